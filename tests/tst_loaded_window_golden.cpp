@@ -1,7 +1,7 @@
 // What the window holds after loading each page of the fuzzing corpus, compared with a golden file
-// of it: every slot's values and visibility, the counters, the page's own fields, the picture-source
-// rows, the picture queue and the stacking order. However the loader is built, it must leave the
-// window exactly so. QUORVANE_WRITE_GOLDEN=1 writes the golden files anew.
+// of it: every slot's values and visibility, the counters, the page's own fields, the
+// picture-source rows, the picture queue and the stacking order. However the loader is built, it
+// must leave the window exactly so. QUORVANE_WRITE_GOLDEN=1 writes the golden files anew.
 
 #include "app/canvas.h"
 #include "app/main_window.h"

@@ -4,6 +4,7 @@
 #include "browser/history.h"
 #include "editor/element_geometry.h"
 #include "page/loader.h"
+#include "page/page.h"
 #include "page/page_text.h"
 
 #include <QMainWindow>
@@ -124,6 +125,8 @@ public:
     void mnuSave_Click();
     // Saves through the Save dialog; true when the page was written.
     bool savePage();
+    // The page on the canvas as data, as Save writes it.
+    Page pageSnapshot() const;
     // The page text as Save writes it.
     QString pageText() const;
     void mnuNew_Click();
