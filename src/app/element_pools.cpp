@@ -2,6 +2,7 @@
 #include "app/element_accessibility.h"
 #include "app/element_events.h"
 #include "app/main_window.h"
+#include "editor/element_selection.h"
 #include "browser/picture_queue.h"
 #include "page/element_blocks.h"
 
@@ -132,7 +133,7 @@ void Form1::ClearPage()
 {
     ++m_pageGeneration;
     m_pageShown = true;
-    m_selectionOnPage = false;
+    m_selection->leavePage();
     m_undoStack->clear();
     // The pictures queued for the page go with it.
     m_pictureQueue->clear();

@@ -24,6 +24,7 @@ class CanvasArea;
 class CommonDialog;
 class DebugView;
 class DragOutline;
+class ElementSelection;
 class Inet;
 class PictureQueue;
 class RecoveryCopy;
@@ -202,6 +203,7 @@ public:
     // Editing. Every edit is a step of the undo stack; undo, redo and the commands below act in
     // editor mode only.
     SelectionFrame *selectionFrame() const { return m_selectionFrame; }
+    const ElementSelection &selection() const { return *m_selection; }
     // The element the selection names when it is shown; nullptr while the canvas is selected.
     PageElement *selectedElement() const;
     void selectElement(PageElement *element);
@@ -454,10 +456,9 @@ private:
     History m_history;
     std::unique_ptr<BrowserMouse> m_browserMouse;
     SelectionFrame *m_selectionFrame = nullptr;
-    // Whether the selection was made on the page now on the canvas. The panels keep naming the
-    // slot selected on a page before, but neither the frame nor a key acts on what the slot holds
-    // now.
-    bool m_selectionOnPage = false;
+    // The panels keep naming the slot selected on a page before, but neither the frame nor a key
+    // acts on what the slot holds now.
+    std::unique_ptr<ElementSelection> m_selection;
     // The commands that only editor mode offers.
     QActionGroup *m_editorActions = nullptr;
     // The selected element's geometry when a handle was pressed.
