@@ -28,8 +28,13 @@ int main(int argc, char *argv[])
     quitOnTerminationSignals();
 
     Form1 window;
-    window.show();
+    // The page asked for, or the work recovered, is built before the window is shown, so that its
+    // first frame holds the whole page.
     window.startWith(commandLine.request);
+    window.show();
+    // Take the keyboard at once, so that the menu shortcuts work before the first click even on a
+    // desktop without a window manager.
+    window.activateWindow();
     reportFirstFrameWhenAsked(window.canvas(), sinceStart);
     return QApplication::exec();
 }

@@ -199,6 +199,16 @@ void ValueFormsTest::writtenNumbers_data()
                            << "0.00001";
     QTest::newRow("smaller") << 0.000001f << "."
                              << "1E-06";
+    QTest::newRow("sixteenth") << 0.0625f << "."
+                               << "0.0625";
+    QTest::newRow("negative half") << -0.5f << "."
+                                   << "-0.5";
+    QTest::newRow("six digits and a half") << 99999.5f << "."
+                                           << "99999.5";
+    QTest::newRow("seven digits and a half") << 999999.5f << "."
+                                             << "999999.5";
+    QTest::newRow("five places") << 0.03125f << "."
+                                 << "0.03125";
     QTest::newRow("decimal comma") << 8.25f << ","
                                    << "8,25";
     QTest::newRow("whole with comma") << 81.0f << ","

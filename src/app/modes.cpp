@@ -57,9 +57,6 @@ void Form1::mnuDebug_Click()
 
 void Form1::startWith(const StartRequest &request)
 {
-    // Take the keyboard at once, so that the menu shortcuts work before the first click even on
-    // a desktop without a window manager.
-    activateWindow();
     // Work an ended run left unsaved comes first; the page asked for can be opened after it.
     if (offerRecovery())
         return;

@@ -10,37 +10,37 @@ namespace {
 using L = QLatin1String;
 
 const std::array<Field<ButtonBlock>, 6> ButtonFields = {{
-    {L("bx"), ValueForm::Number, &ButtonBlock::left},
-    {L("by"), ValueForm::Number, &ButtonBlock::top},
-    {L("bwidth"), ValueForm::Size, &ButtonBlock::width},
-    {L("bheight"), ValueForm::Size, &ButtonBlock::height},
-    {L("bcap"), ValueForm::Text, &ButtonBlock::caption},
-    {L("blink"), ValueForm::Text, &ButtonBlock::link},
+    {0, L("bx"), ValueForm::Number, &ButtonBlock::left},
+    {1, L("by"), ValueForm::Number, &ButtonBlock::top},
+    {2, L("bwidth"), ValueForm::Size, &ButtonBlock::width},
+    {3, L("bheight"), ValueForm::Size, &ButtonBlock::height},
+    {4, L("bcap"), ValueForm::Text, &ButtonBlock::caption},
+    {5, L("blink"), ValueForm::Text, &ButtonBlock::link},
 }};
 
 const std::array<Field<LabelBlock>, 12> LabelFields = {{
-    {L("lx"), ValueForm::Number, &LabelBlock::left},
-    {L("ly"), ValueForm::Number, &LabelBlock::top},
-    {L("lcap"), ValueForm::Text, &LabelBlock::caption},
-    {L("lwidth"), ValueForm::Size, &LabelBlock::width},
-    {L("lheight"), ValueForm::Size, &LabelBlock::height},
-    {L("lbcolor"), ValueForm::Colour, &LabelBlock::backColour},
-    {L("lfcolor"), ValueForm::Colour, &LabelBlock::foreColour},
-    {L("lopaque"), ValueForm::Code, &LabelBlock::backStyle, 1},
-    {L("lalign"), ValueForm::Code, &LabelBlock::alignment, 2},
-    {L("lborder"), ValueForm::Code, &LabelBlock::borderStyle, 1},
-    {L("llink"), ValueForm::Text, &LabelBlock::link},
-    {L("lfontsize"), ValueForm::Size, &LabelBlock::fontSize},
+    {6, L("lx"), ValueForm::Number, &LabelBlock::left},
+    {7, L("ly"), ValueForm::Number, &LabelBlock::top},
+    {8, L("lcap"), ValueForm::Text, &LabelBlock::caption},
+    {9, L("lwidth"), ValueForm::Size, &LabelBlock::width},
+    {10, L("lheight"), ValueForm::Size, &LabelBlock::height},
+    {11, L("lbcolor"), ValueForm::Colour, &LabelBlock::backColour},
+    {12, L("lfcolor"), ValueForm::Colour, &LabelBlock::foreColour},
+    {13, L("lopaque"), ValueForm::Code, &LabelBlock::backStyle, 1},
+    {14, L("lalign"), ValueForm::Code, &LabelBlock::alignment, 2},
+    {15, L("lborder"), ValueForm::Code, &LabelBlock::borderStyle, 1},
+    {16, L("llink"), ValueForm::Text, &LabelBlock::link},
+    {17, L("lfontsize"), ValueForm::Size, &LabelBlock::fontSize},
 }};
 
 const std::array<Field<PictureBlock>, 7> PictureFields = {{
-    {L("px"), ValueForm::Number, &PictureBlock::left},
-    {L("py"), ValueForm::Number, &PictureBlock::top},
-    {L("pwidth"), ValueForm::Size, &PictureBlock::width},
-    {L("pheight"), ValueForm::Size, &PictureBlock::height},
-    {L("ppicture"), ValueForm::Text, &PictureBlock::source},
-    {L("plink"), ValueForm::Text, &PictureBlock::link},
-    {L("pborder"), ValueForm::Code, &PictureBlock::borderStyle, 1},
+    {18, L("px"), ValueForm::Number, &PictureBlock::left},
+    {19, L("py"), ValueForm::Number, &PictureBlock::top},
+    {20, L("pwidth"), ValueForm::Size, &PictureBlock::width},
+    {21, L("pheight"), ValueForm::Size, &PictureBlock::height},
+    {22, L("ppicture"), ValueForm::Text, &PictureBlock::source},
+    {23, L("plink"), ValueForm::Text, &PictureBlock::link},
+    {24, L("pborder"), ValueForm::Code, &PictureBlock::borderStyle, 1},
 }};
 
 // The read order, by place in the tables above.
@@ -65,20 +65,10 @@ const auto PictureFieldsRead =
     reordered(PictureFields, std::make_index_sequence<7>(), PictureReadOrder);
 
 template <typename Block, std::size_t Size>
-bool hasSuffix(const std::array<Field<Block>, Size> &fields, QStringView suffix)
-{
-    for (const Field<Block> &field : fields) {
-        if (suffix == field.suffix)
-            return true;
-    }
-    return false;
-}
-
-template <typename Block, std::size_t Size>
 bool hasAnyLine(const std::array<Field<Block>, Size> &fields, const PageText &text, int slot)
 {
     for (const Field<Block> &field : fields) {
-        if (text.find(elementKey(slot, field.suffix)))
+        if (text.at(keyPlace(field, slot)))
             return true;
     }
     return false;
@@ -181,22 +171,85 @@ template bool readField(ButtonBlock &, const Field<ButtonBlock> &, std::optional
 template bool readField(LabelBlock &, const Field<LabelBlock> &, std::optional<QStringView>);
 template bool readField(PictureBlock &, const Field<PictureBlock> &, std::optional<QStringView>);
 
+namespace {
+
+// The slot number in decimal at the start of an element key, without sign or leading zeros, and
+// the suffix after it; nothing when the key does not start so.
+struct SlotAndSuffix
+{
+    qint64 slot;
+    QStringView suffix;
+};
+
+std::optional<SlotAndSuffix> splitElementKey(QStringView key)
+{
+    qsizetype digits = 0;
+    qint64 slot = 0;
+    while (digits < key.size() && key.at(digits).unicode() >= u'0' &&
+           key.at(digits).unicode() <= u'9') {
+        slot = qMin<qint64>(slot * 10 + (key.at(digits).unicode() - u'0'), 1'000'000);
+        ++digits;
+    }
+    if (digits == 0 || key.at(0) == QLatin1Char('0'))
+        return std::nullopt;
+    return SlotAndSuffix{slot, key.sliced(digits)};
+}
+
+template <typename Block, std::size_t Size>
+int fieldNumberIn(const std::array<Field<Block>, Size> &fields, QStringView suffix)
+{
+    for (const Field<Block> &field : fields) {
+        if (suffix.size() == field.suffix.size() && suffix == field.suffix)
+            return field.number;
+    }
+    return -1;
+}
+
+// The field number of a suffix, or -1. The first letter names the kind.
+int fieldNumberOf(QStringView suffix)
+{
+    if (suffix.isEmpty())
+        return -1;
+    switch (suffix.front().unicode()) {
+    case u'b':
+        return fieldNumberIn(ButtonFields, suffix);
+    case u'l':
+        return fieldNumberIn(LabelFields, suffix);
+    case u'p':
+        return fieldNumberIn(PictureFields, suffix);
+    default:
+        return -1;
+    }
+}
+
+const QString *const PageKeysInPlaceOrder[] = {
+    &PageKeys::ButtonCount, &PageKeys::LabelCount, &PageKeys::PictureCount,
+    &PageKeys::Title,       &PageKeys::Background, &PageKeys::Colour,
+};
+
+} // namespace
+
+std::optional<int> keyPlaceOf(QStringView key)
+{
+    for (int place = 0; place < PageKeyCount; ++place) {
+        if (key == *PageKeysInPlaceOrder[place])
+            return place;
+    }
+    const std::optional<SlotAndSuffix> split = splitElementKey(key);
+    if (!split || split->slot > Page::SlotCount)
+        return std::nullopt;
+    const int number = fieldNumberOf(split->suffix);
+    if (number < 0)
+        return std::nullopt;
+    return PageKeyCount + number * Page::SlotCount + int(split->slot - 1);
+}
+
 bool isPageKey(QStringView key)
 {
-    for (const QString &pageKey :
-         {PageKeys::ButtonCount, PageKeys::LabelCount, PageKeys::PictureCount, PageKeys::Title,
-          PageKeys::Background, PageKeys::Colour}) {
-        if (key == pageKey)
-            return true;
-    }
-    qsizetype digits = 0;
-    while (digits < key.size() && key.at(digits).isDigit() && key.at(digits).unicode() < 128)
-        ++digits;
-    if (digits == 0 || key.at(0) == QLatin1Char('0'))
-        return false;
-    const QStringView suffix = key.sliced(digits);
-    return hasSuffix(ButtonFields, suffix) || hasSuffix(LabelFields, suffix) ||
-           hasSuffix(PictureFields, suffix);
+    if (keyPlaceOf(key))
+        return true;
+    const std::optional<SlotAndSuffix> split = splitElementKey(key);
+    return split && fieldNumberOf(split->suffix) >= 0;
 }
 
 bool hasSlotLines(const PageText &text, ElementKind kind, int slot)

@@ -37,14 +37,42 @@ enum class ValueForm
 
 // One field of an element kind: its key suffix (the slot number in decimal goes before it), its
 // value form and the member of the slot's block that holds it. The template value is what that
-// member holds in a slot that no element has used.
+// member holds in a slot that no element has used. Fields are numbered 0 to 24 over the three
+// kinds.
 template <typename Block> struct Field
 {
+    int number;
     QLatin1String suffix;
     ValueForm form;
     std::variant<float Block::*, int Block::*, quint32 Block::*, QString Block::*> member;
     int highestCode = 0;
 };
+
+inline constexpr int PageKeyCount = 6;
+inline constexpr int FieldCount = 25;
+// Every key a page is read by has a place of its own, so that reading needs no key text: the six
+// page keys, then each field of slots 1 to 100.
+inline constexpr int KeyPlaceCount = PageKeyCount + FieldCount * Page::SlotCount;
+enum class PageKeyPlace
+{
+    ButtonCount,
+    LabelCount,
+    PictureCount,
+    Title,
+    Background,
+    Colour
+};
+inline int keyPlace(PageKeyPlace key)
+{
+    return int(key);
+}
+template <typename Block> int keyPlace(const Field<Block> &field, int slot)
+{
+    return PageKeyCount + field.number * Page::SlotCount + (slot - 1);
+}
+// The place of a key that a page is read by; nothing for any other key, a slot above 100 among
+// them.
+std::optional<int> keyPlaceOf(QStringView key);
 
 // Each kind's fields in the order a page file has them.
 std::span<const Field<ButtonBlock>> buttonFields();

@@ -17,7 +17,7 @@ const Field<Block> *readBlock(const PageText &text, Block &block,
                               std::span<const Field<Block>> fields, AfterField afterField)
 {
     for (const Field<Block> &field : fields) {
-        const std::optional<QStringView> value = text.view(elementKey(block.slot, field.suffix));
+        const std::optional<QStringView> value = text.at(keyPlace(field, block.slot));
         if (!readField(block, field, value))
             return &field;
         afterField(field);
@@ -49,25 +49,29 @@ public:
     {
         if (readAll())
             m_reading.complete = true;
-        return m_reading;
+        return std::move(m_reading);
     }
 
 private:
     bool readAll()
     {
-        const std::optional<qint16> buttonNum = whole(PageKeys::ButtonCount);
+        const std::optional<qint16> buttonNum =
+            whole(PageKeyPlace::ButtonCount, PageKeys::ButtonCount);
         if (!buttonNum)
             return false;
-        const std::optional<qint16> labelNum = whole(PageKeys::LabelCount);
+        const std::optional<qint16> labelNum =
+            whole(PageKeyPlace::LabelCount, PageKeys::LabelCount);
         if (!labelNum)
             return false;
-        const std::optional<qint16> pictureNum = whole(PageKeys::PictureCount);
+        const std::optional<qint16> pictureNum =
+            whole(PageKeyPlace::PictureCount, PageKeys::PictureCount);
         if (!pictureNum)
             return false;
         Page &page = m_reading.page;
-        page.title = m_text.value(PageKeys::Title);
-        page.background = m_text.value(PageKeys::Background);
-        const std::optional<QString> colourText = m_text.find(PageKeys::Colour);
+        page.title = m_text.at(keyPlace(PageKeyPlace::Title)).value_or(QStringView()).toString();
+        page.background =
+            m_text.at(keyPlace(PageKeyPlace::Background)).value_or(QStringView()).toString();
+        const std::optional<QStringView> colourText = m_text.at(keyPlace(PageKeyPlace::Colour));
         const std::optional<quint32> colour =
             colourText ? ValueForms::readColour(*colourText) : quint32(0);
         if (!colour)
@@ -141,9 +145,9 @@ private:
         return true;
     }
 
-    std::optional<qint16> whole(const QString &key)
+    std::optional<qint16> whole(PageKeyPlace place, const QString &key)
     {
-        const std::optional<QStringView> value = m_text.view(key);
+        const std::optional<QStringView> value = m_text.at(keyPlace(place));
         const std::optional<qint16> number =
             value ? ValueForms::readWholeNumber(*value) : qint16(0);
         if (!number)

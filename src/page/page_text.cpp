@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 // The characters of Windows-1252 bytes 0x80 to 0x9F. The five bytes the code page leaves unused
@@ -31,19 +33,19 @@ QString decodeWindows1252(const QByteArray &bytes)
 // Calls `line` with a view of every line of the text, without its line end.
 template <typename LineFunction> void forEachLine(QStringView text, LineFunction line)
 {
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype at = 0; at < size; ++at) {
-        const QChar c = text.at(at);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+    const char16_t *const begin = text.utf16();
+    const char16_t *const end = begin + text.size();
+    const char16_t *start = begin;
+    for (const char16_t *at = begin; at != end; ++at) {
+        if (*at != u'\r' && *at != u'\n')
             continue;
-        line(text.sliced(start, at - start));
-        if (c == QLatin1Char('\r') && at + 1 < size && text.at(at + 1) == QLatin1Char('\n'))
+        line(QStringView(start, at));
+        if (*at == u'\r' && at + 1 != end && at[1] == u'\n')
             ++at;
         start = at + 1;
     }
-    if (start < size)
-        line(text.sliced(start));
+    if (start != end)
+        line(QStringView(start, end));
 }
 
 } // namespace
@@ -60,9 +62,22 @@ PageText PageText::fromText(const QString &text)
     forEachLine(page.m_text, [&page](QStringView line) {
         page.m_lines << line;
         // No key holds "=", so the text before a line's first "=" is the one key it can answer.
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0)
-            page.m_values.insert(line.first(equals), line.sliced(equals + 1));
+        const qsizetype equals =
+            std::find(line.begin(), line.end(), QLatin1Char('=')) - line.begin();
+        if (equals == line.size())
+            return;
+        if (equals <= 0)
+            return;
+        const QStringView key = line.first(equals);
+        const QStringView value = line.sliced(equals + 1);
+        if (const std::optional<int> place = keyPlaceOf(key)) {
+            page.m_places[std::size_t(*place)] = value;
+            page.m_present.set(std::size_t(*place));
+            page.m_hasPageLines = true;
+            return;
+        }
+        page.m_otherValues.insert(key, value);
+        page.m_hasPageLines = page.m_hasPageLines || isPageKey(key);
     });
     return page;
 }
@@ -80,15 +95,6 @@ QString PageText::decode(const QByteArray &bytes)
     return decodeWindows1252(content);
 }
 
-bool PageText::hasPageLines() const
-{
-    for (auto it = m_values.keyBegin(); it != m_values.keyEnd(); ++it) {
-        if (isPageKey(*it))
-            return true;
-    }
-    return false;
-}
-
 QStringList PageText::splitLines(QStringView text)
 {
     QStringList lines;
@@ -98,16 +104,18 @@ QStringList PageText::splitLines(QStringView text)
 
 std::optional<QString> PageText::find(QStringView key) const
 {
-    const auto found = m_values.constFind(key);
-    if (found == m_values.constEnd())
+    const std::optional<QStringView> found = view(key);
+    if (!found)
         return std::nullopt;
     return found->toString();
 }
 
 std::optional<QStringView> PageText::view(QStringView key) const
 {
-    const auto found = m_values.constFind(key);
-    if (found == m_values.constEnd())
+    if (const std::optional<int> place = keyPlaceOf(key))
+        return at(*place);
+    const auto found = m_otherValues.constFind(key);
+    if (found == m_otherValues.constEnd())
         return std::nullopt;
     return *found;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "page/page_fields.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -7,6 +9,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
+#include <bitset>
 #include <optional>
 
 // A page file is a flat list of key=value lines. A key stands at the very start of its line and is
@@ -35,6 +39,13 @@ public:
     std::optional<QString> find(QStringView key) const;
     // The same, as a view into this page text.
     std::optional<QStringView> view(QStringView key) const;
+    // The value of the key at a place of keyPlaceOf (page_fields.h), or nothing.
+    std::optional<QStringView> at(int place) const
+    {
+        if (!m_present.test(std::size_t(place)))
+            return std::nullopt;
+        return m_places[std::size_t(place)];
+    }
     // The value of a key, empty when no line has it.
     QString value(QStringView key) const { return find(key).value_or(QString()); }
 
@@ -44,13 +55,17 @@ public:
 
     qsizetype lineCount() const { return m_lines.size(); }
     // Whether any line has a key of a page: text without one is no page file.
-    bool hasPageLines() const;
+    bool hasPageLines() const { return m_hasPageLines; }
 
 private:
     // Never changed once read: the views below point into its characters.
     QString m_text;
     QList<QStringView> m_lines;
-    QHash<QStringView, QStringView> m_values;
+    // The keys a page is read by, at their places; every other key in the table beside them.
+    std::array<QStringView, KeyPlaceCount> m_places;
+    std::bitset<KeyPlaceCount> m_present;
+    QHash<QStringView, QStringView> m_otherValues;
+    bool m_hasPageLines = false;
 };
 
 // What reading a page file from disk gave.

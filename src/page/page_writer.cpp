@@ -3,6 +3,8 @@
 #include "page/page_fields.h"
 #include "page/value_forms.h"
 
+#include <charconv>
+
 namespace {
 
 // A kind's counter as written and the last slot written. A file describes slots 1 to count + 1,
@@ -36,28 +38,89 @@ bool pictureHoldsSomething(const PictureBlock &picture)
                              picture.width != 0 || picture.height != 0);
 }
 
+// Lays out the page text straight into its characters: a page of 2,500 lines is written far
+// faster so than by appending to a string piece by piece.
 class LineWriter
 {
 public:
     void line(const QString &key, const QString &value)
     {
-        m_text += key;
-        m_text += QLatin1Char('=');
-        // A line break would end the line early and make the rest read as a line of its own.
-        for (QChar c : value)
-            m_text += (c == QLatin1Char('\r') || c == QLatin1Char('\n')) ? QLatin1Char(' ') : c;
-        m_text += QLatin1String("\r\n");
+        text(key);
+        latin1("=", 1);
+        text(value);
+        latin1("\r\n", 2);
     }
     template <typename Block> void block(const Block &block, std::span<const Field<Block>> fields)
     {
-        for (const Field<Block> &field : fields)
-            line(elementKey(block.slot, field.suffix), fieldText(block, field));
+        char slot[8];
+        const int slotLength = int(std::to_chars(slot, slot + sizeof slot, block.slot).ptr - slot);
+        for (const Field<Block> &field : fields) {
+            latin1(slot, slotLength);
+            latin1(field.suffix.data(), field.suffix.size());
+            latin1("=", 1);
+            std::visit(
+                [&](auto member) {
+                    const auto &value = block.*member;
+                    using Value = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<Value, QString>)
+                        text(value);
+                    else if constexpr (std::is_same_v<Value, float>)
+                        number(value);
+                    else if constexpr (std::is_same_v<Value, quint32>)
+                        whole(qint32(value));
+                    else
+                        whole(value);
+                },
+                field.member);
+            latin1("\r\n", 2);
+        }
     }
 
-    QString result() const { return m_text; }
+    QString result()
+    {
+        m_text.truncate(m_size);
+        return std::move(m_text);
+    }
 
 private:
+    char16_t *room(qsizetype count)
+    {
+        if (m_size + count > m_text.size())
+            m_text.resize(qMax(m_size + count, 2 * m_text.size() + 16 * 1024));
+        return reinterpret_cast<char16_t *>(m_text.data()) + m_size;
+    }
+    void latin1(const char *characters, qsizetype count)
+    {
+        char16_t *out = room(count);
+        for (qsizetype i = 0; i < count; ++i)
+            out[i] = static_cast<unsigned char>(characters[i]);
+        m_size += count;
+    }
+    void text(QStringView value)
+    {
+        char16_t *out = room(value.size());
+        const char16_t *in = value.utf16();
+        // A line break would end the line early and make the rest read as a line of its own.
+        for (qsizetype i = 0; i < value.size(); ++i)
+            out[i] = (in[i] == u'\r' || in[i] == u'\n') ? u' ' : in[i];
+        m_size += value.size();
+    }
+    void whole(qint64 value)
+    {
+        char buffer[24];
+        latin1(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer);
+    }
+    void number(float value)
+    {
+        char buffer[16];
+        if (const int length = ValueForms::writeShortNumber(value, buffer))
+            latin1(buffer, length);
+        else
+            text(ValueForms::writeNumber(value, QLatin1Char('.')));
+    }
+
     QString m_text;
+    qsizetype m_size = 0;
 };
 
 } // namespace

@@ -90,8 +90,43 @@ long long leadingPowerOfTen(const std::string &plain)
     return lead + exponent;
 }
 
+// The common case, a number with no sign but "-" and "." as the point (81, -6.5, 8.25,
+// -2147483633), read at once; nothing for any other text. A decimal's digits make a whole number
+// below 2^24 and the places a power of ten, both exact in a double, so their quotient is the
+// correctly rounded double; and no such decimal lies near enough to a midpoint between two floats
+// for the float rounded from that double to differ from the one rounded from the decimal itself.
+std::optional<double> plainDecimal(QStringView text)
+{
+    constexpr double PowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    const bool negative = !text.isEmpty() && text.front() == QLatin1Char('-');
+    qint32 digits = 0;
+    qint64 value = 0;
+    int places = -1;
+    for (qsizetype at = negative ? 1 : 0; at < text.size(); ++at) {
+        const char16_t c = text.at(at).unicode();
+        if (c == u'.' && places < 0) {
+            places = 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || ++digits > 15)
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (places >= 0)
+            ++places;
+    }
+    // Whole numbers of up to 15 digits are exact in a double; decimals are taken at once only with
+    // up to seven digits.
+    if (digits == 0 || (places >= 0 && digits > 7))
+        return std::nullopt;
+    const double result = double(value) / PowersOfTen[qMax(places, 0)];
+    return negative ? -result : result;
+}
+
 template <typename Number> std::optional<Number> parseDecimal(QStringView text)
 {
+    if (const std::optional<double> plain = plainDecimal(text))
+        return Number(*plain);
+
     const std::optional<std::string> plain = normalisedNumber(text);
     if (!plain)
         return std::nullopt;
@@ -162,6 +197,12 @@ QString writeNumber(float value, QChar decimalPoint)
     // that reads back; it is written as 0 rather than as text no reader takes.
     if (!std::isfinite(value) || value == 0.0f)
         return QStringLiteral("0");
+    char shortForm[16];
+    if (const int length = writeShortNumber(value, shortForm)) {
+        QString text = QString::fromLatin1(shortForm, length);
+        text.replace(QLatin1Char('.'), decimalPoint);
+        return text;
+    }
 
     // The fewest significant digits, up to seven, that read back as the same value.
     char buffer[32];
@@ -205,6 +246,46 @@ QString writeNumber(float value, QChar decimalPoint)
         text += allDigits.left(exponent + 1) + point + allDigits.mid(exponent + 1);
     }
     return text;
+}
+
+int writeShortNumber(float value, char *buffer)
+{
+    if (!std::isfinite(value) || std::abs(value) >= 1e7f)
+        return 0;
+    // A whole number of up to seven digits is written as it is.
+    if (value == std::trunc(value))
+        return int(std::to_chars(buffer, buffer + 16, qint32(value)).ptr - buffer);
+    // A value that is exactly a decimal of up to six significant digits and four places (6.5,
+    // 8.25, 0.0625), as the places and sizes people give mostly are. No other text of as few
+    // digits reads back as the same value, so it is the shortest one.
+    double scaled = std::abs(double(value));
+    for (int places = 1; places <= 4; ++places) {
+        scaled *= 10;
+        if (scaled >= 1e6)
+            return 0;
+        if (scaled != std::trunc(scaled))
+            continue;
+        char digits[8];
+        const int count =
+            int(std::to_chars(digits, digits + sizeof digits, qint32(scaled)).ptr - digits);
+        char *out = buffer;
+        if (value < 0)
+            *out++ = '-';
+        const int whole = count - places;
+        if (whole <= 0) {
+            *out++ = '0';
+            *out++ = '.';
+            for (int zero = whole; zero < 0; ++zero)
+                *out++ = '0';
+            out = std::copy(digits, digits + count, out);
+        } else {
+            out = std::copy(digits, digits + whole, out);
+            *out++ = '.';
+            out = std::copy(digits + whole, digits + count, out);
+        }
+        return int(out - buffer);
+    }
+    return 0;
 }
 
 } // namespace ValueForms

@@ -26,4 +26,9 @@ std::optional<float> readNumber(QStringView text);
 // fraction part when it is whole: 81, 8.25, 149.5, 0.1.
 QString writeNumber(float value, QChar decimalPoint = QLatin1Char('.'));
 
+// The written form of the numbers most pages hold, whole numbers and short decimals, with "." as
+// the decimal separator, put into a buffer of 16 characters at once. Returns its length, or 0 for
+// a value that writeNumber must find the form of.
+int writeShortNumber(float value, char *buffer);
+
 } // namespace ValueForms
