@@ -50,9 +50,10 @@ TransferResult DownloadPage(Inet &transfer, QString &address, const QString &dir
 }
 
 Fetch *DownloadPicture(QNetworkAccessManager &network, const QString &reference,
-                       std::chrono::milliseconds idleTimeout, QObject *parent)
+                       std::chrono::milliseconds idleTimeout, std::chrono::milliseconds deadline,
+                       QObject *parent)
 {
-    return new Fetch(network, reference, Inet::PictureSizeLimit, idleTimeout, parent);
+    return new Fetch(network, reference, {Inet::PictureSizeLimit, idleTimeout, deadline}, parent);
 }
 
 bool FileExists(const QString &path)

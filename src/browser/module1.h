@@ -25,7 +25,8 @@ TransferResult DownloadPage(Inet &transfer, QString &address, const QString &dir
 // Inet::PictureSizeLimit bytes of it. The bytes stay in memory: several pictures arrive at once,
 // and each is decoded from what its fetch holds. The fetch is a child of the parent.
 Fetch *DownloadPicture(QNetworkAccessManager &network, const QString &reference,
-                       std::chrono::milliseconds idleTimeout, QObject *parent);
+                       std::chrono::milliseconds idleTimeout, std::chrono::milliseconds deadline,
+                       QObject *parent);
 
 // Whether a directory listing of the path finds an ordinary, visible file. Wildcards in the file
 // name match as patterns. The empty path is never looked up.

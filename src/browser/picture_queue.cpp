@@ -98,7 +98,7 @@ void PictureQueue::startDownload(Request &request)
         return;
     }
     request.state = State::Downloading;
-    Fetch *fetch = DownloadPicture(*m_network, request.address, m_idleTimeout, this);
+    Fetch *fetch = DownloadPicture(*m_network, request.address, m_idleTimeout, Deadline, this);
     m_fetches.insert(request.id, fetch);
     const quint64 id = request.id;
     connect(fetch, &Fetch::finished, this, [this, id] { downloadEnded(id); });
@@ -118,7 +118,7 @@ void PictureQueue::downloadEnded(quint64 id)
     if (result.ok()) {
         request->state = State::Arrived;
         request->bytes = result.bytes;
-    } else if (++request->failedTries >= TriesBeforeGivingUp) {
+    } else if (result.overLimit || ++request->failedTries >= TriesBeforeGivingUp) {
         request->state = State::GivenUp;
         request->failure = result.reason;
     } else {
