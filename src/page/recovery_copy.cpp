@@ -1,11 +1,14 @@
 #include "page/recovery_copy.h"
 
+#include "page/page_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QObject>
 #include <QSaveFile>
 #include <QUuid>
 
@@ -32,7 +35,40 @@ std::unique_ptr<QLockFile> takeLock(const QString &copyPath)
     return lock;
 }
 
+// Renames an unusable copy out of the way of every later search; its lock goes with it.
+void setAside(const QString &path, QStringList *names)
+{
+    const QString target = path + SetAsideSuffix;
+    QFile::remove(target);
+    if (!QFile::rename(path, target))
+        QFile::remove(path);
+    if (names)
+        names->append(QFileInfo(path).fileName());
+}
+
+// The copy's contents when it can be used: not larger than a page file may be, readable, and
+// holding a page.
+std::optional<RecoveryContents> readCopy(const QString &path)
+{
+    QFile file(path);
+    if (file.size() > maximumRecoveryCopySize() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(maximumRecoveryCopySize() + 1);
+    if (bytes.size() > maximumRecoveryCopySize())
+        return std::nullopt;
+    std::optional<RecoveryContents> contents = decodeRecoveryContents(bytes);
+    if (!contents || !PageText::fromText(contents->pageText).hasPageLines())
+        return std::nullopt;
+    return contents;
+}
+
 } // namespace
+
+qint64 maximumRecoveryCopySize()
+{
+    // The page text is kept as JSON, where a few characters take more room than in a page file.
+    return MaximumPageFileSize + 64 * 1024;
+}
 
 QByteArray encodeRecoveryContents(const RecoveryContents &contents)
 {
@@ -66,16 +102,26 @@ bool RecoveryCopy::claim()
 {
     if (m_lock)
         return true;
-    if (m_directory.isEmpty() || !QDir().mkpath(m_directory))
+    if (m_directory.isEmpty()) {
+        m_error = QObject::tr("this computer has no folder for the program's data");
         return false;
+    }
+    if (!QDir().mkpath(m_directory)) {
+        m_error =
+            QObject::tr("the folder %1 cannot be made").arg(QDir::toNativeSeparators(m_directory));
+        return false;
+    }
     // The directory holds the copies of every user's program: readable by this user alone.
     QFile::setPermissions(m_directory,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString path = m_directory + QLatin1Char('/') +
                          QUuid::createUuid().toString(QUuid::WithoutBraces) + CopySuffix;
     m_lock = takeLock(path);
-    if (!m_lock)
+    if (!m_lock) {
+        m_error = QObject::tr("the folder %1 cannot be written")
+                      .arg(QDir::toNativeSeparators(m_directory));
         return false;
+    }
     m_path = path;
     return true;
 }
@@ -85,14 +131,15 @@ bool RecoveryCopy::write(const RecoveryContents &contents)
     if (!claim())
         return false;
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = encodeRecoveryContents(contents);
-    if (file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        m_error = QObject::tr("%1 cannot be written (%2)")
+                      .arg(QDir::toNativeSeparators(m_path), file.errorString());
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    m_error.clear();
+    return true;
 }
 
 void RecoveryCopy::remove()
@@ -125,7 +172,7 @@ void OrphanedCopy::remove()
     QFile::remove(m_path);
 }
 
-std::vector<OrphanedCopy> OrphanedCopy::findIn(const QString &directory)
+std::vector<OrphanedCopy> OrphanedCopy::findIn(const QString &directory, QStringList *setAsideNames)
 {
     std::vector<OrphanedCopy> found;
     if (directory.isEmpty())
@@ -136,12 +183,11 @@ std::vector<OrphanedCopy> OrphanedCopy::findIn(const QString &directory)
         std::unique_ptr<QLockFile> lock = takeLock(path);
         if (!lock)
             continue; // its program still runs
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        const std::optional<RecoveryContents> contents = readCopy(path);
+        if (!contents) {
+            setAside(path, setAsideNames);
             continue;
-        const std::optional<RecoveryContents> contents = decodeRecoveryContents(file.readAll());
-        if (!contents)
-            continue;
+        }
         found.push_back(OrphanedCopy(path, *contents, std::move(lock)));
     }
     std::sort(found.begin(), found.end(), [](const OrphanedCopy &a, const OrphanedCopy &b) {
