@@ -76,6 +76,7 @@ public:
         return SaveChangesAnswer::Discard;
     }
     bool askRecover(QWidget *, const QString &, const QString &) override { return false; }
+    bool askOverwrite(QWidget *, const QString &, const QString &) override { return true; }
     void showError(QWidget *, const QString &, const QString &message) override
     {
         std::fprintf(stderr, "%s\n", qPrintable(message));
