@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/system_colours.h"
 #include "browser/picture_queue.h"
+#include "support/process_memory.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
@@ -339,28 +340,10 @@ void WindowTest::buttonsStayAboveLabelsAndPictures()
     QCOMPARE(window->canvas()->childAt(inBoth), label);
 }
 
-namespace {
-
-// The highest resident memory of this process so far, in MiB.
-double peakMemoryMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-} // namespace
-
 void WindowTest::largeButtonsPaintInLittleMemory_data()
 {
     QTest::addColumn<float>("width");
     QTest::addColumn<float>("height");
-    // From the least to the most memory the face would take whole: the peak only ever rises.
     QTest::newRow("fits the canvas") << 1200.0f << 900.0f;
     QTest::newRow("wide") << 1e6f << 40.0f;
     QTest::newRow("tall") << 100.0f << 1e6f;
@@ -372,9 +355,10 @@ void WindowTest::largeButtonsPaintInLittleMemory()
 {
     QFETCH(float, width);
     QFETCH(float, height);
-    const double before = peakMemoryMiB();
-    if (before < 0)
-        QSKIP("This system does not report the peak memory of a process.");
+    // The peak is measured from here, whatever the steps before this one took.
+    if (!ProcessMemory::resetPeak() || ProcessMemory::peakMiB() < 0)
+        QSKIP("This system cannot measure the peak memory of one step.");
+    const double before = ProcessMemory::peakMiB();
     ElementButton *button = window->button(1);
     button->setCaption(QStringLiteral("Large"));
     button->setExactLeft(-50);
@@ -383,8 +367,8 @@ void WindowTest::largeButtonsPaintInLittleMemory()
     button->setExactHeight(height);
     button->show();
     window->repaint();
-    QVERIFY2(peakMemoryMiB() - before < 64,
-             qPrintable(QStringLiteral("painting took %1 MiB").arg(peakMemoryMiB() - before)));
+    const double took = ProcessMemory::peakMiB() - before;
+    QVERIFY2(took < 64, qPrintable(QStringLiteral("painting took %1 MiB").arg(took)));
 }
 
 void WindowTest::tinyWindowKeepsTheAddressLayout()

@@ -143,7 +143,7 @@ TransferResult readLocalFile(const QUrl &url, qint64 sizeLimit)
 
 Fetch::Fetch(QNetworkAccessManager &network, const QString &address, const TransferLimits &limits,
              QObject *parent)
-    : QObject(parent), m_sizeLimit(limits.sizeLimit)
+    : QObject(parent), m_sizeLimit(limits.sizeLimit), m_body(limits.sizeLimit)
 {
     m_idle.setSingleShot(true);
     m_idle.setInterval(limits.idleTimeout);
@@ -210,7 +210,7 @@ void Fetch::request(QNetworkAccessManager &network, const QUrl &url)
     });
     connect(reply, &QNetworkReply::redirected, this, [this] {
         m_idle.start();
-        m_bytes.clear();
+        m_body.clear();
     });
     connect(reply, &QNetworkReply::finished, this, &Fetch::replyFinished);
     m_idle.start();
@@ -222,17 +222,16 @@ void Fetch::take()
 {
     if (!m_reply || !m_refusal.isEmpty())
         return;
-    const QByteArray arrived = m_reply->read(m_sizeLimit + 1 - m_bytes.size());
-    appendWithinLimit(m_bytes, arrived, m_sizeLimit);
-    if (m_bytes.size() > m_sizeLimit) {
+    // Never more than may still come: the array read is as large as asked for.
+    const QByteArray arrived = m_reply->read(qMin(m_reply->bytesAvailable(), m_body.room() + 1));
+    if (!m_body.add(arrived)) {
         // What was held is let go at once: an aborted reply may still be finishing for a while.
-        m_bytes = QByteArray();
         m_overLimit = true;
         refuse(tooLargeReason(m_sizeLimit));
         return;
     }
     if (!arrived.isEmpty())
-        emit progressed(m_bytes.size());
+        emit progressed(m_body.size());
 }
 
 void Fetch::refuse(const QString &reason)
@@ -270,7 +269,7 @@ void Fetch::replyFinished()
     } else {
         TransferResult done;
         done.status = TransferResult::Status::Done;
-        done.bytes = std::exchange(m_bytes, QByteArray());
+        done.bytes = m_body.take();
         done.finalAddress = reply->url().toString();
         finish(done, Qt::DirectConnection);
     }
@@ -282,7 +281,7 @@ void Fetch::finish(const TransferResult &result, Qt::ConnectionType telling)
     m_finished = true;
     m_idle.stop();
     m_deadline.stop();
-    m_bytes = QByteArray();
+    m_body.clear();
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->deleteLater();

@@ -86,7 +86,7 @@ private:
     QTimer m_idle;
     QTimer m_deadline;
     qint64 m_sizeLimit;
-    QByteArray m_bytes;
+    ArrivingBody m_body;
     QString m_refusal;
     bool m_overLimit = false;
     bool m_stopped = false;

@@ -98,7 +98,7 @@ void PictureQueue::startDownload(Request &request)
         return;
     }
     request.state = State::Downloading;
-    Fetch *fetch = DownloadPicture(*m_network, request.address, m_idleTimeout, Deadline, this);
+    Fetch *fetch = DownloadPicture(*m_network, request.address, m_idleTimeout, this);
     m_fetches.insert(request.id, fetch);
     const quint64 id = request.id;
     connect(fetch, &Fetch::finished, this, [this, id] { downloadEnded(id); });

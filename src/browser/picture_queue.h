@@ -34,8 +34,6 @@ public:
     // A request whose download has failed this often is given up, so that the ones behind it go
     // on.
     static constexpr int TriesBeforeGivingUp = 3;
-    // The longest one try of a picture download may take in all.
-    static constexpr std::chrono::milliseconds Deadline{60000};
 
     enum class State
     {

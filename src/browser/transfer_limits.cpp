@@ -3,17 +3,46 @@
 #include <QCoreApplication>
 #include <QLocale>
 
-#include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
-void appendWithinLimit(QByteArray &held, const QByteArray &arrived, qint64 sizeLimit)
+bool ArrivingBody::add(const QByteArray &piece)
 {
-    const qint64 needed = qint64(held.size()) + arrived.size();
-    if (needed > held.capacity()) {
-        const qint64 ceiling = std::max(needed, sizeLimit + 1);
-        const qint64 doubled = std::max<qint64>(needed, 2 * qint64(held.capacity()));
-        held.reserve(std::min(doubled, ceiling));
+    if (piece.size() > room()) {
+        clear();
+        m_size = m_sizeLimit + 1;
+        return false;
     }
-    held.append(arrived);
+    // Small pieces (a server that sends a byte at a time) are gathered, so that the list itself
+    // stays short.
+    constexpr qsizetype GatheredSize = 64 * 1024;
+    if (!m_pieces.isEmpty() && m_pieces.constLast().size() < GatheredSize)
+        m_pieces.last().append(piece);
+    else if (!piece.isEmpty())
+        m_pieces.append(piece);
+    m_size += piece.size();
+    return true;
+}
+
+QByteArray ArrivingBody::take()
+{
+    QByteArray whole = m_pieces.size() == 1 ? m_pieces.constFirst() : m_pieces.join();
+    clear();
+    return whole;
+}
+
+void ArrivingBody::clear()
+{
+    const bool large = m_size > ReplyReadBufferSize;
+    m_pieces = QByteArrayList();
+    m_size = 0;
+    // The C library keeps freed pieces for later allocations rather than giving them back; after
+    // a body of megabytes that stays for the life of the program unless it is asked for.
+#ifdef __GLIBC__
+    if (large)
+        malloc_trim(0);
+#endif
 }
 
 QString tooLargeReason(qint64 sizeLimit)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
 #include <chrono>
@@ -20,10 +21,28 @@ struct TransferLimits
 // the window is busy.
 inline constexpr qint64 ReplyReadBufferSize = 256 * 1024;
 
-// Appends the bytes that arrived to what a transfer holds. The buffer grows in steps as an array
-// does, but never reserves more than one byte past the limit, so that a body of unknown length
-// costs at most its limit, however much the server sends.
-void appendWithinLimit(QByteArray &held, const QByteArray &arrived, qint64 sizeLimit);
+// The body of an answer as it arrives, held in the pieces it came in until it is whole. Growing one
+// array would copy all that came before at every step and, for a while, hold it twice; a body of
+// unknown length costs no more than the bytes that came, and never more than its limit.
+class ArrivingBody
+{
+public:
+    explicit ArrivingBody(qint64 sizeLimit) : m_sizeLimit(sizeLimit) {}
+
+    // Adds a piece; false, and nothing held any more, once the body passes the limit.
+    bool add(const QByteArray &piece);
+    qint64 size() const { return m_size; }
+    // How many more bytes may come before the body passes the limit.
+    qint64 room() const { return m_sizeLimit - m_size; }
+    // The whole body, leaving nothing held.
+    QByteArray take();
+    void clear();
+
+private:
+    qint64 m_sizeLimit;
+    qint64 m_size = 0;
+    QByteArrayList m_pieces;
+};
 
 // "too large (more than 8 MiB)"
 QString tooLargeReason(qint64 sizeLimit);
