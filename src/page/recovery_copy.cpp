@@ -130,12 +130,29 @@ bool RecoveryCopy::write(const RecoveryContents &contents)
 {
     if (!claim())
         return false;
+    // Unbuffered, a short write (a full disk, a file size limit) shows in the count write()
+    // returns; buffered, Qt drops the rest when the file is committed and the copy is cut short.
     QSaveFile file(m_path);
     const QByteArray bytes = encodeRecoveryContents(contents);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_error = QObject::tr("%1 cannot be written (%2)")
                       .arg(QDir::toNativeSeparators(m_path), file.errorString());
+        return false;
+    }
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size()) {
+        const QString reason = written < 0 ? file.errorString()
+                                           : QObject::tr("only %1 of %2 bytes could be written")
+                                                 .arg(written)
+                                                 .arg(bytes.size());
+        m_error =
+            QObject::tr("%1 cannot be written (%2)").arg(QDir::toNativeSeparators(m_path), reason);
         file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        m_error = QObject::tr("%1 cannot be written (%2)")
+                      .arg(QDir::toNativeSeparators(m_path), file.errorString());
         return false;
     }
     m_error.clear();
