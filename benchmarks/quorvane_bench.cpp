@@ -4,6 +4,7 @@
 // keep.
 
 #include "bench_pages.h"
+#include "hostile_input.h"
 #include "median_reporter.h"
 #include "picture_pace.h"
 #include "program_start.h"
@@ -321,6 +322,7 @@ void printSummary(const MedianReporter &reporter)
                     slotLoad * 1000 / elements, slotSave, slotSave * 1000 / elements);
     }
     printPicturePace(reporter);
+    printHostileInput(reporter);
 #ifndef NDEBUG
     std::printf("\nThis is not a release build: the figures overstate the program's times.\n");
 #endif
@@ -365,7 +367,7 @@ int main(int argc, char *argv[])
     if (!directory.isValid())
         return 1;
     benchDirectory = &directory;
-    if (!writePages())
+    if (!writePages() || !writeLargePage(directory.filePath(QStringLiteral("large.qvif"))))
         return 1;
 
     MedianReporter reporter;
