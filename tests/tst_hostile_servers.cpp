@@ -122,6 +122,9 @@ void HostileServersTest::drippedPageEndsAtItsDeadline()
     window()->transfer().setDeadline(2s);
     fixture.server->setAnswer("/index.qvif",
                               Answer::slow(QByteArray(4096, 'x'), 100ms, /*chunkSize=*/1));
+    // What the status bar said each time more of the page arrived.
+    QStringList shown;
+    connect(&window()->transfer(), &Inet::progressed, this, [this, &shown] { shown << status(); });
     window()->showStatus(QStringLiteral("Stopped"));
     QElapsedTimer waited;
     waited.start();
@@ -129,6 +132,11 @@ void HostileServersTest::drippedPageEndsAtItsDeadline()
     QCOMPARE(status(), QStringLiteral("Could not load %1: took longer than 2 seconds")
                            .arg(fixture.url("/index.qvif")));
     QVERIFY2(waited.elapsed() < 10000, "the deadline did not end the transfer");
+
+    // The last page's "Stopped" gave way at once, and the count of bytes went up as they came.
+    QVERIFY(shown.size() >= 3);
+    QCOMPARE(shown.first(), loadingProgress(fixture.url("/index.qvif"), 1));
+    QCOMPARE(shown.last(), loadingProgress(fixture.url("/index.qvif"), shown.size()));
 }
 
 void HostileServersTest::picturesNotShownAreNamed_data()
