@@ -96,10 +96,6 @@ QString networkFailure(const QNetworkReply &reply)
     return reply.errorString();
 }
 
-} // namespace
-
-namespace {
-
 TransferResult overLimitFailure(qint64 sizeLimit)
 {
     TransferResult result = transferFailure(tooLargeReason(sizeLimit));
