@@ -35,7 +35,8 @@ std::unique_ptr<QLockFile> takeLock(const QString &copyPath)
     return lock;
 }
 
-// Renames an unusable copy out of the way of every later search; its lock goes with it.
+// Renames an unusable copy out of the way of every later search; its lock is let go as the search
+// ends, like that of any copy not offered.
 void setAside(const QString &path, QStringList *names)
 {
     const QString target = path + SetAsideSuffix;
