@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -269,7 +270,14 @@ void UnsavedWorkTest::copyOfAnEndedRunIsOfferedAndRestored()
 
     makeWindow();
     dialogs->recoverAnswers.enqueue(true);
+    // The loader lets events run while it builds the page: by then the copy is out of the way of
+    // any later start, should this one end while building it.
+    QStringList copiesWhileLoading{QStringLiteral("not looked")};
+    QTimer::singleShot(0, this, [&] {
+        copiesWhileLoading = QDir(recoveryFolder()).entryList({"*.qvrecovery"}, QDir::Files);
+    });
     QVERIFY(window->offerRecovery());
+    QCOMPARE(copiesWhileLoading, QStringList());
     QCOMPARE(dialogs->questions.size(), 1);
     QVERIFY(dialogs->questions.first().startsWith("Recover unsaved changes to page.qvif from "));
     QVERIFY(!window->BrowserMode);

@@ -37,7 +37,7 @@ std::unique_ptr<QLockFile> takeLock(const QString &copyPath)
 
 // Renames an unusable copy out of the way of every later search; its lock is let go as the search
 // ends, like that of any copy not offered.
-void setAside(const QString &path, QStringList *names)
+void setAsideUnusable(const QString &path, QStringList *names)
 {
     const QString target = path + SetAsideSuffix;
     QFile::remove(target);
@@ -190,6 +190,14 @@ void OrphanedCopy::remove()
     QFile::remove(m_path);
 }
 
+void OrphanedCopy::setAside()
+{
+    const QString target = m_path + SetAsideSuffix;
+    QFile::remove(target);
+    if (QFile::rename(m_path, target))
+        m_path = target;
+}
+
 std::vector<OrphanedCopy> OrphanedCopy::findIn(const QString &directory, QStringList *setAsideNames)
 {
     std::vector<OrphanedCopy> found;
@@ -203,7 +211,7 @@ std::vector<OrphanedCopy> OrphanedCopy::findIn(const QString &directory, QString
             continue; // its program still runs
         const std::optional<RecoveryContents> contents = readCopy(path);
         if (!contents) {
-            setAside(path, setAsideNames);
+            setAsideUnusable(path, setAsideNames);
             continue;
         }
         found.push_back(OrphanedCopy(path, *contents, std::move(lock)));

@@ -63,6 +63,9 @@ public:
     const RecoveryContents &contents() const { return m_contents; }
     // The user recovered it or threw it away: it is offered no more.
     void remove();
+    // Renamed out of the way of later searches while it is being recovered: should recovering it
+    // end the program, the next start does not offer it again, and it is still on disk.
+    void setAside();
 
     // The copies in the directory whose programs have ended, the newest first. A copy that is
     // larger than any page file or cannot be read as a page is set aside: renamed so that it is

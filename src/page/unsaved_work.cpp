@@ -97,6 +97,7 @@ bool Form1::offerRecovery()
             copy.remove();
             continue;
         }
+        copy.setAside();
         endNavigation();
         enterEditorModeForOpen();
         ClearPage();
