@@ -4,6 +4,7 @@
 // keep.
 
 #include "bench_pages.h"
+#include "hostile_input.h"
 #include "median_reporter.h"
 #include "picture_pace.h"
 #include "program_start.h"
@@ -77,6 +78,7 @@ public:
         return SaveChangesAnswer::Discard;
     }
     bool askRecover(QWidget *, const QString &, const QString &) override { return false; }
+    bool askOverwrite(QWidget *, const QString &, const QString &) override { return true; }
     void showError(QWidget *, const QString &, const QString &message) override
     {
         std::fprintf(stderr, "%s\n", qPrintable(message));
@@ -337,6 +339,7 @@ void printSummary(const MedianReporter &reporter)
                     slotLoad * 1000 / elements, slotSave, slotSave * 1000 / elements);
     }
     printPicturePace(reporter);
+    printHostileInput(reporter);
 #ifndef NDEBUG
     std::printf("\nThis is not a release build: the figures overstate the program's times.\n");
 #endif
@@ -381,7 +384,7 @@ int main(int argc, char *argv[])
     if (!directory.isValid())
         return 1;
     benchDirectory = &directory;
-    if (!writePages())
+    if (!writePages() || !writeLargePage(directory.filePath(QStringLiteral("large.qvif"))))
         return 1;
 
     MedianReporter reporter;

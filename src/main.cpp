@@ -1,5 +1,6 @@
 #include "app/canvas.h"
 #include "app/command_line.h"
+#include "app/file_size_limit.h"
 #include "app/first_frame_report.h"
 #include "app/main_window.h"
 #include "app/termination_signals.h"
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));
     quitOnTerminationSignals();
+    letWritesFailAtFileSizeLimit();
 
     Form1 window;
     // The page asked for, or the work recovered, is built before the window is shown, so that its

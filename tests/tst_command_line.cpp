@@ -66,6 +66,7 @@ void CommandLineTest::exitOrStart_data()
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << int(Kind::None);
     QTest::newRow("missing page file") << QStringList{"absent.qvif"} << 2 << int(Kind::None);
     QTest::newRow("a directory is no page file") << QStringList{"."} << 2 << int(Kind::None);
+    QTest::newRow("a device is no page file") << QStringList{"/dev/zero"} << 2 << int(Kind::None);
     QTest::newRow("two arguments") << QStringList{"a", "b"} << 2 << int(Kind::None);
 }
 

@@ -48,6 +48,9 @@ private slots:
 
     void fetchesEveryByte();
     void idleTimeoutIsFifteenSecondsUnlessChanged();
+    void deadlineEndsASteadyTransfer();
+    void arrivingBodyKeepsToItsLimit_data();
+    void arrivingBodyKeepsToItsLimit();
     void slowButSteadyBodyArrives();
     void failures_data();
     void failures();
@@ -112,6 +115,63 @@ void DownloadsTest::fetchesEveryByte()
 void DownloadsTest::idleTimeoutIsFifteenSecondsUnlessChanged()
 {
     QCOMPARE(Inet().idleTimeout(), 15000ms);
+}
+
+void DownloadsTest::deadlineEndsASteadyTransfer()
+{
+    QCOMPARE(Inet().deadline(), 60000ms);
+    // Never idle, and never done: only the deadline ends it.
+    inet->setDeadline(1000ms);
+    server->setAnswer("/drip", Answer::slow(randomBytes(1000), 50ms, 1));
+    QSignalSpy progress(inet.get(), &Inet::progressed);
+    const TransferResult result = inet->OpenURL(server->url("/drip"), Inet::PageSizeLimit);
+    QCOMPARE(result.status, TransferResult::Status::Failed);
+    QCOMPARE(result.reason, QStringLiteral("took longer than a second"));
+    QVERIFY(progress.size() >= 2);
+    QCOMPARE(progress.first().at(0).toString(), server->url("/drip"));
+    QCOMPARE(progress.last().at(1).toLongLong(), qint64(progress.size()));
+    QVERIFY(!inet->StillExecuting());
+}
+
+void DownloadsTest::arrivingBodyKeepsToItsLimit_data()
+{
+    QTest::addColumn<QList<int>>("pieces");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("nothing") << QList<int>{} << qint64(10) << true;
+    QTest::newRow("one piece at the limit") << QList<int>{10} << qint64(10) << true;
+    QTest::newRow("one byte over") << QList<int>{10, 1} << qint64(10) << false;
+    QTest::newRow("many small pieces") << QList<int>(5000, 3) << qint64(15000) << true;
+    QTest::newRow("large and small pieces")
+        << QList<int>{70000, 1, 70000, 2, 5} << qint64(200000) << true;
+    QTest::newRow("far over") << QList<int>{100, 1000000} << qint64(1000) << false;
+}
+
+void DownloadsTest::arrivingBodyKeepsToItsLimit()
+{
+    QFETCH(QList<int>, pieces);
+    QFETCH(qint64, limit);
+    QFETCH(bool, fits);
+    ArrivingBody body(limit);
+    QByteArray expected;
+    bool kept = true;
+    for (int size : pieces) {
+        const QByteArray piece = randomBytes(size);
+        expected += piece;
+        kept = body.add(piece);
+        if (!kept)
+            break;
+        QCOMPARE(body.size(), qint64(expected.size()));
+        QCOMPARE(body.room(), limit - expected.size());
+    }
+    QCOMPARE(kept, fits);
+    if (fits) {
+        QCOMPARE(body.take(), expected);
+    } else {
+        // What it held was let go; nothing more is taken.
+        QVERIFY(!body.add(QByteArray(1, 'x')));
+    }
+    QCOMPARE(body.take(), QByteArray());
 }
 
 void DownloadsTest::slowButSteadyBodyArrives()

@@ -1,5 +1,6 @@
 #include "app/canvas.h"
 #include "app/debug_view.h"
+#include "app/file_size_limit.h"
 #include "app/main_window.h"
 #include "app/system_colours.h"
 #include "support/http_server.h"
@@ -19,9 +20,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <csignal>
-
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,6 +72,8 @@ private slots:
     void dialogsStartWhereTheUserWorks();
     void fileThatGivesNoPageIsTold_data();
     void fileThatGivesNoPageIsTold();
+    void openAcceptsOnlyRegularFiles_data();
+    void openAcceptsOnlyRegularFiles();
 
     void newPageHoldsNothingOfThePageBefore_data();
     void newPageHoldsNothingOfThePageBefore();
@@ -296,13 +298,13 @@ void PageFilesTest::interruptedWriteKeepsTheOldFile()
     // A file size limit makes the write fail part of the way through, as a full disk would.
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    // As the program does when it starts.
+    letWritesFailAtFileSizeLimit();
     rlimit small = saved;
     small.rlim_cur = 64;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     save(target);
     setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
 
     QCOMPARE(dialogs->errors.size(), 1);
     QVERIFY(dialogs->errors.first().contains(QDir::toNativeSeparators(target)));
@@ -561,6 +563,41 @@ void PageFilesTest::fileThatGivesNoPageIsTold()
     // The page stays as the loader leaves it: slot 1 of each kind set up from empty values.
     QVERIFY(window->button(1)->isVisible());
     QCOMPARE(window->button(1)->caption(), QString());
+}
+
+void PageFilesTest::openAcceptsOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("device") << "device";
+    QTest::newRow("folder") << "folder";
+}
+
+void PageFilesTest::openAcceptsOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QString chosen;
+    if (kind == "pipe") {
+        chosen = path("pipe.qvif");
+        QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+    } else if (kind == "device") {
+        chosen = QStringLiteral("/dev/zero");
+    } else {
+        chosen = path("folder.qvif");
+        QVERIFY(QDir().mkpath(chosen));
+    }
+    open(chosen);
+    QCOMPARE(window->statusText(),
+             QStringLiteral("%1 is not a regular file").arg(QFileInfo(chosen).fileName()));
+    QCOMPARE(window->pageFilePath(), QString());
+
+    // Save never offers to replace it.
+    window->mnuSave->trigger();
+    QCOMPARE(dialogs->lastSuggestedSave,
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                 "/Untitled.qvif");
+    if (kind == "pipe")
+        QVERIFY(!QFileInfo(chosen).isFile() && QFileInfo(chosen).exists());
 }
 
 void PageFilesTest::newPageHoldsNothingOfThePageBefore_data()

@@ -6,6 +6,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 PageDescription examplePage()
@@ -47,6 +53,41 @@ PageDescription examplePage()
                               .fontSize = 8.25f};
     page.pictures << PictureBlock{1, 240, 80, 128, 96, "images/logo.bmp", "page3.qvif", 1};
     return page;
+}
+
+} // namespace
+
+namespace {
+
+struct ReadingOutcome
+{
+    PageFileReading::Status status;
+    bool errorIsEmpty;
+};
+
+// Reads a page file as an account without privileges: in this process when it has none, in a child
+// process that drops them when it is root.
+std::optional<ReadingOutcome> readWithoutPrivileges(const QString &path)
+{
+    if (::geteuid() != 0) {
+        const PageFileReading reading = readPageFile(path);
+        return ReadingOutcome{reading.status, reading.error.isEmpty()};
+    }
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        constexpr gid_t Nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(100);
+        const PageFileReading reading = readPageFile(path);
+        ::_exit(int(reading.status) * 2 + (reading.error.isEmpty() ? 1 : 0));
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) >= 100)
+        return std::nullopt;
+    return ReadingOutcome{PageFileReading::Status(WEXITSTATUS(status) / 2),
+                          WEXITSTATUS(status) % 2 == 1};
 }
 
 } // namespace
@@ -245,6 +286,8 @@ void PageTextTest::filesOnDisk()
     // A directory is not a page file: it reads as missing, like the existence test says.
     QCOMPARE(readPageFile(directory.path()).status, PageFileReading::Status::Missing);
     QCOMPARE(readPageFile(QString()).status, PageFileReading::Status::Missing);
+    // A device has no end and no page: it is never read.
+    QCOMPARE(readPageFile(QStringLiteral("/dev/zero")).status, PageFileReading::Status::Missing);
 
     QFile file(directory.filePath("page.qvif"));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -254,12 +297,16 @@ void PageTextTest::filesOnDisk()
     QCOMPARE(read.status, PageFileReading::Status::Read);
     QCOMPARE(read.text.value(u"Title"), QStringLiteral("Hand made"));
 
+    // Root reads any file whatever its permissions; the reading is then made by a child process
+    // that has given its privileges up, as any other account would make it.
     QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
-    if (QFile(file.fileName()).open(QIODevice::ReadOnly))
-        QSKIP("This account reads files without read permission");
-    const PageFileReading denied = readPageFile(file.fileName());
-    QCOMPARE(denied.status, PageFileReading::Status::Unreadable);
-    QVERIFY(!denied.error.isEmpty());
+    QVERIFY(
+        QFile::setPermissions(directory.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ExeOther));
+    const auto denied = readWithoutPrivileges(file.fileName());
+    QVERIFY(denied);
+    QCOMPARE(denied->status, PageFileReading::Status::Unreadable);
+    QVERIFY(!denied->errorIsEmpty);
 }
 
 QTEST_GUILESS_MAIN(PageTextTest)

@@ -35,8 +35,8 @@ private slots:
     void oneRequestPerTickInQueueOrder();
     void picturesOfAPageLeftBehindShowNowhere();
     void pictureArrivingForAClearedPageIsDropped();
-    void deadPictureIsDroppedAfterThreeTries_data();
-    void deadPictureIsDroppedAfterThreeTries();
+    void deadPictureIsDroppedAfterItsTries_data();
+    void deadPictureIsDroppedAfterItsTries();
     void notAPictureKeepsTheOldOneAndMovesOn_data();
     void notAPictureKeepsTheOldOneAndMovesOn();
     void tickDuringAPageDownloadShowsThePicture();
@@ -192,20 +192,23 @@ void PictureFetcherTest::pictureArrivingForAClearedPageIsDropped()
     QVERIFY(window->picture(1)->image().isNull());
 }
 
-void PictureFetcherTest::deadPictureIsDroppedAfterThreeTries_data()
+void PictureFetcherTest::deadPictureIsDroppedAfterItsTries_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("not found") << Answer::error(404, "Not Found") << "not found (404)";
-    QTest::newRow("reset") << Answer::reset() << "the server closed the connection";
-    QTest::newRow("never finishes") << Answer::stalled("\x89PNG") << "timed out";
-    QTest::newRow("never ends") << Answer::endless() << "too large (more than 32 MiB)";
+    QTest::addColumn<int>("tries");
+    QTest::newRow("not found") << Answer::error(404, "Not Found") << "not found (404)" << 3;
+    QTest::newRow("reset") << Answer::reset() << "the server closed the connection" << 3;
+    QTest::newRow("never finishes") << Answer::stalled("\x89PNG") << "timed out" << 3;
+    // Trying again would only bring too much again.
+    QTest::newRow("never ends") << Answer::endless() << "too large (more than 32 MiB)" << 1;
 }
 
-void PictureFetcherTest::deadPictureIsDroppedAfterThreeTries()
+void PictureFetcherTest::deadPictureIsDroppedAfterItsTries()
 {
     QFETCH(Answer, answer);
     QFETCH(QString, reason);
+    QFETCH(int, tries);
     serve("/index.qvif", TestPage().picture(1, "dead.png").picture(2, "fine.png").bytes());
     server->setAnswer("/dead.png", answer);
     serve("/fine.png", pngOfSize({21, 5}));
@@ -216,10 +219,14 @@ void PictureFetcherTest::deadPictureIsDroppedAfterThreeTries()
     QCOMPARE(targets(), QStringList({"1", "2"}));
     QVERIFY(status().isEmpty());
     QVERIFY(tickWhenHeadIsDone(*window));
-    QVERIFY(server->requestCount("/dead.png") >= 3);
+    // Qt itself sends a request again once when its connection is reset.
+    if (tries == 1)
+        QCOMPARE(server->requestCount("/dead.png"), 1);
+    else
+        QVERIFY(server->requestCount("/dead.png") >= tries);
     QCOMPARE(targets(), QStringList({"2"}));
     QCOMPARE(status(),
-             QStringLiteral("Could not load %1: %2").arg(server->url("/dead.png"), reason));
+             QStringLiteral("Picture %1 not shown: %2").arg(server->url("/dead.png"), reason));
     QVERIFY(window->picture(2)->image().isNull());
 
     QVERIFY(tickWhenHeadIsDone(*window));
@@ -342,7 +349,8 @@ void PictureFetcherTest::networkPageCannotShowLocalFiles()
     QVERIFY(tickWhenHeadIsDone(*window));
     QCOMPARE(server->requests().last(), path);
     QVERIFY(window->picture(2)->image().isNull());
-    QCOMPARE(status(), QStringLiteral("Could not load %1: not found (404)").arg(server->url(path)));
+    QCOMPARE(status(),
+             QStringLiteral("Picture %1 not shown: not found (404)").arg(server->url(path)));
 }
 
 void PictureFetcherTest::pageOpenedFromDiskResolvesAgainstItsFolder()
@@ -387,9 +395,22 @@ void PictureFetcherTest::strayFileInTheProgramDirectoryIsNeverShown()
     QVERIFY(leftOver.open(QIODevice::WriteOnly));
     leftOver.write(pngOfSize({2, 2}));
     leftOver.close();
+    server->setAnswer("/waits.png", Answer::stalled("\x89PNG"));
+    serve("/back.png", pngOfSize({1, 1}));
+
+    // A request still arriving: the tick leaves it waiting and shows nothing.
+    window->pictureRequests().append(server->url("/waits.png"), "WORK", QString());
+    QTRY_COMPARE(server->requestCount("/waits.png"), 1);
     window->Timer1_Timer();
+    QCOMPARE(targets(), QStringList({"WORK"}));
     QVERIFY(window->canvas()->picture().isNull());
+
+    // A request that arrived shows its own bytes, whatever the file holds.
+    window->pictureRequests().clear();
+    window->pictureRequests().append(server->url("/back.png"), "WORK", QString());
+    QVERIFY(tickWhenHeadIsDone(*window));
     QVERIFY(targets().isEmpty());
+    QCOMPARE(window->canvas()->picture().size(), QSize(1, 1));
 }
 
 void PictureFetcherTest::outlineComesToTheFrontOnEveryTick()

@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
+
 // The real program, run on a virtual X display and edited with a real mouse and keys, then killed
 // without warning: the next start must offer what it had not saved.
 class RecoveryProcessTest : public QObject
@@ -24,6 +29,7 @@ private slots:
     void endedProgramLeavesACopyThatIsRestored_data();
     void endedProgramLeavesACopyThatIsRestored();
     void runningProgramsKeepTheirCopiesApart();
+    void writeStoppedByTheFileSizeLimitEndsNothing();
 
 private:
     // A program on its own display, with one page open in editor mode.
@@ -34,7 +40,8 @@ private:
         std::unique_ptr<QProcess> program;
     };
 
-    std::unique_ptr<Run> start(const QString &pageName);
+    // The modifier runs in the program's process before it starts.
+    std::unique_ptr<Run> start(const QString &pageName, const std::function<void()> &modifier = {});
     // Selects the page's button with a click and duplicates it with Ctrl+D.
     void edit(Run &run, const QString &pageName);
     QString xdotool(const Run &run, const QStringList &arguments);
@@ -77,7 +84,8 @@ void RecoveryProcessTest::cleanup()
     runs.clear();
 }
 
-std::unique_ptr<RecoveryProcessTest::Run> RecoveryProcessTest::start(const QString &pageName)
+std::unique_ptr<RecoveryProcessTest::Run>
+RecoveryProcessTest::start(const QString &pageName, const std::function<void()> &modifier)
 {
     // A page whose one button covers the whole canvas, so that any click on the canvas finds it.
     const QByteArray page = "ButtonNum=0\r\nTitle=Big\r\n1bx=0\r\n1by=0\r\n1bwidth=3000\r\n"
@@ -104,6 +112,8 @@ std::unique_ptr<RecoveryProcessTest::Run> RecoveryProcessTest::start(const QStri
     run->program = std::make_unique<QProcess>();
     run->program->setProcessEnvironment(environment);
     run->program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (modifier)
+        run->program->setChildProcessModifier(modifier);
     // A new X server now and then turns the first client away; the program is started again then,
     // as a user would.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -214,6 +224,31 @@ void RecoveryProcessTest::runningProgramsKeepTheirCopiesApart()
     QVERIFY(dialogs->questions.first().startsWith("Recover unsaved changes to first.qvif "));
     // Discarded: only the copy of the program still running is left, with its lock.
     QCOMPARE(filesInRecoveryFolder(), 2);
+}
+
+// Under a file size limit (ulimit -f) a write that passes it raises SIGXFSZ, which ends a program
+// that does not ignore it. The program is run as a user's shell would run it: nothing ignored.
+void RecoveryProcessTest::writeStoppedByTheFileSizeLimitEndsNothing()
+{
+    // Room for the lock of the copy, not for the copy.
+    std::unique_ptr<Run> run = start("page.qvif", [] {
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 200;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_DFL);
+    });
+    QVERIFY(run);
+    edit(*run, "page.qvif");
+    // The lock is taken right before the copy is written.
+    QTRY_VERIFY_WITH_TIMEOUT(filesInRecoveryFolder() > 0, 3000);
+    // Asked to stop, the program writes the copy once more; neither write may end it.
+    run->program->terminate();
+    QVERIFY(run->program->waitForFinished());
+    QCOMPARE(run->program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run->program->exitCode(), 0);
+    // No copy cut short stands where a whole one should be, and the lock went with the program.
+    QCOMPARE(QDir(Form1::recoveryDirectory()).entryList(QDir::Files), QStringList());
+    runs.push_back(std::move(run));
 }
 
 QTEST_MAIN(RecoveryProcessTest)

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/tag.h"
 #include "page/recovery_copy.h"
+#include "page/unsaved_changes.h"
 #include "support/http_server.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
@@ -9,9 +10,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -36,6 +39,10 @@ private slots:
     void discardedChangesLeaveNoCopy();
     void copyOfAnEndedRunIsOfferedAndRestored();
     void discardedOfferIsGoneForGood();
+    void copyThatCannotBeWrittenIsTold_data();
+    void copyThatCannotBeWrittenIsTold();
+    void unusableCopiesAreSetAside_data();
+    void unusableCopiesAreSetAside();
 
 private:
     QString path(const QString &name) const { return directory->filePath(name); }
@@ -263,7 +270,14 @@ void UnsavedWorkTest::copyOfAnEndedRunIsOfferedAndRestored()
 
     makeWindow();
     dialogs->recoverAnswers.enqueue(true);
+    // The loader lets events run while it builds the page: by then the copy is out of the way of
+    // any later start, should this one end while building it.
+    QStringList copiesWhileLoading{QStringLiteral("not looked")};
+    QTimer::singleShot(0, this, [&] {
+        copiesWhileLoading = QDir(recoveryFolder()).entryList({"*.qvrecovery"}, QDir::Files);
+    });
     QVERIFY(window->offerRecovery());
+    QCOMPARE(copiesWhileLoading, QStringList());
     QCOMPARE(dialogs->questions.size(), 1);
     QVERIFY(dialogs->questions.first().startsWith("Recover unsaved changes to page.qvif from "));
     QVERIFY(!window->BrowserMode);
@@ -294,6 +308,77 @@ void UnsavedWorkTest::discardedOfferIsGoneForGood()
     QVERIFY(QDir(recoveryFolder()).entryList(QDir::Files).isEmpty());
     QVERIFY(!window->offerRecovery());
     QCOMPARE(dialogs->questions.size(), 1);
+}
+
+void UnsavedWorkTest::copyThatCannotBeWrittenIsTold_data()
+{
+    QTest::addColumn<bool>("wholeDataFolder");
+    // A file stands where a folder must be made: no permission keeps root from writing, this does.
+    QTest::newRow("data folder") << true;
+    QTest::newRow("recovery folder") << false;
+}
+
+void UnsavedWorkTest::copyThatCannotBeWrittenIsTold()
+{
+    QFETCH(bool, wholeDataFolder);
+    const QString fileInTheWay = wholeDataFolder ? path("data") : recoveryFolder();
+    QVERIFY(QDir().mkpath(QFileInfo(fileInTheWay).path()));
+    QVERIFY(writeBytes(fileInTheWay, "not a folder"));
+    auto *changes = window->findChild<UnsavedChanges *>();
+    QVERIFY(changes);
+    QSignalSpy failures(changes, &UnsavedChanges::copyFailed);
+    editPage();
+    const QString told = QStringLiteral("Unsaved changes cannot be kept for recovery: ");
+    QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 3000);
+    QVERIFY2(window->statusText().startsWith(told), qPrintable(window->statusText()));
+    QVERIFY2(window->statusText().contains(QDir::toNativeSeparators(fileInTheWay)),
+             qPrintable(window->statusText()));
+
+    // Told once: the next failed copy does not bring the message back, and the work stays.
+    window->showStatus(QString());
+    placeLabel({100, 300});
+    changes->keepForRecovery();
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(window->statusText(), QString());
+    QVERIFY(window->label(2)->isVisible());
+    QVERIFY(window->hasUnsavedChanges());
+}
+
+void UnsavedWorkTest::unusableCopiesAreSetAside_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("size");
+    const RecoveryContents noPage{QStringLiteral("Just words"), QString(),
+                                  QDateTime::currentDateTime()};
+    QTest::newRow("damaged") << QByteArray("{\"page\": \"Title=Cut") << qint64(0);
+    QTest::newRow("no page lines") << encodeRecoveryContents(noPage) << qint64(0);
+    // A sparse file: its size costs no disk.
+    QTest::newRow("larger than a page file") << QByteArray() << maximumRecoveryCopySize() + 1;
+}
+
+void UnsavedWorkTest::unusableCopiesAreSetAside()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
+    QVERIFY(QDir().mkpath(recoveryFolder()));
+    const QString copy = recoveryFolder() + QStringLiteral("/left.qvrecovery");
+    QVERIFY(writeBytes(copy, bytes));
+    if (size > 0)
+        QVERIFY(QFile::resize(copy, size));
+
+    QVERIFY(!window->offerRecovery());
+    QVERIFY(dialogs->questions.isEmpty());
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(QFileInfo::exists(copy + SetAsideSuffix));
+    QCOMPARE(window->statusText(),
+             QStringLiteral("A recovery copy that could not be read was set aside in %1")
+                 .arg(QDir::toNativeSeparators(recoveryFolder())));
+
+    // Never read or offered again.
+    window->showStatus(QString());
+    QVERIFY(!window->offerRecovery());
+    QCOMPARE(window->statusText(), QString());
+    QVERIFY(OrphanedCopy::findIn(recoveryFolder()).empty());
 }
 
 QTEST_MAIN(UnsavedWorkTest)

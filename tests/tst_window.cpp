@@ -1,11 +1,14 @@
 #include "app/canvas.h"
 #include "app/common_dialog.h"
 #include "app/main_window.h"
+#include "app/shown_caption.h"
 #include "app/system_colours.h"
 #include "browser/picture_queue.h"
+#include "support/process_memory.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +40,9 @@ private slots:
     void buttonsStayAboveLabelsAndPictures();
     void largeButtonsPaintInLittleMemory_data();
     void largeButtonsPaintInLittleMemory();
+    void shownCaptionIsWhatTheAreaHolds_data();
+    void shownCaptionIsWhatTheAreaHolds();
+    void hugeCaptionsDrawAndStayWhole();
     void tinyWindowKeepsTheAddressLayout();
     void wideWindowGivesTheAddressBoxTheRest();
     void debugTogglesTheTextView();
@@ -339,28 +345,10 @@ void WindowTest::buttonsStayAboveLabelsAndPictures()
     QCOMPARE(window->canvas()->childAt(inBoth), label);
 }
 
-namespace {
-
-// The highest resident memory of this process so far, in MiB.
-double peakMemoryMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-} // namespace
-
 void WindowTest::largeButtonsPaintInLittleMemory_data()
 {
     QTest::addColumn<float>("width");
     QTest::addColumn<float>("height");
-    // From the least to the most memory the face would take whole: the peak only ever rises.
     QTest::newRow("fits the canvas") << 1200.0f << 900.0f;
     QTest::newRow("wide") << 1e6f << 40.0f;
     QTest::newRow("tall") << 100.0f << 1e6f;
@@ -372,9 +360,10 @@ void WindowTest::largeButtonsPaintInLittleMemory()
 {
     QFETCH(float, width);
     QFETCH(float, height);
-    const double before = peakMemoryMiB();
-    if (before < 0)
-        QSKIP("This system does not report the peak memory of a process.");
+    // The peak is measured from here, whatever the steps before this one took.
+    if (!ProcessMemory::resetPeak() || ProcessMemory::peakMiB() < 0)
+        QSKIP("This system cannot measure the peak memory of one step.");
+    const double before = ProcessMemory::peakMiB();
     ElementButton *button = window->button(1);
     button->setCaption(QStringLiteral("Large"));
     button->setExactLeft(-50);
@@ -383,8 +372,70 @@ void WindowTest::largeButtonsPaintInLittleMemory()
     button->setExactHeight(height);
     button->show();
     window->repaint();
-    QVERIFY2(peakMemoryMiB() - before < 64,
-             qPrintable(QStringLiteral("painting took %1 MiB").arg(peakMemoryMiB() - before)));
+    const double took = ProcessMemory::peakMiB() - before;
+    QVERIFY2(took < 64, qPrintable(QStringLiteral("painting took %1 MiB").arg(took)));
+}
+
+void WindowTest::shownCaptionIsWhatTheAreaHolds_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("short caption") << QStringLiteral("Next page") << QSize(80, 20) << true;
+    QTest::newRow("empty area") << QStringLiteral("Anything") << QSize(0, 0) << false;
+    QTest::newRow("long caption, small area") << QString(100000, 'w') << QSize(80, 20) << false;
+    QTest::newRow("long caption, huge area")
+        << QString(5000000, 'w') << QSize(1000000, 1000000) << false;
+    QTest::newRow("negative area") << QString(100000, 'w') << QSize(-5, -5) << false;
+}
+
+void WindowTest::shownCaptionIsWhatTheAreaHolds()
+{
+    QFETCH(QString, caption);
+    QFETCH(QSize, area);
+    QFETCH(bool, whole);
+    const QFontMetrics metrics(QApplication::font());
+    const QString shown = shownCaption(caption, area, metrics);
+    QVERIFY(caption.startsWith(shown));
+    QCOMPARE(shown == caption, whole);
+    // Every character that could show is there: the area's lines filled with the narrowest letter.
+    const QSize bounded = area.boundedTo({LargestTextArea, LargestTextArea}).expandedTo({0, 0});
+    const qsizetype fits = (bounded.width() / metrics.horizontalAdvance(QLatin1Char('l')) + 1) *
+                           (bounded.height() / metrics.lineSpacing() + 1);
+    QCOMPARE(shown.size(), qMin(caption.size(), fits));
+    // A character outside the basic plane is never cut in half.
+    const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(100000);
+    const QString cut = shownCaption(faces, {80, 20}, metrics);
+    QVERIFY(!cut.isEmpty());
+    QVERIFY(!cut.back().isHighSurrogate());
+}
+
+// A caption of millions of characters, as a damaged page or recovery copy may hold, is drawn
+// as any other; the element keeps the whole caption.
+void WindowTest::hugeCaptionsDrawAndStayWhole()
+{
+    const QString huge = QStringLiteral("words on lines\n").repeated(1000000);
+    ElementLabel *label = window->label(1);
+    label->setCaption(huge);
+    label->setExactWidth(400);
+    label->setExactHeight(300);
+    label->show();
+    ElementButton *button = window->button(1);
+    button->setCaption(huge);
+    button->setExactWidth(120);
+    button->setExactHeight(30);
+    button->show();
+    // Laid out whole, these captions take hundreds of MiB and seconds to draw.
+    if (!ProcessMemory::resetPeak() || ProcessMemory::peakMiB() < 0)
+        QSKIP("This system cannot measure the peak memory of one step.");
+    const double before = ProcessMemory::peakMiB();
+    label->grab();
+    button->grab();
+    const double took = ProcessMemory::peakMiB() - before;
+    QVERIFY2(took < 32, qPrintable(QStringLiteral("drawing took %1 MiB").arg(took)));
+    QCOMPARE(label->caption(), huge);
+    QCOMPARE(button->caption(), huge);
+    QVERIFY(button->text().size() < 100000);
 }
 
 void WindowTest::tinyWindowKeepsTheAddressLayout()

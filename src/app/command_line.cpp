@@ -60,7 +60,12 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
     const StartRequest request = startRequestFor(parser.positionalArguments(), workingDirectory);
     if (request.kind == StartRequest::Kind::Error)
         return fail(request.value);
-    if (request.kind == StartRequest::Kind::PageFile && !QFileInfo(request.value).isFile())
-        return fail(QStringLiteral("no page file at %1").arg(request.value));
+    if (request.kind == StartRequest::Kind::PageFile) {
+        const QFileInfo file(request.value);
+        if (file.exists() && !file.isFile())
+            return fail(QStringLiteral("%1 is not a regular file").arg(request.value));
+        if (!file.isFile())
+            return fail(QStringLiteral("no page file at %1").arg(request.value));
+    }
     return {request, std::nullopt};
 }

@@ -148,6 +148,19 @@ bool DesktopDialogs::askRecover(QWidget *parent, const QString &title, const QSt
     return box.clickedButton() == recover;
 }
 
+bool DesktopDialogs::askOverwrite(QWidget *parent, const QString &title, const QString &question)
+{
+    QMessageBox box(QMessageBox::Warning, title, question, QMessageBox::NoButton, parent);
+    QPushButton *overwrite = box.addButton(QObject::tr("Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    // Only a deliberate choice replaces the other program's work.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    const KeyboardReturn keyboard(parent);
+    box.exec();
+    return box.clickedButton() == overwrite;
+}
+
 void DesktopDialogs::showError(QWidget *parent, const QString &title, const QString &message)
 {
     const KeyboardReturn keyboard(parent);

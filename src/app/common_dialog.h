@@ -41,6 +41,8 @@ public:
                                              const QString &question) = 0;
     // Recover (the default) or Discard: true for Recover.
     virtual bool askRecover(QWidget *parent, const QString &title, const QString &question) = 0;
+    // Overwrite or Cancel (the default): true for Overwrite.
+    virtual bool askOverwrite(QWidget *parent, const QString &title, const QString &question) = 0;
     virtual void showError(QWidget *parent, const QString &title, const QString &message) = 0;
 
 private:
@@ -59,6 +61,7 @@ public:
     SaveChangesAnswer askSaveChanges(QWidget *parent, const QString &title,
                                      const QString &question) override;
     bool askRecover(QWidget *parent, const QString &title, const QString &question) override;
+    bool askOverwrite(QWidget *parent, const QString &title, const QString &question) override;
     void showError(QWidget *parent, const QString &title, const QString &message) override;
 };
 

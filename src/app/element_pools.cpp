@@ -147,7 +147,7 @@ void Form1::ClearPage()
     WorkSpace->setTag(QString());
     PageTitle.clear();
     setPageAddress(QString());
-    m_pageFilePath.clear();
+    setPageFilePath(QString());
     ButtonCount = 0;
     LabelCount = 0;
     PictureCount = 0;

@@ -1,6 +1,7 @@
 #include "app/elements.h"
 
 #include "app/element_accessibility.h"
+#include "app/shown_caption.h"
 #include "app/system_colours.h"
 
 #include <QApplication>
@@ -182,8 +183,23 @@ ElementButton::ElementButton(int index, PageEvents *events, QWidget *canvas)
 void ElementButton::setCaption(const QString &caption)
 {
     m_caption = caption;
-    // A page caption is shown as written; an ampersand is not a keyboard mnemonic here.
-    setText(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
+    showCaption();
+}
+
+void ElementButton::showCaption()
+{
+    // A page caption is shown as written; an ampersand is not a keyboard mnemonic here. The
+    // caption stands centred on one line, so a narrow button shows the middle of a long one: the
+    // line is measured as wide as it may ever be shown.
+    const QSize area(LargestTextArea, height());
+    setText(shownCaption(m_caption, area, fontMetrics())
+                .replace(QLatin1Char('&'), QLatin1String("&&")));
+}
+
+void ElementButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    showCaption();
 }
 
 void ElementButton::resetTo(const ElementButton &templateSlot)
@@ -307,7 +323,8 @@ void ElementLabel::paintEvent(QPaintEvent *)
     else if (m_alignment == 2)
         horizontal = Qt::AlignHCenter;
     painter.setPen(displayColour(m_foreColour));
-    painter.drawText(textArea, int(horizontal | Qt::AlignTop) | Qt::TextWordWrap, m_caption);
+    painter.drawText(textArea, int(horizontal | Qt::AlignTop) | Qt::TextWordWrap,
+                     shownCaption(m_caption, textArea.size(), fontMetrics()));
     paintFocusFrame(*this, painter);
 }
 

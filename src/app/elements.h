@@ -135,8 +135,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The button's text is as much of the caption as it can show.
+    void showCaption();
+
     QString m_caption;
 };
 

@@ -146,6 +146,7 @@ void Form1::createControls()
 
     createBrowserStrip();
     column->addWidget(pctInternet);
+    column->addWidget(createChangedOnDiskBar());
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);

@@ -25,6 +25,7 @@ class CommonDialog;
 class DebugView;
 class DragOutline;
 class ElementSelection;
+class FileWatch;
 class Inet;
 class PictureQueue;
 class RecoveryCopy;
@@ -135,7 +136,8 @@ public:
     // The file the page on the canvas belongs to, where Save offers to write it: set by Open and
     // Save, emptied with the page. Empty means the page has no file yet.
     QString pageFilePath() const { return m_pageFilePath; }
-    void setPageFilePath(const QString &path) { m_pageFilePath = path; }
+    // The file is watched from then on for changes made by other programs.
+    void setPageFilePath(const QString &path);
     // Where the Save dialog starts: the page's own file, or "Untitled.qvif" in the documents
     // folder.
     QString suggestedSavePath() const;
@@ -275,6 +277,12 @@ private:
     void createMenus();
     void createSlots();
     void createUnsavedChanges();
+    // The bar that tells that the page's file was changed by another program.
+    QFrame *createChangedOnDiskBar();
+    void pageFileChangedOnDisk();
+    void reloadChangedPage();
+    // Asked before the page's own file is replaced when another program has changed it since.
+    bool mayOverwrite(const QString &path);
     void createEditActions();
     void createEditMenus();
     // The panels take the width of their container; Enter in the container applies the panel.
@@ -346,6 +354,9 @@ public:
     QWidget *Idle = nullptr;
     QPushButton *cmdApply = nullptr;
     DebugView *RTB = nullptr;
+    QFrame *fileChangedBar = nullptr;
+    QLabel *lblFileChanged = nullptr;
+    QPushButton *cmdReloadChanged = nullptr;
     QListWidget *lstPictureUrls = nullptr;
     QListWidget *lstPics = nullptr;
     QListWidget *lstPicsNum = nullptr;
@@ -430,6 +441,7 @@ private:
     QUndoStack *m_undoStack = nullptr;
     std::unique_ptr<RecoveryCopy> m_recoveryCopy;
     UnsavedChanges *m_unsavedChanges = nullptr;
+    FileWatch *m_fileWatch = nullptr;
     // Whether the canvas has held a page since start: before, the title names the program alone.
     bool m_pageShown = false;
     mutable std::unique_ptr<QTemporaryDir> m_temporaryDirectory;

@@ -2,7 +2,9 @@
 
 #include "browser/address.h"
 #include "browser/browser_mouse.h"
+#include "browser/inet.h"
 #include "browser/picture_queue.h"
+#include "browser/transfer_limits.h"
 
 #include <QAction>
 #include <QLabel>
@@ -53,6 +55,10 @@ void Form1::connectBrowsing()
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     m_browserMouse = std::make_unique<BrowserMouse>(*this);
+    connect(m_inet.get(), &Inet::progressed, this, [this](const QString &address, qint64 received) {
+        if (m_navigating)
+            showStatus(loadingProgress(address, received));
+    });
 
     pictureProgress = new QLabel(statusBar());
     pictureProgress->setObjectName(QStringLiteral("pictureProgress"));

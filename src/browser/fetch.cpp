@@ -10,14 +10,6 @@
 
 namespace {
 
-QString tooLarge(qint64 sizeLimit)
-{
-    const qint64 mebibyte = 1024 * 1024;
-    if (sizeLimit >= mebibyte && sizeLimit % mebibyte == 0)
-        return Fetch::tr("too large (more than %1 MiB)").arg(sizeLimit / mebibyte);
-    return Fetch::tr("too large (more than %1 bytes)").arg(sizeLimit);
-}
-
 // The server's words for an error status, made safe to show: printable, short, lower case.
 QString httpFailure(int status, const QByteArray &phrase)
 {
@@ -87,12 +79,28 @@ QString networkFailure(const QNetworkReply &reply)
     default:
         break;
     }
+    // Qt names the failure but often gives no reason for it.
+    if (reply.errorString().startsWith(QLatin1String("Decompression failed"))) {
+        const QString detail = reply.errorString().section(QLatin1Char(':'), 1).trimmed();
+        return detail.isEmpty() ? Fetch::tr("the server's compressed answer is damaged and "
+                                            "cannot be unpacked")
+                                : Fetch::tr("the server's compressed answer cannot be unpacked "
+                                            "(%1)")
+                                      .arg(detail);
+    }
     if (status >= 300)
         return httpFailure(
             status, reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     if (reply.error() == QNetworkReply::NoError)
         return Fetch::tr("unexpected answer (%1)").arg(status);
     return reply.errorString();
+}
+
+TransferResult overLimitFailure(qint64 sizeLimit)
+{
+    TransferResult result = transferFailure(tooLargeReason(sizeLimit));
+    result.overLimit = true;
+    return result;
 }
 
 } // namespace
@@ -114,7 +122,7 @@ TransferResult readLocalFile(const QUrl &url, qint64 sizeLimit)
     if (!info.isFile())
         return transferFailure(Fetch::tr("not a file"));
     if (info.size() > sizeLimit)
-        return transferFailure(tooLarge(sizeLimit));
+        return overLimitFailure(sizeLimit);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return transferFailure(Fetch::tr("cannot be read (%1)").arg(file.errorString()));
@@ -123,26 +131,32 @@ TransferResult readLocalFile(const QUrl &url, qint64 sizeLimit)
     if (file.error() != QFileDevice::NoError)
         return transferFailure(Fetch::tr("cannot be read (%1)").arg(file.errorString()));
     if (result.bytes.size() > sizeLimit)
-        return transferFailure(tooLarge(sizeLimit));
+        return overLimitFailure(sizeLimit);
     result.status = TransferResult::Status::Done;
     result.finalAddress = info.absoluteFilePath();
     return result;
 }
 
-Fetch::Fetch(QNetworkAccessManager &network, const QString &address, qint64 sizeLimit,
-             std::chrono::milliseconds idleTimeout, QObject *parent)
-    : QObject(parent), m_sizeLimit(sizeLimit)
+Fetch::Fetch(QNetworkAccessManager &network, const QString &address, const TransferLimits &limits,
+             QObject *parent)
+    : QObject(parent), m_sizeLimit(limits.sizeLimit), m_body(limits.sizeLimit)
 {
     m_idle.setSingleShot(true);
-    m_idle.setInterval(idleTimeout);
+    m_idle.setInterval(limits.idleTimeout);
     connect(&m_idle, &QTimer::timeout, this, [this] { refuse(tr("timed out")); });
+    // A server that sends a byte now and then never lets the idle timeout end the transfer.
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(limits.deadline);
+    const std::chrono::milliseconds deadline = limits.deadline;
+    connect(&m_deadline, &QTimer::timeout, this,
+            [this, deadline] { refuse(deadlineReason(deadline)); });
 
     const std::optional<QUrl> url = urlOfAddress(address);
     // What is known at once is told from the event loop, when the creator has connected to it.
     if (!url) {
         finish(transferFailure(tr("unsupported address")), Qt::QueuedConnection);
     } else if (url->isLocalFile()) {
-        finish(readLocalFile(*url, sizeLimit), Qt::QueuedConnection);
+        finish(readLocalFile(*url, m_sizeLimit), Qt::QueuedConnection);
     } else {
         request(network, *url);
     }
@@ -176,12 +190,15 @@ void Fetch::request(QNetworkAccessManager &network, const QUrl &url)
                       QStringLiteral("Quorvane/%1").arg(QStringLiteral(QUORVANE_VERSION)));
 
     QNetworkReply *reply = network.get(request);
+    reply->setReadBufferSize(ReplyReadBufferSize);
     m_reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
         m_idle.start();
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_sizeLimit)
-            refuse(tooLarge(m_sizeLimit));
+        if (length.isValid() && length.toLongLong() > m_sizeLimit) {
+            m_overLimit = true;
+            refuse(tooLargeReason(m_sizeLimit));
+        }
     });
     connect(reply, &QNetworkReply::readyRead, this, [this] {
         m_idle.start();
@@ -189,19 +206,28 @@ void Fetch::request(QNetworkAccessManager &network, const QUrl &url)
     });
     connect(reply, &QNetworkReply::redirected, this, [this] {
         m_idle.start();
-        m_bytes.clear();
+        m_body.clear();
     });
     connect(reply, &QNetworkReply::finished, this, &Fetch::replyFinished);
     m_idle.start();
+    if (m_deadline.interval() > 0)
+        m_deadline.start();
 }
 
 void Fetch::take()
 {
-    if (!m_reply)
+    if (!m_reply || !m_refusal.isEmpty())
         return;
-    m_bytes += m_reply->readAll();
-    if (m_bytes.size() > m_sizeLimit)
-        refuse(tooLarge(m_sizeLimit));
+    // Never more than may still come: the array read is as large as asked for.
+    const QByteArray arrived = m_reply->read(qMin(m_reply->bytesAvailable(), m_body.room() + 1));
+    if (!m_body.add(arrived)) {
+        // What was held is let go at once: an aborted reply may still be finishing for a while.
+        m_overLimit = true;
+        refuse(tooLargeReason(m_sizeLimit));
+        return;
+    }
+    if (!arrived.isEmpty())
+        emit progressed(m_body.size());
 }
 
 void Fetch::refuse(const QString &reason)
@@ -215,6 +241,7 @@ void Fetch::refuse(const QString &reason)
 void Fetch::replyFinished()
 {
     m_idle.stop();
+    m_deadline.stop();
     QNetworkReply *reply = m_reply;
     if (!reply || m_finished)
         return;
@@ -230,13 +257,15 @@ void Fetch::replyFinished()
         status < 300)
         take();
     if (!m_refusal.isEmpty()) {
-        finish(transferFailure(m_refusal), Qt::DirectConnection);
+        TransferResult refused = transferFailure(m_refusal);
+        refused.overLimit = m_overLimit;
+        finish(refused, Qt::DirectConnection);
     } else if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
         finish(transferFailure(networkFailure(*reply)), Qt::DirectConnection);
     } else {
         TransferResult done;
         done.status = TransferResult::Status::Done;
-        done.bytes = std::exchange(m_bytes, QByteArray());
+        done.bytes = m_body.take();
         done.finalAddress = reply->url().toString();
         finish(done, Qt::DirectConnection);
     }
@@ -246,7 +275,9 @@ void Fetch::finish(const TransferResult &result, Qt::ConnectionType telling)
 {
     m_result = result;
     m_finished = true;
-    m_bytes.clear();
+    m_idle.stop();
+    m_deadline.stop();
+    m_body.clear();
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->deleteLater();

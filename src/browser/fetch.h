@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/transfer_limits.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -29,6 +31,8 @@ struct TransferResult
     QString reason;
     // The address the bytes came from, after redirects: the base of the page's own references.
     QString finalAddress;
+    // The body passed the size limit: trying again would bring the same.
+    bool overLimit = false;
 
     bool ok() const { return status == Status::Done; }
 };
@@ -42,8 +46,10 @@ TransferResult readLocalFile(const QUrl &url, qint64 sizeLimit);
 
 // One download in the background, under the rules that every download of the program keeps:
 // http, https and local files only (see urlOfAddress); redirects followed a few times, never from
-// https to anything else; a failure when no byte arrives for the idle timeout or when the body
-// grows past the size limit, checked as the bytes arrive. A local file is read before the
+// https to anything else; a failure when no byte arrives for the idle timeout, when the whole
+// transfer passes its deadline or when the body grows past the size limit, checked as the bytes
+// arrive; the network thread holds at most ReplyReadBufferSize bytes ahead. A local file is read
+// before the
 // constructor returns. Either way finished() tells the end, from the event loop; its receivers
 // delete the fetch later, never inside it. A fetch destroyed before its end abandons its transfer
 // silently.
@@ -53,8 +59,8 @@ class Fetch : public QObject
 public:
     static constexpr int MaximumRedirects = 5;
 
-    Fetch(QNetworkAccessManager &network, const QString &address, qint64 sizeLimit,
-          std::chrono::milliseconds idleTimeout, QObject *parent = nullptr);
+    Fetch(QNetworkAccessManager &network, const QString &address, const TransferLimits &limits,
+          QObject *parent = nullptr);
     ~Fetch() override;
 
     bool isFinished() const { return m_finished; }
@@ -66,6 +72,8 @@ public:
 
 signals:
     void finished();
+    // The body's bytes received so far, as they arrive.
+    void progressed(qint64 received);
 
 private:
     void request(QNetworkAccessManager &network, const QUrl &url);
@@ -76,9 +84,11 @@ private:
 
     QPointer<QNetworkReply> m_reply;
     QTimer m_idle;
+    QTimer m_deadline;
     qint64 m_sizeLimit;
-    QByteArray m_bytes;
+    ArrivingBody m_body;
     QString m_refusal;
+    bool m_overLimit = false;
     bool m_stopped = false;
     bool m_finished = false;
     TransferResult m_result;

@@ -19,7 +19,7 @@ TransferResult Inet::OpenURL(const QString &address, qint64 sizeLimit)
         result.reason = tr("another transfer is still running");
         return result;
     }
-    Fetch fetch(*m_network, address, sizeLimit, m_idleTimeout);
+    Fetch fetch(*m_network, address, {sizeLimit, m_idleTimeout, m_deadline});
     // A local file, or an address that cannot be fetched, is done with at once.
     if (fetch.isFinished())
         return fetch.result();
@@ -28,6 +28,8 @@ TransferResult Inet::OpenURL(const QString &address, qint64 sizeLimit)
     setRunning(true);
     QEventLoop loop;
     connect(&fetch, &Fetch::finished, &loop, &QEventLoop::quit);
+    connect(&fetch, &Fetch::progressed, this,
+            [this, address](qint64 received) { emit progressed(address, received); });
     loop.exec();
     // The application may end every event loop while the transfer still runs.
     fetch.stop();

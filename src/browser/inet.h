@@ -40,10 +40,16 @@ public:
     // How long a transfer may go without receiving a byte. 15 seconds unless changed.
     std::chrono::milliseconds idleTimeout() const { return m_idleTimeout; }
     void setIdleTimeout(std::chrono::milliseconds timeout) { m_idleTimeout = timeout; }
+    // How long a transfer may take in all, however steadily its bytes arrive. 60 seconds unless
+    // changed.
+    std::chrono::milliseconds deadline() const { return m_deadline; }
+    void setDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
 
 signals:
     // A transfer starts or ends; for anyone who shows activity.
     void runningChanged(bool running);
+    // How many bytes of the running transfer from the address have arrived.
+    void progressed(const QString &address, qint64 received);
 
 private:
     void setRunning(bool running);
@@ -52,4 +58,5 @@ private:
     QPointer<Fetch> m_fetch;
     bool m_running = false;
     std::chrono::milliseconds m_idleTimeout{15000};
+    std::chrono::milliseconds m_deadline{60000};
 };

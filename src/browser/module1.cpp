@@ -52,7 +52,8 @@ TransferResult DownloadPage(Inet &transfer, QString &address, const QString &dir
 Fetch *DownloadPicture(QNetworkAccessManager &network, const QString &reference,
                        std::chrono::milliseconds idleTimeout, QObject *parent)
 {
-    return new Fetch(network, reference, Inet::PictureSizeLimit, idleTimeout, parent);
+    return new Fetch(network, reference, {Inet::PictureSizeLimit, idleTimeout, PictureDeadline},
+                     parent);
 }
 
 bool FileExists(const QString &path)

@@ -24,6 +24,9 @@ TransferResult DownloadPage(Inet &transfer, QString &address, const QString &dir
 // Starts fetching a picture reference, used as it stands, in the background, at most
 // Inet::PictureSizeLimit bytes of it. The bytes stay in memory: several pictures arrive at once,
 // and each is decoded from what its fetch holds. The fetch is a child of the parent.
+// The longest a picture download may take in all.
+inline constexpr std::chrono::milliseconds PictureDeadline{60000};
+
 Fetch *DownloadPicture(QNetworkAccessManager &network, const QString &reference,
                        std::chrono::milliseconds idleTimeout, QObject *parent);
 

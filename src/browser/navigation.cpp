@@ -68,6 +68,8 @@ void Form1::Navigate(QString &address, NavigationKind how)
 
 void Form1::runNavigation(QString &address, NavigationKind how)
 {
+    // Replaces what the last page left there, a "Stopped" or a failure, until the page is built.
+    showStatus(tr("Loading %1").arg(completePageAddress(address)));
     const TransferResult download =
         DownloadPage(transfer(), address, programDirectory(), TemporaryPageName);
     if (m_pendingNavigation || m_navigationEnded)
@@ -163,6 +165,8 @@ void Form1::followLink(PageElement *element)
         return;
     const QString target = resolveReference(element->tag(), m_pageAddress);
     if (const QString refusal = refusalOf(target, m_pageAddress); !refusal.isEmpty()) {
+        // The link's address, shown while the pointer stays on it, would hide the refusal.
+        m_browserMouse->forgetLink();
         showStatus(tr("Refused %1: %2").arg(target, refusal));
         return;
     }

@@ -118,7 +118,7 @@ void PictureQueue::downloadEnded(quint64 id)
     if (result.ok()) {
         request->state = State::Arrived;
         request->bytes = result.bytes;
-    } else if (++request->failedTries >= TriesBeforeGivingUp) {
+    } else if (result.overLimit || ++request->failedTries >= TriesBeforeGivingUp) {
         request->state = State::GivenUp;
         request->failure = result.reason;
     } else {

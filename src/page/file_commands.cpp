@@ -73,6 +73,13 @@ void Form1::belongToFile(const QString &path)
 
 void Form1::loadPageFile(const QString &path)
 {
+    // A pipe, a device or a folder has no page to give, and Save must never replace it.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        showStatus(tr("%1 is not a regular file").arg(info.fileName()));
+        refreshWindowTitle();
+        return;
+    }
     belongToFile(path);
     if (const std::optional<PageFileProblem> problem = LoadPage(path))
         showStatus(describePageFileProblem(*problem, QFileInfo(path).fileName()));

@@ -1,11 +1,14 @@
 #include "page/recovery_copy.h"
 
+#include "page/page_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QObject>
 #include <QSaveFile>
 #include <QUuid>
 
@@ -32,7 +35,41 @@ std::unique_ptr<QLockFile> takeLock(const QString &copyPath)
     return lock;
 }
 
+// Renames an unusable copy out of the way of every later search; its lock is let go as the search
+// ends, like that of any copy not offered.
+void setAsideUnusable(const QString &path, QStringList *names)
+{
+    const QString target = path + SetAsideSuffix;
+    QFile::remove(target);
+    if (!QFile::rename(path, target))
+        QFile::remove(path);
+    if (names)
+        names->append(QFileInfo(path).fileName());
+}
+
+// The copy's contents when it can be used: not larger than a page file may be, readable, and
+// holding a page.
+std::optional<RecoveryContents> readCopy(const QString &path)
+{
+    QFile file(path);
+    if (file.size() > maximumRecoveryCopySize() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(maximumRecoveryCopySize() + 1);
+    if (bytes.size() > maximumRecoveryCopySize())
+        return std::nullopt;
+    std::optional<RecoveryContents> contents = decodeRecoveryContents(bytes);
+    if (!contents || !PageText::fromText(contents->pageText).hasPageLines())
+        return std::nullopt;
+    return contents;
+}
+
 } // namespace
+
+qint64 maximumRecoveryCopySize()
+{
+    // The page text is kept as JSON, where a few characters take more room than in a page file.
+    return MaximumPageFileSize + 64 * 1024;
+}
 
 QByteArray encodeRecoveryContents(const RecoveryContents &contents)
 {
@@ -66,16 +103,26 @@ bool RecoveryCopy::claim()
 {
     if (m_lock)
         return true;
-    if (m_directory.isEmpty() || !QDir().mkpath(m_directory))
+    if (m_directory.isEmpty()) {
+        m_error = QObject::tr("this computer has no folder for the program's data");
         return false;
+    }
+    if (!QDir().mkpath(m_directory)) {
+        m_error =
+            QObject::tr("the folder %1 cannot be made").arg(QDir::toNativeSeparators(m_directory));
+        return false;
+    }
     // The directory holds the copies of every user's program: readable by this user alone.
     QFile::setPermissions(m_directory,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString path = m_directory + QLatin1Char('/') +
                          QUuid::createUuid().toString(QUuid::WithoutBraces) + CopySuffix;
     m_lock = takeLock(path);
-    if (!m_lock)
+    if (!m_lock) {
+        m_error = QObject::tr("the folder %1 cannot be written")
+                      .arg(QDir::toNativeSeparators(m_directory));
         return false;
+    }
     m_path = path;
     return true;
 }
@@ -84,15 +131,33 @@ bool RecoveryCopy::write(const RecoveryContents &contents)
 {
     if (!claim())
         return false;
+    // Unbuffered, a short write (a full disk, a file size limit) shows in the count write()
+    // returns; buffered, Qt drops the rest when the file is committed and the copy is cut short.
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = encodeRecoveryContents(contents);
-    if (file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        m_error = QObject::tr("%1 cannot be written (%2)")
+                      .arg(QDir::toNativeSeparators(m_path), file.errorString());
+        return false;
+    }
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size()) {
+        const QString reason = written < 0 ? file.errorString()
+                                           : QObject::tr("only %1 of %2 bytes could be written")
+                                                 .arg(written)
+                                                 .arg(bytes.size());
+        m_error =
+            QObject::tr("%1 cannot be written (%2)").arg(QDir::toNativeSeparators(m_path), reason);
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        m_error = QObject::tr("%1 cannot be written (%2)")
+                      .arg(QDir::toNativeSeparators(m_path), file.errorString());
+        return false;
+    }
+    m_error.clear();
+    return true;
 }
 
 void RecoveryCopy::remove()
@@ -125,7 +190,15 @@ void OrphanedCopy::remove()
     QFile::remove(m_path);
 }
 
-std::vector<OrphanedCopy> OrphanedCopy::findIn(const QString &directory)
+void OrphanedCopy::setAside()
+{
+    const QString target = m_path + SetAsideSuffix;
+    QFile::remove(target);
+    if (QFile::rename(m_path, target))
+        m_path = target;
+}
+
+std::vector<OrphanedCopy> OrphanedCopy::findIn(const QString &directory, QStringList *setAsideNames)
 {
     std::vector<OrphanedCopy> found;
     if (directory.isEmpty())
@@ -136,12 +209,11 @@ std::vector<OrphanedCopy> OrphanedCopy::findIn(const QString &directory)
         std::unique_ptr<QLockFile> lock = takeLock(path);
         if (!lock)
             continue; // its program still runs
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        const std::optional<RecoveryContents> contents = readCopy(path);
+        if (!contents) {
+            setAsideUnusable(path, setAsideNames);
             continue;
-        const std::optional<RecoveryContents> contents = decodeRecoveryContents(file.readAll());
-        if (!contents)
-            continue;
+        }
         found.push_back(OrphanedCopy(path, *contents, std::move(lock)));
     }
     std::sort(found.begin(), found.end(), [](const OrphanedCopy &a, const OrphanedCopy &b) {

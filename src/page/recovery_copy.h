@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@ public:
 
     // Replaces the copy as a whole, or leaves the one before when it cannot; never half a copy.
     bool write(const RecoveryContents &contents);
+    // Why the last write failed, in words for the user.
+    QString errorString() const { return m_error; }
     void remove();
     bool exists() const;
     // The copy's file, once it has been claimed by a first write.
@@ -44,6 +47,7 @@ private:
 
     QString m_directory;
     QString m_path;
+    QString m_error;
     std::unique_ptr<QLockFile> m_lock;
 };
 
@@ -59,9 +63,16 @@ public:
     const RecoveryContents &contents() const { return m_contents; }
     // The user recovered it or threw it away: it is offered no more.
     void remove();
+    // Renamed out of the way of later searches while it is being recovered: should recovering it
+    // end the program, the next start does not offer it again, and it is still on disk.
+    void setAside();
 
-    // The copies in the directory whose programs have ended, the newest first.
-    static std::vector<OrphanedCopy> findIn(const QString &directory);
+    // The copies in the directory whose programs have ended, the newest first. A copy that is
+    // larger than any page file or cannot be read as a page is set aside: renamed so that it is
+    // never read or offered again, but kept for whoever wants to look at it. The names of the
+    // copies set aside are added to the list given.
+    static std::vector<OrphanedCopy> findIn(const QString &directory,
+                                            QStringList *setAside = nullptr);
 
 private:
     OrphanedCopy(QString path, RecoveryContents contents, std::unique_ptr<QLockFile> lock);
@@ -70,6 +81,11 @@ private:
     RecoveryContents m_contents;
     std::unique_ptr<QLockFile> m_lock;
 };
+
+// The name a copy that could not be used is given.
+inline const QString SetAsideSuffix = QStringLiteral(".set-aside");
+// The largest copy that is read: a page file's limit, with room for the copy's own fields.
+qint64 maximumRecoveryCopySize();
 
 // The copy in the form it is kept: a small JSON document. Nothing for bytes that are none.
 QByteArray encodeRecoveryContents(const RecoveryContents &contents);

@@ -2,6 +2,8 @@
 
 #include <QUndoStack>
 
+#include <utility>
+
 UnsavedChanges::UnsavedChanges(QUndoStack &stack, RecoveryCopy &copy, Snapshot snapshot,
                                QObject *parent)
     : QObject(parent), m_stack(stack), m_copy(copy), m_snapshot(std::move(snapshot))
@@ -62,6 +64,11 @@ void UnsavedChanges::onIndexChanged()
 void UnsavedChanges::writeCopy()
 {
     m_delay.stop();
-    if (exist())
-        m_copy.write(m_snapshot());
+    if (!exist())
+        return;
+    if (m_copy.write(m_snapshot())) {
+        m_failureTold = false;
+    } else if (!std::exchange(m_failureTold, true)) {
+        emit copyFailed(m_copy.errorString());
+    }
 }

@@ -36,6 +36,8 @@ public:
 
 signals:
     void existChanged(bool exist);
+    // The copy could not be written: told once, until a copy is written again.
+    void copyFailed(const QString &reason);
 
 private:
     void onCleanChanged(bool clean);
@@ -46,4 +48,5 @@ private:
     RecoveryCopy &m_copy;
     Snapshot m_snapshot;
     QTimer m_delay;
+    bool m_failureTold = false;
 };

@@ -8,6 +8,7 @@
 #include "page/unsaved_changes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
@@ -38,6 +39,10 @@ void Form1::createUnsavedChanges()
             return RecoveryContents{pageText(), m_pageFilePath, QDateTime::currentDateTime()};
         },
         this);
+    // The work stays in the window; the user learns that it has no safety net.
+    connect(m_unsavedChanges, &UnsavedChanges::copyFailed, this, [this](const QString &reason) {
+        showStatus(tr("Unsaved changes cannot be kept for recovery: %1").arg(reason));
+    });
     connect(m_undoStack, &QUndoStack::indexChanged, this, &Form1::refreshWindowTitle);
     connect(m_undoStack, &QUndoStack::cleanChanged, this, &Form1::refreshWindowTitle);
     // Ending without a question (a termination signal) keeps the changes for the next start.
@@ -70,7 +75,20 @@ bool Form1::askToSaveChanges()
 
 bool Form1::offerRecovery()
 {
-    for (OrphanedCopy &copy : OrphanedCopy::findIn(recoveryDirectory())) {
+    QStringList setAside;
+    std::vector<OrphanedCopy> copies = OrphanedCopy::findIn(recoveryDirectory(), &setAside);
+    // Said once the page the user chooses is on the canvas, which clearing it would hide.
+    const auto tellSetAside = [&] {
+        const QString folder = QDir::toNativeSeparators(recoveryDirectory());
+        if (setAside.size() == 1)
+            showStatus(
+                tr("A recovery copy that could not be read was set aside in %1").arg(folder));
+        else if (setAside.size() > 1)
+            showStatus(tr("%1 recovery copies that could not be read were set aside in %2")
+                           .arg(setAside.size())
+                           .arg(folder));
+    };
+    for (OrphanedCopy &copy : copies) {
         const RecoveryContents &contents = copy.contents();
         const QString question =
             tr("Recover unsaved changes to %1 from %2?")
@@ -80,6 +98,7 @@ bool Form1::offerRecovery()
             copy.remove();
             continue;
         }
+        copy.setAside();
         endNavigation();
         enterEditorModeForOpen();
         ClearPage();
@@ -91,8 +110,10 @@ bool Form1::offerRecovery()
         m_unsavedChanges->markRecovered();
         copy.remove();
         refreshWindowTitle();
+        tellSetAside();
         return true;
     }
+    tellSetAside();
     return false;
 }
 

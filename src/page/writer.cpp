@@ -85,7 +85,7 @@ bool Form1::savePage()
     RTB->setSavedText(text);
 
     const std::optional<QString> path = Common->showSave(this, suggestedSavePath());
-    if (!path || path->isEmpty())
+    if (!path || path->isEmpty() || !mayOverwrite(*path))
         return false;
     if (const std::optional<QString> failure = writePageFile(*path, encodePageText(text))) {
         Common->showError(this, QStringLiteral("Quorvane"),

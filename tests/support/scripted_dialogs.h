@@ -17,6 +17,7 @@ public:
     QQueue<bool> yesNoAnswers;
     QQueue<SaveChangesAnswer> saveChangesAnswers;
     QQueue<bool> recoverAnswers;
+    QQueue<bool> overwriteAnswers;
     QStringList questions;
     QStringList errors;
     int openCount = 0;
@@ -67,6 +68,11 @@ public:
     {
         questions << question;
         return !recoverAnswers.isEmpty() && recoverAnswers.dequeue();
+    }
+    bool askOverwrite(QWidget *, const QString &, const QString &question) override
+    {
+        questions << question;
+        return !overwriteAnswers.isEmpty() && overwriteAnswers.dequeue();
     }
     void showError(QWidget *, const QString &, const QString &message) override
     {

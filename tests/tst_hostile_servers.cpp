@@ -1,0 +1,197 @@
+#include "app/main_window.h"
+#include "browser/transfer_limits.h"
+#include "support/browsing_fixture.h"
+#include "support/picture_ticks.h"
+#include "support/process_memory.h"
+#include "support/test_pages.h"
+
+#include <QElapsedTimer>
+#include <QStatusBar>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+using Answer = HttpServer::Answer;
+
+namespace {
+
+quint32 crc32Of(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG file whose header claims the size given, followed by the pixels of a tiny picture.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QByteArray bytes = pngOfSize({1, 1});
+    // The header chunk follows the 8-byte signature: length, "IHDR", width, height ...
+    const auto putBigEndian = [&bytes](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char(value >> (24 - 8 * i));
+    };
+    putBigEndian(16, width);
+    putBigEndian(20, height);
+    putBigEndian(29, crc32Of(bytes.mid(12, 17)));
+    return bytes;
+}
+
+} // namespace
+
+// Servers that send without end, drip their bytes, or send what is no picture: the window keeps
+// its memory bounded, ends what takes too long, and says what it did not show.
+class HostileServersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void endlessPicturesKeepMemoryBounded();
+    void drippedPageEndsAtItsDeadline();
+    void picturesNotShownAreNamed_data();
+    void picturesNotShownAreNamed();
+    void damagedCompressedPageSaysWhy();
+    void refusedLinkIsToldUnderThePointer();
+
+private:
+    Form1 *window() const { return fixture.window.get(); }
+    QString status() const { return window()->statusText(); }
+
+    BrowsingFixture fixture;
+};
+
+void HostileServersTest::init()
+{
+    fixture.start();
+    window()->Timer1->stop();
+}
+
+void HostileServersTest::cleanup()
+{
+    fixture.stop();
+}
+
+void HostileServersTest::endlessPicturesKeepMemoryBounded()
+{
+    constexpr int Pictures = 12;
+    TestPage page;
+    for (int slot = 1; slot <= Pictures; ++slot) {
+        const QString name = QStringLiteral("/endless%1.png").arg(slot);
+        page.picture(slot, name.mid(1));
+        fixture.server->setAnswer(name, Answer::endless());
+    }
+    fixture.serve("/index.qvif", page.bytes());
+    const double before = ProcessMemory::residentMiB();
+    if (before < 0)
+        QSKIP("This system does not report the memory of a process.");
+    double most = before;
+    QTimer sample;
+    connect(&sample, &QTimer::timeout, this,
+            [&most] { most = std::max(most, ProcessMemory::residentMiB()); });
+    sample.start(10);
+
+    fixture.goTo(fixture.url("/"));
+    for (int slot = 1; slot <= Pictures; ++slot) {
+        QVERIFY(tickWhenHeadIsDone(*window(), 60000));
+        QCOMPARE(status(), QStringLiteral("Picture %1 not shown: %2")
+                               .arg(fixture.url(QStringLiteral("/endless%1.png").arg(slot)),
+                                    tooLargeReason(Inet::PictureSizeLimit)));
+    }
+    sample.stop();
+    // Six downloads at a time, each held to the picture size limit and no further.
+    const double limitMiB = double(Inet::PictureSizeLimit) / (1024 * 1024);
+    QVERIFY2(most - before < 6 * limitMiB + 64,
+             qPrintable(QStringLiteral("memory rose by %1 MiB").arg(most - before)));
+    // And what they held is given back.
+    QVERIFY2(ProcessMemory::residentMiB() - before < 32,
+             qPrintable(QStringLiteral("%1 MiB still held after the pictures")
+                            .arg(ProcessMemory::residentMiB() - before)));
+}
+
+void HostileServersTest::drippedPageEndsAtItsDeadline()
+{
+    window()->transfer().setDeadline(2s);
+    fixture.server->setAnswer("/index.qvif",
+                              Answer::slow(QByteArray(4096, 'x'), 100ms, /*chunkSize=*/1));
+    // What the status bar said each time more of the page arrived.
+    QStringList shown;
+    connect(&window()->transfer(), &Inet::progressed, this, [this, &shown] { shown << status(); });
+    window()->showStatus(QStringLiteral("Stopped"));
+    QElapsedTimer waited;
+    waited.start();
+    fixture.goTo(fixture.url("/"));
+    QCOMPARE(status(), QStringLiteral("Could not load %1: took longer than 2 seconds")
+                           .arg(fixture.url("/index.qvif")));
+    QVERIFY2(waited.elapsed() < 10000, "the deadline did not end the transfer");
+
+    // The last page's "Stopped" gave way at once, and the count of bytes went up as they came.
+    QVERIFY(shown.size() >= 3);
+    QCOMPARE(shown.first(), loadingProgress(fixture.url("/index.qvif"), 1));
+    QCOMPARE(shown.last(), loadingProgress(fixture.url("/index.qvif"), shown.size()));
+}
+
+void HostileServersTest::picturesNotShownAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no picture") << QByteArray("<html>Not here</html>")
+                                << "not a picture in a format this program reads";
+    QTest::newRow("empty") << QByteArray() << "the file is empty";
+    QTest::newRow("60000 x 60000")
+        << pngClaiming(60000, 60000) << "too large to show (60000 x 60000 pixels)";
+    QByteArray truncated = pngOfSize({40, 40});
+    truncated.chop(truncated.size() / 2);
+    QTest::newRow("damaged") << truncated << "the picture is damaged";
+}
+
+void HostileServersTest::picturesNotShownAreNamed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    fixture.serve("/index.qvif", TestPage().picture(1, "p.png").bytes());
+    fixture.serve("/p.png", bytes);
+    fixture.goTo(fixture.url("/"));
+    QVERIFY(tickWhenHeadIsDone(*window()));
+    QVERIFY2(status().startsWith(
+                 QStringLiteral("Picture %1 not shown: %2").arg(fixture.url("/p.png"), reason)),
+             qPrintable(status()));
+    QVERIFY(window()->picture(1)->image().isNull());
+}
+
+void HostileServersTest::damagedCompressedPageSaysWhy()
+{
+    Answer answer = Answer::content("not gzip at all, though the headers say so", "text/plain");
+    answer.headers.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
+    fixture.server->setAnswer("/index.qvif", answer);
+    fixture.goTo(fixture.url("/"));
+    const QString prefix = QStringLiteral("Could not load %1: the server's compressed answer ")
+                               .arg(fixture.url("/index.qvif"));
+    QVERIFY2(status().startsWith(prefix), qPrintable(status()));
+    QVERIFY2(!status().endsWith(':'), qPrintable(status()));
+}
+
+void HostileServersTest::refusedLinkIsToldUnderThePointer()
+{
+    fixture.serve("/index.qvif", TestPage().button(1, "Secrets", "file:///etc/hostname").bytes());
+    fixture.goTo(fixture.url("/"));
+    ElementButton *button = window()->button(1);
+    QTRY_VERIFY(button->isVisible());
+    QTest::mouseMove(button);
+    QTRY_COMPARE(window()->statusBar()->currentMessage(), QStringLiteral("file:///etc/hostname"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(window()->statusBar()->currentMessage(), QString());
+    QCOMPARE(status(), QStringLiteral("Refused file:///etc/hostname: a page from the network may "
+                                      "not open this computer's files"));
+}
+
+QTEST_MAIN(HostileServersTest)
+#include "tst_hostile_servers.moc"
