@@ -254,15 +254,15 @@ void UnsavedChangesTest::windowTitle_data()
     QTest::newRow("browsed page") << true << true << ""
                                   << "Home"
                                   << "http://h/index.qvif"
-                                  << "Home - Quorvane";
+                                  << "Home[*] - Quorvane";
     QTest::newRow("browsed page without title") << true << true << ""
                                                 << ""
                                                 << "http://h/index.qvif"
-                                                << "http://h/index.qvif - Quorvane";
+                                                << "http://h/index.qvif[*] - Quorvane";
     QTest::newRow("title with the mark's text") << true << true << ""
                                                 << "Stars [*]"
                                                 << ""
-                                                << "Stars [*][*] - Quorvane";
+                                                << "Stars [*][*][*] - Quorvane";
     QTest::newRow("new page") << false << true << ""
                               << "Home"
                               << ""

@@ -67,6 +67,7 @@ void PageElement::setBrowsing(bool browsing)
 {
     m_browsing = browsing;
     updateKeyboardReach();
+    updateGeometry();
 }
 
 void PageElement::activate()
@@ -103,8 +104,8 @@ void PageElement::resetPlacementTo(const PageElement &templateSlot)
 
 void PageElement::updateGeometry()
 {
-    widget()->setGeometry(toPixels(m_left), toPixels(m_top), qMax(0, toPixels(m_width)),
-                          qMax(0, toPixels(m_height)));
+    const QSize size = shownSize(QSize(qMax(0, toPixels(m_width)), qMax(0, toPixels(m_height))));
+    widget()->setGeometry(QRect(QPoint(toPixels(m_left), toPixels(m_top)), size));
 }
 
 void PageElement::handlePress(QMouseEvent *event)
@@ -329,8 +330,11 @@ void ElementPicture::setBorderStyle(int style)
 void ElementPicture::setImage(const QImage &image)
 {
     m_image = image;
-    setExactWidth(float(image.width()));
-    setExactHeight(float(image.height()));
+    if (!hasOwnSize() && !image.isNull()) {
+        setExactWidth(float(image.width()));
+        setExactHeight(float(image.height()));
+    }
+    PageElement::updateGeometry();
     update();
 }
 
@@ -340,7 +344,22 @@ void ElementPicture::resetTo(const ElementPicture &templateSlot)
     m_borderStyle = templateSlot.m_borderStyle;
     m_image = QImage();
     hide();
+    PageElement::updateGeometry();
     update();
+}
+
+bool ElementPicture::showsEmptyFrame() const
+{
+    return !browsing() && !hasOwnSize() && m_image.isNull();
+}
+
+QSize ElementPicture::shownSize(QSize ownSize) const
+{
+    if (hasOwnSize())
+        return ownSize;
+    if (!m_image.isNull())
+        return m_image.size();
+    return showsEmptyFrame() ? QSize(EmptyFrameSide, EmptyFrameSide) : ownSize;
 }
 
 void ElementPicture::paintEvent(QPaintEvent *)
@@ -350,6 +369,9 @@ void ElementPicture::paintEvent(QPaintEvent *)
         painter.drawImage(QPoint(0, 0), m_image);
     if (m_borderStyle != 0) {
         painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    } else if (showsEmptyFrame()) {
+        painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     paintFocusFrame(*this, painter);

@@ -81,9 +81,11 @@ void Form1::cmdApply_Click()
         PageState after = before;
         after.title = txtTitle->text();
         after.colour = swatchColour(pctWorkColor);
+        // An emptied field takes the background picture off the page.
         const QString background = txtBackPic->text();
-        if (!background.isEmpty())
-            after.background = background;
+        after.background = background;
+        if (background.isEmpty())
+            after.picture = QImage();
         if (after != before)
             m_undoStack->push(
                 new ApplyPageCommand(*this, tr("Change Page"), before, after, background));
@@ -153,9 +155,11 @@ void Form1::cmdApply_Click()
         before = captureElement(*this, ElementKind::Picture, element->index());
         after = before;
         auto &block = std::get<PictureBlock>(after.block);
+        // An emptied field takes the picture out of the element.
         pictureRequest = txtPicPicture->text();
-        if (!pictureRequest.isEmpty())
-            block.source = pictureRequest;
+        block.source = pictureRequest;
+        if (pictureRequest.isEmpty())
+            after.image = QImage();
         block.link = txtpicLink->text();
         block.left = number[0];
         block.top = number[1];

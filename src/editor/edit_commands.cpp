@@ -64,7 +64,9 @@ void PlaceCommand::undo()
 
 void PlaceCommand::redo()
 {
-    slotCounter(window(), kindOf(after().block)) = qint16(slotOf(after().block));
+    // A slot below the counter that showed nothing leaves the counter where it was.
+    slotCounter(window(), kindOf(after().block)) =
+        qMax(m_counterBefore, qint16(slotOf(after().block)));
     SlotEdit::redo();
 }
 
@@ -106,11 +108,22 @@ void ApplyCommand::redone(bool first)
 
 DeleteCommand::DeleteCommand(Form1 &window, const QString &verb, ElementState before,
                              ElementState after)
-    : SlotEdit(window, verb, std::move(before), std::move(after))
+    : SlotEdit(window, verb, std::move(before), std::move(after)),
+      m_counterBefore(slotCounter(window, kindOf(this->after().block)))
 {}
+
+void DeleteCommand::undo()
+{
+    slotCounter(window(), kindOf(after().block)) = m_counterBefore;
+    SlotEdit::undo();
+}
 
 void DeleteCommand::redone(bool)
 {
+    // The counter comes down to the highest slot still in use, so that the slots freed at the top
+    // of the kind can be used again.
+    const ElementKind kind = kindOf(after().block);
+    slotCounter(window(), kind) = highestSlotInUse(m_counterBefore, slotShown(window(), kind));
     // The element was the selection; now that it is gone the canvas is.
     if (PageElement *deleted = element())
         window().showEdited(deleted);

@@ -86,6 +86,7 @@ bool Form1::offerRecovery()
         setPageAddress(contents.filePath);
         setPageFilePath(contents.filePath);
         loadPageFields(*this, [&text](const QString &key) { return text.find(key); });
+        selectCanvas();
         // This run keeps its own copy of the changes before the old one goes.
         m_unsavedChanges->markRecovered();
         copy.remove();
@@ -99,5 +100,5 @@ void Form1::refreshWindowTitle()
 {
     setWindowTitle(
         windowTitleFor({BrowserMode, m_pageShown, m_pageFilePath, PageTitle, pageAddress()}));
-    setWindowModified(!BrowserMode && hasUnsavedChanges());
+    setWindowModified(hasUnsavedChanges());
 }

@@ -4,8 +4,10 @@
 #include "app/main_window.h"
 #include "page/element_blocks.h"
 #include "page/page_text.h"
+#include "page/save_target.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -138,6 +140,11 @@ bool Form1::savePage()
 
     const std::optional<QString> path = Common->showSave(this, suggestedSavePath());
     if (!path || path->isEmpty())
+        return false;
+    if (needsReplaceQuestion(*path, m_pageFilePath) &&
+        !Common->askReplace(
+            this, QStringLiteral("Quorvane"),
+            tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(*path).fileName())))
         return false;
     if (const std::optional<QString> failure = writePageFile(*path, encodePageText(text))) {
         Common->showError(this, QStringLiteral("Quorvane"),
