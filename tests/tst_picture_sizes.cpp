@@ -39,6 +39,7 @@ private slots:
     void sizeFromHandlesSurvivesSaveAndReopen();
     void appliedWidthStaysWhenFetchedAgain();
     void newPictureTakesItsImageSizeAndThePanelFollows();
+    void emptyFrameIsSizedFromWhatItShows();
     void emptiedPictureFieldRemovesThePicture_data();
     void emptiedPictureFieldRemovesThePicture();
 
@@ -160,6 +161,25 @@ void PictureSizesTest::newPictureTakesItsImageSizeAndThePanelFollows()
     QCOMPARE(picture()->size(), SunSize);
     QCOMPARE(window->txtpicWidth->text(), QString::number(SunSize.width()));
     QCOMPARE(window->txtpicHeight->text(), QString::number(SunSize.height()));
+}
+
+void PictureSizesTest::emptyFrameIsSizedFromWhatItShows()
+{
+    open("page.qvif", "ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=-1\r\n");
+    window->mnuInsertPicture->trigger();
+    QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 200));
+    clickElement(picture());
+    dragHandle(*window, ResizeHandle::BottomRight, QPoint(11, 1));
+    const int side = ElementPicture::EmptyFrameSide;
+    QCOMPARE(picture()->size(), QSize(side + 11, side + 1));
+    QCOMPARE(window->txtpicWidth->text(), QString::number(side + 11));
+    // Undone, the picture has no size of its own again.
+    window->undoStack().undo();
+    QCOMPARE(picture()->exactWidth(), 0.0f);
+    QCOMPARE(picture()->size(), QSize(side, side));
+    // In browser mode it shows nothing.
+    window->mnuInternet->trigger();
+    QCOMPARE(picture()->size(), QSize(0, 0));
 }
 
 void PictureSizesTest::emptiedPictureFieldRemovesThePicture_data()

@@ -90,7 +90,8 @@ void Form1::cmdApply_Click()
             m_undoStack->push(
                 new ApplyPageCommand(*this, tr("Change Page"), before, after, background));
         else
-            m_pictureQueue->append(background, PictureQueue::BackgroundTarget, editedPageAddress());
+            m_pictureQueue->append(background, PictureQueue::BackgroundTarget,
+                                   editedPageAddress(background));
         return;
     }
 
@@ -173,5 +174,5 @@ void Form1::cmdApply_Click()
         m_undoStack->push(new ApplyCommand(*this, tr("Change"), before, after, pictureRequest));
     else
         m_pictureQueue->append(pictureRequest, QString::number(slotOf(after.block)),
-                               editedPageAddress());
+                               editedPageAddress(pictureRequest));
 }

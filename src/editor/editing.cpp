@@ -95,7 +95,8 @@ void Form1::nudgeSelection(int dx, int dy, bool resize)
     if (!element)
         return;
     const ElementGeometry before = geometryOf(*element);
-    const ElementGeometry after = nudgedGeometry(before, dx, dy, resize);
+    const ElementGeometry after =
+        nudgedGeometry(resize ? shownGeometry(*element, before) : before, dx, dy, resize);
     if (after != before)
         m_undoStack->push(new NudgeCommand(*this, resize ? tr("Resize") : tr("Move"), *element,
                                            before, after, resize));

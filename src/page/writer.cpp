@@ -2,7 +2,9 @@
 #include "app/common_dialog.h"
 #include "app/debug_view.h"
 #include "app/main_window.h"
+#include "browser/address.h"
 #include "page/element_blocks.h"
+#include "page/page_pictures.h"
 #include "page/page_text.h"
 #include "page/save_target.h"
 
@@ -151,6 +153,13 @@ bool Form1::savePage()
                           tr("The page could not be saved to \"%1\".\n\n%2")
                               .arg(QDir::toNativeSeparators(*path), *failure));
         return false;
+    }
+    // A page taken from the web takes its pictures along to its new folder.
+    if (kindOfAddress(m_pageAddress) == AddressKind::Network) {
+        if (const QStringList failed = savePicturesBeside(*path, shownPictures(*this));
+            !failed.isEmpty())
+            showStatus(tr("Could not save these pictures beside the page: %1")
+                           .arg(failed.join(QStringLiteral(", "))));
     }
     belongToFile(*path);
     undoStack().setClean();
