@@ -15,7 +15,7 @@ const QSize SunSize(30, 20);
 
 QByteArray pageWithPicture(const QString &sizeLines)
 {
-    return QStringLiteral("ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=0\r\nBackground=sun.png\r\n"
+    return QStringLiteral("ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=1\r\nBackground=sun.png\r\n"
                           "Color=16777215\r\n1px=10\r\n1py=10\r\n1ppicture=sun.png\r\n"
                           "1pborder=1\r\n%1")
         .arg(sizeLines)
@@ -101,6 +101,9 @@ void PictureSizesTest::sizeWhenThePictureArrives()
     QFETCH(QString, sizeLines);
     QFETCH(QSize, size);
     open("page.qvif", pageWithPicture(sizeLines));
+    // The slot after the page's last, which the file does not describe, shows nothing.
+    QVERIFY(!window->picture(2)->isHidden());
+    QCOMPARE(window->picture(2)->size(), QSize(0, 0));
     arriveAll();
     QVERIFY(!picture()->image().isNull());
     QCOMPARE(QSizeF(picture()->exactWidth(), picture()->exactHeight()), QSizeF(size));

@@ -343,14 +343,22 @@ void ElementPicture::resetTo(const ElementPicture &templateSlot)
     resetPlacementTo(templateSlot);
     m_borderStyle = templateSlot.m_borderStyle;
     m_image = QImage();
+    m_placedEmpty = false;
     hide();
+    PageElement::updateGeometry();
+    update();
+}
+
+void ElementPicture::setPlacedEmpty(bool placed)
+{
+    m_placedEmpty = placed;
     PageElement::updateGeometry();
     update();
 }
 
 bool ElementPicture::showsEmptyFrame() const
 {
-    return !browsing() && !hasOwnSize() && m_image.isNull();
+    return m_placedEmpty && !browsing() && !hasOwnSize() && m_image.isNull();
 }
 
 QSize ElementPicture::shownSize(QSize ownSize) const

@@ -202,9 +202,11 @@ public:
     void setImage(const QImage &image);
     bool hasOwnSize() const { return exactWidth() != 0 || exactHeight() != 0; }
 
-    // The side of the empty frame that stands in the editor for a picture with neither a size nor
-    // an image, so that it can be seen, selected and given a picture.
+    // The side of the empty frame that stands in the editor for a picture placed or pasted
+    // without a size or an image, so that it can be seen, selected and given a picture. A page's
+    // own empty slots (the one after the last that the page file counts) show nothing.
     static constexpr int EmptyFrameSide = 49;
+    void setPlacedEmpty(bool placed);
 
     void resetTo(const ElementPicture &templateSlot);
 
@@ -217,6 +219,7 @@ private:
 
     int m_borderStyle = 1;
     QImage m_image;
+    bool m_placedEmpty = false;
 };
 
 // The free-slot marker: the caption of every button and label slot that holds no element.

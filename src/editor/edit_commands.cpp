@@ -72,6 +72,7 @@ void PlaceCommand::redo()
 
 void PlaceCommand::redone(bool first)
 {
+    showPlacedPicture();
     if (PageElement *placed = element())
         window().WorkSpace->bringToFront(placed);
     // A new element is not selected when it is placed; the panels keep what they showed.
@@ -83,8 +84,15 @@ PasteCommand::PasteCommand(Form1 &window, const QString &verb, ElementState befo
     : PlaceCommand(window, verb, std::move(before), std::move(after), counterBefore)
 {}
 
+void PlaceCommand::showPlacedPicture()
+{
+    if (auto *picture = dynamic_cast<ElementPicture *>(element()))
+        picture->setPlacedEmpty(true);
+}
+
 void PasteCommand::redone(bool)
 {
+    showPlacedPicture();
     if (const auto *picture = std::get_if<PictureBlock>(&after().block))
         requestPicture(window(), picture->source, QString::number(picture->slot));
     if (PageElement *pasted = element()) {

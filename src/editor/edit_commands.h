@@ -46,6 +46,8 @@ public:
 
 protected:
     void redone(bool first) override;
+    // A picture put on the page by the user shows at least an empty frame.
+    void showPlacedPicture();
 
 private:
     qint16 m_counterBefore;
