@@ -40,6 +40,7 @@ private slots:
     void appliedWidthStaysWhenFetchedAgain();
     void newPictureTakesItsImageSizeAndThePanelFollows();
     void emptyFrameIsSizedFromWhatItShows();
+    void emptyFrameComesBackWithThePage();
     void emptiedPictureFieldRemovesThePicture_data();
     void emptiedPictureFieldRemovesThePicture();
 
@@ -183,6 +184,21 @@ void PictureSizesTest::emptyFrameIsSizedFromWhatItShows()
     // In browser mode it shows nothing.
     window->mnuInternet->trigger();
     QCOMPARE(picture()->size(), QSize(0, 0));
+}
+
+void PictureSizesTest::emptyFrameComesBackWithThePage()
+{
+    open("page.qvif", "ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=-1\r\n");
+    window->mnuInsertPicture->trigger();
+    QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 200));
+    dialogs->saveAnswers.enqueue(path("frame.qvif"));
+    window->mnuSave->trigger();
+    open("frame.qvif", readBytes(path("frame.qvif")));
+    const int side = ElementPicture::EmptyFrameSide;
+    QCOMPARE(picture()->geometry(), QRect(200 - side / 2, 200 - side / 2, side, side));
+    // The slot after the page's last shows nothing.
+    QVERIFY(!window->picture(2)->isHidden());
+    QCOMPARE(window->picture(2)->size(), QSize(0, 0));
 }
 
 void PictureSizesTest::emptiedPictureFieldRemovesThePicture_data()

@@ -343,22 +343,22 @@ void ElementPicture::resetTo(const ElementPicture &templateSlot)
     resetPlacementTo(templateSlot);
     m_borderStyle = templateSlot.m_borderStyle;
     m_image = QImage();
-    m_placedEmpty = false;
+    m_standsEmpty = false;
     hide();
     PageElement::updateGeometry();
     update();
 }
 
-void ElementPicture::setPlacedEmpty(bool placed)
+void ElementPicture::setStandsEmpty(bool stands)
 {
-    m_placedEmpty = placed;
+    m_standsEmpty = stands;
     PageElement::updateGeometry();
     update();
 }
 
 bool ElementPicture::showsEmptyFrame() const
 {
-    return m_placedEmpty && !browsing() && !hasOwnSize() && m_image.isNull();
+    return m_standsEmpty && !browsing() && !hasOwnSize() && m_image.isNull();
 }
 
 QSize ElementPicture::shownSize(QSize ownSize) const

@@ -202,11 +202,14 @@ public:
     void setImage(const QImage &image);
     bool hasOwnSize() const { return exactWidth() != 0 || exactHeight() != 0; }
 
-    // The side of the empty frame that stands in the editor for a picture placed or pasted
-    // without a size or an image, so that it can be seen, selected and given a picture. A page's
-    // own empty slots (the one after the last that the page file counts) show nothing.
+    // The side of the empty frame that stands in the editor for a picture without a size or an
+    // image, so that it can be seen, selected and given a picture.
     static constexpr int EmptyFrameSide = 49;
-    void setPlacedEmpty(bool placed);
+    // Whether the picture stands on the page even without a size or an image: one the user placed
+    // or pasted, or one its page file describes. It shows the empty frame and is saved. The slot
+    // after a page's last, which its file leaves out, does not stand.
+    bool standsEmpty() const { return m_standsEmpty; }
+    void setStandsEmpty(bool stands);
 
     void resetTo(const ElementPicture &templateSlot);
 
@@ -219,7 +222,7 @@ private:
 
     int m_borderStyle = 1;
     QImage m_image;
-    bool m_placedEmpty = false;
+    bool m_standsEmpty = false;
 };
 
 // The free-slot marker: the caption of every button and label slot that holds no element.

@@ -87,7 +87,7 @@ PasteCommand::PasteCommand(Form1 &window, const QString &verb, ElementState befo
 void PlaceCommand::showPlacedPicture()
 {
     if (auto *picture = dynamic_cast<ElementPicture *>(element()))
-        picture->setPlacedEmpty(true);
+        picture->setStandsEmpty(true);
 }
 
 void PasteCommand::redone(bool)

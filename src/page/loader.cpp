@@ -64,6 +64,7 @@ bool loadPictureSlot(Form1 &window, const FieldReader &field, int i)
     if (!border)
         return false;
     element->setBorderStyle(*border);
+    element->setStandsEmpty(!field.text(key(i, "px")).isEmpty());
     element->show();
     window.PictureCount = qint16(i);
     return true;

@@ -54,12 +54,13 @@ QString pictureSource(const QListWidget &sources, int slot)
 PageDescription describePage(const Form1 &window)
 {
     // A visible picture with no source, no link and no size says nothing that its absence from
-    // the file would not say: a slot without a block reads back exactly so.
+    // the file would not say: a slot without a block reads back exactly so. One the user put there
+    // is kept all the same.
     const auto pictureHoldsSomething = [&window](int slot) {
         const ElementPicture *element = window.picture(slot);
         return !element->isHidden() && (!pictureSource(*window.lstPictureUrls, slot).isEmpty() ||
                                         !element->tag().isEmpty() || element->exactWidth() != 0 ||
-                                        element->exactHeight() != 0);
+                                        element->exactHeight() != 0 || element->standsEmpty());
     };
     const SlotRange buttons = slotRange(highestInUse(window.ButtonCount, [&window](int slot) {
         return window.button(slot)->caption() != FreeSlotMarker;
