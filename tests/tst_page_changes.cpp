@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -52,6 +53,7 @@ private slots:
     void newFromBrowserModeEntersEditorMode();
     void panelsFollowThePageChange_data();
     void panelsFollowThePageChange();
+    void applyWaitsForThePageBeingBuilt();
     void replaceQuestion_data();
     void replaceQuestion();
     void savingOverFiles_data();
@@ -260,6 +262,26 @@ void PageChangesTest::panelsFollowThePageChange()
     QCOMPARE(window()->canvas()->backColour(), colour);
     QCOMPARE(window()->undoStack().count(), steps);
     QCOMPARE(window()->hasUnsavedChanges(), unsavedBefore);
+}
+
+void PageChangesTest::applyWaitsForThePageBeingBuilt()
+{
+    window()->mnuNew->trigger();
+    QVERIFY(writeBytes(file("built.qvif"), pageWithTitle("Built", 255)));
+    // Runs in the loader's first pause, once the page's title is set and its panel not yet filled.
+    QString titleMeanwhile;
+    QTimer::singleShot(0, window(), [&] {
+        titleMeanwhile = window()->PageTitle;
+        QTest::mouseClick(window()->cmdApply, Qt::LeftButton);
+        window()->cmdApply_Click();
+    });
+    openFile(file("built.qvif"));
+    QCOMPARE(titleMeanwhile, QStringLiteral("Built"));
+    QVERIFY(window()->cmdApply->isEnabled());
+    QCOMPARE(window()->PageTitle, QStringLiteral("Built"));
+    QCOMPARE(window()->canvas()->backColour(), 255u);
+    QCOMPARE(window()->undoStack().count(), 0);
+    QCOMPARE(window()->txtTitle->text(), QStringLiteral("Built"));
 }
 
 void PageChangesTest::replaceQuestion_data()

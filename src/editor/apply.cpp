@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QUndoStack>
 
 #include <cmath>
@@ -49,6 +50,9 @@ Element *slotOnPanel(Element *(Form1::*slotOf)(int) const, const Form1 &window, 
 
 void Form1::cmdApply_Click()
 {
+    // Enter in a panel, too, waits for the page being built.
+    if (!cmdApply->isEnabled())
+        return;
     // Every number of the panel is read before anything changes: a field that holds no number, or
     // a negative size, applies nothing and is framed until it is edited.
     auto readNumbers = [this](std::initializer_list<NumberField> fields, float *values) {

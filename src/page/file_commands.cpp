@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QFrame>
+#include <QPushButton>
 #include <QStandardPaths>
 
 void Form1::mnuNew_Click()
@@ -74,7 +75,11 @@ void Form1::belongToFile(const QString &path)
 void Form1::loadPageFile(const QString &path)
 {
     belongToFile(path);
-    if (const std::optional<PageFileProblem> problem = LoadPage(path))
+    // Apply waits while the page is built: the panel is filled from the page once it is whole.
+    cmdApply->setEnabled(false);
+    const std::optional<PageFileProblem> problem = LoadPage(path);
+    cmdApply->setEnabled(true);
+    if (problem)
         showStatus(describePageFileProblem(*problem, QFileInfo(path).fileName()));
     selectCanvas();
     refreshWindowTitle();

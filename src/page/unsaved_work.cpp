@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUndoStack>
 
@@ -85,7 +86,10 @@ bool Form1::offerRecovery()
         const PageText text = PageText::fromText(contents.pageText);
         setPageAddress(contents.filePath);
         setPageFilePath(contents.filePath);
+        // Apply waits while the page is built, as it does for Open.
+        cmdApply->setEnabled(false);
         loadPageFields(*this, [&text](const QString &key) { return text.find(key); });
+        cmdApply->setEnabled(true);
         selectCanvas();
         // This run keeps its own copy of the changes before the old one goes.
         m_unsavedChanges->markRecovered();
