@@ -59,7 +59,8 @@ double peakMemoryMiB()
     return 0;
 }
 
-// Save answers with a fixed file, or cancels when it has none; an error ends the run.
+// Save answers with a fixed file, replacing it, or cancels when it has none; an error ends the
+// run.
 class BenchDialogs : public CommonDialog
 {
 public:
@@ -73,6 +74,8 @@ public:
     }
     std::optional<quint32> showColor(QWidget *, quint32) override { return std::nullopt; }
     bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
+    // Each run writes over the files of the run before.
+    bool askReplace(QWidget *, const QString &, const QString &) override { return true; }
     SaveChangesAnswer askSaveChanges(QWidget *, const QString &, const QString &) override
     {
         return SaveChangesAnswer::Discard;

@@ -134,7 +134,10 @@ void ClipboardTest::pasteIntoAFullKindIsRefused()
     QFETCH(QString, message);
     clickElement(elementOf(kind, 1));
     window->mnuCopy->trigger();
+    // Every slot of the kind shows an element.
     slotCounter(*window, *kindNamed(kind)) = Form1::SlotCount;
+    for (int slot = 1; slot <= Form1::SlotCount; ++slot)
+        elementOf(kind, slot)->widget()->show();
     const QString before = savedPage(*window, *dialogs, *directory);
 
     window->mnuPaste->trigger();
@@ -144,7 +147,6 @@ void ClipboardTest::pasteIntoAFullKindIsRefused()
 
     QCOMPARE(window->undoStack().count(), 0);
     QCOMPARE(savedPage(*window, *dialogs, *directory), before);
-    QVERIFY(elementOf(kind, 100)->widget()->isHidden());
 }
 
 void ClipboardTest::cutThenPastePutsItBack()
@@ -156,7 +158,8 @@ void ClipboardTest::cutThenPastePutsItBack()
     QVERIFY(elementFromClipboard(clipboard()->mimeData()));
 
     window->mnuPaste->trigger();
-    ElementButton *pasted = window->button(3);
+    // The cut gave slot 2 back to the buttons.
+    ElementButton *pasted = window->button(2);
     QVERIFY(pasted->isVisible());
     QCOMPARE(pasted->caption(), QStringLiteral("Two"));
     QCOMPARE(pasted->tag(), QStringLiteral("b.qvif"));

@@ -5,9 +5,13 @@
 #include "support/test_pages.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // File > Edit This Page: the page browsed goes to the editor as it is, and Save offers its own
@@ -27,6 +31,7 @@ private slots:
     void onlyWhileBrowsing();
     void ctrlEEditsFromTheAddressBox();
     void pictureChosenFromDiskShowsOnAWebPage();
+    void webPageKeepsItsPicturesThroughEditAndSave();
 
 private:
     Form1 *window() const { return fixture.window.get(); }
@@ -119,6 +124,53 @@ void EditThisPageTest::pictureChosenFromDiskShowsOnAWebPage()
     QVERIFY(tickWhenHeadIsDone(*window()));
     QCOMPARE(window()->picture(1)->image().size(), QSize(7, 5));
     QVERIFY(fixture.server->requests().endsWith(QStringLiteral("/page.qvif")));
+}
+
+void EditThisPageTest::webPageKeepsItsPicturesThroughEditAndSave()
+{
+    window()->Timer1->stop();
+    fixture.serve("/site/page.qvif", TestPage()
+                                         .title("Pictured")
+                                         .background("images/sky.png")
+                                         .picture(1, "images/sun.png")
+                                         .picture(2, "../outside.png")
+                                         .bytes());
+    fixture.serve("/site/images/sky.png", pngOfSize({40, 30}));
+    fixture.serve("/site/images/sun.png", pngOfSize({7, 5}));
+    fixture.serve("/outside.png", pngOfSize({3, 3}));
+    fixture.goTo(fixture.url("/site/page.qvif"));
+    for (int picture = 0; picture < 3; ++picture)
+        QVERIFY(tickWhenHeadIsDone(*window()));
+    QCOMPARE(window()->picture(1)->image().size(), QSize(7, 5));
+
+    // In the editor the page's relative pictures still come from the web.
+    window()->mnuEditPage->trigger();
+    window()->Picturee_Click(1);
+    window()->cmdApply->click();
+    QVERIFY(tickWhenHeadIsDone(*window()));
+    QCOMPARE(window()->statusText(), QString());
+    QCOMPARE(window()->picture(1)->image().size(), QSize(7, 5));
+    QVERIFY(fixture.server->requests().endsWith(QStringLiteral("/site/images/sun.png")));
+
+    // Saved into a new folder, the page takes its pictures along, none of them outside it.
+    QTemporaryDir saved;
+    QVERIFY(QDir(saved.path()).mkpath("new"));
+    const QString page = saved.filePath("new/page.qvif");
+    fixture.dialogs->saveAnswers.enqueue(page);
+    window()->mnuSave->trigger();
+    QVERIFY(fixture.dialogs->errors.isEmpty());
+    QCOMPARE(QImage(saved.filePath("new/images/sun.png")).size(), QSize(7, 5));
+    QCOMPARE(QImage(saved.filePath("new/images/sky.png")).size(), QSize(40, 30));
+    QVERIFY(!QFileInfo::exists(saved.filePath("outside.png")));
+
+    // Opened from there, the saved page shows them.
+    window()->mnuInternet->trigger();
+    window()->openPageFile(page);
+    QCOMPARE(window()->pictureRequests().size(), 3);
+    for (int picture = 0; picture < 3; ++picture)
+        QVERIFY(tickWhenHeadIsDone(*window()));
+    QCOMPARE(window()->canvas()->picture().size(), QSize(40, 30));
+    QCOMPARE(window()->picture(1)->image().size(), QSize(7, 5));
 }
 
 void EditThisPageTest::pageFromDiskIsSavedBackIntoItsFile()

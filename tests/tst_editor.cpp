@@ -14,6 +14,7 @@
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUndoStack>
 #include <QtTest>
 
 // Placing, selecting, the property panels, Apply and the colour swatches, driven through the real
@@ -48,7 +49,7 @@ private slots:
     void decimalCommaOfTheUserReadsBack();
 
     void applyWithNothingSelectedAppliesTheCanvas();
-    void emptyBackPictureKeepsTheReference();
+    void emptyBackPictureRemovesThePicture();
     void pictureRequestsQueueOnEveryApply_data();
     void pictureRequestsQueueOnEveryApply();
     void pictureSourceOfSlot100GetsItsRow();
@@ -386,7 +387,8 @@ void EditorTest::placingPicturesAddsSourceRows()
     QVERIFY(window->picture(1)->isVisible());
     QCOMPARE(window->picture(1)->exactLeft(), 75.5f);
     QCOMPARE(window->lstPictureUrls->count(), 101);
-    QCOMPARE(window->lstPictureUrls->item(1)->text(), QStringLiteral("kept.png"));
+    // A new picture starts without a source, whatever its slot held.
+    QCOMPARE(window->lstPictureUrls->item(1)->text(), QString());
 
     window->cmdAddPicture->click();
     press(window->canvas(), Qt::LeftButton, QPoint(200, 100));
@@ -409,7 +411,10 @@ void EditorTest::placementPastSlot100IsRefused()
 {
     QFETCH(QString, kind);
     QFETCH(QString, message);
+    // Every slot shows an element.
     window->ButtonCount = window->LabelCount = window->PictureCount = 100;
+    for (int slot = 1; slot <= 100; ++slot)
+        elementOf(*window, kind, slot)->widget()->show();
     const int rows = window->lstPictureUrls->count();
     if (kind == QLatin1String("Button"))
         window->cmdAddButton->click();
@@ -426,7 +431,7 @@ void EditorTest::placementPastSlot100IsRefused()
     QVERIFY(window->PendingAdd.isEmpty());
     QCOMPARE(window->canvas()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(statusText(), message);
-    QVERIFY(elementOf(*window, kind, 100)->widget()->isHidden());
+    QCOMPARE(window->undoStack().count(), 0);
     QCOMPARE(window->lstPictureUrls->count(), rows);
 }
 
@@ -776,10 +781,10 @@ void EditorTest::selectionKeepsOtherKindsSlots()
     QCOMPARE(tagOf(window->pctPicture), QStringLiteral("1"));
     QCOMPARE(tagOf(window->pctLabel), QStringLiteral("0"));
 
-    // Clearing the page keeps the selection and the fields.
+    // Clearing the page selects the canvas; the slots each panel named stay.
     window->ClearPage();
-    QCOMPARE(tagOf(window->Picture2), QStringLiteral("Picture"));
-    QCOMPARE(window->txtpicX->text(), QStringLiteral("112"));
+    QCOMPARE(tagOf(window->Picture2), QStringLiteral("WorkSpace"));
+    QCOMPARE(tagOf(window->pctButton), QStringLiteral("3"));
 }
 
 void EditorTest::buttonPressSelectsWithAnyButton()
@@ -852,7 +857,7 @@ void EditorTest::applyWithNothingSelectedAppliesTheCanvas()
     QCOMPARE(window->lstPics->count(), 0);
 }
 
-void EditorTest::emptyBackPictureKeepsTheReference()
+void EditorTest::emptyBackPictureRemovesThePicture()
 {
     window->canvas()->setTag(QStringLiteral("old.png"));
     const QImage picture(3, 3, QImage::Format_RGB32);
@@ -862,8 +867,8 @@ void EditorTest::emptyBackPictureKeepsTheReference()
 
     QTest::mouseClick(window->cmdApply, Qt::LeftButton);
 
-    QCOMPARE(window->canvas()->tag(), QStringLiteral("old.png"));
-    QCOMPARE(window->canvas()->picture().size(), QSize(3, 3));
+    QCOMPARE(window->canvas()->tag(), QString());
+    QVERIFY(window->canvas()->picture().isNull());
     QCOMPARE(window->lstPics->count(), 0);
     QCOMPARE(window->lstPicsNum->count(), 0);
 }

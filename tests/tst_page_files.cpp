@@ -66,7 +66,7 @@ private slots:
     void newOnAPageOfPicturesOnlyAsksNothing();
     void openInBrowserMode_data();
     void openInBrowserMode();
-    void cancelledOpenLeavesTheClearedPage();
+    void cancelledOpenKeepsThePage();
     void pageFileGivenAtStartOpensWithoutADialog();
     void handMadePageWithLineFeedsOpensAndShows();
     void dialogsStartWhereTheUserWorks();
@@ -303,6 +303,8 @@ void PageFilesTest::interruptedWriteKeepsTheOldFile()
     rlimit small = saved;
     small.rlim_cur = 64;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    // The old file is another page's: replacing it is asked, and answered Yes.
+    dialogs->yesNoAnswers.enqueue(true);
     save(target);
     setrlimit(RLIMIT_FSIZE, &saved);
 
@@ -383,13 +385,13 @@ void PageFilesTest::newAnsweredYesClearsTheWorkspace()
         QVERIFY(window->label(i)->isHidden());
     }
     QCOMPARE(window->button(1)->dragMode(), DragMode::Automatic);
-    // Only the flag changes mode: check marks and the browser strip stay as they were.
+    // New in browser mode enters editor mode in full, as Open does.
     QVERIFY(!window->BrowserMode);
     QVERIFY(window->Picture1->isVisible());
     QVERIFY(window->Picture2->isVisible());
-    QVERIFY(window->mnuInternet->isChecked());
-    QVERIFY(!window->mnuWorkspace->isChecked());
-    QVERIFY(window->pctInternet->isVisible());
+    QVERIFY(!window->mnuInternet->isChecked());
+    QVERIFY(window->mnuWorkspace->isChecked());
+    QVERIFY(!window->pctInternet->isVisible());
 }
 
 void PageFilesTest::newOnAPageOfPicturesOnlyAsksNothing()
@@ -440,24 +442,18 @@ void PageFilesTest::openInBrowserMode()
     QCOMPARE(window->ButtonCount, qint16(chosen ? 2 : 0));
 }
 
-void PageFilesTest::cancelledOpenLeavesTheClearedPage()
+void PageFilesTest::cancelledOpenKeepsThePage()
 {
     QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\r\n").toUtf8()));
     open(path("example.qvif"));
-    window->lstPics->clear();
-    window->lstPicsNum->clear();
+    const QStringList before = pageState(*window);
 
     window->mnuOpen->trigger();
     QCOMPARE(dialogs->openCount, 2);
     QVERIFY(dialogs->questions.isEmpty());
     QVERIFY(!window->BrowserMode);
-    QVERIFY(window->button(1)->isHidden());
-    QVERIFY(window->label(1)->isHidden());
-    QVERIFY(window->picture(1)->isHidden());
-    QCOMPARE(window->ButtonCount, qint16(0));
-    QCOMPARE(window->PageTitle, QString());
-    QCOMPARE(window->canvas()->backColour(), 0u);
-    QVERIFY(pictureQueue(*window).isEmpty());
+    QCOMPARE(pageState(*window), before);
+    QCOMPARE(window->pageFilePath(), path("example.qvif"));
 }
 
 void PageFilesTest::pageFileGivenAtStartOpensWithoutADialog()

@@ -320,7 +320,9 @@ void PageReaderTest::writeThenReadGivesThePageBack()
             QCOMPARE(reading.page.label(i), page.label(i));
         else
             QVERIFY(!reading.page.label(i).shown);
-        const PictureBlock &picture = page.picture(i);
+        // A picture written with a block stands on the page when read back.
+        PictureBlock picture = page.picture(i);
+        picture.standsEmpty = true;
         if (picture.shown && (!picture.source.isEmpty() || picture.width != 0))
             QCOMPARE(reading.page.picture(i), picture);
     }

@@ -132,9 +132,9 @@ void PictureFetcherTest::oneRequestPerTickInQueueOrder()
 
     window->Timer1_Timer();
     QCOMPARE(window->picture(3)->image().size(), QSize(13, 7));
-    // The element takes the picture's own size.
-    QCOMPARE(window->picture(3)->exactWidth(), 13.0f);
-    QCOMPARE(window->picture(3)->exactHeight(), 7.0f);
+    // The element keeps the size its page gives it.
+    QCOMPARE(window->picture(3)->exactWidth(), 40.0f);
+    QCOMPARE(window->picture(3)->exactHeight(), 40.0f);
     QVERIFY(targets().isEmpty());
 
     window->Timer1_Timer();

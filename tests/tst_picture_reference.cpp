@@ -1,4 +1,5 @@
 #include "editor/picture_reference.h"
+#include "page/page_pictures.h"
 
 #include <QtTest>
 
@@ -10,6 +11,10 @@ class PictureReferenceTest : public QObject
 private slots:
     void reference_data();
     void reference();
+    void base_data();
+    void base();
+    void fileBesideASavedPage_data();
+    void fileBesideASavedPage();
 };
 
 void PictureReferenceTest::reference_data()
@@ -49,6 +54,71 @@ void PictureReferenceTest::reference()
     QFETCH(QString, page);
     QFETCH(QString, written);
     QCOMPARE(pictureReference(picture, page), written);
+}
+
+void PictureReferenceTest::base_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("pageAddress");
+    QTest::addColumn<QString>("pageFile");
+    QTest::addColumn<QString>("base");
+    const QString web = "http://example.org/site/page.qvif";
+    const QString offered = "/home/ann/Documents/page.qvif";
+    QTest::newRow("web page, relative picture") << "images/sun.png" << web << offered << web;
+    QTest::newRow("web page, picture a level up") << "../sun.png" << web << offered << web;
+    QTest::newRow("web page, picture from disk")
+        << "/home/ann/sun.png" << web << offered << offered;
+    QTest::newRow("web page, full address")
+        << "http://other.org/sun.png" << web << offered << offered;
+    QTest::newRow("web page without a file yet") << "sun.png" << web << "" << web;
+    QTest::newRow("page from disk") << "images/sun.png"
+                                    << "/home/ann/site/page.qvif"
+                                    << "/home/ann/site/page.qvif"
+                                    << "/home/ann/site/page.qvif";
+    QTest::newRow("new page") << "sun.png"
+                              << ""
+                              << ""
+                              << "";
+}
+
+void PictureReferenceTest::base()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, pageAddress);
+    QFETCH(QString, pageFile);
+    QFETCH(QString, base);
+    QCOMPARE(pictureBaseFor(reference, pageAddress, pageFile), base);
+}
+
+void PictureReferenceTest::fileBesideASavedPage_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("beside") << "sun.png"
+                            << "/home/ann/new/sun.png";
+    QTest::newRow("below") << "images/sun.png"
+                           << "/home/ann/new/images/sun.png";
+    QTest::newRow("down and back") << "images/../sun.png"
+                                   << "/home/ann/new/sun.png";
+    QTest::newRow("out of the folder") << "../sun.png"
+                                       << "";
+    QTest::newRow("far out of the folder") << "images/../../../etc/passwd"
+                                           << "";
+    QTest::newRow("a full path") << "/etc/passwd"
+                                 << "";
+    QTest::newRow("a full address") << "http://example.org/sun.png"
+                                    << "";
+    QTest::newRow("a file address") << "file:///etc/passwd"
+                                    << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void PictureReferenceTest::fileBesideASavedPage()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, file);
+    QCOMPARE(pictureFileBeside("/home/ann/new/page.qvif", reference).value_or(QString()), file);
 }
 
 QTEST_GUILESS_MAIN(PictureReferenceTest)

@@ -121,9 +121,9 @@ void SelectionTest::frameIsNeverShownWithoutAnElementToEdit()
     window->mnuInternet->trigger();
     QVERIFY(!frame->isVisible());
     window->mnuWorkspace->trigger();
-    // Entering editor mode cleared the page: the selected slot is empty now.
+    // Entering editor mode cleared the page, which selects the canvas.
     QVERIFY(!frame->isVisible());
-    QCOMPARE(tagOf(window->Picture2), QStringLiteral("Button"));
+    QCOMPARE(tagOf(window->Picture2), QStringLiteral("WorkSpace"));
 
     openEditablePage(*window, *directory);
     clickElement(window->button(1));
@@ -293,9 +293,10 @@ void SelectionTest::deleteRemovesTheSelectedElement()
         QCOMPARE(button->caption(), FreeSlotMarker);
     if (auto *label = dynamic_cast<ElementLabel *>(element))
         QCOMPARE(label->caption(), FreeSlotMarker);
+    // The deleted element's kind counts up to its highest slot still in use.
     QCOMPARE(window->ButtonCount, 2);
-    QCOMPARE(window->LabelCount, 1);
-    QCOMPARE(window->PictureCount, 1);
+    QCOMPARE(window->LabelCount, kind == "Label" ? 0 : 1);
+    QCOMPARE(window->PictureCount, kind == "Picture" ? 0 : 1);
     QCOMPARE(tagOf(window->Picture2), QStringLiteral("WorkSpace"));
     QCOMPARE(window->panelStack->currentWidget(), window->pctWorkspace);
     QVERIFY(!window->selectionFrame()->isVisible());

@@ -214,6 +214,9 @@ void UndoTest::everyEditUndoesAndRedoes()
 void UndoTest::undoingApplyBringsBackThePictureShown()
 {
     ElementPicture *picture = window->picture(1);
+    // Without a size of its own, the picture takes the size of the first image it shows.
+    picture->setExactWidth(0);
+    picture->setExactHeight(0);
     QImage shown(30, 20, QImage::Format_RGB32);
     shown.fill(Qt::red);
     picture->setImage(shown);
@@ -221,7 +224,7 @@ void UndoTest::undoingApplyBringsBackThePictureShown()
     window->txtPicPicture->setText("other.png");
     QTest::mouseClick(window->cmdApply, Qt::LeftButton);
     QCOMPARE(pictureSourceRow(*window, 1), QStringLiteral("other.png"));
-    // The new picture arrives and takes its own size.
+    // The new picture arrives; the element keeps its size.
     QImage arrived(60, 50, QImage::Format_RGB32);
     arrived.fill(Qt::blue);
     picture->setImage(arrived);
@@ -370,8 +373,8 @@ void UndoTest::undoWaitsForEditorMode()
     for (QAction *action : {window->mnuCut, window->mnuCopy, window->mnuPaste, window->mnuDuplicate,
                             window->mnuDelete, window->mnuInsertButton})
         QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
-    // New goes back to editing without the mode switch.
-    dialogs->yesNoAnswers.enqueue(true);
+    // New, its changes discarded, goes back to editing.
+    dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
     window->mnuNew->trigger();
     QVERIFY(window->mnuDelete->isEnabled());
 }

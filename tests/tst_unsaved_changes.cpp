@@ -63,11 +63,13 @@ private slots:
     void copyOfAKilledProgramIsOffered();
     void offeredCopyIsHeldWhileOffered();
     void orphansComeNewestFirst();
+    void locksGoWithTheirCopies();
 
     void changesFollowTheCleanIndex();
     void copyIsWrittenSoonAfterAChangeAndGoesWhenClean();
     void recoveredPageHasUnsavedChanges();
     void endingWithoutAQuestionKeepsTheLatestPage();
+    void forgottenRecoveredPageIsNotKeptAgain();
 
     void windowTitle_data();
     void windowTitle();
@@ -138,6 +140,7 @@ void UnsavedChangesTest::copyOfAKilledProgramIsOffered()
     QCOMPARE(found.size(), std::size_t(1));
     QCOMPARE(found.front().contents().filePath, QStringLiteral("/pages/a.qvif"));
     found.front().remove();
+    QVERIFY(!QFile::exists(path + ".lock"));
     found.clear();
     QVERIFY(!QFile::exists(path));
     QVERIFY(OrphanedCopy::findIn(directory->path()).empty());
@@ -166,6 +169,27 @@ void UnsavedChangesTest::orphansComeNewestFirst()
     QCOMPARE(found.size(), std::size_t(3));
     QCOMPARE(found.at(0).contents().pageText, QStringLiteral("Title=New"));
     QCOMPARE(found.at(2).contents().pageText, QStringLiteral("Title=Old"));
+}
+
+void UnsavedChangesTest::locksGoWithTheirCopies()
+{
+    const QDir folder(directory->path());
+    RecoveryCopy copy(directory->path());
+    QVERIFY(copy.write(contentsOf("Title=Mine")));
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // A run that holds no copy leaves nothing behind, even killed.
+    copy.remove();
+    QVERIFY(folder.entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(copy.write(contentsOf("Title=Again")));
+    QVERIFY(copy.exists());
+
+    // The lock of an ended run whose copy is gone is cleared away by the next start.
+    leaveLockOfEndedProcess(directory->filePath("gone.qvrecovery.lock"));
+    QVERIFY(QFile::exists(directory->filePath("gone.qvrecovery.lock")));
+    QVERIFY(OrphanedCopy::findIn(directory->path()).empty());
+    QVERIFY(!QFile::exists(directory->filePath("gone.qvrecovery.lock")));
+    // The lock of a running one stays.
+    QVERIFY(QFile::exists(copy.path() + ".lock"));
 }
 
 void UnsavedChangesTest::changesFollowTheCleanIndex()
@@ -239,6 +263,24 @@ void UnsavedChangesTest::endingWithoutAQuestionKeepsTheLatestPage()
     QCOMPARE(found.front().contents().pageText, QStringLiteral("Title=Latest"));
 }
 
+void UnsavedChangesTest::forgottenRecoveredPageIsNotKeptAgain()
+{
+    QUndoStack stack;
+    auto copy = std::make_unique<RecoveryCopy>(directory->path());
+    UnsavedChanges changes(stack, *copy, [] { return contentsOf("Title=Recovered"); });
+    changes.markRecovered();
+    QVERIFY(copy->exists());
+    // Discarded and replaced with no step of its own taken: nothing is left unsaved.
+    changes.discard();
+    changes.forget();
+    QVERIFY(!changes.exist());
+    changes.keepForRecovery();
+    QVERIFY(!copy->exists());
+    copy.reset();
+    QVERIFY(OrphanedCopy::findIn(directory->path()).empty());
+    QVERIFY(QDir(directory->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 void UnsavedChangesTest::windowTitle_data()
 {
     QTest::addColumn<bool>("browserMode");
@@ -254,15 +296,15 @@ void UnsavedChangesTest::windowTitle_data()
     QTest::newRow("browsed page") << true << true << ""
                                   << "Home"
                                   << "http://h/index.qvif"
-                                  << "Home - Quorvane";
+                                  << "Home[*] - Quorvane";
     QTest::newRow("browsed page without title") << true << true << ""
                                                 << ""
                                                 << "http://h/index.qvif"
-                                                << "http://h/index.qvif - Quorvane";
+                                                << "http://h/index.qvif[*] - Quorvane";
     QTest::newRow("title with the mark's text") << true << true << ""
                                                 << "Stars [*]"
                                                 << ""
-                                                << "Stars [*][*] - Quorvane";
+                                                << "Stars [*][*][*] - Quorvane";
     QTest::newRow("new page") << false << true << ""
                               << "Home"
                               << ""

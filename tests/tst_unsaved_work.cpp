@@ -137,7 +137,7 @@ void UnsavedWorkTest::titleSaysWhatIsOpen()
     QCOMPARE(window->windowTitle(), QStringLiteral("Quorvane"));
     window->txtAddress->setText(server->url("/next.qvif"));
     window->cmdGo->click();
-    QCOMPARE(window->windowTitle(), QStringLiteral("Next - Quorvane"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Next[*] - Quorvane"));
 
     window->mnuWorkspace->trigger();
     QCOMPARE(window->windowTitle(), QStringLiteral("Untitled[*] - Quorvane"));
@@ -154,7 +154,7 @@ void UnsavedWorkTest::titleSaysWhatIsOpen()
     window->mnuInternet->trigger();
     window->txtAddress->setText(server->url("/plain.qvif"));
     window->cmdGo->click();
-    QCOMPARE(window->windowTitle(), server->url("/plain.qvif") + " - Quorvane");
+    QCOMPARE(window->windowTitle(), server->url("/plain.qvif") + "[*] - Quorvane");
 }
 
 void UnsavedWorkTest::guardedCommandsAsk_data()

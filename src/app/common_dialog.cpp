@@ -88,6 +88,8 @@ std::optional<QString> DesktopDialogs::showSave(QWidget *parent, const QString &
                        qtFileFilter(filter()));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("qvif"));
+    // The window asks before replacing a file, and not about the page's own.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.selectFile(suggested.fileName());
     return runFileDialog(dialog);
 }
@@ -114,6 +116,15 @@ bool DesktopDialogs::askYesNo(QWidget *parent, const QString &title, const QStri
 {
     QMessageBox box(QMessageBox::NoIcon, title, question, QMessageBox::Yes | QMessageBox::No,
                     parent);
+    const KeyboardReturn keyboard(parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool DesktopDialogs::askReplace(QWidget *parent, const QString &title, const QString &question)
+{
+    QMessageBox box(QMessageBox::Warning, title, question, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
     const KeyboardReturn keyboard(parent);
     return box.exec() == QMessageBox::Yes;
 }

@@ -36,6 +36,12 @@ public:
     // A colour, the dialog starting from the colour value given.
     virtual std::optional<quint32> showColor(QWidget *parent, quint32 initial) = 0;
     virtual bool askYesNo(QWidget *parent, const QString &title, const QString &question) = 0;
+    // Whether to write over another file; No is the default. Asked as any Yes/No question unless
+    // the dialogs know better.
+    virtual bool askReplace(QWidget *parent, const QString &title, const QString &question)
+    {
+        return askYesNo(parent, title, question);
+    }
     // Save, Discard or Cancel, Save being the default.
     virtual SaveChangesAnswer askSaveChanges(QWidget *parent, const QString &title,
                                              const QString &question) = 0;
@@ -58,6 +64,7 @@ public:
     std::optional<QString> showOpenPicture(QWidget *parent, const QString &startFolder) override;
     std::optional<quint32> showColor(QWidget *parent, quint32 initial) override;
     bool askYesNo(QWidget *parent, const QString &title, const QString &question) override;
+    bool askReplace(QWidget *parent, const QString &title, const QString &question) override;
     SaveChangesAnswer askSaveChanges(QWidget *parent, const QString &title,
                                      const QString &question) override;
     bool askRecover(QWidget *parent, const QString &title, const QString &question) override;

@@ -5,6 +5,7 @@
 #include "editor/element_selection.h"
 #include "browser/picture_queue.h"
 #include "page/element_blocks.h"
+#include "page/unsaved_changes.h"
 
 #include <QListWidget>
 #include <QUndoStack>
@@ -134,7 +135,7 @@ void Form1::ClearPage()
     ++m_pageGeneration;
     m_pageShown = true;
     m_selection->leavePage();
-    m_undoStack->clear();
+    m_unsavedChanges->forget();
     // The pictures queued for the page go with it.
     m_pictureQueue->clear();
     Buttonn[0]->hide();
@@ -152,5 +153,7 @@ void Form1::ClearPage()
     LabelCount = 0;
     PictureCount = 0;
     showStatus(QString());
-    refreshEditing();
+    // The panels name nothing of the page before: the canvas is selected, its panel filled from
+    // the new page, so that Apply writes only what the panel was filled from.
+    selectCanvas();
 }

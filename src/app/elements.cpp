@@ -68,6 +68,7 @@ void PageElement::setBrowsing(bool browsing)
 {
     m_browsing = browsing;
     updateKeyboardReach();
+    updateGeometry();
 }
 
 void PageElement::activate()
@@ -104,8 +105,8 @@ void PageElement::resetPlacementTo(const PageElement &templateSlot)
 
 void PageElement::updateGeometry()
 {
-    widget()->setGeometry(toPixels(m_left), toPixels(m_top), qMax(0, toPixels(m_width)),
-                          qMax(0, toPixels(m_height)));
+    const QSize size = shownSize(QSize(qMax(0, toPixels(m_width)), qMax(0, toPixels(m_height))));
+    widget()->setGeometry(QRect(QPoint(toPixels(m_left), toPixels(m_top)), size));
 }
 
 void PageElement::handlePress(QMouseEvent *event)
@@ -346,8 +347,11 @@ void ElementPicture::setBorderStyle(int style)
 void ElementPicture::setImage(const QImage &image)
 {
     m_image = image;
-    setExactWidth(float(image.width()));
-    setExactHeight(float(image.height()));
+    if (!hasOwnSize() && !image.isNull()) {
+        setExactWidth(float(image.width()));
+        setExactHeight(float(image.height()));
+    }
+    PageElement::updateGeometry();
     update();
 }
 
@@ -356,8 +360,31 @@ void ElementPicture::resetTo(const ElementPicture &templateSlot)
     resetPlacementTo(templateSlot);
     m_borderStyle = templateSlot.m_borderStyle;
     m_image = QImage();
+    m_standsEmpty = false;
     hide();
+    PageElement::updateGeometry();
     update();
+}
+
+void ElementPicture::setStandsEmpty(bool stands)
+{
+    m_standsEmpty = stands;
+    PageElement::updateGeometry();
+    update();
+}
+
+bool ElementPicture::showsEmptyFrame() const
+{
+    return m_standsEmpty && !browsing() && !hasOwnSize() && m_image.isNull();
+}
+
+QSize ElementPicture::shownSize(QSize ownSize) const
+{
+    if (hasOwnSize())
+        return ownSize;
+    if (!m_image.isNull())
+        return m_image.size();
+    return showsEmptyFrame() ? QSize(EmptyFrameSide, EmptyFrameSide) : ownSize;
 }
 
 void ElementPicture::paintEvent(QPaintEvent *)
@@ -367,6 +394,9 @@ void ElementPicture::paintEvent(QPaintEvent *)
         painter.drawImage(QPoint(0, 0), m_image);
     if (m_borderStyle != 0) {
         painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    } else if (showsEmptyFrame()) {
+        painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     paintFocusFrame(*this, painter);

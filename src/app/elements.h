@@ -70,6 +70,7 @@ public:
 
     // In browser mode the keyboard reaches the elements that link somewhere.
     void setBrowsing(bool browsing);
+    bool browsing() const { return m_browsing; }
     // What a click on the element does, for the keyboard and screen readers.
     void activate();
 
@@ -99,6 +100,8 @@ protected:
     // belongs to the mode and not to the page, stays.
     void resetPlacementTo(const PageElement &templateSlot);
     void updateGeometry();
+    // The size the widget takes for the element's own size in pixels.
+    virtual QSize shownSize(QSize ownSize) const { return ownSize; }
 
     PageEvents *events() const { return m_events; }
 
@@ -197,18 +200,34 @@ public:
     int borderStyle() const { return m_borderStyle; }
     void setBorderStyle(int style);
 
-    // Shown unscaled from the top-left corner; assigning a picture gives the element its size.
+    // Shown unscaled from the top-left corner, cut off or with empty space. A picture takes its
+    // image's size only when it has no size of its own (width and height 0); a size given by the
+    // page or the user stays.
     QImage image() const { return m_image; }
     void setImage(const QImage &image);
+    bool hasOwnSize() const { return exactWidth() != 0 || exactHeight() != 0; }
+
+    // The side of the empty frame that stands in the editor for a picture without a size or an
+    // image, so that it can be seen, selected and given a picture.
+    static constexpr int EmptyFrameSide = 49;
+    // Whether the picture stands on the page even without a size or an image: one the user placed
+    // or pasted, or one its page file describes. It shows the empty frame and is saved. The slot
+    // after a page's last, which its file leaves out, does not stand.
+    bool standsEmpty() const { return m_standsEmpty; }
+    void setStandsEmpty(bool stands);
 
     void resetTo(const ElementPicture &templateSlot);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    QSize shownSize(QSize ownSize) const override;
 
 private:
+    bool showsEmptyFrame() const;
+
     int m_borderStyle = 1;
     QImage m_image;
+    bool m_standsEmpty = false;
 };
 
 

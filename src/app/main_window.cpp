@@ -11,6 +11,7 @@
 #include "editor/element_selection.h"
 #include "editor/selection_frame.h"
 #include "page/recovery_copy.h"
+#include "page/unsaved_changes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -433,7 +434,7 @@ void Form1::closeEvent(QCloseEvent *event)
         return;
     }
     // Whatever was not saved was thrown away: nothing is left to recover.
-    m_undoStack->clear();
+    m_unsavedChanges->forget();
     // A page still arriving or being built is left unfinished, and nothing of it stays.
     if (m_navigating) {
         endNavigation();

@@ -4,6 +4,7 @@
 #include "app/debug_view.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,9 +58,17 @@ void Form1::mnuDebug_Click()
 
 void Form1::startWith(const StartRequest &request)
 {
-    // Work an ended run left unsaved comes first; the page asked for can be opened after it.
-    if (offerRecovery())
+    // Work an ended run left unsaved comes first; declined, the page asked for opens. Recovered,
+    // the page asked for is not opened over it, and the status bar says so.
+    if (offerRecovery()) {
+        if (request.kind == StartRequest::Kind::PageFile ||
+            request.kind == StartRequest::Kind::Address)
+            showStatus(tr("%1 was not opened: the recovered changes are shown instead.")
+                           .arg(request.kind == StartRequest::Kind::PageFile
+                                    ? QFileInfo(request.value).fileName()
+                                    : request.value));
         return;
+    }
     if (request.kind == StartRequest::Kind::PageFile) {
         openPageFile(request.value);
     } else if (request.kind == StartRequest::Kind::Address) {

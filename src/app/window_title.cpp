@@ -26,5 +26,6 @@ QString windowTitleFor(const TitleSubject &subject)
     const QString shown = subject.pageTitle.isEmpty() ? subject.address : subject.pageTitle;
     if (shown.isEmpty())
         return program;
-    return asTitleText(shown) + QStringLiteral(" - ") + program;
+    // An edited page taken to browser mode keeps its mark while its changes are unsaved.
+    return asTitleText(shown) + QStringLiteral("[*] - ") + program;
 }

@@ -85,6 +85,7 @@ void Form1::runNavigation(QString &address, NavigationKind how)
     const std::optional<PageFileProblem> problem = LoadPage(temporaryPageFile());
     if (m_pendingNavigation || m_navigationEnded)
         return;
+    selectCanvas();
     txtAddress->setText(address);
     if (!download.ok())
         showStatus(tr("Could not load %1: %2").arg(address, download.reason));

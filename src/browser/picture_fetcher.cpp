@@ -29,7 +29,10 @@ void Form1::Timer1_Timer()
     if (head->target == PictureQueue::BackgroundTarget) {
         WorkSpace->setPicture(image);
     } else if (const std::optional<qint16> slot = ValueForms::readWholeNumber(head->target)) {
-        if (ElementPicture *element = picture(*slot))
+        if (ElementPicture *element = picture(*slot)) {
             element->setImage(image);
+            // A picture that took its image's size shows that size in its panel.
+            refreshPanelPlace(element);
+        }
     }
 }

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QUndoStack>
 
 #include <cmath>
@@ -49,6 +50,9 @@ Element *slotOnPanel(Element *(Form1::*slotOf)(int) const, const Form1 &window, 
 
 void Form1::cmdApply_Click()
 {
+    // Enter in a panel, too, waits for the page being built.
+    if (!cmdApply->isEnabled())
+        return;
     // Every number of the panel is read before anything changes: a field that holds no number, or
     // a negative size, applies nothing and is framed until it is edited.
     auto readNumbers = [this](std::initializer_list<NumberField> fields, float *values) {
@@ -81,14 +85,17 @@ void Form1::cmdApply_Click()
         PageState after = before;
         after.title = txtTitle->text();
         after.colour = swatchColour(pctWorkColor);
+        // An emptied field takes the background picture off the page.
         const QString background = txtBackPic->text();
-        if (!background.isEmpty())
-            after.background = background;
+        after.background = background;
+        if (background.isEmpty())
+            after.picture = QImage();
         if (after != before)
             m_undoStack->push(
                 new ApplyPageCommand(*this, tr("Change Page"), before, after, background));
         else
-            m_pictureQueue->append(background, PictureQueue::BackgroundTarget, editedPageAddress());
+            m_pictureQueue->append(background, PictureQueue::BackgroundTarget,
+                                   editedPageAddress(background));
         return;
     }
 
@@ -153,9 +160,11 @@ void Form1::cmdApply_Click()
         before = captureElement(*this, ElementKind::Picture, element->index());
         after = before;
         auto &block = std::get<PictureBlock>(after.block);
+        // An emptied field takes the picture out of the element.
         pictureRequest = txtPicPicture->text();
-        if (!pictureRequest.isEmpty())
-            block.source = pictureRequest;
+        block.source = pictureRequest;
+        if (pictureRequest.isEmpty())
+            after.image = QImage();
         block.link = txtpicLink->text();
         block.left = number[0];
         block.top = number[1];
@@ -169,5 +178,5 @@ void Form1::cmdApply_Click()
         m_undoStack->push(new ApplyCommand(*this, tr("Change"), before, after, pictureRequest));
     else
         m_pictureQueue->append(pictureRequest, QString::number(slotOf(after.block)),
-                               editedPageAddress());
+                               editedPageAddress(pictureRequest));
 }

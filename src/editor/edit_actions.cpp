@@ -161,7 +161,8 @@ void Form1::resizeSelection(ResizeHandle handle, QPoint travel, bool finished)
     const ElementGeometry current = geometryOf(*element);
     if (!m_resizeStart)
         m_resizeStart = current;
-    const ElementGeometry resized = resizedGeometry(*m_resizeStart, handle, travel);
+    const ElementGeometry resized =
+        resizedGeometry(shownGeometry(*element, *m_resizeStart), handle, travel);
     if (!finished) {
         changeGeometry(*element, current, resized);
         refreshPanelPlace(element);

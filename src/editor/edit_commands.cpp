@@ -16,7 +16,7 @@ QString stepText(const QString &verb, ElementKind kind, int slot)
 void requestPicture(Form1 &window, const QString &reference, const QString &target)
 {
     if (!reference.isEmpty())
-        window.pictureRequests().append(reference, target, window.editedPageAddress());
+        window.pictureRequests().append(reference, target, window.editedPageAddress(reference));
 }
 
 } // namespace
@@ -64,12 +64,15 @@ void PlaceCommand::undo()
 
 void PlaceCommand::redo()
 {
-    slotCounter(window(), kindOf(after().block)) = qint16(slotOf(after().block));
+    // A slot below the counter that showed nothing leaves the counter where it was.
+    slotCounter(window(), kindOf(after().block)) =
+        qMax(m_counterBefore, qint16(slotOf(after().block)));
     SlotEdit::redo();
 }
 
 void PlaceCommand::redone(bool first)
 {
+    showPlacedPicture();
     if (PageElement *placed = element())
         window().WorkSpace->bringToFront(placed);
     // A new element is not selected when it is placed; the panels keep what they showed.
@@ -81,8 +84,15 @@ PasteCommand::PasteCommand(Form1 &window, const QString &verb, ElementState befo
     : PlaceCommand(window, verb, std::move(before), std::move(after), counterBefore)
 {}
 
+void PlaceCommand::showPlacedPicture()
+{
+    if (auto *picture = dynamic_cast<ElementPicture *>(element()))
+        picture->setStandsEmpty(true);
+}
+
 void PasteCommand::redone(bool)
 {
+    showPlacedPicture();
     if (const auto *picture = std::get_if<PictureBlock>(&after().block))
         requestPicture(window(), picture->source, QString::number(picture->slot));
     if (PageElement *pasted = element()) {
@@ -106,11 +116,22 @@ void ApplyCommand::redone(bool first)
 
 DeleteCommand::DeleteCommand(Form1 &window, const QString &verb, ElementState before,
                              ElementState after)
-    : SlotEdit(window, verb, std::move(before), std::move(after))
+    : SlotEdit(window, verb, std::move(before), std::move(after)),
+      m_counterBefore(slotCounter(window, kindOf(this->after().block)))
 {}
+
+void DeleteCommand::undo()
+{
+    slotCounter(window(), kindOf(after().block)) = m_counterBefore;
+    SlotEdit::undo();
+}
 
 void DeleteCommand::redone(bool)
 {
+    // The counter comes down to the highest slot still in use, so that the slots freed at the top
+    // of the kind can be used again.
+    const ElementKind kind = kindOf(after().block);
+    slotCounter(window(), kind) = highestSlotInUse(m_counterBefore, slotShown(window(), kind));
     // The element was the selection; now that it is gone the canvas is.
     if (PageElement *deleted = element())
         window().showEdited(deleted);

@@ -46,6 +46,8 @@ public:
 
 protected:
     void redone(bool first) override;
+    // A picture put on the page by the user shows at least an empty frame.
+    void showPlacedPicture();
 
 private:
     qint16 m_counterBefore;
@@ -82,9 +84,13 @@ class DeleteCommand : public SlotEdit
 {
 public:
     DeleteCommand(Form1 &window, const QString &verb, ElementState before, ElementState after);
+    void undo() override;
 
 protected:
     void redone(bool first) override;
+
+private:
+    qint16 m_counterBefore;
 };
 
 // Apply on the canvas's panel: the title, colour and background picture of the page.

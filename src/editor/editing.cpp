@@ -42,7 +42,7 @@ void Form1::mnuDelete_Click()
 
 // The slot is hidden and, for a button or a label, given the free-slot marker as its caption, as
 // a slot that never held an element has: saved now, the page leaves the element out for good.
-// The counters stay, as everything that numbers the slots after it does.
+// The kind's counter comes down to the highest slot still in use.
 void Form1::removeSelection(const QString &verb)
 {
     const PageElement *element = BrowserMode ? nullptr : selectedElement();
@@ -95,7 +95,8 @@ void Form1::nudgeSelection(int dx, int dy, bool resize)
     if (!element)
         return;
     const ElementGeometry before = geometryOf(*element);
-    const ElementGeometry after = nudgedGeometry(before, dx, dy, resize);
+    const ElementGeometry after =
+        nudgedGeometry(resize ? shownGeometry(*element, before) : before, dx, dy, resize);
     if (after != before)
         m_undoStack->push(new NudgeCommand(*this, resize ? tr("Resize") : tr("Move"), *element,
                                            before, after, resize));

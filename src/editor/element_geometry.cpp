@@ -45,6 +45,19 @@ ElementGeometry geometryOf(const PageElement &element)
     return {element.exactLeft(), element.exactTop(), element.exactWidth(), element.exactHeight()};
 }
 
+ElementGeometry shownGeometry(const PageElement &element, ElementGeometry geometry)
+{
+    const auto *picture = dynamic_cast<const ElementPicture *>(&element);
+    if (!picture || geometry.width != 0 || geometry.height != 0)
+        return geometry;
+    const QSize shown = picture->image().isNull()
+                            ? QSize(ElementPicture::EmptyFrameSide, ElementPicture::EmptyFrameSide)
+                            : picture->image().size();
+    geometry.width = float(shown.width());
+    geometry.height = float(shown.height());
+    return geometry;
+}
+
 void changeGeometry(PageElement &element, const ElementGeometry &from, const ElementGeometry &to)
 {
     if (to.left != from.left)

@@ -16,6 +16,9 @@ struct ElementGeometry
 };
 
 ElementGeometry geometryOf(const PageElement &element);
+// The geometry with the size the element shows: a picture without a size of its own shows its
+// image's, or the empty frame's. Handles and keys size the element from there.
+ElementGeometry shownGeometry(const PageElement &element, ElementGeometry geometry);
 // Sets only what differs from `from`, so that a move leaves alone a size that changed since (a
 // picture that arrived) and a resize a place.
 void changeGeometry(PageElement &element, const ElementGeometry &from, const ElementGeometry &to);

@@ -93,8 +93,8 @@ void restoreElement(Form1 &window, const ElementState &state)
     } else if (const auto *label = std::get_if<LabelBlock>(&state.block)) {
         applyBlock(*window.label(slot), *label);
     } else if (const auto *picture = std::get_if<PictureBlock>(&state.block)) {
-        // The picture first: taking one gives the element the picture's size, which the block's
-        // size then replaces.
+        // The picture first: taking one may give the element the picture's size, which the
+        // block's size then replaces.
         window.picture(slot)->setImage(state.image);
         applyBlock(*window.picture(slot), *picture);
         while (window.lstPictureUrls->count() <= slot)
@@ -129,4 +129,12 @@ qint16 &slotCounter(Form1 &window, ElementKind kind)
         break;
     }
     return window.PictureCount;
+}
+
+SlotShown slotShown(const Form1 &window, ElementKind kind)
+{
+    return [&window, kind](int slot) {
+        const PageElement *element = window.element(kind, slot);
+        return element && !element->widget()->isHidden();
+    };
 }

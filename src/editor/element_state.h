@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/slot_use.h"
 #include "page/element_kind.h"
 #include "page/page.h"
 
@@ -49,3 +50,5 @@ void restorePage(Form1 &window, const PageState &state);
 
 // The counter of a kind: the highest slot of that kind counted as in use.
 qint16 &slotCounter(Form1 &window, ElementKind kind);
+// Whether a slot of the kind shows an element.
+SlotShown slotShown(const Form1 &window, ElementKind kind);

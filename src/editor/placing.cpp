@@ -2,6 +2,7 @@
 
 #include "app/canvas.h"
 #include "editor/edit_commands.h"
+#include "editor/slot_use.h"
 
 #include <QListWidget>
 #include <QPainter>
@@ -65,18 +66,17 @@ void Form1::cancelPlacement()
 
 std::optional<int> Form1::nextFreeSlot(ElementKind kind)
 {
-    // The pools end at slot 100: a new element past it is refused.
-    const qint16 counter = slotCounter(*this, kind);
-    if (counter >= SlotCount) {
+    // The pools end at slot 100: a new element is refused only when every slot shows one.
+    const std::optional<int> slot =
+        slotForNewElement(slotCounter(*this, kind), slotShown(*this, kind), SlotCount);
+    if (!slot) {
         const QString kinds = kind == ElementKind::Button  ? tr("buttons")
                               : kind == ElementKind::Label ? tr("labels")
                                                            : tr("pictures");
         showStatus(tr("No more than %1 %2 on a page.").arg(SlotCount).arg(kinds));
         return std::nullopt;
     }
-    if (counter < 0)
-        return std::nullopt;
-    return counter + 1;
+    return slot;
 }
 
 void Form1::WorkSpace_MouseDown(int mouseButton, int, float x, float y)
@@ -101,14 +101,20 @@ void Form1::WorkSpace_MouseDown(int mouseButton, int, float x, float y)
     if (*kind == ElementKind::Picture)
         lstPictureUrls->addItem(QString());
 
-    // The new element keeps its slot's size and is centred on the press point; near an edge it
-    // may reach past the canvas.
+    // The new element starts as the template is, whatever a deleted element left in its slot, and
+    // is centred on the press point; near an edge it may reach past the canvas.
     const ElementState before = captureElement(*this, *kind, *slot);
-    ElementState after = before;
+    ElementState after = captureElement(*this, *kind, 0);
+    setSlot(after.block, *slot);
     if (*kind != ElementKind::Picture)
         setCaption(after.block, QStringLiteral("%1 %2").arg(kindName(*kind)).arg(*slot));
-    const ElementGeometry size = geometryOf(*element(*kind, *slot));
+    const ElementGeometry size = geometryOf(*element(*kind, 0));
     setPosition(after.block, QPointF(x - size.width / 2, y - size.height / 2));
+    // A new picture has no size of its own: it takes its image's once it has one.
+    if (auto *picture = std::get_if<PictureBlock>(&after.block)) {
+        picture->width = 0;
+        picture->height = 0;
+    }
     after.shown = true;
     m_undoStack->push(
         new PlaceCommand(*this, tr("Place"), before, after, slotCounter(*this, *kind)));

@@ -1,32 +1,32 @@
 #include "app/common_dialog.h"
 #include "app/main_window.h"
+#include "page/unsaved_changes.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QFrame>
+#include <QPushButton>
 #include <QStandardPaths>
 
 void Form1::mnuNew_Click()
 {
-    // The counters of buttons and labels are the only sign of work on the page.
-    if (ButtonCount > 0 || LabelCount > 0) {
+    // Unsaved work of any kind is offered for saving. A page without unsaved changes that shows
+    // buttons or labels (one just opened or browsed to) is asked about as the workspace always
+    // was. One question at most.
+    if (hasUnsavedChanges()) {
+        if (!askToSaveChanges())
+            return;
+    } else if (ButtonCount > 0 || LabelCount > 0) {
         const bool startNew = Common->askYesNo(
             this, QStringLiteral("Quorvane"),
             QStringLiteral("This workspace has been changed, are you sure you want to start a new "
                            "workspace?"));
         if (!startNew)
             return;
-        for (int i = 0; i <= qMin<int>(ButtonCount, SlotCount); ++i)
-            Buttonn[i]->hide();
-        for (int i = 0; i <= qMin<int>(LabelCount, SlotCount); ++i)
-            Labell[i]->hide();
-        ButtonCount = 0;
-        LabelCount = 0;
     }
     endNavigation();
-    // Only the flag changes: the check marks and the browser strip stay as they were, so the next
-    // choice of a mode item sets everything again from the check marks.
-    BrowserMode = false;
+    // New in browser mode enters editor mode in full, as Open does.
+    enterEditorModeForOpen();
     ClearPage();
     UnlockElements();
     Picture1->show();
@@ -37,22 +37,23 @@ void Form1::mnuNew_Click()
 
 void Form1::mnuOpen_Click()
 {
-    // Asked before the page is cleared: Cancel, even in the Open dialog after Discard, must find
-    // the page as it was.
     if (!askToSaveChanges())
         return;
     endNavigation();
+    // Open ends in editor mode whatever the dialog's outcome.
     enterEditorModeForOpen();
-    ClearPage();
-    refreshWindowTitle();
-    // A cancelled dialog leaves the cleared page.
     const QString startFolder =
         m_lastPageFolder.isEmpty()
             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
             : m_lastPageFolder;
     const std::optional<QString> path = Common->showOpen(this, startFolder);
-    if (!path || path->isEmpty())
+    if (!path || path->isEmpty()) {
+        // The page stays as it was. Changes the question was told to discard are still on the
+        // canvas, so their recovery copy is kept again.
+        m_unsavedChanges->keepForRecovery();
         return;
+    }
+    ClearPage();
     loadPageFile(*path);
 }
 
@@ -81,8 +82,13 @@ void Form1::loadPageFile(const QString &path)
         return;
     }
     belongToFile(path);
-    if (const std::optional<PageFileProblem> problem = LoadPage(path))
+    // Apply waits while the page is built: the panel is filled from the page once it is whole.
+    cmdApply->setEnabled(false);
+    const std::optional<PageFileProblem> problem = LoadPage(path);
+    cmdApply->setEnabled(true);
+    if (problem)
         showStatus(describePageFileProblem(*problem, QFileInfo(path).fileName()));
+    selectCanvas();
     refreshWindowTitle();
 }
 

@@ -54,8 +54,10 @@ void showPageReading(Form1 &window, const PageReading &reading)
         ElementPicture &element = *window.picture(i);
         window.WorkSpace->bringToFront(&element);
         applyBlock(element, page.picture(i));
-        if (readWhole(i, page.pictureCount))
+        if (readWhole(i, page.pictureCount)) {
+            element.setStandsEmpty(page.picture(i).standsEmpty);
             element.setVisible(page.picture(i).shown);
+        }
     }
     window.PictureCount = page.pictureCount;
 

@@ -68,6 +68,10 @@ struct PictureBlock
     // 0 none, 1 single line.
     int borderStyle = 1;
     bool shown = false;
+    // Whether the picture stands on the page even without a size, a source or a link: one the user
+    // placed or pasted, or one its page file describes. A shown picture that holds nothing else and
+    // does not stand is the slot after a page's last picture, which its file leaves out.
+    bool standsEmpty = false;
 
     bool operator==(const PictureBlock &) const = default;
 };

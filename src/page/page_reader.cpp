@@ -104,6 +104,9 @@ private:
                     readBlock(m_text, picture, pictureFieldsInReadOrder(), afterField))
                 return stop(elementKey(i, bad->suffix), notOfItsForm(bad->form));
             picture.shown = true;
+            // A picture the file gives a block stands on the page, size or not.
+            picture.standsEmpty =
+                m_text.at(keyPlace(pictureFieldsInReadOrder().front(), i)).has_value();
             m_reading.page.pictureCount = qint16(i);
         }
         return true;

@@ -35,7 +35,7 @@ template <typename HoldsSomething> int highestInUse(qint16 counter, HoldsSomethi
 bool pictureHoldsSomething(const PictureBlock &picture)
 {
     return picture.shown && (!picture.source.isEmpty() || !picture.link.isEmpty() ||
-                             picture.width != 0 || picture.height != 0);
+                             picture.width != 0 || picture.height != 0 || picture.standsEmpty);
 }
 
 // Lays out the page text straight into its characters: a page of 2,500 lines is written far

@@ -22,9 +22,10 @@ struct PageDescription
 
 // What Save writes of a page. Each kind's counter is written as the highest slot in use (a button
 // or label whose caption is not the free-slot marker; a shown picture with a source, a link or a
-// size), so that a page opened and saved again does not grow. Buttons and labels get a block for
-// every slot from 1 to that counter + 1, pictures only for the slots among them that hold
-// something: a shown picture without any of these reads back the same without a block.
+// size, or one that stands without them), so that a page opened and saved again does not grow.
+// Buttons and labels get a block for every slot from 1 to that counter + 1, pictures only for the
+// slots among them that hold something: a shown picture without any of these reads back the same
+// without a block.
 PageDescription describePage(const Page &page);
 
 // The page text: the six page lines, then the blocks in the order given, every line ended with

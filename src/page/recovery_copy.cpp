@@ -63,6 +63,19 @@ std::optional<RecoveryContents> readCopy(const QString &path)
     return contents;
 }
 
+// A lock whose copy is gone and whose program has ended guards nothing.
+void removeLocksWithoutCopies(const QDir &folder)
+{
+    for (const QString &name :
+         folder.entryList({QStringLiteral("*") + CopySuffix + LockSuffix}, QDir::Files)) {
+        const QString copyPath = folder.filePath(name.chopped(LockSuffix.size()));
+        if (QFileInfo::exists(copyPath))
+            continue;
+        if (std::unique_ptr<QLockFile> lock = takeLock(copyPath))
+            lock->unlock();
+    }
+}
+
 } // namespace
 
 qint64 maximumRecoveryCopySize()
@@ -162,8 +175,13 @@ bool RecoveryCopy::write(const RecoveryContents &contents)
 
 void RecoveryCopy::remove()
 {
-    if (!m_path.isEmpty())
-        QFile::remove(m_path);
+    if (m_path.isEmpty())
+        return;
+    QFile::remove(m_path);
+    // The lock goes with the copy: a run that holds no copy leaves nothing behind, even if it is
+    // killed. The next copy takes a new name.
+    m_lock.reset();
+    m_path.clear();
 }
 
 bool RecoveryCopy::exists() const
@@ -188,6 +206,10 @@ OrphanedCopy::~OrphanedCopy()
 void OrphanedCopy::remove()
 {
     QFile::remove(m_path);
+    // Its lock file goes with it.
+    if (m_lock)
+        m_lock->unlock();
+    m_lock.reset();
 }
 
 void OrphanedCopy::setAside()
@@ -204,6 +226,7 @@ std::vector<OrphanedCopy> OrphanedCopy::findIn(const QString &directory, QString
     if (directory.isEmpty())
         return found;
     const QDir folder(directory);
+    removeLocksWithoutCopies(folder);
     for (const QString &name : folder.entryList({QStringLiteral("*") + CopySuffix}, QDir::Files)) {
         const QString path = folder.filePath(name);
         std::unique_ptr<QLockFile> lock = takeLock(path);

@@ -43,6 +43,15 @@ void UnsavedChanges::keepForRecovery()
         writeCopy();
 }
 
+void UnsavedChanges::forget()
+{
+    m_stack.clear();
+    // Clearing a stack that holds no step leaves it as it was: a recovered page, which no file
+    // holds, would still count as unsaved and be copied again.
+    m_stack.setClean();
+    discard();
+}
+
 void UnsavedChanges::onCleanChanged(bool clean)
 {
     if (clean) {

@@ -33,6 +33,8 @@ public:
     void discard();
     // The program ends without asking: the copy must hold the page as it is now.
     void keepForRecovery();
+    // The page is replaced or thrown away: its steps go, and nothing of it is left unsaved.
+    void forget();
 
 signals:
     void existChanged(bool exist);

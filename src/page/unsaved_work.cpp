@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUndoStack>
 
@@ -105,7 +106,11 @@ bool Form1::offerRecovery()
         const PageText text = PageText::fromText(contents.pageText);
         setPageAddress(contents.filePath);
         setPageFilePath(contents.filePath);
+        // Apply waits while the page is built, as it does for Open.
+        cmdApply->setEnabled(false);
         showPageReading(*this, readPage(text));
+        cmdApply->setEnabled(true);
+        selectCanvas();
         // This run keeps its own copy of the changes before the old one goes.
         m_unsavedChanges->markRecovered();
         copy.remove();
@@ -121,5 +126,5 @@ void Form1::refreshWindowTitle()
 {
     setWindowTitle(
         windowTitleFor({BrowserMode, m_pageShown, m_pageFilePath, PageTitle, pageAddress()}));
-    setWindowModified(!BrowserMode && hasUnsavedChanges());
+    setWindowModified(hasUnsavedChanges());
 }

@@ -2,10 +2,15 @@
 #include "app/common_dialog.h"
 #include "app/debug_view.h"
 #include "app/main_window.h"
+#include "browser/address.h"
 #include "page/element_blocks.h"
+#include "page/page_pictures.h"
+#include "page/page_text.h"
 #include "page/page_writer.h"
+#include "page/save_target.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -65,6 +70,7 @@ Page Form1::pageSnapshot() const
         const QListWidgetItem *source = lstPictureUrls->item(i);
         page.picture(i) = describePicture(*picture(i), source ? source->text() : QString());
         page.picture(i).shown = !picture(i)->isHidden();
+        page.picture(i).standsEmpty = picture(i)->standsEmpty();
     }
     return page;
 }
@@ -87,11 +93,23 @@ bool Form1::savePage()
     const std::optional<QString> path = Common->showSave(this, suggestedSavePath());
     if (!path || path->isEmpty() || !mayOverwrite(*path))
         return false;
+    if (needsReplaceQuestion(*path, m_pageFilePath) &&
+        !Common->askReplace(
+            this, QStringLiteral("Quorvane"),
+            tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(*path).fileName())))
+        return false;
     if (const std::optional<QString> failure = writePageFile(*path, encodePageText(text))) {
         Common->showError(this, QStringLiteral("Quorvane"),
                           tr("The page could not be saved to \"%1\".\n\n%2")
                               .arg(QDir::toNativeSeparators(*path), *failure));
         return false;
+    }
+    // A page taken from the web takes its pictures along to its new folder.
+    if (kindOfAddress(m_pageAddress) == AddressKind::Network) {
+        if (const QStringList failed = savePicturesBeside(*path, shownPictures(*this));
+            !failed.isEmpty())
+            showStatus(tr("Could not save these pictures beside the page: %1")
+                           .arg(failed.join(QStringLiteral(", "))));
     }
     belongToFile(*path);
     undoStack().setClean();

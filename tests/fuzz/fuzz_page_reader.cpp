@@ -54,10 +54,12 @@ bool sameShownPage(const Page &a, const Page &b)
             return false;
         if (a.label(i).shown && a.label(i) != b.label(i))
             return false;
-        const PictureBlock &picture = a.picture(i);
-        const bool holdsSomething = picture.shown && (!picture.source.isEmpty() ||
-                                                      !picture.link.isEmpty() ||
-                                                      picture.width != 0 || picture.height != 0);
+        // A picture written with a block stands on the page when read back.
+        PictureBlock picture = a.picture(i);
+        const bool holdsSomething =
+            picture.shown && (!picture.source.isEmpty() || !picture.link.isEmpty() ||
+                              picture.width != 0 || picture.height != 0 || picture.standsEmpty);
+        picture.standsEmpty = true;
         if (holdsSomething && picture != b.picture(i))
             return false;
     }
@@ -76,9 +78,9 @@ void readOnce(const QByteArray &bytes)
         return;
     // A line break in a value becomes a space when written: such a page is not the same page.
     for (int i = 1; i <= Page::SlotCount; ++i) {
-        for (const QString *text : {&page.button(i).caption, &page.button(i).link,
-                                    &page.label(i).caption, &page.label(i).link,
-                                    &page.picture(i).source, &page.picture(i).link}) {
+        for (const QString *text :
+             {&page.button(i).caption, &page.button(i).link, &page.label(i).caption,
+              &page.label(i).link, &page.picture(i).source, &page.picture(i).link}) {
             if (text->contains(QLatin1Char('\n')))
                 return;
         }
