@@ -6,6 +6,7 @@
 #include "app/debug_view.h"
 #include "app/tag.h"
 #include "browser/browser_mouse.h"
+#include "browser/find_bar.h"
 #include "browser/inet.h"
 #include "browser/picture_queue.h"
 #include "editor/selection_frame.h"
@@ -170,6 +171,8 @@ void Form1::createControls()
 
     createPanelContainer();
     panelSplitter->addWidget(Picture2);
+    findBar = new FindBar(*this, form);
+    column->addWidget(findBar);
     // The canvas takes what the window gains or loses; the panels keep the width given them.
     panelSplitter->setStretchFactor(0, 1);
     panelSplitter->setStretchFactor(1, 0);
@@ -370,6 +373,9 @@ void Form1::createMenus()
     mnuView = menuBar()->addMenu(tr("View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuView->addActions({mnuBack, mnuForward, mnuReload, mnuStop});
+    mnuView->addSeparator();
+    mnuView->addActions(
+        {findBar->findAction(), findBar->findNextAction(), findBar->findPreviousAction()});
 
     menuBar()->addAction(mnuDebug);
 }

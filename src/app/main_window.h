@@ -23,6 +23,7 @@ class CanvasArea;
 class CommonDialog;
 class DebugView;
 class DragOutline;
+class FindBar;
 class Inet;
 class PictureQueue;
 class RecoveryCopy;
@@ -330,6 +331,8 @@ public:
     // Scrolls the canvas when the page is larger than the window.
     CanvasArea *canvasArea = nullptr;
     DragOutline *shp = nullptr;
+    // Finds text on the page, under the canvas.
+    FindBar *findBar = nullptr;
     // Holds the canvas and the panel container, whose width the user can drag.
     QSplitter *panelSplitter = nullptr;
     QFrame *Picture2 = nullptr;
