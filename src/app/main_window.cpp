@@ -360,6 +360,7 @@ void Form1::createMenus()
     mnuFile->addAction(mnuOpen);
     mnuFile->addAction(mnuSave);
     mnuFile->addAction(mnuEditPage);
+    mnuFile->addAction(mnuWorkOffline);
     mnuFile->addSeparator();
     mnuFile->addAction(mnuQuit);
 
@@ -372,7 +373,7 @@ void Form1::createMenus()
 
     mnuView = menuBar()->addMenu(tr("View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuView->addActions({mnuBack, mnuForward, mnuReload, mnuStop});
+    mnuView->addActions({mnuBack, mnuForward, mnuReload, mnuReloadFromServer, mnuStop});
     mnuView->addSeparator();
     mnuView->addActions(
         {findBar->findAction(), findBar->findNextAction(), findBar->findPreviousAction()});

@@ -412,6 +412,9 @@ public:
     QAction *mnuBack = nullptr;
     QAction *mnuForward = nullptr;
     QAction *mnuReload = nullptr;
+    QAction *mnuReloadFromServer = nullptr;
+    // Pages and pictures come from the cache only while it is checked.
+    QAction *mnuWorkOffline = nullptr;
     QAction *mnuStop = nullptr;
     QAction *mnuEditPage = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
@@ -440,6 +443,8 @@ private:
     // Where the page in the temporary page file was downloaded from.
     QString m_temporaryPageAddress;
     bool m_navigating = false;
+    // Set while Reload from Server runs its navigation.
+    bool m_reloadFromServer = false;
     bool m_navigationEnded = false;
     struct PendingNavigation
     {

@@ -37,6 +37,18 @@ void Form1::createBrowserActions()
                            {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)},
                            tr("Download the page again"));
     connect(mnuReload, &QAction::triggered, this, &Form1::Command3_Click);
+    mnuReloadFromServer = makeAction(
+        this, "mnuReloadFromServer", tr("Reload from Server"),
+        {QKeySequence(Qt::SHIFT | Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
+        tr("Download the page and its pictures again, whatever the cache holds"));
+    connect(mnuReloadFromServer, &QAction::triggered, this, [this] {
+        m_reloadFromServer = true;
+        Command3_Click();
+        m_reloadFromServer = false;
+    });
+    mnuWorkOffline = makeAction(this, "mnuWorkOffline", tr("Work Offline"), {},
+                                tr("Read pages and pictures from the cache only"));
+    mnuWorkOffline->setCheckable(true);
     // Enabled only while a page or its pictures arrive in browser mode: Escape means something
     // else to the editor and to dialogs.
     mnuStop = makeAction(this, "mnuStop", tr("Stop"), {QKeySequence(Qt::Key_Escape)},
@@ -76,6 +88,7 @@ void Form1::updateBrowserCommands()
     mnuBack->setEnabled(BrowserMode && m_history.canGoBack());
     mnuForward->setEnabled(BrowserMode && m_history.canGoForward());
     mnuReload->setEnabled(BrowserMode);
+    mnuReloadFromServer->setEnabled(BrowserMode);
     mnuStop->setEnabled(BrowserMode && (m_navigating || !m_pictureQueue->isEmpty()));
     mnuEditPage->setEnabled(BrowserMode);
 }

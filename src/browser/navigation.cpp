@@ -6,6 +6,7 @@
 #include "browser/browser_mouse.h"
 #include "browser/inet.h"
 #include "browser/module1.h"
+#include "browser/page_download.h"
 #include "browser/picture_queue.h"
 
 #include <QFrame>
@@ -68,10 +69,18 @@ void Form1::Navigate(QString &address, NavigationKind how)
 
 void Form1::runNavigation(QString &address, NavigationKind how)
 {
-    const TransferResult download =
-        DownloadPage(transfer(), address, programDirectory(), TemporaryPageName);
+    PageSource source = PageSource::Revalidate;
+    if (mnuWorkOffline->isChecked())
+        source = PageSource::Offline;
+    else if (m_reloadFromServer)
+        source = PageSource::Reload;
+    const PageDownload page =
+        downloadThroughCache(transfer(), address, programDirectory(), TemporaryPageName, source);
+    const TransferResult &download = page.transfer;
     if (m_pendingNavigation || m_navigationEnded)
         return;
+    // The pictures the page queues come through the cache as the page did.
+    m_pictureQueue->network().setUse(pictureUse(page, source, how == NavigationKind::Reload));
 
     // After a failure the temporary page file still holds the page downloaded last, which is
     // built again; it keeps the address it came from.
@@ -88,6 +97,8 @@ void Form1::runNavigation(QString &address, NavigationKind how)
         showStatus(tr("Could not load %1: %2").arg(address, download.reason));
     else if (problem)
         showStatus(describePageFileProblem(*problem, address));
+    else if (page.offlineCopy)
+        showStatus(offlineCopyMessage(*page.offlineCopy));
     // Only a page that arrived is a place in the history.
     if (download.ok())
         recordVisit(address, how);
