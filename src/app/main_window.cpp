@@ -5,6 +5,7 @@
 #include "app/common_dialog.h"
 #include "app/debug_view.h"
 #include "app/tag.h"
+#include "browser/bookmarks.h"
 #include "browser/browser_mouse.h"
 #include "browser/find_bar.h"
 #include "browser/inet.h"
@@ -377,6 +378,8 @@ void Form1::createMenus()
     mnuView->addSeparator();
     mnuView->addActions(
         {findBar->findAction(), findBar->findNextAction(), findBar->findPreviousAction()});
+
+    bookmarks = new BookmarksMenu(*this, menuBar()->addMenu(tr("Bookmarks")));
 
     menuBar()->addAction(mnuDebug);
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class BookmarksMenu;
 class BrowserMouse;
 class Canvas;
 class CanvasArea;
@@ -417,6 +418,7 @@ public:
     QAction *mnuWorkOffline = nullptr;
     QAction *mnuStop = nullptr;
     QAction *mnuEditPage = nullptr;
+    BookmarksMenu *bookmarks = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
     QLabel *pictureProgress = nullptr;
 

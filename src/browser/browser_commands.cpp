@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "browser/address.h"
+#include "browser/bookmarks.h"
 #include "browser/browser_mouse.h"
 #include "browser/picture_queue.h"
 
@@ -91,6 +92,8 @@ void Form1::updateBrowserCommands()
     mnuReloadFromServer->setEnabled(BrowserMode);
     mnuStop->setEnabled(BrowserMode && (m_navigating || !m_pictureQueue->isEmpty()));
     mnuEditPage->setEnabled(BrowserMode);
+    if (bookmarks)
+        bookmarks->setBrowsing(BrowserMode);
 }
 
 // The page stays on the canvas, unlike Type > Workspace, and Save offers its own file: the file it
