@@ -2,6 +2,7 @@
 
 #include "app/element_accessibility.h"
 #include "app/system_colours.h"
+#include "app/zoom.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -18,13 +19,19 @@
 
 namespace {
 
-// Element positions are kept exactly; the widget can only stand on whole pixels.
-int toPixels(float value)
+// Element positions are kept exactly; the widget can only stand on whole pixels of the screen.
+int toPixels(float value, double zoom)
 {
     if (!std::isfinite(value))
         return 0;
-    const double rounded = std::floor(double(value) + 0.5);
+    const double rounded = std::floor(double(value) * zoom + 0.5);
     return int(qBound(-1e6, rounded, 1e6));
+}
+
+// The widget's own rectangle in page pixels; a painter scaled by the zoom draws it at its place.
+QRect pageRect(const QWidget &widget, double zoom)
+{
+    return QRect(0, 0, qRound(widget.width() / zoom), qRound(widget.height() / zoom));
 }
 
 } // namespace
@@ -103,8 +110,15 @@ void PageElement::resetPlacementTo(const PageElement &templateSlot)
 
 void PageElement::updateGeometry()
 {
-    widget()->setGeometry(toPixels(m_left), toPixels(m_top), qMax(0, toPixels(m_width)),
-                          qMax(0, toPixels(m_height)));
+    const double zoom = Zoom::factorOf(widget()->parentWidget());
+    widget()->setGeometry(toPixels(m_left, zoom), toPixels(m_top, zoom),
+                          qMax(0, toPixels(m_width, zoom)), qMax(0, toPixels(m_height, zoom)));
+}
+
+void PageElement::relayout()
+{
+    updateGeometry();
+    widget()->update();
 }
 
 void PageElement::handlePress(QMouseEvent *event)
@@ -198,6 +212,15 @@ void ElementButton::paintEvent(QPaintEvent *)
     QStyleOptionButton option;
     initStyleOption(&option);
     QStylePainter painter(this);
+    const double zoom = Zoom::factorOf(this);
+    if (zoom != 1.0) {
+        // The whole face, caption and all, is drawn at the page's size and scaled.
+        painter.scale(zoom, zoom);
+        option.rect = pageRect(*this, zoom);
+        if (qint64(option.rect.width()) * option.rect.height() <= 1024 * 1024)
+            painter.drawControl(QStyle::CE_PushButton, option);
+        return;
+    }
     // The style renders a button's face into an image of the button's size: gigabytes for a page
     // that asks for a button of 30000 x 30000. A large button has only the face of its visible
     // part rendered, with a margin so that the edges that part does not have stay out of sight;
@@ -293,12 +316,15 @@ void ElementLabel::resetTo(const ElementLabel &templateSlot)
 void ElementLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    const double zoom = Zoom::factorOf(this);
+    painter.scale(zoom, zoom);
+    const QRect area = pageRect(*this, zoom);
     if (m_backStyle != 0)
-        painter.fillRect(rect(), displayColour(m_backColour));
-    QRect textArea = rect();
+        painter.fillRect(area, displayColour(m_backColour));
+    QRect textArea = area;
     if (m_borderStyle != 0) {
         painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
         textArea.adjust(1, 1, -1, -1);
     }
     Qt::Alignment horizontal = Qt::AlignLeft;
@@ -308,6 +334,7 @@ void ElementLabel::paintEvent(QPaintEvent *)
         horizontal = Qt::AlignHCenter;
     painter.setPen(displayColour(m_foreColour));
     painter.drawText(textArea, int(horizontal | Qt::AlignTop) | Qt::TextWordWrap, m_caption);
+    painter.resetTransform();
     paintFocusFrame(*this, painter);
 }
 
@@ -346,11 +373,15 @@ void ElementPicture::resetTo(const ElementPicture &templateSlot)
 void ElementPicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    const double zoom = Zoom::factorOf(this);
+    painter.scale(zoom, zoom);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1.0);
     if (!m_image.isNull())
         painter.drawImage(QPoint(0, 0), m_image);
     if (m_borderStyle != 0) {
         painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(pageRect(*this, zoom).adjusted(0, 0, -1, -1));
     }
+    painter.resetTransform();
     paintFocusFrame(*this, painter);
 }

@@ -63,6 +63,9 @@ public:
     void setExactWidth(float width);
     void setExactHeight(float height);
 
+    // Lays the widget out again at the zoom of its canvas.
+    void relayout();
+
     // The element's link, its tag text; empty means none.
     QString tag() const { return m_tag; }
     void setTag(const QString &tag);

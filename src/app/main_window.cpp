@@ -5,6 +5,7 @@
 #include "app/common_dialog.h"
 #include "app/debug_view.h"
 #include "app/tag.h"
+#include "app/zoom.h"
 #include "browser/bookmarks.h"
 #include "browser/browser_mouse.h"
 #include "browser/find_bar.h"
@@ -375,6 +376,9 @@ void Form1::createMenus()
     mnuView = menuBar()->addMenu(tr("View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuView->addActions({mnuBack, mnuForward, mnuReload, mnuReloadFromServer, mnuStop});
+    zoom = new ZoomControl(*this);
+    mnuView->addSeparator();
+    mnuView->addActions({zoom->zoomInAction(), zoom->zoomOutAction(), zoom->actualSizeAction()});
     mnuView->addSeparator();
     mnuView->addActions(
         {findBar->findAction(), findBar->findNextAction(), findBar->findPreviousAction()});

@@ -30,6 +30,7 @@ class PictureQueue;
 class RecoveryCopy;
 class SelectionFrame;
 class UnsavedChanges;
+class ZoomControl;
 struct StartRequest;
 class QAction;
 class QActionGroup;
@@ -419,6 +420,7 @@ public:
     QAction *mnuStop = nullptr;
     QAction *mnuEditPage = nullptr;
     BookmarksMenu *bookmarks = nullptr;
+    ZoomControl *zoom = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
     QLabel *pictureProgress = nullptr;
 
