@@ -13,6 +13,7 @@
 #include "browser/picture_queue.h"
 #include "editor/selection_frame.h"
 #include "page/recovery_copy.h"
+#include "site/save_site_command.h"
 
 #include <QAction>
 #include <QApplication>
@@ -361,6 +362,8 @@ void Form1::createMenus()
     mnuFile->addAction(mnuNew);
     mnuFile->addAction(mnuOpen);
     mnuFile->addAction(mnuSave);
+    saveSite = new SaveSiteCommand(*this);
+    mnuFile->addAction(saveSite->action());
     mnuFile->addAction(mnuEditPage);
     mnuFile->addAction(mnuWorkOffline);
     mnuFile->addSeparator();

@@ -28,6 +28,7 @@ class FindBar;
 class Inet;
 class PictureQueue;
 class RecoveryCopy;
+class SaveSiteCommand;
 class SelectionFrame;
 class UnsavedChanges;
 class ZoomControl;
@@ -421,6 +422,8 @@ public:
     QAction *mnuEditPage = nullptr;
     BookmarksMenu *bookmarks = nullptr;
     ZoomControl *zoom = nullptr;
+    // File > Save Site As...
+    SaveSiteCommand *saveSite = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
     QLabel *pictureProgress = nullptr;
 
