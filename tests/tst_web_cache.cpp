@@ -4,7 +4,10 @@
 #include "support/test_pages.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QFrame>
 #include <QNetworkDiskCache>
+#include <QTimer>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -22,6 +25,7 @@ private slots:
 
     void unchangedPageIsNotDownloadedAgain();
     void changedPageIsDownloadedAgain();
+    void cachedPageIsShownBeforeTheServerAnswers();
     void pageWithoutValidatorsIsDownloadedAgain();
     void reloadAsks_data();
     void reloadAsks();
@@ -99,6 +103,34 @@ void WebCacheTest::changedPageIsDownloadedAgain()
     // The changed page's picture is asked about too, and has not changed.
     QCOMPARE(server().requestCount("/p.png"), 2);
     QCOMPARE(server().notModifiedCount(), 1);
+}
+
+void WebCacheTest::cachedPageIsShownBeforeTheServerAnswers()
+{
+    visit();
+    waitForPicture();
+    visit("/other.qvif");
+    const QByteArray changed =
+        TestPage().title("Home").button(1, "Changed").picture(1, "p.png").bytes();
+    server().setAnswer("/index.qvif", HttpServer::Answer::delayed(changed, 800ms));
+    QElapsedTimer clock;
+    qint64 shownAfter = -1;
+    QTimer poll;
+    poll.setInterval(2);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (shownAfter < 0 && window()->PageTitle == "Home" &&
+            window()->button(1)->caption() == "Hello" && !window()->picLoading->isVisible())
+            shownAfter = clock.elapsed();
+    });
+    poll.start();
+    clock.start();
+    fixture.goTo(fixture.url("/index.qvif"));
+    // The cached copy came first, long before the server's answer, which then replaced it.
+    QTRY_COMPARE(window()->button(1)->caption(), QString("Changed"));
+    QVERIFY2(shownAfter >= 0 && shownAfter < 400, qPrintable(QString::number(shownAfter)));
+    QVERIFY(clock.elapsed() >= 700);
+    waitForPicture();
+    QCOMPARE(window()->history().backAddress(), fixture.url("/other.qvif"));
 }
 
 void WebCacheTest::pageWithoutValidatorsIsDownloadedAgain()

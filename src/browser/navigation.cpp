@@ -74,33 +74,77 @@ void Form1::runNavigation(QString &address, NavigationKind how)
         source = PageSource::Offline;
     else if (m_reloadFromServer)
         source = PageSource::Reload;
+    if (picLoading->isHidden()) {
+        picLoading->show();
+        picLoading->raise();
+    }
+
+    // Builds the canvas from the temporary page file as the download left it; false when a newer
+    // command has taken over meanwhile.
+    const auto build = [&](const PageDownload &page) {
+        const TransferResult &download = page.transfer;
+        // The pictures the page queues come through the cache as the page did.
+        m_pictureQueue->network().setUse(pictureUse(page, source, how == NavigationKind::Reload));
+        // After a failure the temporary page file still holds the page downloaded last, which is
+        // built again; it keeps the address it came from.
+        if (download.ok())
+            m_temporaryPageAddress = download.finalAddress;
+        ClearPage();
+        canvasArea->scrollToOrigin();
+        setPageAddress(m_temporaryPageAddress);
+        const std::optional<PageFileProblem> problem = LoadPage(temporaryPageFile());
+        if (m_pendingNavigation || m_navigationEnded)
+            return false;
+        txtAddress->setText(address);
+        if (!download.ok())
+            showStatus(tr("Could not load %1: %2").arg(address, download.reason));
+        else if (problem)
+            showStatus(describePageFileProblem(*problem, address));
+        else if (page.offlineCopy)
+            showStatus(offlineCopyMessage(*page.offlineCopy));
+        return true;
+    };
+
+    // A page the cache holds is shown at once, its pictures from the cache, and its server asked
+    // about it afterwards: it is built again only when it has changed.
+    std::optional<QByteArray> shown;
+    if (source == PageSource::Revalidate && how != NavigationKind::Reload) {
+        PageDownload copy;
+        copy.transfer =
+            downloadCachedCopy(transfer(), address, programDirectory(), TemporaryPageName);
+        if (m_pendingNavigation || m_navigationEnded)
+            return;
+        if (copy.transfer.ok()) {
+            copy.unchanged = true;
+            if (!build(copy))
+                return;
+            picLoading->hide();
+            refreshWindowTitle();
+            shown = temporaryPageBytes(programDirectory(), TemporaryPageName);
+        }
+    }
+
     const PageDownload page =
         downloadThroughCache(transfer(), address, programDirectory(), TemporaryPageName, source);
-    const TransferResult &download = page.transfer;
     if (m_pendingNavigation || m_navigationEnded)
         return;
-    // The pictures the page queues come through the cache as the page did.
-    m_pictureQueue->network().setUse(pictureUse(page, source, how == NavigationKind::Reload));
-
-    // After a failure the temporary page file still holds the page downloaded last, which is
-    // built again; it keeps the address it came from.
-    if (download.ok())
-        m_temporaryPageAddress = download.finalAddress;
-    ClearPage();
-    canvasArea->scrollToOrigin();
-    setPageAddress(m_temporaryPageAddress);
-    const std::optional<PageFileProblem> problem = LoadPage(temporaryPageFile());
-    if (m_pendingNavigation || m_navigationEnded)
+    if (shown) {
+        if (!page.transfer.ok()) {
+            // The copy stays on the canvas; the server's answer is told.
+            showStatus(tr("Could not load %1: %2").arg(address, page.transfer.reason));
+            return;
+        }
+        if (page.unchanged || temporaryPageBytes(programDirectory(), TemporaryPageName) == *shown) {
+            if (page.offlineCopy)
+                showStatus(offlineCopyMessage(*page.offlineCopy));
+            recordVisit(address, how);
+            return;
+        }
+    }
+    if (!build(page))
         return;
-    txtAddress->setText(address);
-    if (!download.ok())
-        showStatus(tr("Could not load %1: %2").arg(address, download.reason));
-    else if (problem)
-        showStatus(describePageFileProblem(*problem, address));
-    else if (page.offlineCopy)
-        showStatus(offlineCopyMessage(*page.offlineCopy));
     // Only a page that arrived is a place in the history.
-    if (download.ok())
+    if (page.transfer.ok())
         recordVisit(address, how);
 }
 

@@ -1,8 +1,10 @@
 #include "browser/page_download.h"
 
+#include "browser/address.h"
 #include "browser/inet.h"
 #include "browser/module1.h"
 
+#include <QFile>
 #include <QLocale>
 
 namespace {
@@ -60,6 +62,26 @@ PageDownload downloadThroughCache(Inet &transfer, QString &address, const QStrin
         page.offlineCopy = dateOfCopy(copy, address);
     }
     return page;
+}
+
+TransferResult downloadCachedCopy(Inet &transfer, QString &address, const QString &directory,
+                                  const QString &fileName)
+{
+    address = completePageAddress(address);
+    const std::optional<QUrl> url = urlOfAddress(address);
+    if (!url || url->isLocalFile() || !WebCache::holds(*url))
+        return transferFailure(Inet::tr("not in the cache"));
+    CachedNetwork &network = transfer.network();
+    network.setUse(CacheUse::OnlyCache);
+    TransferResult copy = DownloadPage(transfer, address, directory, fileName);
+    network.setUse(CacheUse::Revalidate);
+    return copy;
+}
+
+QByteArray temporaryPageBytes(const QString &directory, const QString &fileName)
+{
+    QFile file(directory + QLatin1Char('/') + fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 CacheUse pictureUse(const PageDownload &page, PageSource source, bool reload)

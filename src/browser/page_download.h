@@ -34,6 +34,14 @@ struct PageDownload
 PageDownload downloadThroughCache(Inet &transfer, QString &address, const QString &directory,
                                   const QString &fileName, PageSource source);
 
+// The cache's copy of a page at an http or https address, downloaded as DownloadPage does
+// without asking the server; fails at once when the cache holds none.
+TransferResult downloadCachedCopy(Inet &transfer, QString &address, const QString &directory,
+                                  const QString &fileName);
+
+// What the temporary page file holds; empty when it cannot be read.
+QByteArray temporaryPageBytes(const QString &directory, const QString &fileName);
+
 // How the pictures of a page downloaded so are to be had: from the cache when the page was
 // unchanged or offline, revalidated when the page is new or reloaded, from the server when the
 // page was.
