@@ -26,6 +26,7 @@ private slots:
     void unchangedPageIsNotDownloadedAgain();
     void changedPageIsDownloadedAgain();
     void cachedPageIsShownBeforeTheServerAnswers();
+    void pageTheServerNoLongerHasLeavesThePageBefore();
     void pageWithoutValidatorsIsDownloadedAgain();
     void reloadAsks_data();
     void reloadAsks();
@@ -131,6 +132,19 @@ void WebCacheTest::cachedPageIsShownBeforeTheServerAnswers()
     QVERIFY(clock.elapsed() >= 700);
     waitForPicture();
     QCOMPARE(window()->history().backAddress(), fixture.url("/other.qvif"));
+}
+
+void WebCacheTest::pageTheServerNoLongerHasLeavesThePageBefore()
+{
+    visit();
+    visit("/other.qvif");
+    QVERIFY(QFile::remove(fixture.site->filePath("index.qvif")));
+    fixture.goTo(fixture.url("/index.qvif"));
+    QTRY_COMPARE(window()->statusText(),
+                 "Could not load " + fixture.url("/index.qvif") + ": not found (404)");
+    QCOMPARE(window()->PageTitle, QString("Other"));
+    QCOMPARE(window()->button(1)->caption(), QString("Elsewhere"));
+    QCOMPARE(window()->history().current(), fixture.url("/other.qvif"));
 }
 
 void WebCacheTest::pageWithoutValidatorsIsDownloadedAgain()

@@ -108,6 +108,10 @@ void Form1::runNavigation(QString &address, NavigationKind how)
     // A page the cache holds is shown at once, its pictures from the cache, and its server asked
     // about it afterwards: it is built again only when it has changed.
     std::optional<QByteArray> shown;
+    // The page before, built again when the server turns the page down.
+    const std::optional<QByteArray> before =
+        readTemporaryPage(programDirectory(), TemporaryPageName);
+    const QString addressBefore = m_temporaryPageAddress;
     if (source == PageSource::Revalidate && how != NavigationKind::Reload) {
         PageDownload copy;
         copy.transfer =
@@ -120,7 +124,7 @@ void Form1::runNavigation(QString &address, NavigationKind how)
                 return;
             picLoading->hide();
             refreshWindowTitle();
-            shown = temporaryPageBytes(programDirectory(), TemporaryPageName);
+            shown = readTemporaryPage(programDirectory(), TemporaryPageName);
         }
     }
 
@@ -128,13 +132,13 @@ void Form1::runNavigation(QString &address, NavigationKind how)
         downloadThroughCache(transfer(), address, programDirectory(), TemporaryPageName, source);
     if (m_pendingNavigation || m_navigationEnded)
         return;
-    if (shown) {
-        if (!page.transfer.ok()) {
-            // The copy stays on the canvas; the server's answer is told.
-            showStatus(tr("Could not load %1: %2").arg(address, page.transfer.reason));
-            return;
-        }
-        if (page.unchanged || temporaryPageBytes(programDirectory(), TemporaryPageName) == *shown) {
+    if (shown && !page.transfer.ok()) {
+        // The server says the page is not there (an unreachable or failing server would have
+        // left the copy standing): the page before comes back, as after any failed download.
+        writeTemporaryPage(programDirectory(), TemporaryPageName, before);
+        m_temporaryPageAddress = addressBefore;
+    } else if (shown) {
+        if (page.unchanged || readTemporaryPage(programDirectory(), TemporaryPageName) == shown) {
             if (page.offlineCopy)
                 showStatus(offlineCopyMessage(*page.offlineCopy));
             recordVisit(address, how);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QSaveFile>
 
 namespace {
 
@@ -78,10 +79,25 @@ TransferResult downloadCachedCopy(Inet &transfer, QString &address, const QStrin
     return copy;
 }
 
-QByteArray temporaryPageBytes(const QString &directory, const QString &fileName)
+std::optional<QByteArray> readTemporaryPage(const QString &directory, const QString &fileName)
 {
     QFile file(directory + QLatin1Char('/') + fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void writeTemporaryPage(const QString &directory, const QString &fileName,
+                        const std::optional<QByteArray> &bytes)
+{
+    const QString path = directory + QLatin1Char('/') + fileName;
+    if (!bytes) {
+        QFile::remove(path);
+        return;
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size())
+        file.commit();
 }
 
 CacheUse pictureUse(const PageDownload &page, PageSource source, bool reload)

@@ -39,8 +39,11 @@ PageDownload downloadThroughCache(Inet &transfer, QString &address, const QStrin
 TransferResult downloadCachedCopy(Inet &transfer, QString &address, const QString &directory,
                                   const QString &fileName);
 
-// What the temporary page file holds; empty when it cannot be read.
-QByteArray temporaryPageBytes(const QString &directory, const QString &fileName);
+// What the temporary page file holds, none when there is no such file; and the file put back to
+// what it held (removed for none).
+std::optional<QByteArray> readTemporaryPage(const QString &directory, const QString &fileName);
+void writeTemporaryPage(const QString &directory, const QString &fileName,
+                        const std::optional<QByteArray> &bytes);
 
 // How the pictures of a page downloaded so are to be had: from the cache when the page was
 // unchanged or offline, revalidated when the page is new or reloaded, from the server when the
