@@ -1,6 +1,7 @@
 #include "bench_pages.h"
 
 #include "page/page_text.h"
+#include "page/page_writer.h"
 
 #include <QFile>
 
@@ -71,17 +72,12 @@ QString writeBenchPage(const QString &path, int perKind)
     return text;
 }
 
-std::optional<QString> findByRescan(const QString &path, const QString &key)
+QByteArray readBenchPage(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QString prefix = key + QLatin1Char('=');
-    std::optional<QString> found;
-    const QStringList lines = PageText::splitLines(PageText::decode(file.readAll()));
-    for (const QString &line : lines) {
-        if (line.startsWith(prefix))
-            found = line.mid(prefix.size());
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        std::exit(1);
     }
-    return found;
+    return file.readAll();
 }

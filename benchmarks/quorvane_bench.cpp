@@ -11,7 +11,8 @@
 #include "app/common_dialog.h"
 #include "app/main_window.h"
 #include "browser/find_bar.h"
-#include "page/loader.h"
+#include "page/page_reader.h"
+#include "page/page_writer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -178,28 +179,36 @@ BENCHMARK(BM_Load)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7);
 
-// The same load, with every key answered by opening and scanning the file again.
-void BM_LoadByRescan(benchmark::State &state)
+// The pure reader and writer on the full page, with no window: the bytes of the file to the page
+// as data, and the page back to its text.
+void BM_ReadPage(benchmark::State &state)
 {
-    const int perKind = int(state.range(0));
-    const QString path = pagePath(perKind);
-    BenchWindow bench;
+    const QByteArray bytes = readBenchPage(pagePath(FullPage));
     for (auto _ : state) {
-        bench.clear();
-        timeIteration(state, [&] {
-            loadPageFields(bench.window,
-                           [&path](const QString &key) { return findByRescan(path, key); });
+        timeIteration(state, [&bytes] {
+            const PageReading reading = readPage(bytes);
+            benchmark::DoNotOptimize(reading.complete);
         });
     }
-    if (!bench.holdsPage(perKind))
-        state.SkipWithError("the page did not load whole");
+    if (!readPage(bytes).complete)
+        state.SkipWithError("the page did not read whole");
 }
-BENCHMARK(BM_LoadByRescan)
-    ->Arg(FullPage)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->Repetitions(3);
+BENCHMARK(BM_ReadPage)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(7);
+
+void BM_WritePage(benchmark::State &state)
+{
+    const QByteArray bytes = readBenchPage(pagePath(FullPage));
+    const Page page = readPage(bytes).page;
+    for (auto _ : state) {
+        timeIteration(state, [&page] {
+            const QString text = writePage(page);
+            benchmark::DoNotOptimize(text.size());
+        });
+    }
+    if (encodePageText(writePage(page)) != bytes)
+        state.SkipWithError("the page is not written as it was read");
+}
+BENCHMARK(BM_WritePage)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(7);
 
 // File > Save with a file chosen: the text assembled in the debug view, then written.
 void BM_Save(benchmark::State &state)
@@ -316,11 +325,12 @@ void printSummary(const MedianReporter &reporter)
     };
     const Figure startup = reporter.medianMilliseconds("BM_Startup");
     const Figure load = ms("BM_Load", FullPage);
-    const Figure rescan = ms("BM_LoadByRescan", FullPage);
+    const Figure read = reporter.medianMilliseconds("BM_ReadPage");
+    const Figure write = reporter.medianMilliseconds("BM_WritePage");
+    const auto us = [](Figure figure) { return figure ? Figure(*figure * 1000) : std::nullopt; };
     const Figure save = ms("BM_Save", FullPage);
     const Figure assemble = ms("BM_AssemblePage", FullPage);
     const Figure find = reporter.medianMilliseconds("BM_FindPerKey");
-    const Figure ratio = load && rescan && *load > 0 ? Figure(*rescan / *load) : std::nullopt;
     const Figure peak = reporter.medianCounter("BM_Load/" + std::to_string(FullPage), "peak_MiB");
     const std::string withPage = "BM_ExecToFirstFrame/" + std::to_string(FullPage);
     const std::string withoutPage = "BM_ExecToFirstFrame/0";
@@ -331,8 +341,10 @@ void printSummary(const MedianReporter &reporter)
                 qPrintable(QGuiApplication::platformName()));
     printFigure("start-up: window constructed and shown", startup, "ms", "< 60 ms", startup < 60.0);
     printFigure("full page load (2,506 lines)", load, "ms", "< 6 ms", load < 6.0);
-    printFigure("full page load, file re-scanned for every key", rescan, "ms");
-    printFigure("re-scan time over load time", ratio, "x", ">= 20 x", ratio >= 20.0);
+    printFigure("full page read as data, no window", us(read), "us", "<= 150 us",
+                us(read) <= 150.0);
+    printFigure("full page written as text, no window", us(write), "us", "<= 150 us",
+                us(write) <= 150.0);
     printFigure("full page save: text assembled, file written", save, "ms", "< 2.5 ms", save < 2.5);
     printFigure("full page save: text assembled only", assemble, "ms");
     printFigure("find in the full page: one key, marks drawn", find, "ms", "< 5 ms", find < 5.0);
@@ -344,6 +356,11 @@ void printSummary(const MedianReporter &reporter)
     printFigure("  peak memory of the process at that frame",
                 reporter.medianCounter(withPage, "peak_MiB"), "MiB");
     printFigure("program: exec to first frame, no page", execWithoutPage, "ms");
+    const Figure pageOverEmpty = execWithPage && execWithoutPage && *execWithoutPage > 0
+                                     ? Figure(*execWithPage / *execWithoutPage)
+                                     : std::nullopt;
+    printFigure("first frame with the full page over the empty window's", pageOverEmpty, "x",
+                "<= 1.4 x", pageOverEmpty <= 1.4);
     printFigure("  the same, counted by the program from main",
                 reporter.medianCounter(withoutPage, "from_main_ms"), "ms");
     printFigure("  peak memory of the process at that frame",

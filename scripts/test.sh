@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs what is missing, builds everything and runs the whole test suite: once as built for
 # use, once under AddressSanitizer and UndefinedBehaviorSanitizer, and a minute of fuzzing of the
-# page loader. Exits non-zero on the first failure or sanitizer report.
+# page reader and the window's loader. Exits non-zero on the first failure or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,11 +21,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 ctest --test-dir build-sanitize --output-on-failure -j2
 
-echo "== Fuzz the page loader for 60 seconds"
+echo "== Fuzz the page reader for 45 seconds and the window's page loader for 15"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUORVANE_FUZZ=ON -DBUILD_TESTING=OFF
-cmake --build build-fuzz -j2 --target fuzz_page_loader
-mkdir -p build-fuzz/corpus
-QT_QPA_PLATFORM=offscreen build-fuzz/fuzz_page_loader -max_total_time=60 -timeout=10 \
+cmake --build build-fuzz -j2 --target fuzz_page_reader fuzz_page_loader
+mkdir -p build-fuzz/corpus-reader build-fuzz/corpus
+build-fuzz/fuzz_page_reader -max_total_time=45 -timeout=10 -rss_limit_mb=2048 \
+    -malloc_limit_mb=256 -max_len=1200000 -artifact_prefix=build-fuzz/reader- \
+    build-fuzz/corpus-reader tests/fuzz/corpus
+QT_QPA_PLATFORM=offscreen build-fuzz/fuzz_page_loader -max_total_time=15 -timeout=10 \
     -rss_limit_mb=2048 -malloc_limit_mb=256 -max_len=1200000 -artifact_prefix=build-fuzz/ \
     build-fuzz/corpus tests/fuzz/corpus

@@ -1,4 +1,6 @@
+#include "page/page_fields.h"
 #include "page/page_text.h"
+#include "page/page_writer.h"
 #include "support/example_page.h"
 
 #include <QTemporaryDir>

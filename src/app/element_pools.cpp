@@ -2,8 +2,9 @@
 #include "app/element_accessibility.h"
 #include "app/element_events.h"
 #include "app/main_window.h"
-#include "app/system_colours.h"
+#include "editor/element_selection.h"
 #include "browser/picture_queue.h"
+#include "page/element_blocks.h"
 
 #include <QListWidget>
 #include <QUndoStack>
@@ -37,35 +38,15 @@ void Form1::createSlots()
     // Slot 0 of each pool is the template with the design values; a slot never used is saved
     // with exactly these values.
     auto *buttonTemplate = new ElementButton(0, this, WorkSpace);
-    buttonTemplate->setCaption(FreeSlotMarker);
-    buttonTemplate->setExactLeft(8);
-    buttonTemplate->setExactTop(0);
-    buttonTemplate->setExactWidth(81);
-    buttonTemplate->setExactHeight(33);
+    applyBlock(*buttonTemplate, ButtonBlock{});
     buttonTemplate->hide();
     Buttonn[0] = buttonTemplate;
-
     auto *labelTemplate = new ElementLabel(0, this, WorkSpace);
-    labelTemplate->setCaption(FreeSlotMarker);
-    labelTemplate->setExactLeft(32);
-    labelTemplate->setExactTop(88);
-    labelTemplate->setExactWidth(69);
-    labelTemplate->setExactHeight(13);
-    labelTemplate->setFontSize(8.25f);
-    labelTemplate->setBackStyle(1);
-    labelTemplate->setAlignment(0);
-    labelTemplate->setBorderStyle(0);
-    labelTemplate->setBackColour(SystemColour::ButtonFace);
-    labelTemplate->setForeColour(SystemColour::WindowText);
+    applyBlock(*labelTemplate, LabelBlock{});
     labelTemplate->hide();
     Labell[0] = labelTemplate;
-
     auto *pictureTemplate = new ElementPicture(0, this, WorkSpace);
-    pictureTemplate->setExactLeft(112);
-    pictureTemplate->setExactTop(16);
-    pictureTemplate->setExactWidth(49);
-    pictureTemplate->setExactHeight(49);
-    pictureTemplate->setBorderStyle(1);
+    applyBlock(*pictureTemplate, PictureBlock{});
     pictureTemplate->hide();
     Picturee[0] = pictureTemplate;
 
@@ -152,7 +133,7 @@ void Form1::ClearPage()
 {
     ++m_pageGeneration;
     m_pageShown = true;
-    m_selectionOnPage = false;
+    m_selection->leavePage();
     m_undoStack->clear();
     // The pictures queued for the page go with it.
     m_pictureQueue->clear();

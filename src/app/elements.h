@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/element_kind.h"
+#include "page/element_kind.h"
+#include "page/page.h"
 
 #include <QImage>
 #include <QLabel>
@@ -209,8 +210,6 @@ private:
     QImage m_image;
 };
 
-// The free-slot marker: the caption of every button and label slot that holds no element.
-inline const QString FreeSlotMarker = QStringLiteral("UYdgDHbfbHCBJFVskglsl11122@");
 
 // The private MIME type of an element being dragged.
 inline const QString ElementMimeType = QStringLiteral("application/x-quorvane-element");

@@ -11,6 +11,7 @@
 #include "browser/find_bar.h"
 #include "browser/inet.h"
 #include "browser/picture_queue.h"
+#include "editor/element_selection.h"
 #include "editor/selection_frame.h"
 #include "page/recovery_copy.h"
 #include "site/save_site_command.h"
@@ -261,7 +262,6 @@ void Form1::createPanelContainer()
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setMinimumWidth(PanelContainerMinimumWidth);
     Picture2->installEventFilter(this);
-    setTag(Picture2, QStringLiteral("WorkSpace"));
 
     auto *stackArea = new QWidget(Picture2);
     stackArea->setObjectName(QStringLiteral("panelStack"));
@@ -281,6 +281,8 @@ void Form1::createPanelContainer()
     pctPicture = makePanel("pctPicture");
     pctWorkspace = makePanel("pctWorkspace");
     panelStack->setCurrentWidget(pctWorkspace);
+    m_selection = std::make_unique<ElementSelection>(
+        ElementSelection::TagHolders{Picture2, pctButton, pctLabel, pctPicture});
 
     cmdApply = makeButton(Picture2, "cmdApply", QStringLiteral("Apply"),
                           QRect(0, PanelHeight + 15, PanelContainerWidth, 21));

@@ -4,6 +4,7 @@
 #include "browser/history.h"
 #include "editor/element_geometry.h"
 #include "page/loader.h"
+#include "page/page.h"
 #include "page/page_text.h"
 
 #include <QMainWindow>
@@ -24,6 +25,7 @@ class CanvasArea;
 class CommonDialog;
 class DebugView;
 class DragOutline;
+class ElementSelection;
 class FindBar;
 class Inet;
 class PictureQueue;
@@ -128,6 +130,8 @@ public:
     void mnuSave_Click();
     // Saves through the Save dialog; true when the page was written.
     bool savePage();
+    // The page on the canvas as data, as Save writes it.
+    Page pageSnapshot() const;
     // The page text as Save writes it.
     QString pageText() const;
     void mnuNew_Click();
@@ -203,6 +207,7 @@ public:
     // Editing. Every edit is a step of the undo stack; undo, redo and the commands below act in
     // editor mode only.
     SelectionFrame *selectionFrame() const { return m_selectionFrame; }
+    const ElementSelection &selection() const { return *m_selection; }
     // The element the selection names when it is shown; nullptr while the canvas is selected.
     PageElement *selectedElement() const;
     void selectElement(PageElement *element);
@@ -466,10 +471,9 @@ private:
     History m_history;
     std::unique_ptr<BrowserMouse> m_browserMouse;
     SelectionFrame *m_selectionFrame = nullptr;
-    // Whether the selection was made on the page now on the canvas. The panels keep naming the
-    // slot selected on a page before, but neither the frame nor a key acts on what the slot holds
-    // now.
-    bool m_selectionOnPage = false;
+    // The panels keep naming the slot selected on a page before, but neither the frame nor a key
+    // acts on what the slot holds now.
+    std::unique_ptr<ElementSelection> m_selection;
     // The commands that only editor mode offers.
     QActionGroup *m_editorActions = nullptr;
     // The selected element's geometry when a handle was pressed.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page/page_text.h"
+#include "page/page.h"
 
 #include <QString>
 

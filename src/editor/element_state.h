@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/element_kind.h"
-#include "page/page_text.h"
+#include "page/element_kind.h"
+#include "page/page.h"
 
 #include <QImage>
 #include <QPointF>

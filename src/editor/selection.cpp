@@ -1,11 +1,10 @@
 #include "app/main_window.h"
 
 #include "app/canvas.h"
-#include "app/tag.h"
 #include "editor/colour_swatch.h"
+#include "editor/element_selection.h"
 #include "editor/panel_numbers.h"
 #include "editor/selection_frame.h"
-#include "page/value_forms.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -29,15 +28,13 @@ void Form1::Buttonn_Click(int index)
     if (!element)
         return;
     panelStack->setCurrentWidget(pctButton);
-    setTag(Picture2, kindName(ElementKind::Button));
-    setTag(pctButton, QString::number(index));
+    m_selection->select({ElementKind::Button, index});
     txtcmdCaption->setText(element->caption());
     txtcmdX->setText(panelNumber(element->exactLeft()));
     txtcmdY->setText(panelNumber(element->exactTop()));
     txtcmdWidth->setText(panelNumber(element->exactWidth()));
     txtcmdHeight->setText(panelNumber(element->exactHeight()));
     txtcmdLink->setText(element->tag());
-    m_selectionOnPage = true;
     refreshEditing();
 }
 
@@ -66,8 +63,7 @@ void Form1::Labell_Click(int index)
     cmblblAlign->setCurrentIndex(alignment >= 0 && alignment < cmblblAlign->count() ? alignment
                                                                                     : -1);
     chklblOpaque->setChecked(element->backStyle() != 0);
-    setTag(Picture2, kindName(ElementKind::Label));
-    setTag(pctLabel, QString::number(index));
+    m_selection->select({ElementKind::Label, index});
     txtlblFontSize->setText(panelNumber(element->fontSize()));
     txtlblCaption->setText(element->caption());
     txtlblX->setText(panelNumber(element->exactLeft()));
@@ -77,7 +73,6 @@ void Form1::Labell_Click(int index)
     setSwatchColour(pctLabelBackColor, element->backColour());
     setSwatchColour(pctLabelForeColor, element->foreColour());
     txtlblLink->setText(element->tag());
-    m_selectionOnPage = true;
     refreshEditing();
 }
 
@@ -92,8 +87,7 @@ void Form1::Picturee_Click(int index)
     if (!element)
         return;
     panelStack->setCurrentWidget(pctPicture);
-    setTag(Picture2, kindName(ElementKind::Picture));
-    setTag(pctPicture, QString::number(index));
+    m_selection->select({ElementKind::Picture, index});
     txtpicX->setText(panelNumber(element->exactLeft()));
     txtpicY->setText(panelNumber(element->exactTop()));
     txtpicWidth->setText(panelNumber(element->exactWidth()));
@@ -103,18 +97,16 @@ void Form1::Picturee_Click(int index)
     const QListWidgetItem *source = lstPictureUrls->item(index);
     txtPicPicture->setText(source ? source->text() : QString());
     txtpicLink->setText(element->tag());
-    m_selectionOnPage = true;
     refreshEditing();
 }
 
 void Form1::selectCanvas()
 {
     panelStack->setCurrentWidget(pctWorkspace);
-    setTag(Picture2, QStringLiteral("WorkSpace"));
+    m_selection->selectCanvas();
     txtBackPic->setText(WorkSpace->tag());
     txtTitle->setText(PageTitle);
     setSwatchColour(pctWorkColor, WorkSpace->backColour());
-    m_selectionOnPage = true;
     refreshEditing();
 }
 
@@ -130,23 +122,15 @@ namespace {
 // The element the selection names, shown or not; nullptr while the canvas is selected.
 PageElement *namedBySelection(const Form1 &window)
 {
-    const std::optional<ElementKind> kind = kindNamed(tagOf(window.Picture2));
-    if (!kind)
-        return nullptr;
-    QWidget *panel = *kind == ElementKind::Button  ? window.pctButton
-                     : *kind == ElementKind::Label ? window.pctLabel
-                                                   : window.pctPicture;
-    const std::optional<qint16> slot = ValueForms::readWholeNumber(tagOf(panel));
-    if (!slot || *slot < 1)
-        return nullptr;
-    return window.element(*kind, *slot);
+    const std::optional<ElementRef> named = window.selection().named();
+    return named ? window.element(named->kind, named->slot) : nullptr;
 }
 
 } // namespace
 
 PageElement *Form1::selectedElement() const
 {
-    if (!m_selectionOnPage)
+    if (!m_selection->isOnPage())
         return nullptr;
     PageElement *element = namedBySelection(*this);
     return element && !element->widget()->isHidden() ? element : nullptr;
@@ -186,6 +170,6 @@ void Form1::refreshEditing()
     // else, or nothing.
     cancelPlacementAction->setEnabled(editing && !PendingAdd.isEmpty());
     m_selectionFrame->setSuppressed(!editing);
-    PageElement *selected = m_selectionOnPage ? namedBySelection(*this) : nullptr;
+    PageElement *selected = m_selection->isOnPage() ? namedBySelection(*this) : nullptr;
     m_selectionFrame->setTarget(selected ? selected->widget() : nullptr);
 }

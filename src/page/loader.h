@@ -2,19 +2,15 @@
 
 #include <QString>
 
-#include <functional>
-#include <optional>
-
 class Form1;
+struct PageReading;
 
-// Answers a key of a page file (given without its "=") with its value, or nothing when no line
-// has that key.
-using PageKeyLookup = std::function<std::optional<QString>(const QString &key)>;
-
-// Loads the page that a lookup answers for into the window, field by field in the order a page is
-// read, and stops silently at the first value an element cannot take. Form1::LoadPage answers it
-// from one reading of the file.
-void loadPageFields(Form1 &window, const PageKeyLookup &lookup);
+// Shows a page that has been read on the cleared canvas of the window, slot by slot in the order it
+// was read: the page's own fields, the pictures, then buttons and labels with the pending events
+// run after each, so that the canvas grows while a long page is built and the user's commands are
+// handled. It stops when the page it builds is no longer the canvas's (Open, New, a navigation)
+// or the window is closed. A window not shown yet is built at once, for its first frame.
+void showPageReading(Form1 &window, const PageReading &reading);
 
 // What kept a page file from giving a page.
 struct PageFileProblem

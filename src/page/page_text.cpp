@@ -1,6 +1,6 @@
 #include "page/page_text.h"
 
-#include "page/value_forms.h"
+#include "page/page_fields.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,44 +46,6 @@ template <typename LineFunction> void forEachLine(QStringView text, LineFunction
         line(text.sliced(start));
 }
 
-QString elementKey(int slot, const char *field)
-{
-    return QString::number(slot) + QLatin1String(field);
-}
-
-class LineWriter
-{
-public:
-    void text(const QString &key, const QString &value)
-    {
-        m_text += key;
-        m_text += QLatin1Char('=');
-        // A value has no escape for a line break: one would end the line early and make the rest
-        // of the value read as a line of its own, so each becomes a space.
-        for (QChar c : value)
-            m_text += (c == QLatin1Char('\r') || c == QLatin1Char('\n')) ? QLatin1Char(' ') : c;
-        m_text += QLatin1String("\r\n");
-    }
-    void text(int slot, const char *field, const QString &value)
-    {
-        text(elementKey(slot, field), value);
-    }
-    void number(int slot, const char *field, float value)
-    {
-        text(slot, field, ValueForms::writeNumber(value, QLatin1Char('.')));
-    }
-    void colour(int slot, const char *field, quint32 value)
-    {
-        text(slot, field, ValueForms::writeColour(value));
-    }
-    void code(int slot, const char *field, int value) { text(slot, field, QString::number(value)); }
-
-    QString result() const { return m_text; }
-
-private:
-    QString m_text;
-};
-
 } // namespace
 
 PageText PageText::fromBytes(const QByteArray &bytes)
@@ -127,40 +89,6 @@ bool PageText::hasPageLines() const
     return false;
 }
 
-bool isPageKey(QStringView key)
-{
-    static const QLatin1String pageKeys[] = {
-        QLatin1String("ButtonNum"), QLatin1String("LabelNum"),   QLatin1String("PictureNum"),
-        QLatin1String("Title"),     QLatin1String("Background"), QLatin1String("Color"),
-    };
-    static const QLatin1String fieldNames[] = {
-        QLatin1String("bx"),      QLatin1String("by"),       QLatin1String("bwidth"),
-        QLatin1String("bheight"), QLatin1String("bcap"),     QLatin1String("blink"),
-        QLatin1String("lx"),      QLatin1String("ly"),       QLatin1String("lcap"),
-        QLatin1String("lwidth"),  QLatin1String("lheight"),  QLatin1String("lbcolor"),
-        QLatin1String("lfcolor"), QLatin1String("lopaque"),  QLatin1String("lalign"),
-        QLatin1String("lborder"), QLatin1String("llink"),    QLatin1String("lfontsize"),
-        QLatin1String("px"),      QLatin1String("py"),       QLatin1String("pwidth"),
-        QLatin1String("pheight"), QLatin1String("ppicture"), QLatin1String("plink"),
-        QLatin1String("pborder"),
-    };
-    for (QLatin1String pageKey : pageKeys) {
-        if (key == pageKey)
-            return true;
-    }
-    qsizetype digits = 0;
-    while (digits < key.size() && key.at(digits).isDigit() && key.at(digits).unicode() < 128)
-        ++digits;
-    if (digits == 0 || key.at(0) == QLatin1Char('0'))
-        return false;
-    const QStringView field = key.sliced(digits);
-    for (QLatin1String fieldName : fieldNames) {
-        if (field == fieldName)
-            return true;
-    }
-    return false;
-}
-
 QStringList PageText::splitLines(QStringView text)
 {
     QStringList lines;
@@ -174,6 +102,14 @@ std::optional<QString> PageText::find(QStringView key) const
     if (found == m_values.constEnd())
         return std::nullopt;
     return found->toString();
+}
+
+std::optional<QStringView> PageText::view(QStringView key) const
+{
+    const auto found = m_values.constFind(key);
+    if (found == m_values.constEnd())
+        return std::nullopt;
+    return *found;
 }
 
 QString PageText::match(QStringView pattern) const
@@ -218,56 +154,4 @@ PageFileReading readPageFile(const QString &path)
     reading.status = PageFileReading::Status::Read;
     reading.text = PageText::fromBytes(bytes);
     return reading;
-}
-
-QString composePageText(const PageDescription &page)
-{
-    LineWriter out;
-    out.text(QStringLiteral("ButtonNum"), ValueForms::writeWholeNumber(page.buttonCount));
-    out.text(QStringLiteral("LabelNum"), ValueForms::writeWholeNumber(page.labelCount));
-    out.text(QStringLiteral("PictureNum"), ValueForms::writeWholeNumber(page.pictureCount));
-    out.text(QStringLiteral("Background"), page.background);
-    out.text(QStringLiteral("Title"), page.title);
-    out.text(QStringLiteral("Color"), ValueForms::writeColour(page.colour));
-
-    for (const ButtonBlock &button : page.buttons) {
-        const int i = button.slot;
-        out.number(i, "bx", button.left);
-        out.number(i, "by", button.top);
-        out.number(i, "bwidth", button.width);
-        out.number(i, "bheight", button.height);
-        out.text(i, "bcap", button.caption);
-        out.text(i, "blink", button.link);
-    }
-    for (const LabelBlock &label : page.labels) {
-        const int i = label.slot;
-        out.number(i, "lx", label.left);
-        out.number(i, "ly", label.top);
-        out.text(i, "lcap", label.caption);
-        out.number(i, "lwidth", label.width);
-        out.number(i, "lheight", label.height);
-        out.colour(i, "lbcolor", label.backColour);
-        out.colour(i, "lfcolor", label.foreColour);
-        out.code(i, "lopaque", label.backStyle);
-        out.code(i, "lalign", label.alignment);
-        out.code(i, "lborder", label.borderStyle);
-        out.text(i, "llink", label.link);
-        out.number(i, "lfontsize", label.fontSize);
-    }
-    for (const PictureBlock &picture : page.pictures) {
-        const int i = picture.slot;
-        out.number(i, "px", picture.left);
-        out.number(i, "py", picture.top);
-        out.number(i, "pwidth", picture.width);
-        out.number(i, "pheight", picture.height);
-        out.text(i, "ppicture", picture.source);
-        out.text(i, "plink", picture.link);
-        out.code(i, "pborder", picture.borderStyle);
-    }
-    return out.result();
-}
-
-QByteArray encodePageText(const QString &text)
-{
-    return text.toUtf8();
 }

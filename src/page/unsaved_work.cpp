@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/window_title.h"
 #include "page/loader.h"
+#include "page/page_reader.h"
 #include "page/page_text.h"
 #include "page/recovery_copy.h"
 #include "page/unsaved_changes.h"
@@ -85,7 +86,7 @@ bool Form1::offerRecovery()
         const PageText text = PageText::fromText(contents.pageText);
         setPageAddress(contents.filePath);
         setPageFilePath(contents.filePath);
-        loadPageFields(*this, [&text](const QString &key) { return text.find(key); });
+        showPageReading(*this, readPage(text));
         // This run keeps its own copy of the changes before the old one goes.
         m_unsavedChanges->markRecovered();
         copy.remove();

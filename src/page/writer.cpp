@@ -3,7 +3,7 @@
 #include "app/debug_view.h"
 #include "app/main_window.h"
 #include "page/element_blocks.h"
-#include "page/page_text.h"
+#include "page/page_writer.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -12,80 +12,6 @@
 #include <QUndoStack>
 
 namespace {
-
-// The slots a kind writes: 1 to its highest slot in use + 1, never past slot 100. A file
-// describes slots 1 to count + 1, so the count written is one less than the last slot written;
-// a kind that uses slot 100 is saved with a count of 99 and the file then reads back all 100.
-struct SlotRange
-{
-    qint16 writtenCount;
-    int lastSlot;
-};
-
-SlotRange slotRange(int highestInUse)
-{
-    const qint16 writtenCount = qint16(qMin(highestInUse, Form1::SlotCount - 1));
-    return {writtenCount, writtenCount + 1};
-}
-
-// The highest slot from 1 to the counter that holds something, 0 when none does. Counting from
-// there rather than from the counter keeps a page from growing by a block of each kind every time
-// it is opened and saved again.
-template <typename HoldsSomething> int highestInUse(qint16 counter, HoldsSomething holdsSomething)
-{
-    for (int slot = qMin<int>(counter, Form1::SlotCount); slot >= 1; --slot) {
-        if (holdsSomething(slot))
-            return slot;
-    }
-    return 0;
-}
-
-// The source of a picture slot; a slot whose row does not exist yet has none.
-QString pictureSource(const QListWidget &sources, int slot)
-{
-    const QListWidgetItem *row = sources.item(slot);
-    return row ? row->text() : QString();
-}
-
-PageDescription describePage(const Form1 &window)
-{
-    // A visible picture with no source, no link and no size says nothing that its absence from
-    // the file would not say: a slot without a block reads back exactly so.
-    const auto pictureHoldsSomething = [&window](int slot) {
-        const ElementPicture *element = window.picture(slot);
-        return !element->isHidden() && (!pictureSource(*window.lstPictureUrls, slot).isEmpty() ||
-                                        !element->tag().isEmpty() || element->exactWidth() != 0 ||
-                                        element->exactHeight() != 0);
-    };
-    const SlotRange buttons = slotRange(highestInUse(window.ButtonCount, [&window](int slot) {
-        return window.button(slot)->caption() != FreeSlotMarker;
-    }));
-    const SlotRange labels = slotRange(highestInUse(window.LabelCount, [&window](int slot) {
-        return window.label(slot)->caption() != FreeSlotMarker;
-    }));
-    const SlotRange pictures = slotRange(highestInUse(window.PictureCount, pictureHoldsSomething));
-
-    PageDescription page;
-    page.buttonCount = buttons.writtenCount;
-    page.labelCount = labels.writtenCount;
-    page.pictureCount = pictures.writtenCount;
-    page.background = window.WorkSpace->tag();
-    page.title = window.PageTitle;
-    page.colour = window.WorkSpace->backColour();
-
-    for (int i = 1; i <= buttons.lastSlot; ++i)
-        page.buttons << describeButton(*window.button(i));
-    for (int i = 1; i <= labels.lastSlot; ++i)
-        page.labels << describeLabel(*window.label(i));
-    for (int i = 1; i <= pictures.lastSlot; ++i) {
-        // Hidden pictures are left out; whether the window itself is on screen does not matter.
-        if (!pictureHoldsSomething(i))
-            continue;
-        page.pictures << describePicture(*window.picture(i),
-                                         pictureSource(*window.lstPictureUrls, i));
-    }
-    return page;
-}
 
 // Writes the whole file or nothing: the old file is replaced only once the new one is complete.
 // The file is unbuffered so that a short write (a full disk, a size limit) shows in the count that
@@ -121,9 +47,31 @@ QString Form1::suggestedSavePath() const
            QStringLiteral("/Untitled.qvif");
 }
 
+Page Form1::pageSnapshot() const
+{
+    Page page;
+    page.title = PageTitle;
+    page.colour = WorkSpace->backColour();
+    page.background = WorkSpace->tag();
+    page.buttonCount = ButtonCount;
+    page.labelCount = LabelCount;
+    page.pictureCount = PictureCount;
+    for (int i = 1; i <= SlotCount; ++i) {
+        // Whether the window itself is on screen does not matter, only the element's own state.
+        page.button(i) = describeButton(*button(i));
+        page.button(i).shown = !button(i)->isHidden();
+        page.label(i) = describeLabel(*label(i));
+        page.label(i).shown = !label(i)->isHidden();
+        const QListWidgetItem *source = lstPictureUrls->item(i);
+        page.picture(i) = describePicture(*picture(i), source ? source->text() : QString());
+        page.picture(i).shown = !picture(i)->isHidden();
+    }
+    return page;
+}
+
 QString Form1::pageText() const
 {
-    return composePageText(describePage(*this));
+    return writePage(pageSnapshot());
 }
 
 void Form1::mnuSave_Click()

@@ -4,6 +4,7 @@
 #include "browser/fetch.h"
 #include "browser/web_cache.h"
 #include "page/page_text.h"
+#include "page/page_writer.h"
 #include "site/site_pages.h"
 
 #include <QDir>

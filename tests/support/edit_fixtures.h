@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "editor/selection_frame.h"
 #include "page/page_text.h"
+#include "page/page_writer.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 

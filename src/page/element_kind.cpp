@@ -1,4 +1,4 @@
-#include "app/element_kind.h"
+#include "page/element_kind.h"
 
 QString kindName(ElementKind kind)
 {
