@@ -7,6 +7,7 @@
 #include "median_reporter.h"
 #include "picture_pace.h"
 #include "program_start.h"
+#include "revisit.h"
 
 #include "app/common_dialog.h"
 #include "app/main_window.h"
@@ -376,6 +377,7 @@ void printSummary(const MedianReporter &reporter)
                     slotLoad * 1000 / elements, slotSave, slotSave * 1000 / elements);
     }
     printPicturePace(reporter);
+    printRevisit(reporter);
 #ifndef NDEBUG
     std::printf("\nThis is not a release build: the figures overstate the program's times.\n");
 #endif
