@@ -5,6 +5,7 @@
 #include "support/browsing_fixture.h"
 #include "support/test_pages.h"
 
+#include <QDirIterator>
 #include <QProgressDialog>
 #include <QtTest>
 
@@ -28,6 +29,7 @@ private slots:
     void siteWithALoopAndASharedPicture();
     void depthLimitsThePagesSaved();
     void cancelKeepsWhatIsComplete();
+    void largeSiteStopsAtTheFileLimit();
 
 private:
     Form1 *window() const { return fixture.window.get(); }
@@ -203,6 +205,46 @@ void SaveSiteTest::cancelKeepsWhatIsComplete()
     QCOMPARE(savedPage("a.qvif").value(u"1llink"), fixture.url("/b.qvif"));
     QVERIFY(QFileInfo(saved("shared.png")).isFile());
     QTRY_VERIFY(!window()->saveSite->progress());
+}
+
+void SaveSiteTest::largeSiteStopsAtTheFileLimit()
+{
+    // 200 pages of five pictures each: far more than the files a site may have.
+    TestPage index;
+    index.title("Index");
+    for (int slot = 1; slot <= 100; ++slot) {
+        index.button(slot, "B", QStringLiteral("b%1.qvif").arg(slot));
+        index.label(slot, "L", QStringLiteral("l%1.qvif").arg(slot));
+    }
+    fixture.serve("/index.qvif", index.bytes());
+    for (int n = 1; n <= 100; ++n) {
+        for (const QString &kind : {QStringLiteral("b"), QStringLiteral("l")}) {
+            TestPage page;
+            for (int slot = 1; slot <= 5; ++slot) {
+                const QString picture = QStringLiteral("%1%2-%3.png").arg(kind).arg(n).arg(slot);
+                page.picture(slot, picture);
+                fixture.serve("/" + picture, "not really a picture");
+            }
+            fixture.serve(QStringLiteral("/%1%2.qvif").arg(kind).arg(n), page.bytes());
+        }
+    }
+    fixture.goTo(fixture.url("/index.qvif"));
+    QTRY_COMPARE(window()->PageTitle, QString("Index"));
+    fixture.dialogs->siteAnswers.enqueue(CommonDialog::SiteChoice{folder.filePath("site"), 1});
+    window()->saveSite->action()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !window()->statusText().isEmpty() && !window()->statusText().startsWith("http"), 60000);
+    QVERIFY2(window()->statusText().startsWith(
+                 QStringLiteral("Saved %1 files to ").arg(SiteSaver::MaximumFiles)),
+             qPrintable(window()->statusText()));
+    QVERIFY(window()->statusText().contains("the site is larger than 500 files or 100 MiB"));
+    int files = 0;
+    QDirIterator all(folder.filePath("site"), QDir::Files, QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        all.next();
+        ++files;
+    }
+    QCOMPARE(files, SiteSaver::MaximumFiles);
 }
 
 QTEST_MAIN(SaveSiteTest)
