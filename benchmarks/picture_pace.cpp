@@ -6,6 +6,7 @@
 #include "median_reporter.h"
 
 #include "app/main_window.h"
+#include "browser/web_cache.h"
 #include "support/http_server.h"
 #include "support/test_pages.h"
 
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QNetworkDiskCache>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -79,6 +81,8 @@ void BM_PicturePace(benchmark::State &state)
     window.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
+        // The pictures come from the server each time, not from the cache.
+        WebCache::shared()->clear();
         window.txtAddress->setText(server.url("/"));
         // Go returns once the page is on the canvas; its pictures arrive afterwards.
         window.cmdGo->click();

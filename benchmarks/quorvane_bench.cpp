@@ -8,15 +8,19 @@
 #include "median_reporter.h"
 #include "picture_pace.h"
 #include "program_start.h"
+#include "revisit.h"
 
 #include "app/common_dialog.h"
 #include "app/main_window.h"
+#include "browser/find_bar.h"
 #include "page/page_reader.h"
 #include "page/page_writer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -253,6 +257,40 @@ BENCHMARK(BM_AssemblePage)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7);
 
+// One key typed in the find bar over the full page, the marks drawn: "e" matches every button and
+// label, and the keys alternate between "ex" (every label) and "e" again.
+void BM_FindPerKey(benchmark::State &state)
+{
+    BenchWindow bench;
+    bench.window.LoadPage(pagePath(FullPage));
+    FindBar &bar = *bench.window.findBar;
+    bar.open();
+    auto *text = bar.findChild<QLineEdit *>(QStringLiteral("findText"));
+    const auto type = [text](Qt::Key key, const QString &character) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
+        QCoreApplication::sendEvent(text, &press);
+        QCoreApplication::processEvents();
+    };
+    type(Qt::Key_E, QStringLiteral("e"));
+    bool extend = true;
+    for (auto _ : state) {
+        timeIteration(state, [&] {
+            if (extend)
+                type(Qt::Key_X, QStringLiteral("x"));
+            else
+                type(Qt::Key_Backspace, QString());
+        });
+        extend = !extend;
+    }
+    if (bar.matches().size() < FullPage)
+        state.SkipWithError("the find bar did not find every caption");
+}
+BENCHMARK(BM_FindPerKey)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(7);
+
 // The program started as a user starts it, with the full page file given on the command line
 // (argument FullPage) or with none (0), from its exec to its first frame.
 void BM_ExecToFirstFrame(benchmark::State &state)
@@ -298,6 +336,7 @@ void printSummary(const MedianReporter &reporter)
     const auto us = [](Figure figure) { return figure ? Figure(*figure * 1000) : std::nullopt; };
     const Figure save = ms("BM_Save", FullPage);
     const Figure assemble = ms("BM_AssemblePage", FullPage);
+    const Figure find = reporter.medianMilliseconds("BM_FindPerKey");
     const Figure peak = reporter.medianCounter("BM_Load/" + std::to_string(FullPage), "peak_MiB");
     const std::string withPage = "BM_ExecToFirstFrame/" + std::to_string(FullPage);
     const std::string withoutPage = "BM_ExecToFirstFrame/0";
@@ -314,6 +353,7 @@ void printSummary(const MedianReporter &reporter)
                 us(write) <= 150.0);
     printFigure("full page save: text assembled, file written", save, "ms", "< 2.5 ms", save < 2.5);
     printFigure("full page save: text assembled only", assemble, "ms");
+    printFigure("find in the full page: one key, marks drawn", find, "ms", "< 5 ms", find < 5.0);
     printFigure("peak memory with the full page loaded", peak, "MiB", "< 80 MiB", peak < 80.0);
     printFigure("program: exec to first frame, full page", execWithPage, "ms", "< 50 ms",
                 execWithPage < 50.0);
@@ -343,6 +383,7 @@ void printSummary(const MedianReporter &reporter)
     }
     printPicturePace(reporter);
     printHostileInput(reporter);
+    printRevisit(reporter);
 #ifndef NDEBUG
     std::printf("\nThis is not a release build: the figures overstate the program's times.\n");
 #endif

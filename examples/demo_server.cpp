@@ -42,6 +42,8 @@ int main(int argc, char *argv[])
     HttpServer server;
     server.setRoot(root.absolutePath());
     server.setLogging(!parser.isSet(quietOption));
+    // Quorvane keeps what it browses in its cache and asks whether a page has changed.
+    server.setValidators(true);
     if (!server.listen(quint16(port))) {
         errors << "Cannot listen on 127.0.0.1:" << port << ": " << server.errorString() << Qt::endl;
         return 1;

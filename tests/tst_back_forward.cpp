@@ -247,9 +247,13 @@ void BackForwardTest::editorModeLeavesTheKeysAndButtonsAlone()
 void BackForwardTest::viewMenuHoldsTheBrowserCommands()
 {
     QStringList items;
-    for (QAction *action : window()->mnuView->actions())
-        items << action->objectName();
-    QCOMPARE(items, QStringList({"mnuBack", "mnuForward", "mnuReload", "mnuStop"}));
+    for (QAction *action : window()->mnuView->actions()) {
+        if (!action->isSeparator())
+            items << action->objectName();
+    }
+    // The browser commands come first; zoom and find follow them.
+    QCOMPARE(items.mid(0, 5),
+             QStringList({"mnuBack", "mnuForward", "mnuReload", "mnuReloadFromServer", "mnuStop"}));
     QCOMPARE(window()->mnuBack->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
     QCOMPARE(window()->mnuForward->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
     QCOMPARE(window()->mnuReload->shortcuts(),

@@ -2,6 +2,7 @@
 
 #include "app/elements.h"
 #include "app/system_colours.h"
+#include "app/zoom.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -52,6 +53,21 @@ void Canvas::setPicture(const QImage &picture)
     update();
 }
 
+double Canvas::zoom() const
+{
+    return Zoom::factorOf(this);
+}
+
+void Canvas::setZoom(double factor)
+{
+    Zoom::setFactor(this, factor);
+    for (QObject *child : children()) {
+        if (auto *element = dynamic_cast<PageElement *>(child))
+            element->relayout();
+    }
+    update();
+}
+
 void Canvas::bringToFront(PageElement *element)
 {
     if (element->kind() != ElementKind::Button) {
@@ -73,13 +89,15 @@ void Canvas::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), displayColour(m_backColour));
-    if (!m_picture.isNull())
+    if (!m_picture.isNull()) {
+        painter.scale(zoom(), zoom());
         painter.drawImage(QPoint(0, 0), m_picture);
+    }
 }
 
 void Canvas::mousePressEvent(QMouseEvent *event)
 {
-    m_events->canvasMouseDown(event->button(), event->position());
+    m_events->canvasMouseDown(event->button(), Zoom::toPage(event->position(), zoom()));
 }
 
 void Canvas::dragEnterEvent(QDragEnterEvent *event)

@@ -36,6 +36,10 @@ public:
     QImage picture() const { return m_picture; }
     void setPicture(const QImage &picture);
 
+    // The zoom the page is drawn at, 1 at 100 %: every element is laid out again.
+    double zoom() const;
+    void setZoom(double factor);
+
     // Buttons lie in a layer above labels and pictures; within a layer the element brought to
     // the front last lies on top.
     void bringToFront(PageElement *element);

@@ -1,6 +1,7 @@
 #include "app/common_dialog.h"
 
 #include "app/system_colours.h"
+#include "site/site_choice_dialog.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -170,6 +171,12 @@ bool DesktopDialogs::askOverwrite(QWidget *parent, const QString &title, const Q
     const KeyboardReturn keyboard(parent);
     box.exec();
     return box.clickedButton() == overwrite;
+}
+
+std::optional<CommonDialog::SiteChoice> DesktopDialogs::askSaveSite(QWidget *parent,
+                                                                    const QString &suggestedFolder)
+{
+    return SiteChoiceDialog::ask(parent, suggestedFolder);
 }
 
 void DesktopDialogs::showError(QWidget *parent, const QString &title, const QString &message)

@@ -51,6 +51,17 @@ public:
     virtual bool askOverwrite(QWidget *parent, const QString &title, const QString &question) = 0;
     virtual void showError(QWidget *parent, const QString &title, const QString &message) = 0;
 
+    // Where to save a site for reading offline, and how many links deep.
+    struct SiteChoice
+    {
+        QString folder;
+        int depth = 2;
+    };
+    virtual std::optional<SiteChoice> askSaveSite(QWidget *, const QString &)
+    {
+        return std::nullopt;
+    }
+
 private:
     QString m_filter;
 };
@@ -70,6 +81,7 @@ public:
     bool askRecover(QWidget *parent, const QString &title, const QString &question) override;
     bool askOverwrite(QWidget *parent, const QString &title, const QString &question) override;
     void showError(QWidget *parent, const QString &title, const QString &message) override;
+    std::optional<SiteChoice> askSaveSite(QWidget *parent, const QString &suggestedFolder) override;
 };
 
 // "QV Internet Files (*.qvif)|*.qvif" in the form Qt's file dialogs take: "QV Internet Files

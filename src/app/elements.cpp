@@ -3,6 +3,7 @@
 #include "app/element_accessibility.h"
 #include "app/shown_caption.h"
 #include "app/system_colours.h"
+#include "app/zoom.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -19,13 +20,19 @@
 
 namespace {
 
-// Element positions are kept exactly; the widget can only stand on whole pixels.
-int toPixels(float value)
+// Element positions are kept exactly; the widget can only stand on whole pixels of the screen.
+int toPixels(float value, double zoom)
 {
     if (!std::isfinite(value))
         return 0;
-    const double rounded = std::floor(double(value) + 0.5);
+    const double rounded = std::floor(double(value) * zoom + 0.5);
     return int(qBound(-1e6, rounded, 1e6));
+}
+
+// The widget's own rectangle in page pixels; a painter scaled by the zoom draws it at its place.
+QRect pageRect(const QWidget &widget, double zoom)
+{
+    return QRect(0, 0, qRound(widget.width() / zoom), qRound(widget.height() / zoom));
 }
 
 } // namespace
@@ -105,8 +112,16 @@ void PageElement::resetPlacementTo(const PageElement &templateSlot)
 
 void PageElement::updateGeometry()
 {
-    const QSize size = shownSize(QSize(qMax(0, toPixels(m_width)), qMax(0, toPixels(m_height))));
-    widget()->setGeometry(QRect(QPoint(toPixels(m_left), toPixels(m_top)), size));
+    const double zoom = Zoom::factorOf(widget()->parentWidget());
+    const QSize size =
+        shownSize(QSize(qMax(0, toPixels(m_width, zoom)), qMax(0, toPixels(m_height, zoom))), zoom);
+    widget()->setGeometry(QRect(QPoint(toPixels(m_left, zoom), toPixels(m_top, zoom)), size));
+}
+
+void PageElement::relayout()
+{
+    updateGeometry();
+    widget()->update();
 }
 
 void PageElement::handlePress(QMouseEvent *event)
@@ -215,6 +230,15 @@ void ElementButton::paintEvent(QPaintEvent *)
     QStyleOptionButton option;
     initStyleOption(&option);
     QStylePainter painter(this);
+    const double zoom = Zoom::factorOf(this);
+    if (zoom != 1.0) {
+        // The whole face, caption and all, is drawn at the page's size and scaled.
+        painter.scale(zoom, zoom);
+        option.rect = pageRect(*this, zoom);
+        if (qint64(option.rect.width()) * option.rect.height() <= 1024 * 1024)
+            painter.drawControl(QStyle::CE_PushButton, option);
+        return;
+    }
     // The style renders a button's face into an image of the button's size: gigabytes for a page
     // that asks for a button of 30000 x 30000. A large button has only the face of its visible
     // part rendered, with a margin so that the edges that part does not have stay out of sight;
@@ -310,12 +334,15 @@ void ElementLabel::resetTo(const ElementLabel &templateSlot)
 void ElementLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    const double zoom = Zoom::factorOf(this);
+    painter.scale(zoom, zoom);
+    const QRect area = pageRect(*this, zoom);
     if (m_backStyle != 0)
-        painter.fillRect(rect(), displayColour(m_backColour));
-    QRect textArea = rect();
+        painter.fillRect(area, displayColour(m_backColour));
+    QRect textArea = area;
     if (m_borderStyle != 0) {
         painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
         textArea.adjust(1, 1, -1, -1);
     }
     Qt::Alignment horizontal = Qt::AlignLeft;
@@ -326,6 +353,7 @@ void ElementLabel::paintEvent(QPaintEvent *)
     painter.setPen(displayColour(m_foreColour));
     painter.drawText(textArea, int(horizontal | Qt::AlignTop) | Qt::TextWordWrap,
                      shownCaption(m_caption, textArea.size(), fontMetrics()));
+    painter.resetTransform();
     paintFocusFrame(*this, painter);
 }
 
@@ -378,26 +406,33 @@ bool ElementPicture::showsEmptyFrame() const
     return m_standsEmpty && !browsing() && !hasOwnSize() && m_image.isNull();
 }
 
-QSize ElementPicture::shownSize(QSize ownSize) const
+QSize ElementPicture::shownSize(QSize ownSize, double zoom) const
 {
     if (hasOwnSize())
         return ownSize;
+    const auto zoomed = [zoom](QSize size) {
+        return QSize(qRound(size.width() * zoom), qRound(size.height() * zoom));
+    };
     if (!m_image.isNull())
-        return m_image.size();
-    return showsEmptyFrame() ? QSize(EmptyFrameSide, EmptyFrameSide) : ownSize;
+        return zoomed(m_image.size());
+    return showsEmptyFrame() ? zoomed(QSize(EmptyFrameSide, EmptyFrameSide)) : ownSize;
 }
 
 void ElementPicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    const double zoom = Zoom::factorOf(this);
+    painter.scale(zoom, zoom);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1.0);
     if (!m_image.isNull())
         painter.drawImage(QPoint(0, 0), m_image);
     if (m_borderStyle != 0) {
         painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(pageRect(*this, zoom).adjusted(0, 0, -1, -1));
     } else if (showsEmptyFrame()) {
         painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(pageRect(*this, zoom).adjusted(0, 0, -1, -1));
     }
+    painter.resetTransform();
     paintFocusFrame(*this, painter);
 }

@@ -64,6 +64,9 @@ public:
     void setExactWidth(float width);
     void setExactHeight(float height);
 
+    // Lays the widget out again at the zoom of its canvas.
+    void relayout();
+
     // The element's link, its tag text; empty means none.
     QString tag() const { return m_tag; }
     void setTag(const QString &tag);
@@ -100,8 +103,12 @@ protected:
     // belongs to the mode and not to the page, stays.
     void resetPlacementTo(const PageElement &templateSlot);
     void updateGeometry();
-    // The size the widget takes for the element's own size in pixels.
-    virtual QSize shownSize(QSize ownSize) const { return ownSize; }
+    // The size the widget takes for the element's own size in pixels on the screen, at the zoom.
+    virtual QSize shownSize(QSize ownSize, double zoom) const
+    {
+        Q_UNUSED(zoom);
+        return ownSize;
+    }
 
     PageEvents *events() const { return m_events; }
 
@@ -220,7 +227,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    QSize shownSize(QSize ownSize) const override;
+    QSize shownSize(QSize ownSize, double zoom) const override;
 
 private:
     bool showsEmptyFrame() const;
@@ -229,7 +236,6 @@ private:
     QImage m_image;
     bool m_standsEmpty = false;
 };
-
 
 // The private MIME type of an element being dragged.
 inline const QString ElementMimeType = QStringLiteral("application/x-quorvane-element");

@@ -5,13 +5,17 @@
 #include "app/common_dialog.h"
 #include "app/debug_view.h"
 #include "app/tag.h"
+#include "app/zoom.h"
+#include "browser/bookmarks.h"
 #include "browser/browser_mouse.h"
+#include "browser/find_bar.h"
 #include "browser/inet.h"
 #include "browser/picture_queue.h"
 #include "editor/element_selection.h"
 #include "editor/selection_frame.h"
 #include "page/recovery_copy.h"
 #include "page/unsaved_changes.h"
+#include "site/save_site_command.h"
 
 #include <QAction>
 #include <QApplication>
@@ -173,6 +177,8 @@ void Form1::createControls()
 
     createPanelContainer();
     panelSplitter->addWidget(Picture2);
+    findBar = new FindBar(*this, form);
+    column->addWidget(findBar);
     // The canvas takes what the window gains or loses; the panels keep the width given them.
     panelSplitter->setStretchFactor(0, 1);
     panelSplitter->setStretchFactor(1, 0);
@@ -360,7 +366,10 @@ void Form1::createMenus()
     mnuFile->addAction(mnuNew);
     mnuFile->addAction(mnuOpen);
     mnuFile->addAction(mnuSave);
+    saveSite = new SaveSiteCommand(*this);
+    mnuFile->addAction(saveSite->action());
     mnuFile->addAction(mnuEditPage);
+    mnuFile->addAction(mnuWorkOffline);
     mnuFile->addSeparator();
     mnuFile->addAction(mnuQuit);
 
@@ -373,7 +382,15 @@ void Form1::createMenus()
 
     mnuView = menuBar()->addMenu(tr("View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuView->addActions({mnuBack, mnuForward, mnuReload, mnuStop});
+    mnuView->addActions({mnuBack, mnuForward, mnuReload, mnuReloadFromServer, mnuStop});
+    zoom = new ZoomControl(*this);
+    mnuView->addSeparator();
+    mnuView->addActions({zoom->zoomInAction(), zoom->zoomOutAction(), zoom->actualSizeAction()});
+    mnuView->addSeparator();
+    mnuView->addActions(
+        {findBar->findAction(), findBar->findNextAction(), findBar->findPreviousAction()});
+
+    bookmarks = new BookmarksMenu(*this, menuBar()->addMenu(tr("Bookmarks")));
 
     menuBar()->addAction(mnuDebug);
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class BookmarksMenu;
 class BrowserMouse;
 class Canvas;
 class CanvasArea;
@@ -26,11 +27,14 @@ class DebugView;
 class DragOutline;
 class ElementSelection;
 class FileWatch;
+class FindBar;
 class Inet;
 class PictureQueue;
 class RecoveryCopy;
+class SaveSiteCommand;
 class SelectionFrame;
 class UnsavedChanges;
+class ZoomControl;
 struct StartRequest;
 class QAction;
 class QActionGroup;
@@ -337,6 +341,8 @@ public:
     // Scrolls the canvas when the page is larger than the window.
     CanvasArea *canvasArea = nullptr;
     DragOutline *shp = nullptr;
+    // Finds text on the page, under the canvas.
+    FindBar *findBar = nullptr;
     // Holds the canvas and the panel container, whose width the user can drag.
     QSplitter *panelSplitter = nullptr;
     QFrame *Picture2 = nullptr;
@@ -419,8 +425,15 @@ public:
     QAction *mnuBack = nullptr;
     QAction *mnuForward = nullptr;
     QAction *mnuReload = nullptr;
+    QAction *mnuReloadFromServer = nullptr;
+    // Pages and pictures come from the cache only while it is checked.
+    QAction *mnuWorkOffline = nullptr;
     QAction *mnuStop = nullptr;
     QAction *mnuEditPage = nullptr;
+    BookmarksMenu *bookmarks = nullptr;
+    ZoomControl *zoom = nullptr;
+    // File > Save Site As...
+    SaveSiteCommand *saveSite = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
     QLabel *pictureProgress = nullptr;
 
@@ -448,6 +461,8 @@ private:
     // Where the page in the temporary page file was downloaded from.
     QString m_temporaryPageAddress;
     bool m_navigating = false;
+    // Set while Reload from Server runs its navigation.
+    bool m_reloadFromServer = false;
     bool m_navigationEnded = false;
     struct PendingNavigation
     {

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "browser/address.h"
+#include "browser/bookmarks.h"
 #include "browser/browser_mouse.h"
 #include "browser/inet.h"
 #include "browser/picture_queue.h"
@@ -39,6 +40,18 @@ void Form1::createBrowserActions()
                            {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)},
                            tr("Download the page again"));
     connect(mnuReload, &QAction::triggered, this, &Form1::Command3_Click);
+    mnuReloadFromServer = makeAction(
+        this, "mnuReloadFromServer", tr("Reload from Server"),
+        {QKeySequence(Qt::SHIFT | Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
+        tr("Download the page and its pictures again, whatever the cache holds"));
+    connect(mnuReloadFromServer, &QAction::triggered, this, [this] {
+        m_reloadFromServer = true;
+        Command3_Click();
+        m_reloadFromServer = false;
+    });
+    mnuWorkOffline = makeAction(this, "mnuWorkOffline", tr("Work Offline"), {},
+                                tr("Read pages and pictures from the cache only"));
+    mnuWorkOffline->setCheckable(true);
     // Enabled only while a page or its pictures arrive in browser mode: Escape means something
     // else to the editor and to dialogs.
     mnuStop = makeAction(this, "mnuStop", tr("Stop"), {QKeySequence(Qt::Key_Escape)},
@@ -82,8 +95,11 @@ void Form1::updateBrowserCommands()
     mnuBack->setEnabled(BrowserMode && m_history.canGoBack());
     mnuForward->setEnabled(BrowserMode && m_history.canGoForward());
     mnuReload->setEnabled(BrowserMode);
+    mnuReloadFromServer->setEnabled(BrowserMode);
     mnuStop->setEnabled(BrowserMode && (m_navigating || !m_pictureQueue->isEmpty()));
     mnuEditPage->setEnabled(BrowserMode);
+    if (bookmarks)
+        bookmarks->setBrowsing(BrowserMode);
 }
 
 // The page stays on the canvas, unlike Type > Workspace, and Save offers its own file: the file it

@@ -1,9 +1,8 @@
 #include "browser/inet.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
 
-Inet::Inet(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {}
+Inet::Inet(QObject *parent) : QObject(parent), m_network(new CachedNetwork(this)) {}
 
 Inet::~Inet()
 {

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "browser/fetch.h"
+#include "browser/web_cache.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <chrono>
-
-class QNetworkAccessManager;
 
 // The transfer component that performs every page download of the program. A transfer is
 // synchronous for its caller but not for the window: OpenURL waits in a local event loop, so
@@ -37,6 +36,9 @@ public:
     // once, even while that OpenURL still waits further down the call stack.
     void Stop();
 
+    // The network of the page downloads, which goes through the cache as its use says.
+    CachedNetwork &network() const { return *m_network; }
+
     // How long a transfer may go without receiving a byte. 15 seconds unless changed.
     std::chrono::milliseconds idleTimeout() const { return m_idleTimeout; }
     void setIdleTimeout(std::chrono::milliseconds timeout) { m_idleTimeout = timeout; }
@@ -54,7 +56,7 @@ signals:
 private:
     void setRunning(bool running);
 
-    QNetworkAccessManager *m_network;
+    CachedNetwork *m_network;
     QPointer<Fetch> m_fetch;
     bool m_running = false;
     std::chrono::milliseconds m_idleTimeout{15000};

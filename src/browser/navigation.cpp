@@ -6,6 +6,7 @@
 #include "browser/browser_mouse.h"
 #include "browser/inet.h"
 #include "browser/module1.h"
+#include "browser/page_download.h"
 #include "browser/picture_queue.h"
 
 #include <QFrame>
@@ -70,29 +71,87 @@ void Form1::runNavigation(QString &address, NavigationKind how)
 {
     // Replaces what the last page left there, a "Stopped" or a failure, until the page is built.
     showStatus(tr("Loading %1").arg(completePageAddress(address)));
-    const TransferResult download =
-        DownloadPage(transfer(), address, programDirectory(), TemporaryPageName);
-    if (m_pendingNavigation || m_navigationEnded)
-        return;
+    PageSource source = PageSource::Revalidate;
+    if (mnuWorkOffline->isChecked())
+        source = PageSource::Offline;
+    else if (m_reloadFromServer)
+        source = PageSource::Reload;
+    if (picLoading->isHidden()) {
+        picLoading->show();
+        picLoading->raise();
+    }
 
-    // After a failure the temporary page file still holds the page downloaded last, which is
-    // built again; it keeps the address it came from.
-    if (download.ok())
-        m_temporaryPageAddress = download.finalAddress;
-    ClearPage();
-    canvasArea->scrollToOrigin();
-    setPageAddress(m_temporaryPageAddress);
-    const std::optional<PageFileProblem> problem = LoadPage(temporaryPageFile());
+    // Builds the canvas from the temporary page file as the download left it; false when a newer
+    // command has taken over meanwhile.
+    const auto build = [&](const PageDownload &page) {
+        const TransferResult &download = page.transfer;
+        // The pictures the page queues come through the cache as the page did.
+        m_pictureQueue->network().setUse(pictureUse(page, source, how == NavigationKind::Reload));
+        // After a failure the temporary page file still holds the page downloaded last, which is
+        // built again; it keeps the address it came from.
+        if (download.ok())
+            m_temporaryPageAddress = download.finalAddress;
+        ClearPage();
+        canvasArea->scrollToOrigin();
+        setPageAddress(m_temporaryPageAddress);
+        const std::optional<PageFileProblem> problem = LoadPage(temporaryPageFile());
+        if (m_pendingNavigation || m_navigationEnded)
+            return false;
+        selectCanvas();
+        txtAddress->setText(address);
+        if (!download.ok())
+            showStatus(tr("Could not load %1: %2").arg(address, download.reason));
+        else if (problem)
+            showStatus(describePageFileProblem(*problem, address));
+        else if (page.offlineCopy)
+            showStatus(offlineCopyMessage(*page.offlineCopy));
+        return true;
+    };
+
+    // A page the cache holds is shown at once, its pictures from the cache, and its server asked
+    // about it afterwards: it is built again only when it has changed.
+    std::optional<QByteArray> shown;
+    // The page before, built again when the server turns the page down.
+    const std::optional<QByteArray> before =
+        readTemporaryPage(programDirectory(), TemporaryPageName);
+    const QString addressBefore = m_temporaryPageAddress;
+    if (source == PageSource::Revalidate && how != NavigationKind::Reload) {
+        PageDownload copy;
+        copy.transfer =
+            downloadCachedCopy(transfer(), address, programDirectory(), TemporaryPageName);
+        if (m_pendingNavigation || m_navigationEnded)
+            return;
+        if (copy.transfer.ok()) {
+            copy.unchanged = true;
+            if (!build(copy))
+                return;
+            picLoading->hide();
+            refreshWindowTitle();
+            shown = readTemporaryPage(programDirectory(), TemporaryPageName);
+        }
+    }
+
+    const PageDownload page =
+        downloadThroughCache(transfer(), address, programDirectory(), TemporaryPageName, source);
     if (m_pendingNavigation || m_navigationEnded)
         return;
-    selectCanvas();
-    txtAddress->setText(address);
-    if (!download.ok())
-        showStatus(tr("Could not load %1: %2").arg(address, download.reason));
-    else if (problem)
-        showStatus(describePageFileProblem(*problem, address));
+    if (shown && !page.transfer.ok()) {
+        // The server says the page is not there (an unreachable or failing server would have
+        // left the copy standing): the page before comes back, as after any failed download.
+        writeTemporaryPage(programDirectory(), TemporaryPageName, before);
+        m_temporaryPageAddress = addressBefore;
+    } else if (shown) {
+        if (page.unchanged || readTemporaryPage(programDirectory(), TemporaryPageName) == shown) {
+            // What the download said while the server was asked is over.
+            showStatus(page.offlineCopy ? offlineCopyMessage(*page.offlineCopy) : QString());
+            recordVisit(address, how);
+            return;
+        }
+    }
+    if (!build(page))
+        return;
     // Only a page that arrived is a place in the history.
-    if (download.ok())
+    if (page.transfer.ok())
         recordVisit(address, how);
 }
 

@@ -2,9 +2,9 @@
 
 #include "browser/address.h"
 #include "browser/module1.h"
+#include "browser/web_cache.h"
 
 #include <QListWidget>
-#include <QNetworkAccessManager>
 
 namespace {
 
@@ -20,8 +20,7 @@ QListWidget *makeHiddenList(QWidget *parent, const char *name)
 
 PictureQueue::PictureQueue(QWidget *listParent)
     : m_references(makeHiddenList(listParent, "lstPics")),
-      m_targets(makeHiddenList(listParent, "lstPicsNum")),
-      m_network(new QNetworkAccessManager(this))
+      m_targets(makeHiddenList(listParent, "lstPicsNum")), m_network(new CachedNetwork(this))
 {}
 
 PictureQueue::~PictureQueue() = default;

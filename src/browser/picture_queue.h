@@ -9,6 +9,7 @@
 #include <chrono>
 #include <optional>
 
+class CachedNetwork;
 class Fetch;
 class QListWidget;
 class QNetworkAccessManager;
@@ -85,6 +86,9 @@ public:
     int takenCount() const { return m_batchSize - int(m_requests.size()); }
     int batchSize() const { return m_batchSize; }
 
+    // The network of the picture downloads; its cache use applies to the downloads it starts.
+    CachedNetwork &network() const { return *m_network; }
+
     // How long a picture download may go without receiving a byte. 15 seconds unless changed.
     std::chrono::milliseconds idleTimeout() const { return m_idleTimeout; }
     void setIdleTimeout(std::chrono::milliseconds timeout) { m_idleTimeout = timeout; }
@@ -101,7 +105,7 @@ private:
 
     QListWidget *m_references;
     QListWidget *m_targets;
-    QNetworkAccessManager *m_network;
+    CachedNetwork *m_network;
     QList<Request> m_requests;
     QHash<quint64, Fetch *> m_fetches;
     quint64 m_lastId = 0;

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/canvas.h"
+#include "app/zoom.h"
 #include "editor/edit_commands.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,8 @@ void Form1::canvasDragOver(QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    WorkSpace_DragOver(source, float(event->position().x()), float(event->position().y()));
+    const QPointF at = Zoom::toPage(event->position(), WorkSpace->zoom());
+    WorkSpace_DragOver(source, float(at.x()), float(at.y()));
 }
 
 void Form1::canvasDragDrop(QDropEvent *event)
@@ -94,7 +96,8 @@ void Form1::canvasDragDrop(QDropEvent *event)
         event->ignore();
         return;
     }
-    WorkSpace_DragDrop(source, float(event->position().x()), float(event->position().y()));
+    const QPointF at = Zoom::toPage(event->position(), WorkSpace->zoom());
+    WorkSpace_DragDrop(source, float(at.x()), float(at.y()));
 }
 
 void Form1::elementDragOver(PageElement *target, QDragMoveEvent *event)
@@ -104,8 +107,9 @@ void Form1::elementDragOver(PageElement *target, QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    const float x = float(event->position().x());
-    const float y = float(event->position().y());
+    const QPointF at = Zoom::toPage(event->position(), WorkSpace->zoom());
+    const float x = float(at.x());
+    const float y = float(at.y());
     switch (target->kind()) {
     case ElementKind::Button:
         Buttonn_DragOver(target->index(), source, x, y);
@@ -126,8 +130,9 @@ void Form1::elementDragDrop(PageElement *target, QDropEvent *event)
         event->ignore();
         return;
     }
-    const float x = float(event->position().x());
-    const float y = float(event->position().y());
+    const QPointF at = Zoom::toPage(event->position(), WorkSpace->zoom());
+    const float x = float(at.x());
+    const float y = float(at.y());
     switch (target->kind()) {
     case ElementKind::Button:
         Buttonn_DragDrop(target->index(), source, x, y);
@@ -149,17 +154,19 @@ namespace {
 ElementGeometry landing(const Form1::ElementDrag &source, QPointF pointer)
 {
     const ElementGeometry start = geometryOf(*source.element);
-    const QPointF pressed = QPointF(source.element->widget()->pos() + source.grab);
+    const QPointF pressed = Zoom::toPage(QPointF(source.element->widget()->pos() + source.grab),
+                                         Zoom::factorOf(source.element->widget()));
     ElementGeometry result = start;
     result.left = start.left + float(pointer.x() - pressed.x());
     result.top = start.top + float(pointer.y() - pressed.y());
     return result;
 }
 
-// A point given as an offset within an element, on the canvas.
+// A point given as an offset within an element, on the canvas; both in page pixels.
 QPointF onCanvas(const PageElement *target, float x, float y)
 {
-    return QPointF(target->widget()->pos()) + QPointF(x, y);
+    return Zoom::toPage(QPointF(target->widget()->pos()), Zoom::factorOf(target->widget())) +
+           QPointF(x, y);
 }
 
 // Moves the outline to where the element would land, keeping it above every element.
@@ -170,8 +177,10 @@ void placeOutline(Form1 &window, const Form1::ElementDrag &source, QPointF point
     window.OutlineHeight = outlineValue(place.height);
     window.OutlineLeft = outlineValue(place.left);
     window.OutlineTop = outlineValue(place.top);
-    window.shp->setGeometry(window.OutlineLeft, window.OutlineTop, qMax(0, window.OutlineWidth),
-                            qMax(0, window.OutlineHeight));
+    const double zoom = window.canvas()->zoom();
+    window.shp->setGeometry(qRound(window.OutlineLeft * zoom), qRound(window.OutlineTop * zoom),
+                            qMax(0, qRound(window.OutlineWidth * zoom)),
+                            qMax(0, qRound(window.OutlineHeight * zoom)));
     window.shp->raise();
 }
 

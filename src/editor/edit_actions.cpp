@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/canvas.h"
+#include "app/zoom.h"
 #include "editor/edit_commands.h"
 #include "editor/selection_frame.h"
 
@@ -161,8 +162,10 @@ void Form1::resizeSelection(ResizeHandle handle, QPoint travel, bool finished)
     const ElementGeometry current = geometryOf(*element);
     if (!m_resizeStart)
         m_resizeStart = current;
+    // The handle travels on the screen; the element is sized in page pixels.
+    const QPointF pageTravel = Zoom::toPage(QPointF(travel), WorkSpace->zoom());
     const ElementGeometry resized =
-        resizedGeometry(shownGeometry(*element, *m_resizeStart), handle, travel);
+        resizedGeometry(shownGeometry(*element, *m_resizeStart), handle, pageTravel.toPoint());
     if (!finished) {
         changeGeometry(*element, current, resized);
         refreshPanelPlace(element);

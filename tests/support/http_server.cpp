@@ -1,13 +1,18 @@
 #include "support/http_server.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
@@ -30,6 +35,24 @@ QByteArray headerBlock(const HttpServer::Answer &answer, std::optional<qint64> l
         head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";
     return head;
+}
+
+// The value of a header of the request, whose lines follow its request line.
+QByteArray headerValue(const QByteArray &request, const QByteArray &name)
+{
+    for (const QByteArray &line : request.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+QByteArray httpDate(const QDateTime &time)
+{
+    return QLocale::c()
+        .toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
+        .toLatin1();
 }
 
 // Makes the kernel answer the next close with a reset instead of an orderly end.
@@ -224,14 +247,16 @@ void HttpServer::readRequest(QTcpSocket *socket)
     m_requests.append(target);
     if (m_logging)
         QTextStream(stdout) << method << ' ' << target << Qt::endl;
-    send(socket, answerFor(method, target), method == "HEAD");
+    send(socket, answerFor(method, target, headerValue(request, "If-None-Match")),
+         method == "HEAD");
     // Told from the event loop, not from inside the socket's signal: a listener may run whole
     // transfers of its own meanwhile, and this socket may be gone when it returns.
     QMetaObject::invokeMethod(
         this, [this, target] { emit requestReceived(target); }, Qt::QueuedConnection);
 }
 
-HttpServer::Answer HttpServer::answerFor(const QByteArray &method, const QString &target) const
+HttpServer::Answer HttpServer::answerFor(const QByteArray &method, const QString &target,
+                                         const QByteArray &ifNoneMatch)
 {
     if (const auto scripted = m_answers.constFind(target); scripted != m_answers.constEnd())
         return *scripted;
@@ -250,7 +275,22 @@ HttpServer::Answer HttpServer::answerFor(const QByteArray &method, const QString
     QFile content(file.filePath());
     if (!content.open(QIODevice::ReadOnly))
         return Answer::error(403, "Forbidden");
-    return Answer::content(content.readAll(), contentTypeOf(file.fileName()));
+    Answer answer = Answer::content(content.readAll(), contentTypeOf(file.fileName()));
+    if (!m_validators)
+        return answer;
+    const QByteArray tag =
+        '"' + QCryptographicHash::hash(answer.body, QCryptographicHash::Sha1).toHex() + '"';
+    const QList<QByteArray> named = ifNoneMatch.split(',');
+    if (std::any_of(named.begin(), named.end(),
+                    [&tag](const QByteArray &name) { return name.trimmed() == tag; })) {
+        ++m_notModified;
+        answer.status = 304;
+        answer.reason = "Not Modified";
+        answer.body.clear();
+    }
+    answer.headers.append({"ETag", tag});
+    answer.headers.append({"Last-Modified", httpDate(file.lastModified())});
+    return answer;
 }
 
 void HttpServer::send(QTcpSocket *socket, const Answer &answer, bool headOnly)

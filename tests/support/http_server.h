@@ -81,6 +81,13 @@ public:
     QStringList requests() const { return m_requests; }
     int requestCount(const QString &target) const { return int(m_requests.count(target)); }
 
+    // With validators on, every file is sent with its ETag and Last-Modified, and a request that
+    // names the file's ETag in If-None-Match is answered "304 Not Modified" without the body, as
+    // web servers do for caches. Off unless set.
+    void setValidators(bool validators) { m_validators = validators; }
+    // How many requests were answered "304 Not Modified".
+    int notModifiedCount() const { return m_notModified; }
+
     // Prints one line per request on standard output.
     void setLogging(bool logging) { m_logging = logging; }
 
@@ -92,7 +99,8 @@ signals:
 private:
     void accept();
     void readRequest(QTcpSocket *socket);
-    Answer answerFor(const QByteArray &method, const QString &target) const;
+    Answer answerFor(const QByteArray &method, const QString &target,
+                     const QByteArray &ifNoneMatch);
     void send(QTcpSocket *socket, const Answer &answer, bool headOnly);
 
     QTcpServer *m_server;
@@ -100,4 +108,6 @@ private:
     QHash<QString, Answer> m_answers;
     QStringList m_requests;
     bool m_logging = false;
+    bool m_validators = false;
+    int m_notModified = 0;
 };

@@ -78,6 +78,13 @@ public:
     {
         errors << message;
     }
+    QQueue<std::optional<SiteChoice>> siteAnswers;
+    QString lastSuggestedSite;
+    std::optional<SiteChoice> askSaveSite(QWidget *, const QString &suggestedFolder) override
+    {
+        lastSuggestedSite = suggestedFolder;
+        return siteAnswers.isEmpty() ? std::nullopt : siteAnswers.dequeue();
+    }
 };
 
 // Installs scripted dialogs in a window and keeps a pointer to them for the test.

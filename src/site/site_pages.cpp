@@ -1,0 +1,122 @@
+#include "site/site_pages.h"
+
+#include "page/page_text.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+enum class ReferenceKind
+{
+    None,
+    Link,
+    Picture
+};
+
+ReferenceKind kindOfKey(QStringView key)
+{
+    if (key == QLatin1String("Background"))
+        return ReferenceKind::Picture;
+    static const QRegularExpression slotKey(
+        QStringLiteral("^(0|[1-9][0-9]*)(blink|llink|plink|ppicture)$"));
+    const QRegularExpressionMatch match = slotKey.match(key);
+    if (!match.hasMatch())
+        return ReferenceKind::None;
+    return match.capturedView(2) == QLatin1String("ppicture") ? ReferenceKind::Picture
+                                                              : ReferenceKind::Link;
+}
+
+// A part of a path as a file name of any system: letters, digits and ".-_" only.
+QString plainName(const QString &part)
+{
+    QString name;
+    for (const QChar c : part)
+        name += c.isLetterOrNumber() && c.unicode() < 128 || c == QLatin1Char('.') ||
+                        c == QLatin1Char('-') || c == QLatin1Char('_')
+                    ? c
+                    : QLatin1Char('_');
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name.prepend(QLatin1Char('_'));
+    return name.left(120);
+}
+
+} // namespace
+
+PageReferences referencesOf(const QString &pageText)
+{
+    PageReferences references;
+    for (const QString &line : PageText::splitLines(pageText)) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const QString value = line.mid(equals + 1);
+        const ReferenceKind kind = kindOfKey(QStringView(line).left(equals));
+        if (value.isEmpty() || kind == ReferenceKind::None)
+            continue;
+        (kind == ReferenceKind::Picture ? references.pictures : references.links).append(value);
+    }
+    return references;
+}
+
+QString replaceReferences(const QString &pageText, const ReferenceReplacer &replace)
+{
+    QStringList lines = PageText::splitLines(pageText);
+    // The text's last line break gives no line of its own.
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const ReferenceKind kind = kindOfKey(QStringView(line).left(equals));
+        const QString value = line.mid(equals + 1);
+        if (kind == ReferenceKind::None || value.isEmpty())
+            continue;
+        QString replaced = replace(value, kind == ReferenceKind::Picture);
+        // A value is the rest of its line: it can hold no line break.
+        replaced.remove(QLatin1Char('\r'));
+        replaced.remove(QLatin1Char('\n'));
+        line = line.left(equals + 1) + replaced;
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+QString savedPathOf(const QUrl &address, const QUrl &site, bool page)
+{
+    QStringList parts;
+    const bool sameServer = address.scheme() == site.scheme() && address.host() == site.host() &&
+                            address.port() == site.port();
+    if (!sameServer) {
+        parts << QStringLiteral("other-hosts")
+              << plainName(address.host() + (address.port() >= 0
+                                                 ? QStringLiteral("_%1").arg(address.port())
+                                                 : QString()));
+    }
+    // The server takes "." and ".." away; so does the folder.
+    QStringList path = address.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    path.removeIf([](const QString &part) {
+        return part == QLatin1String(".") || part == QLatin1String("..");
+    });
+    QString name = path.isEmpty() ? QString() : path.takeLast();
+    for (const QString &folder : std::as_const(path))
+        parts << plainName(folder);
+    if (name.isEmpty())
+        name = page ? QStringLiteral("index.qvif") : QStringLiteral("picture");
+    if (address.hasQuery()) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString query = QLatin1Char('_') + address.query(QUrl::FullyEncoded);
+        name = dot > 0 ? name.left(dot) + query + name.mid(dot) : name + query;
+    }
+    name = plainName(name);
+    if (page && !name.endsWith(QLatin1String(".qvif"), Qt::CaseInsensitive))
+        name += QStringLiteral(".qvif");
+    parts << name;
+    return parts.join(QLatin1Char('/'));
+}
+
+QString relativeReference(const QString &from, const QString &to)
+{
+    const QString folder = QFileInfo(QLatin1Char('/') + from).path();
+    return QDir(folder).relativeFilePath(QLatin1Char('/') + to);
+}

@@ -1,0 +1,251 @@
+#include "app/canvas.h"
+#include "page/page_text.h"
+#include "site/save_site_command.h"
+#include "site/site_pages.h"
+#include "support/browsing_fixture.h"
+#include "support/test_pages.h"
+
+#include <QDirIterator>
+#include <QProgressDialog>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+// File > Save Site As... saves a page, the pages it links to on its server and their pictures,
+// with the links between them made relative, so that the site is browsed from the folder.
+class SaveSiteTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void referencesAreFoundAndReplaced();
+    void savedPaths_data();
+    void savedPaths();
+    void relativeReferences_data();
+    void relativeReferences();
+    void siteWithALoopAndASharedPicture();
+    void depthLimitsThePagesSaved();
+    void cancelKeepsWhatIsComplete();
+    void largeSiteStopsAtTheFileLimit();
+
+private:
+    Form1 *window() const { return fixture.window.get(); }
+    QString saved(const QString &name) const { return folder.filePath("site/" + name); }
+    PageText savedPage(const QString &name) const { return readPageFile(saved(name)).text; }
+    void saveSite(int depth);
+
+    BrowsingFixture fixture;
+    QTemporaryDir folder;
+};
+
+void SaveSiteTest::init()
+{
+    fixture.start();
+    QDir(folder.filePath("site")).removeRecursively();
+    // index -> a -> b -> index: a loop; index and b share a picture.
+    fixture.serve(
+        "/index.qvif",
+        TestPage().title("Index").button(1, "To A", "a.qvif").picture(1, "shared.png").bytes());
+    fixture.serve(
+        "/a.qvif",
+        TestPage().title("A").label(1, "To B", "/b.qvif").button(1, "Home", "index.qvif").bytes());
+    fixture.serve("/b.qvif", TestPage()
+                                 .title("B")
+                                 .background("img/bg.png")
+                                 .button(1, "Round", fixture.url("/"))
+                                 .button(2, "Away", "http://elsewhere.invalid/x.qvif")
+                                 .picture(1, "/shared.png")
+                                 .bytes());
+    fixture.serve("/shared.png", pngOfSize({4, 4}));
+    fixture.serve("/img/bg.png", pngOfSize({6, 6}));
+}
+
+void SaveSiteTest::cleanup()
+{
+    fixture.stop();
+}
+
+void SaveSiteTest::saveSite(int depth)
+{
+    fixture.goTo(fixture.url("/index.qvif"));
+    QTRY_COMPARE(window()->PageTitle, QString("Index"));
+    // Its picture has arrived, and is in the cache.
+    QTRY_VERIFY(window()->pictureRequests().isEmpty());
+    fixture.dialogs->siteAnswers.enqueue(CommonDialog::SiteChoice{folder.filePath("site"), depth});
+    window()->saveSite->action()->trigger();
+}
+
+void SaveSiteTest::referencesAreFoundAndReplaced()
+{
+    const QString text = "ButtonNum=0\r\nBackground=bg.png\r\n1bcap=x=y\r\n1blink=a.qvif\r\n"
+                         "1llink=\r\n2ppicture=p.png\r\n2plink=b.qvif\r\n10blinks=no\r\n";
+    const PageReferences references = referencesOf(text);
+    QCOMPARE(references.links, QStringList({"a.qvif", "b.qvif"}));
+    QCOMPARE(references.pictures, QStringList({"bg.png", "p.png"}));
+    const QString replaced = replaceReferences(text, [](const QString &value, bool picture) {
+        return (picture ? "P:" : "L:") + value + "\r\nInjected=1";
+    });
+    QCOMPARE(replaced, QString("ButtonNum=0\r\nBackground=P:bg.pngInjected=1\r\n1bcap=x=y\r\n"
+                               "1blink=L:a.qvifInjected=1\r\n1llink=\r\n"
+                               "2ppicture=P:p.pngInjected=1\r\n2plink=L:b.qvifInjected=1\r\n"
+                               "10blinks=no\r\n"));
+}
+
+void SaveSiteTest::savedPaths_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("page") << "http://h:8/a.qvif" << true << "a.qvif";
+    QTest::newRow("in a folder") << "http://h:8/d/e/a.qvif" << true << "d/e/a.qvif";
+    QTest::newRow("root") << "http://h:8/" << true << "index.qvif";
+    QTest::newRow("query") << "http://h:8/p.qvif?x=1" << true << "p_x_1.qvif";
+    QTest::newRow("no suffix") << "http://h:8/page" << true << "page.qvif";
+    QTest::newRow("climbing") << "http://h:8/../../etc/passwd" << false << "etc/passwd";
+    QTest::newRow("odd characters") << "http://h:8/a%20b/c:d.png" << false << "a_b/c_d.png";
+    QTest::newRow("other server") << "http://pics.example:81/x/y.png" << false
+                                  << "other-hosts/pics.example_81/x/y.png";
+    QTest::newRow("other port") << "http://h:9/y.png" << false << "other-hosts/h_9/y.png";
+}
+
+void SaveSiteTest::savedPaths()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, page);
+    QFETCH(QString, path);
+    QCOMPARE(savedPathOf(QUrl(address), QUrl("http://h:8/index.qvif"), page), path);
+}
+
+void SaveSiteTest::relativeReferences_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("beside") << "a.qvif"
+                            << "b.qvif"
+                            << "b.qvif";
+    QTest::newRow("down") << "a.qvif"
+                          << "img/p.png"
+                          << "img/p.png";
+    QTest::newRow("up") << "d/a.qvif"
+                        << "p.png"
+                        << "../p.png";
+    QTest::newRow("across") << "d/a.qvif"
+                            << "e/b.qvif"
+                            << "../e/b.qvif";
+}
+
+void SaveSiteTest::relativeReferences()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, reference);
+    QCOMPARE(relativeReference(from, to), reference);
+}
+
+void SaveSiteTest::siteWithALoopAndASharedPicture()
+{
+    saveSite(2);
+    QTRY_VERIFY2(window()->statusText().startsWith("Saved 5 files to "),
+                 qPrintable(window()->statusText()));
+    // Each address was fetched once, the ones just browsed from the cache.
+    for (const QString &path : {"/index.qvif", "/a.qvif", "/b.qvif", "/shared.png", "/img/bg.png"})
+        QVERIFY2(fixture.server->requestCount(path) == 1, qPrintable(path));
+    QCOMPARE(savedPage("index.qvif").value(u"1blink"), QString("a.qvif"));
+    QCOMPARE(savedPage("index.qvif").value(u"1ppicture"), QString("shared.png"));
+    QCOMPARE(savedPage("a.qvif").value(u"1llink"), QString("b.qvif"));
+    QCOMPARE(savedPage("a.qvif").value(u"1blink"), QString("index.qvif"));
+    QCOMPARE(savedPage("b.qvif").value(u"1blink"), QString("index.qvif"));
+    QCOMPARE(savedPage("b.qvif").value(u"2blink"), QString("http://elsewhere.invalid/x.qvif"));
+    QCOMPARE(savedPage("b.qvif").value(u"Background"), QString("img/bg.png"));
+    QCOMPARE(savedPage("b.qvif").value(u"1ppicture"), QString("shared.png"));
+    QCOMPARE(savedPage("b.qvif").value(u"Title"), QString("B"));
+    QVERIFY(QFileInfo(saved("img/bg.png")).isFile());
+
+    // The saved site is browsed from the folder, its pictures and all, without the server.
+    fixture.server.reset();
+    fixture.goTo(saved("index.qvif"));
+    QTRY_COMPARE(window()->PageTitle, QString("Index"));
+    QTRY_COMPARE(window()->picture(1)->image().size(), QSize(4, 4));
+    QTest::mouseClick(window()->button(1), Qt::LeftButton);
+    QTRY_COMPARE(window()->PageTitle, QString("A"));
+    QTest::mouseClick(window()->label(1), Qt::LeftButton);
+    QTRY_COMPARE(window()->PageTitle, QString("B"));
+    QTRY_COMPARE(window()->canvas()->picture().size(), QSize(6, 6));
+}
+
+void SaveSiteTest::depthLimitsThePagesSaved()
+{
+    saveSite(1);
+    QTRY_VERIFY2(window()->statusText().startsWith("Saved 3 files to "),
+                 qPrintable(window()->statusText()));
+    QVERIFY(!QFile::exists(saved("b.qvif")));
+    // A link to a page not saved leads to the server.
+    QCOMPARE(savedPage("a.qvif").value(u"1llink"), fixture.url("/b.qvif"));
+    QCOMPARE(savedPage("a.qvif").value(u"1blink"), QString("index.qvif"));
+}
+
+void SaveSiteTest::cancelKeepsWhatIsComplete()
+{
+    fixture.server->setAnswer("/b.qvif", HttpServer::Answer::silent());
+    saveSite(2);
+    QTRY_COMPARE(fixture.server->requestCount("/b.qvif"), 1);
+    QProgressDialog *progress = window()->saveSite->progress();
+    QVERIFY(progress && progress->isVisible());
+    auto *cancel = progress->findChild<QPushButton *>();
+    QVERIFY(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY2(window()->statusText().startsWith("Cancelled: the 3 files complete were saved"),
+                 qPrintable(window()->statusText()));
+    QVERIFY(!QFile::exists(saved("b.qvif")));
+    QCOMPARE(savedPage("a.qvif").value(u"1llink"), fixture.url("/b.qvif"));
+    QVERIFY(QFileInfo(saved("shared.png")).isFile());
+    QTRY_VERIFY(!window()->saveSite->progress());
+}
+
+void SaveSiteTest::largeSiteStopsAtTheFileLimit()
+{
+    // 200 pages of five pictures each: far more than the files a site may have.
+    TestPage index;
+    index.title("Index");
+    for (int slot = 1; slot <= 100; ++slot) {
+        index.button(slot, "B", QStringLiteral("b%1.qvif").arg(slot));
+        index.label(slot, "L", QStringLiteral("l%1.qvif").arg(slot));
+    }
+    fixture.serve("/index.qvif", index.bytes());
+    for (int n = 1; n <= 100; ++n) {
+        for (const QString &kind : {QStringLiteral("b"), QStringLiteral("l")}) {
+            TestPage page;
+            for (int slot = 1; slot <= 5; ++slot) {
+                const QString picture = QStringLiteral("%1%2-%3.png").arg(kind).arg(n).arg(slot);
+                page.picture(slot, picture);
+                fixture.serve("/" + picture, "not really a picture");
+            }
+            fixture.serve(QStringLiteral("/%1%2.qvif").arg(kind).arg(n), page.bytes());
+        }
+    }
+    fixture.goTo(fixture.url("/index.qvif"));
+    QTRY_COMPARE(window()->PageTitle, QString("Index"));
+    fixture.dialogs->siteAnswers.enqueue(CommonDialog::SiteChoice{folder.filePath("site"), 1});
+    window()->saveSite->action()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !window()->statusText().isEmpty() && !window()->statusText().startsWith("http"), 60000);
+    QVERIFY2(window()->statusText().startsWith(
+                 QStringLiteral("Saved %1 files to ").arg(SiteSaver::MaximumFiles)),
+             qPrintable(window()->statusText()));
+    QVERIFY(window()->statusText().contains("the site is larger than 500 files or 100 MiB"));
+    int files = 0;
+    QDirIterator all(folder.filePath("site"), QDir::Files, QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        all.next();
+        ++files;
+    }
+    QCOMPARE(files, SiteSaver::MaximumFiles);
+}
+
+QTEST_MAIN(SaveSiteTest)
+#include "tst_save_site.moc"

@@ -1,0 +1,300 @@
+#include "browser/page_download.h"
+#include "browser/web_cache.h"
+#include "support/browsing_fixture.h"
+#include "support/test_pages.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QNetworkDiskCache>
+#include <QTimer>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+// Pages and pictures go through the disk cache: a page visited before is asked about with its
+// validators, its pictures then come from the cache, F5 revalidates, Shift+F5 reloads, and the
+// cache's copy is read when the server cannot be reached or the user works offline.
+class WebCacheTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void unchangedPageIsNotDownloadedAgain();
+    void changedPageIsDownloadedAgain();
+    void cachedPageIsShownBeforeTheServerAnswers();
+    void pageTheServerNoLongerHasLeavesThePageBefore();
+    void pageWithoutValidatorsIsDownloadedAgain();
+    void reloadAsks_data();
+    void reloadAsks();
+    void cachedCopyIsShownWhenTheServerHasStopped();
+    void serverErrorShowsTheCachedCopy_data();
+    void serverErrorShowsTheCachedCopy();
+    void workingOfflineReadsOnlyTheCache();
+    void pictureUseFollowsThePage_data();
+    void pictureUseFollowsThePage();
+
+private:
+    Form1 *window() const { return fixture.window.get(); }
+    HttpServer &server() const { return *fixture.server; }
+    // Visits the page, a page with one picture, and waits for its picture.
+    void visit(const QString &path = QStringLiteral("/index.qvif"));
+    void waitForPicture();
+
+    BrowsingFixture fixture;
+};
+
+void WebCacheTest::init()
+{
+    // Each case starts from an empty cache.
+    WebCache::shared()->clear();
+    fixture.start();
+    server().setValidators(true);
+    fixture.serve("/index.qvif",
+                  TestPage().title("Home").button(1, "Hello").picture(1, "p.png").bytes());
+    fixture.serve("/p.png", pngOfSize({5, 5}));
+    fixture.serve("/other.qvif", TestPage().title("Other").button(1, "Elsewhere").bytes());
+}
+
+void WebCacheTest::cleanup()
+{
+    fixture.stop();
+}
+
+void WebCacheTest::visit(const QString &path)
+{
+    fixture.goTo(fixture.url(path));
+    QTRY_COMPARE(window()->PageTitle, path == "/other.qvif" ? QString("Other") : QString("Home"));
+}
+
+void WebCacheTest::waitForPicture()
+{
+    QTRY_COMPARE(window()->picture(1)->image().size(), QSize(5, 5));
+    QTRY_VERIFY(window()->pictureRequests().isEmpty());
+}
+
+void WebCacheTest::unchangedPageIsNotDownloadedAgain()
+{
+    visit();
+    waitForPicture();
+    visit("/other.qvif");
+    visit();
+    waitForPicture();
+    QCOMPARE(server().requestCount("/index.qvif"), 2);
+    QCOMPARE(server().notModifiedCount(), 1);
+    // Its picture came from the cache without a request.
+    QCOMPARE(server().requestCount("/p.png"), 1);
+    QCOMPARE(window()->button(1)->caption(), QString("Hello"));
+}
+
+void WebCacheTest::changedPageIsDownloadedAgain()
+{
+    visit();
+    waitForPicture();
+    fixture.serve("/index.qvif",
+                  TestPage().title("Home").button(1, "Changed").picture(1, "p.png").bytes());
+    visit("/other.qvif");
+    visit();
+    QCOMPARE(window()->button(1)->caption(), QString("Changed"));
+    waitForPicture();
+    QCOMPARE(server().requestCount("/index.qvif"), 2);
+    // The changed page's picture is asked about too, and has not changed.
+    QCOMPARE(server().requestCount("/p.png"), 2);
+    QCOMPARE(server().notModifiedCount(), 1);
+}
+
+void WebCacheTest::cachedPageIsShownBeforeTheServerAnswers()
+{
+    visit();
+    waitForPicture();
+    visit("/other.qvif");
+    const QByteArray changed =
+        TestPage().title("Home").button(1, "Changed").picture(1, "p.png").bytes();
+    server().setAnswer("/index.qvif", HttpServer::Answer::delayed(changed, 800ms));
+    QElapsedTimer clock;
+    qint64 shownAfter = -1;
+    QTimer poll;
+    poll.setInterval(2);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (shownAfter < 0 && window()->PageTitle == "Home" &&
+            window()->button(1)->caption() == "Hello" && !window()->picLoading->isVisible())
+            shownAfter = clock.elapsed();
+    });
+    poll.start();
+    clock.start();
+    fixture.goTo(fixture.url("/index.qvif"));
+    // The cached copy came first, long before the server's answer, which then replaced it.
+    QTRY_COMPARE(window()->button(1)->caption(), QString("Changed"));
+    QVERIFY2(shownAfter >= 0 && shownAfter < 400, qPrintable(QString::number(shownAfter)));
+    QVERIFY(clock.elapsed() >= 700);
+    waitForPicture();
+    QCOMPARE(window()->history().backAddress(), fixture.url("/other.qvif"));
+}
+
+void WebCacheTest::pageTheServerNoLongerHasLeavesThePageBefore()
+{
+    visit();
+    visit("/other.qvif");
+    QVERIFY(QFile::remove(fixture.site->filePath("index.qvif")));
+    fixture.goTo(fixture.url("/index.qvif"));
+    QTRY_COMPARE(window()->statusText(),
+                 "Could not load " + fixture.url("/index.qvif") + ": not found (404)");
+    QCOMPARE(window()->PageTitle, QString("Other"));
+    QCOMPARE(window()->button(1)->caption(), QString("Elsewhere"));
+    QCOMPARE(window()->history().current(), fixture.url("/other.qvif"));
+}
+
+void WebCacheTest::pageWithoutValidatorsIsDownloadedAgain()
+{
+    server().setValidators(false);
+    visit();
+    waitForPicture();
+    fixture.serve("/index.qvif",
+                  TestPage().title("Home").button(1, "Changed").picture(1, "p.png").bytes());
+    visit();
+    QCOMPARE(window()->button(1)->caption(), QString("Changed"));
+    waitForPicture();
+    QCOMPARE(server().requestCount("/index.qvif"), 2);
+    QCOMPARE(server().requestCount("/p.png"), 2);
+}
+
+void WebCacheTest::reloadAsks_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("notModified");
+
+    // F5 asks whether the page and its picture have changed; Shift+F5 takes both again whole.
+    QTest::newRow("F5") << QKeySequence(Qt::Key_F5) << 2;
+    QTest::newRow("Ctrl+R") << QKeySequence(Qt::CTRL | Qt::Key_R) << 2;
+    QTest::newRow("Shift+F5") << QKeySequence(Qt::SHIFT | Qt::Key_F5) << 0;
+    QTest::newRow("Ctrl+Shift+R") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R) << 0;
+}
+
+void WebCacheTest::reloadAsks()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, notModified);
+    visit();
+    waitForPicture();
+    QTest::keySequence(window(), keys);
+    QTRY_COMPARE(server().requestCount("/index.qvif"), 2);
+    QTRY_COMPARE(server().requestCount("/p.png"), 2);
+    waitForPicture();
+    QCOMPARE(server().notModifiedCount(), notModified);
+}
+
+void WebCacheTest::cachedCopyIsShownWhenTheServerHasStopped()
+{
+    visit();
+    waitForPicture();
+    const QString address = fixture.url("/index.qvif");
+    visit("/other.qvif");
+    fixture.server.reset();
+    fixture.goTo(address);
+    QTRY_COMPARE(window()->PageTitle, QString("Home"));
+    QCOMPARE(window()->button(1)->caption(), QString("Hello"));
+    QVERIFY2(window()->statusText().startsWith("Offline copy from "),
+             qPrintable(window()->statusText()));
+    waitForPicture();
+    // A page the cache does not hold fails as before.
+    fixture.goTo(address + "?never");
+    QTRY_VERIFY(window()->statusText().startsWith("Could not load"));
+}
+
+void WebCacheTest::serverErrorShowsTheCachedCopy_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("withBody");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("500") << 500 << true << "Offline copy from ";
+    QTest::newRow("500 without a body") << 500 << false << "Offline copy from ";
+    QTest::newRow("503") << 503 << true << "Offline copy from ";
+    // The server's word that the page is gone or forbidden stands.
+    QTest::newRow("404") << 404 << true << "Could not load ";
+    QTest::newRow("403") << 403 << true << "Could not load ";
+}
+
+void WebCacheTest::serverErrorShowsTheCachedCopy()
+{
+    QFETCH(int, status);
+    QFETCH(bool, withBody);
+    QFETCH(QString, message);
+    visit();
+    waitForPicture();
+    HttpServer::Answer failure = HttpServer::Answer::error(status, "Failed");
+    if (!withBody)
+        failure.body.clear();
+    server().setAnswer("/index.qvif", failure);
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(window(), Qt::Key_F5);
+    QTRY_VERIFY2(window()->statusText().startsWith(message), qPrintable(window()->statusText()));
+    // Told at once, not after the idle timeout.
+    QVERIFY(timer.elapsed() < 900);
+    QCOMPARE(window()->button(1)->caption(), QString("Hello"));
+}
+
+void WebCacheTest::workingOfflineReadsOnlyTheCache()
+{
+    visit();
+    waitForPicture();
+    visit("/other.qvif");
+    const int requests = int(server().requests().size());
+    window()->mnuWorkOffline->trigger();
+    QVERIFY(window()->mnuWorkOffline->isChecked());
+
+    visit();
+    QVERIFY(window()->statusText().startsWith("Offline copy from "));
+    waitForPicture();
+    fixture.goTo(fixture.url("/never-visited.qvif"));
+    QTRY_COMPARE(window()->statusText(), "Could not load " + fixture.url("/never-visited.qvif") +
+                                             ": not kept for reading offline");
+    QCOMPARE(server().requests().size(), requests);
+
+    window()->mnuWorkOffline->trigger();
+    visit();
+    QCOMPARE(server().requests().size(), requests + 1);
+}
+
+void WebCacheTest::pictureUseFollowsThePage_data()
+{
+    QTest::addColumn<bool>("unchanged");
+    QTest::addColumn<bool>("offlineCopy");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<bool>("reload");
+    QTest::addColumn<int>("use");
+
+    const int revalidate = int(PageSource::Revalidate);
+    QTest::newRow("new page") << false << false << revalidate << false << int(CacheUse::Revalidate);
+    QTest::newRow("unchanged page")
+        << true << false << revalidate << false << int(CacheUse::PreferCache);
+    QTest::newRow("F5 on an unchanged page")
+        << true << false << revalidate << true << int(CacheUse::Revalidate);
+    QTest::newRow("Shift+F5") << false << false << int(PageSource::Reload) << true
+                              << int(CacheUse::Reload);
+    QTest::newRow("server unreachable")
+        << false << true << revalidate << false << int(CacheUse::OnlyCache);
+    QTest::newRow("working offline")
+        << true << true << int(PageSource::Offline) << false << int(CacheUse::OnlyCache);
+}
+
+void WebCacheTest::pictureUseFollowsThePage()
+{
+    QFETCH(bool, unchanged);
+    QFETCH(bool, offlineCopy);
+    QFETCH(int, source);
+    QFETCH(bool, reload);
+    QFETCH(int, use);
+    PageDownload page;
+    page.unchanged = unchanged;
+    if (offlineCopy)
+        page.offlineCopy = QDateTime::currentDateTime();
+    QCOMPARE(int(pictureUse(page, PageSource(source), reload)), use);
+}
+
+QTEST_MAIN(WebCacheTest)
+#include "tst_web_cache.moc"

@@ -1,0 +1,271 @@
+#include "app/canvas.h"
+#include "app/main_window.h"
+#include "app/tag.h"
+#include "app/zoom.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_pages.h"
+
+#include <QDrag>
+#include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+// The page is drawn larger or smaller, while clicking, dragging, placing and saving keep to page
+// pixels.
+class ZoomTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void keysStepTheZoom_data();
+    void keysStepTheZoom();
+    void elementsAreDrawnAtTheZoom();
+    void clickSelectsTheElementUnderThePointer();
+    void placingPutsTheElementUnderThePointer();
+    void dragMovesByTheTravelInPagePixels_data();
+    void dragMovesByTheTravelInPagePixels();
+    void saveIsTheSameAtEveryZoom();
+
+private:
+    QString zoomShown() const
+    {
+        return window->findChild<QLabel *>(QStringLiteral("zoomLevel"))->text();
+    }
+    void sendMove(QWidget *target, QPointF at, const QMimeData *data);
+    bool sendDrop(QWidget *target, QPointF at, const QMimeData *data);
+
+    std::unique_ptr<Form1> window;
+    ScriptedDialogs *dialogs = nullptr;
+    QTemporaryDir folder;
+};
+
+namespace {
+
+void place(PageElement *element, QRectF geometry)
+{
+    element->setExactLeft(float(geometry.left()));
+    element->setExactTop(float(geometry.top()));
+    element->setExactWidth(float(geometry.width()));
+    element->setExactHeight(float(geometry.height()));
+    element->widget()->show();
+}
+
+QRectF exactGeometry(const PageElement *element)
+{
+    return QRectF(element->exactLeft(), element->exactTop(), element->exactWidth(),
+                  element->exactHeight());
+}
+
+} // namespace
+
+void ZoomTest::init()
+{
+    window = std::make_unique<Form1>();
+    dialogs = scriptDialogs(*window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    window->Timer1->stop();
+    window->mnuWorkspace->trigger();
+}
+
+void ZoomTest::cleanup()
+{
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(window->canvas(), &leave);
+    window.reset();
+}
+
+void ZoomTest::sendMove(QWidget *target, QPointF at, const QMimeData *data)
+{
+    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::MoveAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &move);
+}
+
+bool ZoomTest::sendDrop(QWidget *target, QPointF at, const QMimeData *data)
+{
+    sendMove(target, at, data);
+    QDropEvent drop(at, Qt::MoveAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+void ZoomTest::keysStepTheZoom_data()
+{
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<QString>("shown");
+
+    const QKeyCombination in(Qt::CTRL | Qt::Key_Equal);
+    const QKeyCombination plus(Qt::CTRL | Qt::Key_Plus);
+    const QKeyCombination out(Qt::CTRL | Qt::Key_Minus);
+    const QKeyCombination actual(Qt::CTRL | Qt::Key_0);
+    QTest::newRow("start") << QList<QKeyCombination>() << "100 %";
+    QTest::newRow("Ctrl+=") << QList<QKeyCombination>{in} << "110 %";
+    QTest::newRow("Ctrl+Plus") << QList<QKeyCombination>{plus, plus} << "125 %";
+    QTest::newRow("Ctrl+Minus") << QList<QKeyCombination>{out} << "90 %";
+    QTest::newRow("back to 100") << QList<QKeyCombination>{in, in, out, out} << "100 %";
+    QTest::newRow("Ctrl+0") << QList<QKeyCombination>{in, in, in, actual} << "100 %";
+    QTest::newRow("no larger than 400") << QList<QKeyCombination>(20, in) << "400 %";
+    QTest::newRow("no smaller than 25") << QList<QKeyCombination>(20, out) << "25 %";
+}
+
+void ZoomTest::keysStepTheZoom()
+{
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(QString, shown);
+    for (const QKeyCombination key : keys)
+        QTest::keyClick(window.get(), key.key(), key.keyboardModifiers());
+    QCOMPARE(zoomShown(), shown);
+    QCOMPARE(window->canvas()->zoom(), shown.chopped(2).toInt() / 100.0);
+}
+
+void ZoomTest::elementsAreDrawnAtTheZoom()
+{
+    place(window->button(1), QRectF(10, 20, 80, 30));
+    place(window->label(1), QRectF(30.25, 60, 50, 20));
+    window->label(1)->setCaption(QStringLiteral("Big"));
+    const QImage atActualSize = window->label(1)->grab().toImage();
+    window->zoom->setPercent(200);
+    QCOMPARE(window->button(1)->geometry(), QRect(20, 40, 160, 60));
+    QCOMPARE(window->label(1)->geometry(), QRect(61, 120, 100, 40));
+    // The page keeps its own values.
+    QCOMPARE(exactGeometry(window->button(1)), QRectF(10, 20, 80, 30));
+    QCOMPARE(exactGeometry(window->label(1)), QRectF(30.25, 60, 50, 20));
+    // The caption grows with the label: its ink covers about four times the pixels.
+    const auto ink = [](const QImage &image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        return dark;
+    };
+    const int small = ink(atActualSize);
+    const int large = ink(window->label(1)->grab().toImage());
+    QVERIFY2(large > 3 * small && large < 5 * small,
+             qPrintable(QString("%1 %2").arg(small).arg(large)));
+
+    // A page loaded at a zoom is drawn at it.
+    const QString file = folder.filePath("page.qvif");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(TestPage().button(1, "One").bytes());
+    out.close();
+    window->openPageFile(file);
+    QTRY_VERIFY(!window->button(1)->isHidden());
+    QCOMPARE(window->button(1)->geometry(), QRect(20, 80, 160, 60));
+    window->zoom->setPercent(50);
+    QCOMPARE(window->button(1)->geometry(), QRect(5, 20, 40, 15));
+}
+
+void ZoomTest::clickSelectsTheElementUnderThePointer()
+{
+    place(window->button(1), QRectF(10, 10, 40, 20));
+    place(window->button(2), QRectF(60, 10, 40, 20));
+    window->zoom->setPercent(200);
+    // Page point (65, 15): inside button 2 at 200 %, on the empty canvas at 100 %.
+    const QPoint onScreen(130, 30);
+    QWidget *under = window->canvas()->childAt(onScreen);
+    QCOMPARE(under, window->button(2));
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window->canvas(), onScreen));
+    QCOMPARE(window->selectedElement(), window->button(2));
+    QCOMPARE(tagOf(window->pctButton), QStringLiteral("2"));
+    // The panel shows page pixels.
+    QCOMPARE(window->txtcmdX->text(), QStringLiteral("60"));
+    QCOMPARE(window->txtcmdWidth->text(), QStringLiteral("40"));
+}
+
+void ZoomTest::placingPutsTheElementUnderThePointer()
+{
+    window->zoom->setPercent(200);
+    QTest::mouseClick(window->cmdAddLabel, Qt::LeftButton);
+    QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(300, 200));
+    ElementLabel *label = window->label(1);
+    QVERIFY(!label->isHidden());
+    // Centred on page point (150, 100).
+    QCOMPARE(label->exactLeft() + label->exactWidth() / 2, 150.0f);
+    QCOMPARE(label->exactTop() + label->exactHeight() / 2, 100.0f);
+    QVERIFY(label->geometry().contains(QPoint(300, 200)));
+}
+
+void ZoomTest::dragMovesByTheTravelInPagePixels_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QPointF>("moved");
+
+    // The pointer travels 40 by 20 screen pixels.
+    QTest::newRow("50 %") << 50 << QPointF(80, 40);
+    QTest::newRow("100 %") << 100 << QPointF(40, 20);
+    QTest::newRow("200 %") << 200 << QPointF(20, 10);
+    QTest::newRow("400 %") << 400 << QPointF(10, 5);
+}
+
+void ZoomTest::dragMovesByTheTravelInPagePixels()
+{
+    QFETCH(int, percent);
+    QFETCH(QPointF, moved);
+    window->zoom->setPercent(percent);
+    ElementButton *button = window->button(1);
+    place(button, QRectF(40, 40, 60, 30));
+    place(window->label(1), QRectF(200, 200, 40, 20));
+    const QPointF pressed = QPointF(button->pos()) + QPointF(5, 5);
+    const QPointF releasedAt = pressed + QPointF(40, 20);
+    QRect outline;
+    window->dragRunner = [&](QDrag *drag) {
+        sendMove(window->canvas(), releasedAt, drag->mimeData());
+        outline = window->outline()->geometry();
+        return sendDrop(window->canvas(), releasedAt, drag->mimeData()) ? Qt::MoveAction
+                                                                        : Qt::IgnoreAction;
+    };
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(button, QPoint(5 + QApplication::startDragDistance() + 2, 5));
+    QTest::mouseRelease(button, Qt::LeftButton, {},
+                        QPoint(5 + QApplication::startDragDistance() + 2, 5));
+
+    QCOMPARE(exactGeometry(button), QRectF(QPointF(40, 40) + moved, QSizeF(60, 30)));
+    // The outline showed where the element landed, on the screen.
+    QCOMPARE(outline, button->geometry());
+    QCOMPARE(exactGeometry(window->label(1)), QRectF(200, 200, 40, 20));
+}
+
+void ZoomTest::saveIsTheSameAtEveryZoom()
+{
+    const QString original = folder.filePath("original.qvif");
+    QFile out(original);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(TestPage()
+                  .title("Zoomed")
+                  .button(1, "One")
+                  .button(2, "Two")
+                  .label(1, "Text")
+                  .picture(1, "missing.png")
+                  .bytes());
+    out.close();
+    window->openPageFile(original);
+    QTRY_VERIFY(!window->button(2)->isHidden());
+
+    const auto saveAs = [this](const QString &name) {
+        const QString path = folder.filePath(name);
+        dialogs->saveAnswers.enqueue(path);
+        window->savePage();
+        QFile saved(path);
+        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+    };
+    const QByteArray atActualSize = saveAs("at-100.qvif");
+    QVERIFY(!atActualSize.isEmpty());
+    window->zoom->setPercent(200);
+    QCOMPARE(saveAs("at-200.qvif"), atActualSize);
+    window->zoom->setPercent(25);
+    QCOMPARE(saveAs("at-25.qvif"), atActualSize);
+    // Zooming is no edit of the page.
+    QCOMPARE(window->undoStack().count(), 0);
+}
+
+QTEST_MAIN(ZoomTest)
+#include "tst_zoom.moc"
