@@ -82,70 +82,76 @@ private:
         return readPictures(*pictureNum) && readButtons(*buttonNum) && readLabels(*labelNum);
     }
 
-    bool readPictures(qint16 count)
+    // Reads slots 1 to count + 1 of a kind: `slotOf` gives a slot's block, `began` counts the slots
+    // begun, `afterField` runs after each field read and `readWhole` once a slot is read whole.
+    template <typename Block, typename SlotOf, typename AfterField, typename ReadWhole>
+    bool readSlots(qint16 count, const QString &countKey, std::span<const Field<Block>> fields,
+                   int &began, SlotOf slotOf, AfterField afterField, ReadWhole readWhole)
     {
         const std::optional<qint16> end = loopEnd(count);
         if (!end)
-            return stop(PageKeys::PictureCount, QStringLiteral("no slot to read"));
+            return stop(countKey, QStringLiteral("no slot to read"));
         for (int i = 1; i - 1 != *end; ++i) {
             if (i > Page::SlotCount)
-                return stop(elementKey(i, pictureFields().front().suffix), noSuchSlot());
-            ++m_reading.picturesBegun;
-            PictureBlock &picture = m_reading.page.picture(i);
-            picture.slot = i;
-            const auto afterField = [&](const Field<PictureBlock> &field) {
-                if (std::get_if<QString PictureBlock::*>(&field.member) &&
-                    std::get<QString PictureBlock::*>(field.member) == &PictureBlock::source) {
-                    m_reading.lastSourceRead = i;
-                    request(picture.source, QString::number(i));
-                }
-            };
-            if (const auto *bad =
-                    readBlock(m_text, picture, pictureFieldsInReadOrder(), afterField))
+                return stop(elementKey(i, fields.front().suffix), noSuchSlot());
+            ++began;
+            Block &block = slotOf(i);
+            if (const auto *bad = readBlock(m_text, block, fields, [&](const Field<Block> &field) {
+                    afterField(block, field);
+                }))
                 return stop(elementKey(i, bad->suffix), notOfItsForm(bad->form));
+            readWhole(block);
+        }
+        return true;
+    }
+
+    bool readPictures(qint16 count)
+    {
+        Page &page = m_reading.page;
+        const auto afterField = [this](const PictureBlock &picture,
+                                       const Field<PictureBlock> &field) {
+            const auto *text = std::get_if<QString PictureBlock::*>(&field.member);
+            if (text && *text == &PictureBlock::source) {
+                m_reading.lastSourceRead = picture.slot;
+                request(picture.source, QString::number(picture.slot));
+            }
+        };
+        const auto readWhole = [this, &page](PictureBlock &picture) {
             picture.shown = true;
             // A picture the file gives a block stands on the page, size or not.
             picture.standsEmpty =
-                m_text.at(keyPlace(pictureFieldsInReadOrder().front(), i)).has_value();
-            m_reading.page.pictureCount = qint16(i);
-        }
-        return true;
+                m_text.at(keyPlace(pictureFields().front(), picture.slot)).has_value();
+            page.pictureCount = qint16(picture.slot);
+        };
+        return readSlots(
+            count, PageKeys::PictureCount, pictureFieldsInReadOrder(), m_reading.picturesBegun,
+            [&page](int i) -> PictureBlock & { return page.picture(i); }, afterField, readWhole);
     }
 
     bool readButtons(qint16 count)
     {
-        const std::optional<qint16> end = loopEnd(count);
-        if (!end)
-            return stop(PageKeys::ButtonCount, QStringLiteral("no slot to read"));
-        for (int i = 1; i - 1 != *end; ++i) {
-            if (i > Page::SlotCount)
-                return stop(elementKey(i, buttonFieldsInReadOrder().front().suffix), noSuchSlot());
-            ++m_reading.buttonsBegun;
-            ButtonBlock &button = m_reading.page.button(i);
-            if (const auto *bad = readBlock(m_text, button, buttonFieldsInReadOrder()))
-                return stop(elementKey(i, bad->suffix), notOfItsForm(bad->form));
-            button.shown = button.caption != FreeSlotMarker;
-            m_reading.page.buttonCount = qint16(i);
-        }
-        return true;
+        Page &page = m_reading.page;
+        return readSlots(
+            count, PageKeys::ButtonCount, buttonFieldsInReadOrder(), m_reading.buttonsBegun,
+            [&page](int i) -> ButtonBlock & { return page.button(i); },
+            [](const ButtonBlock &, const Field<ButtonBlock> &) {},
+            [&page](ButtonBlock &button) {
+                button.shown = button.caption != FreeSlotMarker;
+                page.buttonCount = qint16(button.slot);
+            });
     }
 
     bool readLabels(qint16 count)
     {
-        const std::optional<qint16> end = loopEnd(count);
-        if (!end)
-            return stop(PageKeys::LabelCount, QStringLiteral("no slot to read"));
-        for (int i = 1; i - 1 != *end; ++i) {
-            if (i > Page::SlotCount)
-                return stop(elementKey(i, labelFieldsInReadOrder().front().suffix), noSuchSlot());
-            ++m_reading.labelsBegun;
-            LabelBlock &label = m_reading.page.label(i);
-            if (const auto *bad = readBlock(m_text, label, labelFieldsInReadOrder()))
-                return stop(elementKey(i, bad->suffix), notOfItsForm(bad->form));
-            label.shown = label.caption != FreeSlotMarker;
-            m_reading.page.labelCount = qint16(i);
-        }
-        return true;
+        Page &page = m_reading.page;
+        return readSlots(
+            count, PageKeys::LabelCount, labelFieldsInReadOrder(), m_reading.labelsBegun,
+            [&page](int i) -> LabelBlock & { return page.label(i); },
+            [](const LabelBlock &, const Field<LabelBlock> &) {},
+            [&page](LabelBlock &label) {
+                label.shown = label.caption != FreeSlotMarker;
+                page.labelCount = qint16(label.slot);
+            });
     }
 
     std::optional<qint16> whole(PageKeyPlace place, const QString &key)

@@ -1,13 +1,13 @@
-// Feeds arbitrary bytes as a page file to the loader of a real window and to the value forms.
+// Feeds arbitrary bytes as a page file to the loader of a real window: what showing a page does
+// wrong (the value forms and the reader have a fuzzer of their own that needs no window).
 // Built with libFuzzer it explores inputs; built without, it replays the files and directories
 // given on its command line, so that the corpus and every input that once failed stay tests.
 
 #include "app/main_window.h"
-#include "page/value_forms.h"
+#include "replay.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QListWidget>
 #include <QNetworkProxy>
@@ -73,21 +73,6 @@ bool counterInRange(qint16 counter)
     return counter >= -1 && counter <= 101;
 }
 
-void checkValueForms(const QByteArray &bytes)
-{
-    const QString text = QString::fromUtf8(bytes.left(256));
-    if (const auto number = ValueForms::readNumber(text))
-        (void)ValueForms::readNumber(ValueForms::writeNumber(*number));
-    if (const auto whole = ValueForms::readWholeNumber(text)) {
-        if (ValueForms::readWholeNumber(ValueForms::writeWholeNumber(*whole)) != whole)
-            std::abort();
-    }
-    if (const auto colour = ValueForms::readColour(text)) {
-        if (ValueForms::readColour(ValueForms::writeColour(*colour)) != colour)
-            std::abort();
-    }
-}
-
 void loadOnce(const QByteArray &bytes)
 {
     LoaderHarness &h = harness();
@@ -108,7 +93,6 @@ void loadOnce(const QByteArray &bytes)
     // Requests queued by the load are dropped, so the fuzzer never touches the network.
     h.window->lstPics->clear();
     h.window->lstPicsNum->clear();
-    checkValueForms(bytes);
 }
 
 } // namespace
@@ -122,29 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 #ifndef QUORVANE_LIBFUZZER
 int main(int argc, char *argv[])
 {
-    int replayed = 0;
-    for (int i = 1; i < argc; ++i) {
-        const QString path = QString::fromLocal8Bit(argv[i]);
-        QStringList files;
-        if (QFileInfo(path).isDir()) {
-            QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                files << it.next();
-        } else {
-            files << path;
-        }
-        files.sort();
-        for (const QString &file : files) {
-            QFile input(file);
-            if (!input.open(QIODevice::ReadOnly)) {
-                std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
-                return 1;
-            }
-            loadOnce(input.readAll());
-            ++replayed;
-        }
-    }
-    std::printf("replayed %d inputs\n", replayed);
-    return replayed > 0 ? 0 : 1;
+    return replayFiles(argc, argv, loadOnce);
 }
 #endif

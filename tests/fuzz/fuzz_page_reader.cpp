@@ -6,10 +6,9 @@
 #include "page/page_reader.h"
 #include "page/page_writer.h"
 #include "page/value_forms.h"
+#include "replay.h"
 
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,29 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 #ifndef QUORVANE_LIBFUZZER
 int main(int argc, char *argv[])
 {
-    int replayed = 0;
-    for (int i = 1; i < argc; ++i) {
-        const QString path = QString::fromLocal8Bit(argv[i]);
-        QStringList files;
-        if (QFileInfo(path).isDir()) {
-            QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                files << it.next();
-        } else {
-            files << path;
-        }
-        files.sort();
-        for (const QString &file : files) {
-            QFile input(file);
-            if (!input.open(QIODevice::ReadOnly)) {
-                std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
-                return 1;
-            }
-            readOnce(input.readAll());
-            ++replayed;
-        }
-    }
-    std::printf("replayed %d inputs\n", replayed);
-    return replayed > 0 ? 0 : 1;
+    return replayFiles(argc, argv, readOnce);
 }
 #endif
