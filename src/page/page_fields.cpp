@@ -195,11 +195,24 @@ std::optional<SlotAndSuffix> splitElementKey(QStringView key)
     return SlotAndSuffix{slot, key.sliced(digits)};
 }
 
+// Suffixes are a few ASCII letters: comparing them here is cheaper than a call into Qt, and
+// reading a page asks this for every line.
+bool sameSuffix(QStringView suffix, QLatin1String field)
+{
+    if (suffix.size() != field.size())
+        return false;
+    for (qsizetype at = 0; at < suffix.size(); ++at) {
+        if (suffix[at].unicode() != char16_t(static_cast<unsigned char>(field[at].toLatin1())))
+            return false;
+    }
+    return true;
+}
+
 template <typename Block, std::size_t Size>
 int fieldNumberIn(const std::array<Field<Block>, Size> &fields, QStringView suffix)
 {
     for (const Field<Block> &field : fields) {
-        if (suffix.size() == field.suffix.size() && suffix == field.suffix)
+        if (sameSuffix(suffix, field.suffix))
             return field.number;
     }
     return -1;
@@ -231,9 +244,13 @@ const QString *const PageKeysInPlaceOrder[] = {
 
 std::optional<int> keyPlaceOf(QStringView key)
 {
-    for (int place = 0; place < PageKeyCount; ++place) {
-        if (key == *PageKeysInPlaceOrder[place])
-            return place;
+    // Only element keys start with a digit; no page key does.
+    if (key.isEmpty() || key.front().unicode() < u'0' || key.front().unicode() > u'9') {
+        for (int place = 0; place < PageKeyCount; ++place) {
+            if (key == *PageKeysInPlaceOrder[place])
+                return place;
+        }
+        return std::nullopt;
     }
     const std::optional<SlotAndSuffix> split = splitElementKey(key);
     if (!split || split->slot > Page::SlotCount)

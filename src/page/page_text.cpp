@@ -59,27 +59,45 @@ PageText PageText::fromText(const QString &text)
 {
     PageText page;
     page.m_text = text;
-    forEachLine(page.m_text, [&page](QStringView line) {
-        page.m_lines << line;
-        // No key holds "=", so the text before a line's first "=" is the one key it can answer.
-        const qsizetype equals =
-            std::find(line.begin(), line.end(), QLatin1Char('=')) - line.begin();
-        if (equals == line.size())
-            return;
-        if (equals <= 0)
-            return;
-        const QStringView key = line.first(equals);
-        const QStringView value = line.sliced(equals + 1);
-        if (const std::optional<int> place = keyPlaceOf(key)) {
-            page.m_places[std::size_t(*place)] = value;
-            page.m_present.set(std::size_t(*place));
-            page.m_hasPageLines = true;
-            return;
+    // One pass finds each line and its first "=": no key holds "=", so the text before a line's
+    // first "=" is the one key it can answer.
+    const char16_t *const begin = QStringView(page.m_text).utf16();
+    const char16_t *const end = begin + page.m_text.size();
+    const char16_t *start = begin;
+    const char16_t *equals = nullptr;
+    const auto takeLine = [&page, &start, &equals](const char16_t *lineEnd) {
+        if (equals && equals != start)
+            page.takeKeyLine(QStringView(start, equals), QStringView(equals + 1, lineEnd));
+        equals = nullptr;
+    };
+    for (const char16_t *at = begin; at != end; ++at) {
+        if (*at == u'=') {
+            if (!equals)
+                equals = at;
+            continue;
         }
-        page.m_otherValues.insert(key, value);
-        page.m_hasPageLines = page.m_hasPageLines || isPageKey(key);
-    });
+        if (*at != u'\r' && *at != u'\n')
+            continue;
+        takeLine(at);
+        if (*at == u'\r' && at + 1 != end && at[1] == u'\n')
+            ++at;
+        start = at + 1;
+    }
+    if (start != end)
+        takeLine(end);
     return page;
+}
+
+void PageText::takeKeyLine(QStringView key, QStringView value)
+{
+    if (const std::optional<int> place = keyPlaceOf(key)) {
+        m_places[std::size_t(*place)] = value;
+        m_present.set(std::size_t(*place));
+        m_hasPageLines = true;
+        return;
+    }
+    m_otherValues.insert(key, value);
+    m_hasPageLines = m_hasPageLines || isPageKey(key);
 }
 
 QString PageText::decode(const QByteArray &bytes)
@@ -93,6 +111,13 @@ QString PageText::decode(const QByteArray &bytes)
     if (!utf8.hasError())
         return text;
     return decodeWindows1252(content);
+}
+
+qsizetype PageText::lineCount() const
+{
+    qsizetype count = 0;
+    forEachLine(m_text, [&count](QStringView) { ++count; });
+    return count;
 }
 
 QStringList PageText::splitLines(QStringView text)
@@ -127,10 +152,10 @@ QString PageText::match(QStringView pattern) const
     if (prefix.endsWith(QLatin1Char('=')) && prefix.indexOf(QLatin1Char('=')) == prefix.size() - 1)
         return value(prefix.chopped(1));
     QStringView result;
-    for (QStringView line : m_lines) {
+    forEachLine(m_text, [&result, prefix](QStringView line) {
         if (line.startsWith(prefix))
             result = line.sliced(prefix.size());
-    }
+    });
     return result.toString();
 }
 

@@ -53,14 +53,15 @@ public:
     // text before the "*". Empty when no line matches.
     QString match(QStringView pattern) const;
 
-    qsizetype lineCount() const { return m_lines.size(); }
+    qsizetype lineCount() const;
     // Whether any line has a key of a page: text without one is no page file.
     bool hasPageLines() const { return m_hasPageLines; }
 
 private:
+    void takeKeyLine(QStringView key, QStringView value);
+
     // Never changed once read: the views below point into its characters.
     QString m_text;
-    QList<QStringView> m_lines;
     // The keys a page is read by, at their places; every other key in the table beside them.
     std::array<QStringView, KeyPlaceCount> m_places;
     std::bitset<KeyPlaceCount> m_present;
