@@ -582,16 +582,19 @@ void PageFilesTest::openAcceptsOnlyRegularFiles()
         chosen = path("folder.qvif");
         QVERIFY(QDir().mkpath(chosen));
     }
+    // The page open before stays on the canvas and keeps its file.
+    const QString before = path("before.qvif");
+    QVERIFY(writeBytes(before, "Title=Before\r\nButtonNum=1\r\n1bcap=Stays\r\n"));
+    open(before);
     open(chosen);
     QCOMPARE(window->statusText(),
              QStringLiteral("%1 is not a regular file").arg(QFileInfo(chosen).fileName()));
-    QCOMPARE(window->pageFilePath(), QString());
+    QCOMPARE(window->pageFilePath(), before);
+    QCOMPARE(window->button(1)->caption(), QStringLiteral("Stays"));
 
-    // Save never offers to replace it.
+    // Save writes the page's own file, never the pipe.
     window->mnuSave->trigger();
-    QCOMPARE(dialogs->lastSuggestedSave,
-             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                 "/Untitled.qvif");
+    QVERIFY(readBytes(before).contains("1bcap=Stays"));
     if (kind == "pipe")
         QVERIFY(!QFileInfo(chosen).isFile() && QFileInfo(chosen).exists());
 }

@@ -33,6 +33,8 @@ private slots:
     void browseFillsInTheChosenPicture_data();
     void browseFillsInTheChosenPicture();
     void cancelledBrowseKeepsTheField();
+    void applyKeepsTextsLongerThanAField_data();
+    void applyKeepsTextsLongerThanAField();
 
 private:
     std::unique_ptr<Form1> window;
@@ -221,3 +223,38 @@ void PanelsTest::cancelledBrowseKeepsTheField()
 
 QTEST_MAIN(PanelsTest)
 #include "tst_panels.moc"
+
+void PanelsTest::applyKeepsTextsLongerThanAField_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("another field edited") << false;
+    QTest::newRow("the caption itself edited") << true;
+}
+
+void PanelsTest::applyKeepsTextsLongerThanAField()
+{
+    QFETCH(bool, edited);
+    // A field holds 32767 characters; the caption is longer, and shows cut off in the panel.
+    const QString caption = QStringLiteral("word ").repeated(8000);
+    const QString link = QStringLiteral("a/").repeated(20000) + QStringLiteral("far.qvif");
+    const QString page = directory->filePath(QStringLiteral("long.qvif"));
+    QVERIFY(
+        writeBytes(page, QStringLiteral("LabelNum=1\r\n1lcap=%1\r\n1lwidth=90\r\n1lheight=20\r\n"
+                                        "1llink=%2\r\n")
+                             .arg(caption, link)
+                             .toUtf8()));
+    window->openPageFile(page);
+    clickElement(window->label(1));
+    QVERIFY(window->txtlblCaption->text().size() < caption.size());
+
+    window->txtlblX->setText(QStringLiteral("30"));
+    if (edited) {
+        window->txtlblCaption->selectAll();
+        QTest::keyClicks(window->txtlblCaption, QStringLiteral("short"));
+    }
+    window->cmdApply->click();
+
+    QCOMPARE(window->label(1)->x(), 30);
+    QCOMPARE(window->label(1)->caption(), edited ? QStringLiteral("short") : caption);
+    QCOMPARE(window->label(1)->tag(), link);
+}

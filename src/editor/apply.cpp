@@ -6,6 +6,7 @@
 #include "editor/colour_swatch.h"
 #include "editor/edit_commands.h"
 #include "editor/field_error.h"
+#include "editor/field_text.h"
 #include "page/value_forms.h"
 
 #include <QCheckBox>
@@ -83,10 +84,10 @@ void Form1::cmdApply_Click()
     if (tagOf(Picture2) == QLatin1String("WorkSpace")) {
         const PageState before = capturePage(*this);
         PageState after = before;
-        after.title = txtTitle->text();
+        after.title = appliedText(*txtTitle, before.title);
         after.colour = swatchColour(pctWorkColor);
         // An emptied field takes the background picture off the page.
-        const QString background = txtBackPic->text();
+        const QString background = appliedText(*txtBackPic, before.background);
         after.background = background;
         if (background.isEmpty())
             after.picture = QImage();
@@ -115,12 +116,12 @@ void Form1::cmdApply_Click()
         before = captureElement(*this, ElementKind::Button, element->index());
         after = before;
         auto &block = std::get<ButtonBlock>(after.block);
-        block.caption = txtcmdCaption->text();
+        block.caption = appliedText(*txtcmdCaption, block.caption);
         block.left = number[0];
         block.top = number[1];
         block.width = number[2];
         block.height = number[3];
-        block.link = txtcmdLink->text();
+        block.link = appliedText(*txtcmdLink, block.link);
     } else if (selected == ElementKind::Label) {
         ElementLabel *element = slotOnPanel(&Form1::label, *this, pctLabel);
         float number[5];
@@ -139,7 +140,7 @@ void Form1::cmdApply_Click()
         if (cmblblAlign->currentIndex() >= 0)
             block.alignment = cmblblAlign->currentIndex();
         block.borderStyle = styleOf(chklblBorder);
-        block.caption = txtlblCaption->text();
+        block.caption = appliedText(*txtlblCaption, block.caption);
         block.left = number[1];
         block.top = number[2];
         block.width = number[3];
@@ -147,7 +148,7 @@ void Form1::cmdApply_Click()
         block.foreColour = swatchColour(pctLabelForeColor);
         block.backColour = swatchColour(pctLabelBackColor);
         block.backStyle = styleOf(chklblOpaque);
-        block.link = txtlblLink->text();
+        block.link = appliedText(*txtlblLink, block.link);
     } else if (selected == ElementKind::Picture) {
         ElementPicture *element = slotOnPanel(&Form1::picture, *this, pctPicture);
         float number[4];
@@ -161,11 +162,11 @@ void Form1::cmdApply_Click()
         after = before;
         auto &block = std::get<PictureBlock>(after.block);
         // An emptied field takes the picture out of the element.
-        pictureRequest = txtPicPicture->text();
+        pictureRequest = appliedText(*txtPicPicture, block.source);
         block.source = pictureRequest;
         if (pictureRequest.isEmpty())
             after.image = QImage();
-        block.link = txtpicLink->text();
+        block.link = appliedText(*txtpicLink, block.link);
         block.left = number[0];
         block.top = number[1];
         block.borderStyle = styleOf(chkPicBorder);

@@ -53,6 +53,10 @@ void Form1::mnuOpen_Click()
         m_unsavedChanges->keepForRecovery();
         return;
     }
+    if (refuseIrregularFile(*path)) {
+        m_unsavedChanges->keepForRecovery();
+        return;
+    }
     ClearPage();
     loadPageFile(*path);
 }
@@ -61,8 +65,22 @@ void Form1::openPageFile(const QString &path)
 {
     endNavigation();
     enterEditorModeForOpen();
+    if (refuseIrregularFile(path))
+        return;
     ClearPage();
     loadPageFile(path);
+}
+
+bool Form1::refuseIrregularFile(const QString &path)
+{
+    // A pipe, a device or a folder has no page to give, and Save must never replace it; the page
+    // on the canvas stays.
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return false;
+    showStatus(tr("%1 is not a regular file").arg(info.fileName()));
+    refreshWindowTitle();
+    return true;
 }
 
 void Form1::belongToFile(const QString &path)
@@ -74,13 +92,8 @@ void Form1::belongToFile(const QString &path)
 
 void Form1::loadPageFile(const QString &path)
 {
-    // A pipe, a device or a folder has no page to give, and Save must never replace it.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        showStatus(tr("%1 is not a regular file").arg(info.fileName()));
-        refreshWindowTitle();
+    if (refuseIrregularFile(path))
         return;
-    }
     belongToFile(path);
     // Apply waits while the page is built: the panel is filled from the page once it is whole.
     cmdApply->setEnabled(false);
