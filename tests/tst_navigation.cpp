@@ -48,6 +48,7 @@ private slots:
     void failedNavigationShowsTheOldPageAndTellsWhy_data();
     void failedNavigationShowsTheOldPageAndTellsWhy();
     void refusedConnectionIsTold();
+    void failureStaysToldOverThePageBefore();
     void vanishedDownloadDirectoryIsMadeAgain();
     void noDownloadDirectoryIsToldAndWritesNothingElsewhere();
     void networkPageCannotOpenLocalFiles();
@@ -345,6 +346,25 @@ void NavigationTest::refusedConnectionIsTold()
     QCOMPARE(status(),
              QStringLiteral("Could not load %1index.qvif: connection refused").arg(nowhere));
     QCOMPARE(address()->text(), nowhere + "index.qvif");
+}
+
+void NavigationTest::failureStaysToldOverThePageBefore()
+{
+    // The page before is built again after the failure, and its picture fails again.
+    serve("/index.qvif", TestPage().title("Before").picture(1, "missing.png").bytes());
+    goTo(server->url("/"));
+    QTRY_VERIFY(status().startsWith("Picture "));
+
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString nowhere = QStringLiteral("http://127.0.0.1:%1/x.qvif").arg(closed.serverPort());
+    closed.close();
+    goTo(nowhere);
+    QCOMPARE(window->PageTitle, QStringLiteral("Before"));
+    const QString failure = QStringLiteral("Could not load %1: connection refused").arg(nowhere);
+    QCOMPARE(status(), failure);
+    QTRY_VERIFY(window->pictureRequests().isEmpty());
+    QCOMPARE(status(), failure);
 }
 
 void NavigationTest::networkPageCannotOpenLocalFiles()

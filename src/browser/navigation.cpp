@@ -71,6 +71,7 @@ void Form1::runNavigation(QString &address, NavigationKind how)
 {
     // Replaces what the last page left there, a "Stopped" or a failure, until the page is built.
     showStatus(tr("Loading %1").arg(completePageAddress(address)));
+    m_pageFailureShown = false;
     PageSource source = PageSource::Revalidate;
     if (mnuWorkOffline->isChecked())
         source = PageSource::Offline;
@@ -99,12 +100,16 @@ void Form1::runNavigation(QString &address, NavigationKind how)
             return false;
         selectCanvas();
         txtAddress->setText(address);
-        if (!download.ok())
+        if (!download.ok()) {
             showStatus(tr("Could not load %1: %2").arg(address, download.reason));
-        else if (problem)
+            // The page before is built again; a note about its pictures must not hide why the
+            // page asked for could not be shown.
+            m_pageFailureShown = true;
+        } else if (problem) {
             showStatus(describePageFileProblem(*problem, address));
-        else if (page.offlineCopy)
+        } else if (page.offlineCopy) {
             showStatus(offlineCopyMessage(*page.offlineCopy));
+        }
         return true;
     };
 
