@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "browser/picture_decoding.h"
 #include "browser/transfer_limits.h"
 #include "support/browsing_fixture.h"
 #include "support/picture_ticks.h"
@@ -60,6 +61,9 @@ private slots:
     void picturesNotShownAreNamed_data();
     void picturesNotShownAreNamed();
     void damagedCompressedPageSaysWhy();
+    void largePicturesKeepWhatTheyShow();
+    void decodingKeepsToThePagesRoom_data();
+    void decodingKeepsToThePagesRoom();
     void refusedLinkIsToldUnderThePointer();
 
 private:
@@ -177,6 +181,50 @@ void HostileServersTest::damagedCompressedPageSaysWhy()
                                .arg(fixture.url("/index.qvif"));
     QVERIFY2(status().startsWith(prefix), qPrintable(status()));
     QVERIFY2(!status().endsWith(':'), qPrintable(status()));
+}
+
+void HostileServersTest::largePicturesKeepWhatTheyShow()
+{
+    // A few kilobytes that unpack to 36 MB: the 40 x 40 element keeps only its top-left corner.
+    const QByteArray large = pngOfSize({3000, 3000});
+    QVERIFY(large.size() < 1024 * 1024);
+    fixture.serve("/index.qvif", TestPage().picture(1, "large.png").bytes());
+    fixture.serve("/large.png", large);
+    fixture.goTo(fixture.url("/"));
+    QVERIFY(tickWhenHeadIsDone(*window()));
+    QCOMPARE(window()->picture(1)->image().size(), QSize(40, 40));
+    QCOMPARE(window()->picture(1)->image().pixelColor(39, 39), QColor(Qt::darkCyan));
+}
+
+void HostileServersTest::decodingKeepsToThePagesRoom_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<QSize>("kept");
+    const qint64 plenty = PagePicturesLimitBytes;
+    QTest::newRow("small picture, element smaller")
+        << QSize(300, 200) << QSize(40, 40) << plenty << QSize(300, 200);
+    QTest::newRow("large picture, no size of its own")
+        << QSize(2100, 2100) << QSize() << plenty << QSize(2100, 2100);
+    QTest::newRow("large picture, element smaller")
+        << QSize(2100, 2100) << QSize(50, 3000) << plenty << QSize(50, 2100);
+    QTest::newRow("no room left") << QSize(100, 100) << QSize() << qint64(100 * 100 * 4 - 1)
+                                  << QSize(0, 0);
+    QTest::newRow("room for the part shown")
+        << QSize(2100, 2100) << QSize(10, 10) << qint64(400) << QSize(10, 10);
+}
+
+void HostileServersTest::decodingKeepsToThePagesRoom()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, shown);
+    QFETCH(qint64, room);
+    QFETCH(QSize, kept);
+    const DecodedPicture decoded = decodePicture(pngOfSize(picture), shown, room);
+    QCOMPARE(decoded.image.size(), kept);
+    if (kept.isEmpty())
+        QVERIFY(decoded.failure.startsWith("too large to show with the page's other pictures"));
 }
 
 void HostileServersTest::refusedLinkIsToldUnderThePointer()

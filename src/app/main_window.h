@@ -258,6 +258,12 @@ public:
     // The status bar's message: it stays until the next Apply, placement or page replaces it, and
     // the tips shown while a menu is open only cover it for that time.
     void showStatus(const QString &message);
+    // A note about a picture, unless it would hide why a page could not be shown.
+    void showPictureStatus(const QString &message);
+    // The size a picture target shows of its picture: the element's own size, else empty.
+    QSize shownPictureSize(const QString &target) const;
+    // What the pictures on the canvas take, decoded.
+    qint64 pictureBytesHeld() const;
     QString statusText() const;
 
 protected:
@@ -301,6 +307,8 @@ private:
     void belongToFile(const QString &path);
     // Loads a page file onto the cleared canvas and says in the status bar when it gives no page.
     void loadPageFile(const QString &path);
+    // Says so and answers true when the path names something other than a file, such as a pipe.
+    bool refuseIrregularFile(const QString &path);
     void runNavigation(QString &address, NavigationKind how);
     void recordVisit(const QString &address, NavigationKind how);
     void createBrowserActions();
@@ -464,6 +472,8 @@ private:
     // Set while Reload from Server runs its navigation.
     bool m_reloadFromServer = false;
     bool m_navigationEnded = false;
+    // The status bar tells why the page asked for could not be shown.
+    bool m_pageFailureShown = false;
     struct PendingNavigation
     {
         QString address;

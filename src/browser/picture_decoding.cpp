@@ -13,7 +13,7 @@ QString tr(const char *text)
 
 } // namespace
 
-DecodedPicture decodePicture(const QByteArray &bytes)
+DecodedPicture decodePicture(const QByteArray &bytes, QSize shown, qint64 room)
 {
     if (bytes.isEmpty())
         return {{}, tr("the file is empty")};
@@ -30,6 +30,18 @@ DecodedPicture decodePicture(const QByteArray &bytes)
     if (size.isValid() && qint64(size.width()) * size.height() * BytesPerPixel >
                               qint64(PictureAllocationLimitMiB) * 1024 * 1024)
         return {{}, tr("too large to show (%1 x %2 pixels)").arg(size.width()).arg(size.height())};
+    const bool keptInPart =
+        size.isValid() && !shown.isEmpty() &&
+        qint64(size.width()) * size.height() * BytesPerPixel > PictureKeptWholeBytes &&
+        (shown.width() < size.width() || shown.height() < size.height());
+    const QSize kept = keptInPart ? shown.boundedTo(size) : size;
+    if (kept.isValid() && qint64(kept.width()) * kept.height() * BytesPerPixel > room)
+        return {{},
+                tr("too large to show with the page's other pictures (%1 x %2 pixels)")
+                    .arg(size.width())
+                    .arg(size.height())};
+    if (keptInPart)
+        reader.setClipRect(QRect(QPoint(0, 0), kept));
     DecodedPicture decoded;
     decoded.image = reader.read();
     if (decoded.image.isNull()) {

@@ -4,6 +4,8 @@
 #include "browser/picture_queue.h"
 #include "page/value_forms.h"
 
+#include <QtMath>
+
 // One tick: show the oldest picture request in its target once its download has ended. At most
 // one request is taken per tick; the ones behind it were downloaded ahead and wait their turn.
 void Form1::Timer1_Timer()
@@ -13,16 +15,17 @@ void Form1::Timer1_Timer()
     if (!head)
         return;
     if (head->state == PictureQueue::State::Refused) {
-        showStatus(tr("Refused %1: %2").arg(head->address, head->failure));
+        showPictureStatus(tr("Refused %1: %2").arg(head->address, head->failure));
         return;
     }
     if (head->state == PictureQueue::State::GivenUp) {
-        showStatus(tr("Picture %1 not shown: %2").arg(head->address, head->failure));
+        showPictureStatus(tr("Picture %1 not shown: %2").arg(head->address, head->failure));
         return;
     }
-    const DecodedPicture decoded = decodePicture(head->bytes);
+    const DecodedPicture decoded = decodePicture(head->bytes, shownPictureSize(head->target),
+                                                 PagePicturesLimitBytes - pictureBytesHeld());
     if (!decoded.failure.isEmpty()) {
-        showStatus(tr("Picture %1 not shown: %2").arg(head->address, decoded.failure));
+        showPictureStatus(tr("Picture %1 not shown: %2").arg(head->address, decoded.failure));
         return;
     }
     const QImage &image = decoded.image;
@@ -35,4 +38,27 @@ void Form1::Timer1_Timer()
             refreshPanelPlace(element);
         }
     }
+}
+
+QSize Form1::shownPictureSize(const QString &target) const
+{
+    const std::optional<qint16> slot = ValueForms::readWholeNumber(target);
+    const ElementPicture *element = slot ? picture(*slot) : nullptr;
+    if (!element || element->exactWidth() <= 0 || element->exactHeight() <= 0)
+        return {};
+    return QSize(qCeil(element->exactWidth()), qCeil(element->exactHeight()));
+}
+
+qint64 Form1::pictureBytesHeld() const
+{
+    qint64 held = WorkSpace->picture().sizeInBytes();
+    for (int slot = 1; slot <= Form1::SlotCount; ++slot)
+        held += picture(slot)->image().sizeInBytes();
+    return held;
+}
+
+void Form1::showPictureStatus(const QString &message)
+{
+    if (!m_pageFailureShown)
+        showStatus(message);
 }
