@@ -72,6 +72,8 @@ private slots:
     void dialogsStartWhereTheUserWorks();
     void fileThatGivesNoPageIsTold_data();
     void fileThatGivesNoPageIsTold();
+    void fileNotReadWholeIsReplacedOnlyWhenAllowed_data();
+    void fileNotReadWholeIsReplacedOnlyWhenAllowed();
     void openAcceptsOnlyRegularFiles_data();
     void openAcceptsOnlyRegularFiles();
 
@@ -559,6 +561,47 @@ void PageFilesTest::fileThatGivesNoPageIsTold()
     // The page stays as the loader leaves it: slot 1 of each kind set up from empty values.
     QVERIFY(window->button(1)->isVisible());
     QCOMPARE(window->button(1)->caption(), QString());
+}
+
+void PageFilesTest::fileNotReadWholeIsReplacedOnlyWhenAllowed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a value not of its form")
+        << QByteArray("ButtonNum=2\r\n1bcap=A\r\n2bcap=B\r\n2bwidth=wide\r\nLabelNum=0\r\n")
+        << "kept.qvif was read only in part, reading stopped at 2bwidth: not a number of 0 or more";
+    QTest::newRow("a count past slot 100")
+        << QByteArray("PictureNum=100\r\nButtonNum=0\r\n1bcap=Lost\r\n")
+        << "kept.qvif was read only in part, reading stopped at 101px: the count passes slot 100";
+    QTest::newRow("no page at all")
+        << QByteArray("\x89PNG\r\n\x1a\n") << "kept.qvif holds no page lines";
+}
+
+void PageFilesTest::fileNotReadWholeIsReplacedOnlyWhenAllowed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const QString kept = path("kept.qvif");
+    QVERIFY(writeBytes(kept, bytes));
+    open(kept);
+    QCOMPARE(window->statusText(), message);
+
+    // What could not be read is replaced only when the user says so.
+    dialogs->saveAnswers.enqueue(kept);
+    dialogs->overwriteAnswers.enqueue(false);
+    window->mnuSave->trigger();
+    QVERIFY(dialogs->questions.last().startsWith("kept.qvif was not read whole as a page"));
+    QCOMPARE(readBytes(kept), bytes);
+
+    dialogs->saveAnswers.enqueue(kept);
+    dialogs->overwriteAnswers.enqueue(true);
+    window->mnuSave->trigger();
+    QVERIFY(readBytes(kept) != bytes);
+    // Once saved, the file is the page and is saved without a question.
+    const qsizetype asked = dialogs->questions.size();
+    dialogs->saveAnswers.enqueue(kept);
+    window->mnuSave->trigger();
+    QCOMPARE(dialogs->questions.size(), asked);
 }
 
 void PageFilesTest::openAcceptsOnlyRegularFiles_data()

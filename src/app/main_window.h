@@ -464,6 +464,8 @@ private:
     quint64 m_pageGeneration = 0;
     QString m_pageAddress;
     QString m_pageFilePath;
+    // The page's file holds more than the canvas shows: it was not read whole as a page.
+    bool m_pageFileReadInPart = false;
     // The folder of the last page opened or saved, where the Open dialog starts.
     QString m_lastPageFolder;
     // Where the page in the temporary page file was downloaded from.

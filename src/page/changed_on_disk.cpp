@@ -40,6 +40,7 @@ QFrame *Form1::createChangedOnDiskBar()
 void Form1::setPageFilePath(const QString &path)
 {
     m_pageFilePath = path;
+    m_pageFileReadInPart = false;
     if (!m_fileWatch)
         return;
     m_fileWatch->watch(path);
@@ -68,7 +69,14 @@ void Form1::reloadChangedPage()
 
 bool Form1::mayOverwrite(const QString &path)
 {
-    if (path != m_pageFilePath || !m_fileWatch->changedOnDisk())
+    if (path != m_pageFilePath)
+        return true;
+    if (m_pageFileReadInPart)
+        return Common->askOverwrite(this, QStringLiteral("Quorvane"),
+                                    tr("%1 was not read whole as a page: saving replaces what "
+                                       "could not be read with what is shown. Overwrite it?")
+                                        .arg(QFileInfo(path).fileName()));
+    if (!m_fileWatch->changedOnDisk())
         return true;
     return Common->askOverwrite(
         this, QStringLiteral("Quorvane"),

@@ -99,8 +99,10 @@ void Form1::loadPageFile(const QString &path)
     cmdApply->setEnabled(false);
     const std::optional<PageFileProblem> problem = LoadPage(path);
     cmdApply->setEnabled(true);
-    if (problem)
+    if (problem) {
         showStatus(describePageFileProblem(*problem, QFileInfo(path).fileName()));
+        m_pageFileReadInPart = QFileInfo(path).isFile();
+    }
     selectCanvas();
     refreshWindowTitle();
 }

@@ -101,11 +101,16 @@ std::optional<PageFileProblem> Form1::LoadPage(const QString &path)
     const PageFileReading file = readPageFile(path);
     if (file.status == PageFileReading::Status::Unreadable)
         return PageFileProblem{PageFileProblem::Kind::CannotOpen, file.error};
-    showPageReading(*this, readPage(file.text));
+    const PageReading reading = readPage(file.text);
+    showPageReading(*this, reading);
     if (file.status == PageFileReading::Status::Missing)
         return PageFileProblem{PageFileProblem::Kind::CannotOpen, tr("no such file")};
     if (!file.text.hasPageLines())
         return PageFileProblem{PageFileProblem::Kind::NoPageLines, QString()};
+    if (!reading.complete)
+        return PageFileProblem{
+            PageFileProblem::Kind::ReadInPart,
+            tr("reading stopped at %1: %2").arg(reading.stoppedAt, reading.reason)};
     return std::nullopt;
 }
 
@@ -113,5 +118,7 @@ QString describePageFileProblem(const PageFileProblem &problem, const QString &n
 {
     if (problem.kind == PageFileProblem::Kind::NoPageLines)
         return Form1::tr("%1 holds no page lines").arg(name);
+    if (problem.kind == PageFileProblem::Kind::ReadInPart)
+        return Form1::tr("%1 was read only in part, %2").arg(name, problem.reason);
     return Form1::tr("Could not open %1: %2").arg(name, problem.reason);
 }

@@ -19,6 +19,7 @@ struct PageFileProblem
     {
         CannotOpen,  // missing, unreadable or too large; reason says which
         NoPageLines, // read, but not one line of it belongs to a page
+        ReadInPart,  // its reading stopped early; reason says where and why
     };
     Kind kind = Kind::CannotOpen;
     QString reason;
