@@ -208,20 +208,25 @@ void WebCacheTest::serverErrorShowsTheCachedCopy_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("withBody");
+    QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("500") << 500 << true << "Offline copy from ";
-    QTest::newRow("500 without a body") << 500 << false << "Offline copy from ";
-    QTest::newRow("503") << 503 << true << "Offline copy from ";
+    const QKeySequence f5(Qt::Key_F5);
+    QTest::newRow("500") << 500 << true << f5 << "Offline copy from ";
+    QTest::newRow("500 without a body") << 500 << false << f5 << "Offline copy from ";
+    QTest::newRow("503") << 503 << true << f5 << "Offline copy from ";
+    QTest::newRow("500 on Shift+F5")
+        << 500 << true << QKeySequence(Qt::SHIFT | Qt::Key_F5) << "Offline copy from ";
     // The server's word that the page is gone or forbidden stands.
-    QTest::newRow("404") << 404 << true << "Could not load ";
-    QTest::newRow("403") << 403 << true << "Could not load ";
+    QTest::newRow("404") << 404 << true << f5 << "Could not load ";
+    QTest::newRow("403") << 403 << true << f5 << "Could not load ";
 }
 
 void WebCacheTest::serverErrorShowsTheCachedCopy()
 {
     QFETCH(int, status);
     QFETCH(bool, withBody);
+    QFETCH(QKeySequence, keys);
     QFETCH(QString, message);
     visit();
     waitForPicture();
@@ -229,13 +234,19 @@ void WebCacheTest::serverErrorShowsTheCachedCopy()
     if (!withBody)
         failure.body.clear();
     server().setAnswer("/index.qvif", failure);
+    server().setAnswer("/p.png", failure);
     QElapsedTimer timer;
     timer.start();
-    QTest::keyClick(window(), Qt::Key_F5);
+    QTest::keySequence(window(), keys);
     QTRY_VERIFY2(window()->statusText().startsWith(message), qPrintable(window()->statusText()));
     // Told at once, not after the idle timeout.
     QVERIFY(timer.elapsed() < 900);
     QCOMPARE(window()->button(1)->caption(), QString("Hello"));
+    // The copy's picture comes from the cache as the page did, and the count of pictures goes.
+    if (message.startsWith("Offline"))
+        waitForPicture();
+    QTRY_VERIFY(!window()->pictureProgress->isVisible());
+    QVERIFY2(window()->statusText().startsWith(message), qPrintable(window()->statusText()));
 }
 
 void WebCacheTest::workingOfflineReadsOnlyTheCache()
