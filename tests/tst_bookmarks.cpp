@@ -138,6 +138,10 @@ void BookmarksTest::ctrlDBookmarksThePageAndTheMenuOpensIt()
     const QList<Bookmark> expected{{"Home & Garden", fixture.url("/index.qvif")}};
     QCOMPARE(onDisk(), expected);
     QCOMPARE(window()->statusText(), QString("Bookmarked Home & Garden"));
+    // A page is kept once.
+    QTest::keyClick(window(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(onDisk(), expected);
+    QCOMPARE(window()->statusText(), QString("Already bookmarked as Home & Garden"));
 
     fixture.goTo(fixture.url("/other.qvif"));
     QTRY_COMPARE(window()->PageTitle, QString("Other"));

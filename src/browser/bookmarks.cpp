@@ -205,6 +205,13 @@ void BookmarksMenu::bookmarkPage()
     }
     if (!readForChange())
         return;
+    // A page is kept once: Ctrl+D again names the bookmark it already has.
+    for (const Bookmark &kept : std::as_const(m_bookmarks)) {
+        if (kept.address == address) {
+            m_window.showStatus(tr("Already bookmarked as %1").arg(kept.title));
+            return;
+        }
+    }
     const QString title =
         m_window.PageTitle.simplified().isEmpty() ? address : m_window.PageTitle.simplified();
     QList<Bookmark> changed = m_bookmarks;
