@@ -173,6 +173,8 @@ void GroupEditingTest::dragOfOneMovesThemAll()
     QCoreApplication::sendEvent(window->canvas(), &enter);
     QDragMoveEvent move(drop.toPoint(), Qt::MoveAction, data.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(window->canvas(), &move);
+    // The outline surrounds all three where they will land.
+    QCOMPARE(window->outline()->geometry(), QRect(50, 27, 230, 93));
     QDropEvent dropEvent(drop, Qt::MoveAction, data.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(window->canvas(), &dropEvent);
     QCOMPARE(window->button(1)->exactLeft(), 50.f);

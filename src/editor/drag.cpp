@@ -188,6 +188,22 @@ QList<PageElement *> draggedGroup(const Form1 &window, PageElement *dragged)
     return group.size() > 1 && group.contains(dragged) ? group : QList<PageElement *>{dragged};
 }
 
+// The box around the group's elements, as shown, once the dragged one is at `place`.
+ElementGeometry movedBounds(const QList<PageElement *> &group, const PageElement *dragged,
+                            const ElementGeometry &place)
+{
+    const ElementGeometry start = geometryOf(*dragged);
+    std::optional<QRectF> moved;
+    for (const PageElement *member : group) {
+        const ElementGeometry shown = shownGeometry(*member, geometryOf(*member));
+        const QRectF box(shown.left + place.left - start.left, shown.top + place.top - start.top,
+                         shown.width, shown.height);
+        moved = moved ? moved->united(box) : box;
+    }
+    return {float(moved->left()), float(moved->top()), float(moved->width()),
+            float(moved->height())};
+}
+
 struct Landing
 {
     ElementGeometry place;
@@ -202,18 +218,9 @@ Landing snappedLanding(const Form1 &window, const Form1::ElementDrag &source, QP
     ElementGeometry place = landing(source, pointer);
     if (!window.layoutAids->snaps() || source.free)
         return {place, {}};
-    const ElementGeometry start = geometryOf(*source.element);
     const QList<PageElement *> group = draggedGroup(window, source.element);
-    std::optional<QRectF> moving;
-    for (const PageElement *member : group) {
-        const ElementGeometry shown = shownGeometry(*member, geometryOf(*member));
-        const QRectF box(shown.left + place.left - start.left, shown.top + place.top - start.top,
-                         shown.width, shown.height);
-        moving = moving ? moving->united(box) : box;
-    }
     const QList<ElementGeometry> others = othersOnPage(window, group);
-    const ElementGeometry box{float(moving->left()), float(moving->top()), float(moving->width()),
-                              float(moving->height())};
+    const ElementGeometry box = movedBounds(group, source.element, place);
     const Snapped snapped = window.layoutAids->place(box, others, source.free);
     place.left += snapped.box.left - box.left;
     place.top += snapped.box.top - box.top;
@@ -232,10 +239,14 @@ void placeOutline(Form1 &window, const Form1::ElementDrag &source, QPointF point
         guides << QLineF(guide.p1() * factor, guide.p2() * factor).toLine();
     window.groupFrames()->setGuides(guides);
     window.showPlace(&place);
-    window.OutlineWidth = outlineValue(place.width);
-    window.OutlineHeight = outlineValue(place.height);
-    window.OutlineLeft = outlineValue(place.left);
-    window.OutlineTop = outlineValue(place.top);
+    // The outline of a group surrounds all of it.
+    const QList<PageElement *> group = draggedGroup(window, source.element);
+    const ElementGeometry outline =
+        group.size() > 1 ? movedBounds(group, source.element, place) : place;
+    window.OutlineWidth = outlineValue(outline.width);
+    window.OutlineHeight = outlineValue(outline.height);
+    window.OutlineLeft = outlineValue(outline.left);
+    window.OutlineTop = outlineValue(outline.top);
     const double zoom = window.canvas()->zoom();
     window.shp->setGeometry(qRound(window.OutlineLeft * zoom), qRound(window.OutlineTop * zoom),
                             qMax(0, qRound(window.OutlineWidth * zoom)),
