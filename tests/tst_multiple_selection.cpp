@@ -220,9 +220,10 @@ void MultipleSelectionTest::raggedLabelsAlignedAndDistributedThenUndone()
 
     dragBand(window->canvas(), QPoint(2, 2), QPoint(200, 260));
     QCOMPARE(window->selectedElements().size(), 5);
-    QTest::keyClick(window.get(), Qt::Key_A, Qt::AltModifier);
+    focusCanvas(*window);
+    QTest::keyClick(window->canvas(), Qt::Key_A, Qt::AltModifier);
     QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Align Left (5 elements)"));
-    QTest::keyClick(window.get(), Qt::Key_V, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(window->canvas(), Qt::Key_V, Qt::AltModifier | Qt::ShiftModifier);
     QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Distribute Vertically (5 elements)"));
 
     const QString saved = directory->filePath(QStringLiteral("arranged.qvif"));
@@ -248,13 +249,17 @@ void MultipleSelectionTest::raggedLabelsAlignedAndDistributedThenUndone()
     }
     QCOMPARE(reading.page.label(5).top, 198.f);
 
-    window->canvas()->setFocus();
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    focusCanvas(*window);
+    QTest::keyClick(window->canvas(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(window->canvas(), Qt::Key_Z, Qt::ControlModifier);
     for (int slot = 1; slot <= 5; ++slot) {
         QCOMPARE(window->label(slot)->exactLeft(), float(ragged.at(slot - 1).x()));
         QCOMPARE(window->label(slot)->exactTop(), float(ragged.at(slot - 1).y()));
     }
+    // Redone, the labels line up again, still all selected.
+    QTest::keyClick(window->canvas(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window->label(3)->exactLeft(), 18.f);
+    QCOMPARE(window->selectedElements().size(), 5);
 }
 
 QTEST_MAIN(MultipleSelectionTest)
