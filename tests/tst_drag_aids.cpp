@@ -2,11 +2,13 @@
 // while dragging.
 
 #include "editor/group_frames.h"
+#include "editor/layout_aids.h"
 #include "support/edit_fixtures.h"
 
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QSettings>
 
 class DragAidsTest : public QObject
 {
@@ -20,6 +22,7 @@ private slots:
     void dropSnaps_data();
     void dropSnaps();
     void sizingShowsThePlace();
+    void gridSizeIsAskedAndKept();
 
 private:
     std::unique_ptr<QTemporaryDir> directory;
@@ -29,6 +32,9 @@ private:
 
 void DragAidsTest::init()
 {
+    // Every test starts from the grid of a first run.
+    QSettings(QStringLiteral("Quorvane"), QStringLiteral("Quorvane"))
+        .remove(QStringLiteral("editor"));
     openEditingWindow(directory, window, dialogs);
 }
 
@@ -111,6 +117,32 @@ void DragAidsTest::sizingShowsThePlace()
                         frame->mapFrom(window->canvas(), start + QPoint(9, 7)));
     QVERIFY(place->isHidden());
     QCOMPARE(window->button(1)->exactWidth(), 90.f);
+}
+
+void DragAidsTest::gridSizeIsAskedAndKept()
+{
+    QCOMPARE(window->layoutAids->gridSize(), 8);
+    auto *gridSize = window->findChild<QAction *>(QStringLiteral("mnuGridSize"));
+    // Cancelled, it stays.
+    gridSize->trigger();
+    QCOMPARE(window->layoutAids->gridSize(), 8);
+    dialogs->gridSizeAnswers.enqueue(12);
+    gridSize->trigger();
+    QCOMPARE(window->layoutAids->gridSize(), 12);
+
+    // The next window starts with it, and a drag snaps to it.
+    window.reset();
+    openEditingWindow(directory, window, dialogs);
+    QCOMPARE(window->layoutAids->gridSize(), 12);
+    window->findChild<QAction *>(QStringLiteral("mnuSnapToGrid"))->trigger();
+    const std::unique_ptr<QMimeData> data(window->elementDragData(window->label(1), QPoint(3, 3)));
+    const QPoint at(23 + 3, 203 + 3);
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window->canvas(), &enter);
+    QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window->canvas(), &drop);
+    QCOMPARE(window->label(1)->exactLeft(), 24.f);
+    QCOMPARE(window->label(1)->exactTop(), 204.f);
 }
 
 QTEST_MAIN(DragAidsTest)

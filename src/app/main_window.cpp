@@ -179,7 +179,7 @@ void Form1::createControls()
     m_rubberBand = new RubberBand(
         WorkSpace, [this] { return !BrowserMode && PendingAdd.isEmpty(); },
         [this](const QRect &band, bool adding) { selectTouching(band, adding); });
-    layoutAids = new LayoutAids(WorkSpace, this);
+    layoutAids = new LayoutAids(*this);
     lblPlace = new QLabel(statusBar());
     lblPlace->setObjectName(QStringLiteral("lblPlace"));
     lblPlace->hide();
@@ -402,7 +402,7 @@ void Form1::createMenus()
     mnuView->addActions({zoom->zoomInAction(), zoom->zoomOutAction(), zoom->actualSizeAction()});
     mnuView->addSeparator();
     mnuView->addActions({layoutAids->showGridAction(), layoutAids->snapToGridAction(),
-                         layoutAids->snapToElementsAction()});
+                         layoutAids->snapToElementsAction(), layoutAids->gridSizeAction()});
     mnuView->addSeparator();
     mnuView->addActions(
         {findBar->findAction(), findBar->findNextAction(), findBar->findPreviousAction()});

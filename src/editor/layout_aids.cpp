@@ -1,6 +1,7 @@
 #include "editor/layout_aids.h"
 
 #include "app/canvas.h"
+#include "app/common_dialog.h"
 #include "app/main_window.h"
 
 #include <QAction>
@@ -29,8 +30,8 @@ int readGridSize()
 
 } // namespace
 
-LayoutAids::LayoutAids(Canvas *canvas, QObject *parent)
-    : QObject(parent), m_canvas(canvas),
+LayoutAids::LayoutAids(Form1 &window)
+    : QObject(&window), m_window(window),
       m_showGrid(makeToggle(this, "mnuShowGrid", tr("Show Grid"),
                             tr("Draw the grid that Snap to Grid places elements on"))),
       m_snapToGrid(makeToggle(this, "mnuSnapToGrid", tr("Snap to Grid"),
@@ -39,9 +40,12 @@ LayoutAids::LayoutAids(Canvas *canvas, QObject *parent)
           makeToggle(this, "mnuSnapToElements", tr("Snap to Elements"),
                      tr("Line dragged elements up with the others within 4 pixels; Alt drags "
                         "freely"))),
-      m_gridSize(readGridSize())
+      m_gridSizeAction(new QAction(tr("Grid Size..."), this)), m_gridSize(readGridSize())
 {
+    m_gridSizeAction->setObjectName(QStringLiteral("mnuGridSize"));
+    m_gridSizeAction->setStatusTip(tr("Choose the spacing of the grid"));
     connect(m_showGrid, &QAction::toggled, this, &LayoutAids::showGrid);
+    connect(m_gridSizeAction, &QAction::triggered, this, &LayoutAids::chooseGridSize);
 }
 
 bool LayoutAids::snaps() const
@@ -75,7 +79,18 @@ Snapped LayoutAids::size(const ElementGeometry &box, ResizeHandle handle,
 
 void LayoutAids::showGrid()
 {
-    m_canvas->setGridSize(m_showGrid->isChecked() ? m_gridSize : 0);
+    m_window.canvas()->setGridSize(m_showGrid->isChecked() ? m_gridSize : 0);
+}
+
+void LayoutAids::chooseGridSize()
+{
+    const std::optional<int> size = m_window.commonDialog().askGridSize(&m_window, m_gridSize);
+    if (!size || *size < 2 || *size > 500)
+        return;
+    m_gridSize = *size;
+    QSettings settings(QStringLiteral("Quorvane"), QStringLiteral("Quorvane"));
+    settings.setValue(QLatin1String(GridSizeKey), m_gridSize);
+    showGrid();
 }
 
 QList<ElementGeometry> othersOnPage(const Form1 &window, const QList<PageElement *> &except)

@@ -4,14 +4,13 @@
 
 #include <QObject>
 
-class Canvas;
 class Form1;
 class PageElement;
 class QAction;
 
 // View > Show Grid, Snap to Grid and Snap to Elements, all off at first so that places stay exactly
-// where the pointer puts them. The grid's spacing, 8 pixels unless the user's settings say
-// otherwise, is read from the user's settings (~/.config/Quorvane/Quorvane.conf) under
+// where the pointer puts them, and View > Grid Size... The grid's spacing, 8 pixels until the user
+// chooses another, is kept in the user's settings (~/.config/Quorvane/Quorvane.conf) under
 // "editor/gridSize".
 class LayoutAids : public QObject
 {
@@ -20,11 +19,12 @@ public:
     static constexpr int DefaultGridSize = 8;
     static inline const char *GridSizeKey = "editor/gridSize";
 
-    LayoutAids(Canvas *canvas, QObject *parent);
+    explicit LayoutAids(Form1 &window);
 
     QAction *showGridAction() const { return m_showGrid; }
     QAction *snapToGridAction() const { return m_snapToGrid; }
     QAction *snapToElementsAction() const { return m_snapToElements; }
+    QAction *gridSizeAction() const { return m_gridSizeAction; }
     int gridSize() const { return m_gridSize; }
     // Whether a drag snaps to anything at all.
     bool snaps() const;
@@ -41,11 +41,13 @@ public:
 
 private:
     void showGrid();
+    void chooseGridSize();
 
-    Canvas *m_canvas;
+    Form1 &m_window;
     QAction *m_showGrid;
     QAction *m_snapToGrid;
     QAction *m_snapToElements;
+    QAction *m_gridSizeAction;
     int m_gridSize;
 };
 
