@@ -176,7 +176,8 @@ void Form1::createControls()
     shp = new DragOutline(WorkSpace);
     m_groupFrames = new GroupFrames(WorkSpace);
     WorkSpace->keepAbove(m_groupFrames);
-    m_rubberBand = new RubberBand(
+    // The canvas owns the band that selects what it touches.
+    new RubberBand(
         WorkSpace, [this] { return !BrowserMode && PendingAdd.isEmpty(); },
         [this](const QRect &band, bool adding) { selectTouching(band, adding); });
     layoutAids = new LayoutAids(*this);

@@ -36,7 +36,6 @@ class LayoutAids;
 class Inet;
 class PictureQueue;
 class RecoveryCopy;
-class RubberBand;
 class SaveSiteCommand;
 class SelectionFrame;
 class UnsavedChanges;
@@ -536,7 +535,6 @@ private:
     std::unique_ptr<BrowserMouse> m_browserMouse;
     SelectionFrame *m_selectionFrame = nullptr;
     GroupFrames *m_groupFrames = nullptr;
-    RubberBand *m_rubberBand = nullptr;
     // Set while the panel is filled from the primary of a group, which stays selected.
     bool m_keepGroup = false;
     // The Arrange menu's commands and what each arranges.
