@@ -4,6 +4,7 @@
 // keep.
 
 #include "bench_pages.h"
+#include "group_nudge.h"
 #include "hostile_input.h"
 #include "median_reporter.h"
 #include "picture_pace.h"
@@ -384,6 +385,7 @@ void printSummary(const MedianReporter &reporter)
     printPicturePace(reporter);
     printHostileInput(reporter);
     printRevisit(reporter);
+    printGroupNudge(reporter);
 #ifndef NDEBUG
     std::printf("\nThis is not a release build: the figures overstate the program's times.\n");
 #endif

@@ -19,6 +19,8 @@ private slots:
     void aPageLeftBehindNamesNothingOnTheNewPage();
     void tagsThatNameNoSlot_data();
     void tagsThatNameNoSlot();
+    void severalElementsNameTheLastAsPrimary();
+    void selectingNoneSelectsTheCanvas();
 
 private:
     QWidget container;
@@ -109,6 +111,28 @@ void ElementSelectionTest::tagsThatNameNoSlot()
     setTag(&container, QStringLiteral("Picture"));
     setTag(&picturePanel, slotTag);
     QVERIFY(!selection->named());
+}
+
+void ElementSelectionTest::severalElementsNameTheLastAsPrimary()
+{
+    const QList<ElementRef> group{
+        {ElementKind::Label, 2}, {ElementKind::Button, 5}, {ElementKind::Picture, 1}};
+    selection->selectAll(group);
+    QCOMPARE(selection->elements(), group);
+    QCOMPARE(selection->primary(), group.last());
+    QCOMPARE(tagOf(&container), QStringLiteral("Picture"));
+    QCOMPARE(tagOf(&picturePanel), QStringLiteral("1"));
+    QVERIFY(selection->contains({ElementKind::Button, 5}));
+    QVERIFY(!selection->contains({ElementKind::Button, 2}));
+}
+
+void ElementSelectionTest::selectingNoneSelectsTheCanvas()
+{
+    selection->select({ElementKind::Label, 2});
+    selection->selectAll({});
+    QVERIFY(selection->isCanvas());
+    QVERIFY(selection->elements().isEmpty());
+    QVERIFY(!selection->primary());
 }
 
 QTEST_MAIN(ElementSelectionTest)

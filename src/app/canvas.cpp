@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 DragOutline::DragOutline(QWidget *canvas) : QWidget(canvas)
@@ -85,13 +86,39 @@ void Canvas::keepAbove(QWidget *overlay)
     overlay->raise();
 }
 
-void Canvas::paintEvent(QPaintEvent *)
+void Canvas::setGridSize(int size)
+{
+    m_gridSize = qMax(0, size);
+    update();
+}
+
+void Canvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(rect(), displayColour(m_backColour));
     if (!m_picture.isNull()) {
+        painter.save();
         painter.scale(zoom(), zoom());
         painter.drawImage(QPoint(0, 0), m_picture);
+        painter.restore();
+    }
+    if (m_gridSize > 0)
+        paintGrid(painter, event->rect());
+}
+
+// A dot at every crossing of the grid, grey on light pages and dark ones alike; a grid too fine to
+// see at the zoom is drawn at every second, fourth... line.
+void Canvas::paintGrid(QPainter &painter, const QRect &area)
+{
+    double step = m_gridSize * zoom();
+    while (step < 4)
+        step *= 2;
+    painter.setPen(QPen(QColor(128, 128, 128, 160), 1));
+    const int firstColumn = int(area.left() / step);
+    const int firstRow = int(area.top() / step);
+    for (int column = firstColumn; column * step <= area.right(); ++column) {
+        for (int row = firstRow; row * step <= area.bottom(); ++row)
+            painter.drawPoint(QPointF(column * step, row * step));
     }
 }
 

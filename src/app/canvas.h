@@ -6,6 +6,7 @@
 
 class PageElement;
 class PageEvents;
+class QPainter;
 
 // The drag outline: a dashed rectangle that shows where a dragged element would land.
 class DragOutline : public QWidget
@@ -40,6 +41,9 @@ public:
     double zoom() const;
     void setZoom(double factor);
 
+    // The editor's grid, drawn over the background every `size` page pixels; 0 draws none.
+    void setGridSize(int size);
+
     // Buttons lie in a layer above labels and pictures; within a layer the element brought to
     // the front last lies on top.
     void bringToFront(PageElement *element);
@@ -49,6 +53,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void paintGrid(QPainter &painter, const QRect &area);
     void mousePressEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -59,6 +64,7 @@ private:
     quint32 m_backColour;
     QString m_tag;
     QImage m_picture;
+    int m_gridSize = 0;
     // An invisible sibling that always stands between the lower layer and the buttons.
     QWidget *m_buttonLayerFloor;
     QList<QWidget *> m_overlays;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -177,6 +178,15 @@ std::optional<CommonDialog::SiteChoice> DesktopDialogs::askSaveSite(QWidget *par
                                                                     const QString &suggestedFolder)
 {
     return SiteChoiceDialog::ask(parent, suggestedFolder);
+}
+
+std::optional<int> DesktopDialogs::askGridSize(QWidget *parent, int current)
+{
+    bool chosen = false;
+    const int size =
+        QInputDialog::getInt(parent, QObject::tr("Grid Size"),
+                             QObject::tr("Grid spacing in pixels:"), current, 2, 500, 1, &chosen);
+    return chosen ? std::optional<int>(size) : std::nullopt;
 }
 
 void DesktopDialogs::showError(QWidget *parent, const QString &title, const QString &message)

@@ -61,6 +61,8 @@ public:
     {
         return std::nullopt;
     }
+    // The spacing of the editor's grid in pixels, from 2 to 500, starting from the one given.
+    virtual std::optional<int> askGridSize(QWidget *, int) { return std::nullopt; }
 
 private:
     QString m_filter;
@@ -82,6 +84,7 @@ public:
     bool askOverwrite(QWidget *parent, const QString &title, const QString &question) override;
     void showError(QWidget *parent, const QString &title, const QString &message) override;
     std::optional<SiteChoice> askSaveSite(QWidget *parent, const QString &suggestedFolder) override;
+    std::optional<int> askGridSize(QWidget *parent, int current) override;
 };
 
 // "QV Internet Files (*.qvif)|*.qvif" in the form Qt's file dialogs take: "QV Internet Files

@@ -128,6 +128,7 @@ void PageElement::handlePress(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
     m_pressPosition = event->position().toPoint();
+    m_pressModifiers = event->modifiers();
     m_events->elementMouseDown(this, event->button());
 }
 

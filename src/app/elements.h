@@ -97,6 +97,8 @@ public:
     bool handleKey(QKeyEvent *event);
     // Where the last press on the element fell, in its widget.
     QPoint pressPosition() const { return m_pressPosition; }
+    // The modifier keys held at the last press: Shift or Ctrl add to the selection.
+    Qt::KeyboardModifiers pressModifiers() const { return m_pressModifiers; }
 
 protected:
     // Takes the template's place, size and link and forgets the link pointer; the drag mode, which
@@ -127,6 +129,7 @@ private:
     bool m_browsing = false;
     bool m_showsLinkPointer = false;
     QPoint m_pressPosition;
+    Qt::KeyboardModifiers m_pressModifiers;
     bool m_pressed = false;
 };
 

@@ -12,6 +12,9 @@
 #include "browser/inet.h"
 #include "browser/picture_queue.h"
 #include "editor/element_selection.h"
+#include "editor/group_frames.h"
+#include "editor/layout_aids.h"
+#include "editor/rubber_band.h"
 #include "editor/selection_frame.h"
 #include "page/recovery_copy.h"
 #include "page/unsaved_changes.h"
@@ -171,6 +174,17 @@ void Form1::createControls()
     canvasArea = new CanvasArea(WorkSpace, panelSplitter);
     panelSplitter->addWidget(canvasArea);
     shp = new DragOutline(WorkSpace);
+    m_groupFrames = new GroupFrames(WorkSpace);
+    WorkSpace->keepAbove(m_groupFrames);
+    // The canvas owns the band that selects what it touches.
+    new RubberBand(
+        WorkSpace, [this] { return !BrowserMode && PendingAdd.isEmpty(); },
+        [this](const QRect &band, bool adding) { selectTouching(band, adding); });
+    layoutAids = new LayoutAids(*this);
+    lblPlace = new QLabel(statusBar());
+    lblPlace->setObjectName(QStringLiteral("lblPlace"));
+    lblPlace->hide();
+    statusBar()->addPermanentWidget(lblPlace);
     m_selectionFrame = new SelectionFrame(WorkSpace);
     WorkSpace->keepAbove(m_selectionFrame);
     WorkSpace->keepAbove(shp);
@@ -374,6 +388,7 @@ void Form1::createMenus()
     mnuFile->addAction(mnuQuit);
 
     createEditMenus();
+    createArrangeMenu();
 
     mnuType = menuBar()->addMenu(tr("Type"));
     mnuType->setObjectName(QStringLiteral("mnuType"));
@@ -386,6 +401,9 @@ void Form1::createMenus()
     zoom = new ZoomControl(*this);
     mnuView->addSeparator();
     mnuView->addActions({zoom->zoomInAction(), zoom->zoomOutAction(), zoom->actualSizeAction()});
+    mnuView->addSeparator();
+    mnuView->addActions({layoutAids->showGridAction(), layoutAids->snapToGridAction(),
+                         layoutAids->snapToElementsAction(), layoutAids->gridSizeAction()});
     mnuView->addSeparator();
     mnuView->addActions(
         {findBar->findAction(), findBar->findNextAction(), findBar->findPreviousAction()});
@@ -477,7 +495,26 @@ QString Form1::statusText() const
     return m_statusMessage ? m_statusMessage->text() : QString();
 }
 
+namespace {
+
+// Shift or Ctrl with a click adds to the selection or takes out, as in every design tool.
+bool addsToSelection(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
+}
+
+} // namespace
+
 void Form1::elementClicked(PageElement *element)
+{
+    if (!BrowserMode && addsToSelection(element->pressModifiers())) {
+        toggleElement(element);
+        return;
+    }
+    showElement(element);
+}
+
+void Form1::showElement(PageElement *element)
 {
     switch (element->kind()) {
     case ElementKind::Button:
@@ -494,6 +531,16 @@ void Form1::elementClicked(PageElement *element)
 
 void Form1::elementMouseDown(PageElement *element, Qt::MouseButton button)
 {
+    if (!BrowserMode && button == Qt::LeftButton) {
+        // The click that follows adds the element to the selection or takes it out.
+        if (addsToSelection(element->pressModifiers()))
+            return;
+        // A press on one of several selected elements keeps them all, for a drag of them all; the
+        // click that may follow selects that one alone.
+        if (m_selection->contains({element->kind(), element->index()}) &&
+            selectedElements().size() > 1)
+            return;
+    }
     if (element->kind() == ElementKind::Button)
         Buttonn_MouseDown(element->index(), int(button), 0, 0, 0);
 }

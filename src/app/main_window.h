@@ -2,7 +2,9 @@
 
 #include "app/elements.h"
 #include "browser/history.h"
+#include "editor/arrange.h"
 #include "editor/element_geometry.h"
+#include "editor/element_selection.h"
 #include "page/loader.h"
 #include "page/page.h"
 #include "page/page_text.h"
@@ -17,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class BookmarksMenu;
 class BrowserMouse;
@@ -25,9 +28,11 @@ class CanvasArea;
 class CommonDialog;
 class DebugView;
 class DragOutline;
-class ElementSelection;
 class FileWatch;
 class FindBar;
+struct ElementState;
+class GroupFrames;
+class LayoutAids;
 class Inet;
 class PictureQueue;
 class RecoveryCopy;
@@ -208,6 +213,23 @@ public:
     PageElement *selectedElement() const;
     void selectElement(PageElement *element);
     void selectCanvas();
+    // Several elements selected at once. The selected elements that are shown, the primary last;
+    // empty while the canvas is selected.
+    QList<PageElement *> selectedElements() const;
+    // Selects the elements of the list that are shown, the last of them the primary, whose panel
+    // shows; the canvas when none is.
+    void selectElements(const QList<ElementRef> &elements);
+    // Shift+click or Ctrl+click: adds the element to the selection or takes it out.
+    void toggleElement(PageElement *element);
+    // Edit > Select All (Ctrl+A): every element of the page.
+    void mnuSelectAll_Click();
+    // Escape: the canvas is selected, and so no element.
+    void clearSelection();
+    // A rubber band let go: selects what it touches, in the canvas's coordinates, or adds it.
+    void selectTouching(const QRect &band, bool adding);
+    // A command of the Arrange menu on the selected elements, one undo step.
+    void arrangeSelection(Arrangement arrangement);
+    GroupFrames *groupFrames() const { return m_groupFrames; }
     // After an undo or redo: selects the element when it is shown, or else the canvas when the
     // element was the selection.
     void showEdited(PageElement *element);
@@ -235,6 +257,8 @@ public:
         PageElement *element = nullptr;
         // The point pressed, in the element's widget.
         QPoint grab;
+        // Alt held: the drag snaps to nothing.
+        bool free = false;
     };
     void WorkSpace_DragOver(const ElementDrag &source, float x, float y);
     void WorkSpace_DragDrop(const ElementDrag &source, float x, float y);
@@ -294,7 +318,19 @@ private:
     bool panelContainerEvent(QEvent *event);
     void resizeSelection(ResizeHandle handle, QPoint travel, bool finished);
     void removeSelection(const QString &verb);
+    // Fills the panel of the element's kind from it, as a click does.
+    void showElement(PageElement *element);
+    // The selection as the handlers of a click take it: the element alone, or made the primary
+    // while the panel is filled for a group.
+    void takeSelection(ElementRef element);
+    void createArrangeMenu();
+    // Enables Select All, Escape and the Arrange menu for what is selected.
+    void refreshGroupCommands();
     void pasteCopy(const ElementBlock &copy, const QString &verb);
+    void pasteCopies(const QList<ElementBlock> &copies, const QString &verb);
+    // Apply with several elements of the panel's kind selected; false when there are not.
+    bool applyToGroup(const ElementState &before, const ElementState &after,
+                      const QString &pictureRequest);
     // Returns slot i of every pool, and its picture source, to the template: nothing is there.
     void emptySlot(int slot);
     void Form_Resize();
@@ -419,6 +455,20 @@ public:
     QAction *mnuPaste = nullptr;
     QAction *mnuDuplicate = nullptr;
     QAction *mnuDelete = nullptr;
+    QAction *mnuSelectAll = nullptr;
+    QAction *clearSelectionAction = nullptr;
+    // Arrange: the six alignments, the two distributions, Same Width and Same Height.
+    QMenu *mnuArrange = nullptr;
+    QAction *mnuAlignLeft = nullptr;
+    QAction *mnuAlignHorizontalCentres = nullptr;
+    QAction *mnuAlignRight = nullptr;
+    QAction *mnuAlignTop = nullptr;
+    QAction *mnuAlignVerticalCentres = nullptr;
+    QAction *mnuAlignBottom = nullptr;
+    QAction *mnuDistributeHorizontally = nullptr;
+    QAction *mnuDistributeVertically = nullptr;
+    QAction *mnuSameWidth = nullptr;
+    QAction *mnuSameHeight = nullptr;
     QMenu *mnuInsert = nullptr;
     QAction *mnuInsertButton = nullptr;
     QAction *mnuInsertLabel = nullptr;
@@ -444,6 +494,13 @@ public:
     SaveSiteCommand *saveSite = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
     QLabel *pictureProgress = nullptr;
+    // View > Show Grid, Snap to Grid and Snap to Elements.
+    LayoutAids *layoutAids = nullptr;
+    // "X: 20  Y: 40  W: 81  H: 33" in the status bar while an element is dragged or sized: its
+    // place as the panel will show it after the drop.
+    QLabel *lblPlace = nullptr;
+    // Shows the place in lblPlace; nothing hides it.
+    void showPlace(const ElementGeometry *place);
 
     std::array<ElementButton *, SlotCount + 1> Buttonn{};
     std::array<ElementLabel *, SlotCount + 1> Labell{};
@@ -489,6 +546,11 @@ private:
     History m_history;
     std::unique_ptr<BrowserMouse> m_browserMouse;
     SelectionFrame *m_selectionFrame = nullptr;
+    GroupFrames *m_groupFrames = nullptr;
+    // Set while the panel is filled from the primary of a group, which stays selected.
+    bool m_keepGroup = false;
+    // The Arrange menu's commands and what each arranges.
+    QList<std::pair<QAction *, Arrangement>> m_arrangeActions;
     // The panels keep naming the slot selected on a page before, but neither the frame nor a key
     // acts on what the slot holds now.
     std::unique_ptr<ElementSelection> m_selection;

@@ -5,6 +5,7 @@
 #include "browser/picture_queue.h"
 #include "editor/colour_swatch.h"
 #include "editor/edit_commands.h"
+#include "editor/edited_fields.h"
 #include "editor/field_error.h"
 #include "editor/field_text.h"
 #include "page/value_forms.h"
@@ -175,9 +176,58 @@ void Form1::cmdApply_Click()
     } else {
         return;
     }
+    if (applyToGroup(before, after, pictureRequest))
+        return;
     if (after != before)
         m_undoStack->push(new ApplyCommand(*this, tr("Change"), before, after, pictureRequest));
     else
         m_pictureQueue->append(pictureRequest, QString::number(slotOf(after.block)),
                                editedPageAddress(pictureRequest));
+}
+
+// With several elements of the panel's kind selected, the fields edited on the primary's panel go
+// to each of them, one step for all; their other fields stay. A picture whose source was edited is
+// fetched for each.
+bool Form1::applyToGroup(const ElementState &before, const ElementState &after,
+                         const QString &pictureRequest)
+{
+    const ElementKind kind = kindOf(after.block);
+    const int primary = slotOf(after.block);
+    QList<PageElement *> members;
+    QList<ElementRef> group;
+    for (PageElement *member : selectedElements()) {
+        group << ElementRef{member->kind(), member->index()};
+        if (member->kind() == kind)
+            members << member;
+    }
+    if (members.size() < 2 || members.last()->index() != primary)
+        return false;
+    const bool sourceEdited =
+        kind == ElementKind::Picture &&
+        std::get<PictureBlock>(before.block).source != std::get<PictureBlock>(after.block).source;
+    auto *step =
+        new GroupSlotEdit(*this, groupStepText(tr("Change"), members.size()), group, group);
+    for (const PageElement *member : std::as_const(members)) {
+        const ElementState from = captureElement(*this, kind, member->index());
+        ElementState to = after;
+        QString request = pictureRequest;
+        if (member->index() != primary) {
+            to = from;
+            to.block = withEditedFields(from.block, before.block, after.block);
+            if (sourceEdited && pictureRequest.isEmpty())
+                to.image = QImage();
+            if (!sourceEdited)
+                request.clear();
+        }
+        if (to != from)
+            new ApplyCommand(*this, tr("Change"), from, to, request, step);
+        else
+            m_pictureQueue->append(request, QString::number(member->index()),
+                                   editedPageAddress(request));
+    }
+    if (step->childCount() == 0)
+        delete step;
+    else
+        m_undoStack->push(step);
+    return true;
 }

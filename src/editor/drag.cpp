@@ -3,15 +3,20 @@
 #include "app/canvas.h"
 #include "app/zoom.h"
 #include "editor/edit_commands.h"
+#include "editor/group_frames.h"
+#include "editor/layout_aids.h"
+#include "editor/panel_numbers.h"
 
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QPointer>
 #include <QUndoStack>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -73,6 +78,8 @@ void Form1::elementDragStart(PageElement *element)
     const Qt::DropAction action = dragRunner ? dragRunner(drag) : drag->exec(Qt::MoveAction);
     if (drag)
         drag->deleteLater();
+    m_groupFrames->setGuides({});
+    showPlace(nullptr);
     // A release away from the canvas and its elements runs no drop handler; the outline goes.
     if (action == Qt::IgnoreAction)
         shp->hide();
@@ -80,33 +87,36 @@ void Form1::elementDragStart(PageElement *element)
 
 void Form1::canvasDragOver(QDragMoveEvent *event)
 {
-    const ElementDrag source = dragOf(event->mimeData());
+    ElementDrag source = dragOf(event->mimeData());
     if (!source.element) {
         event->ignore();
         return;
     }
+    source.free = event->modifiers().testFlag(Qt::AltModifier);
     const QPointF at = Zoom::toPage(event->position(), WorkSpace->zoom());
     WorkSpace_DragOver(source, float(at.x()), float(at.y()));
 }
 
 void Form1::canvasDragDrop(QDropEvent *event)
 {
-    const ElementDrag source = dragOf(event->mimeData());
+    ElementDrag source = dragOf(event->mimeData());
     if (!source.element) {
         event->ignore();
         return;
     }
+    source.free = event->modifiers().testFlag(Qt::AltModifier);
     const QPointF at = Zoom::toPage(event->position(), WorkSpace->zoom());
     WorkSpace_DragDrop(source, float(at.x()), float(at.y()));
 }
 
 void Form1::elementDragOver(PageElement *target, QDragMoveEvent *event)
 {
-    const ElementDrag source = dragOf(event->mimeData());
+    ElementDrag source = dragOf(event->mimeData());
     if (!source.element) {
         event->ignore();
         return;
     }
+    source.free = event->modifiers().testFlag(Qt::AltModifier);
     const QPointF at = Zoom::toPage(event->position(), WorkSpace->zoom());
     const float x = float(at.x());
     const float y = float(at.y());
@@ -125,11 +135,12 @@ void Form1::elementDragOver(PageElement *target, QDragMoveEvent *event)
 
 void Form1::elementDragDrop(PageElement *target, QDropEvent *event)
 {
-    const ElementDrag source = dragOf(event->mimeData());
+    ElementDrag source = dragOf(event->mimeData());
     if (!source.element) {
         event->ignore();
         return;
     }
+    source.free = event->modifiers().testFlag(Qt::AltModifier);
     const QPointF at = Zoom::toPage(event->position(), WorkSpace->zoom());
     const float x = float(at.x());
     const float y = float(at.y());
@@ -169,14 +180,73 @@ QPointF onCanvas(const PageElement *target, float x, float y)
            QPointF(x, y);
 }
 
-// Moves the outline to where the element would land, keeping it above every element.
+// The elements a drag moves: all those selected when the dragged element is one of them, or else
+// the dragged element alone.
+QList<PageElement *> draggedGroup(const Form1 &window, PageElement *dragged)
+{
+    const QList<PageElement *> group = window.selectedElements();
+    return group.size() > 1 && group.contains(dragged) ? group : QList<PageElement *>{dragged};
+}
+
+// The box around the group's elements, as shown, once the dragged one is at `place`.
+ElementGeometry movedBounds(const QList<PageElement *> &group, const PageElement *dragged,
+                            const ElementGeometry &place)
+{
+    const ElementGeometry start = geometryOf(*dragged);
+    std::optional<QRectF> moved;
+    for (const PageElement *member : group) {
+        const ElementGeometry shown = shownGeometry(*member, geometryOf(*member));
+        const QRectF box(shown.left + place.left - start.left, shown.top + place.top - start.top,
+                         shown.width, shown.height);
+        moved = moved ? moved->united(box) : box;
+    }
+    return {float(moved->left()), float(moved->top()), float(moved->width()),
+            float(moved->height())};
+}
+
+struct Landing
+{
+    ElementGeometry place;
+    // In page pixels.
+    QList<QLineF> guides;
+};
+
+// Where the dragged element lands, snapped as the View menu says unless Alt is held: the box
+// around everything the drag moves snaps, to the grid or to the elements that stay.
+Landing snappedLanding(const Form1 &window, const Form1::ElementDrag &source, QPointF pointer)
+{
+    ElementGeometry place = landing(source, pointer);
+    if (!window.layoutAids->snaps() || source.free)
+        return {place, {}};
+    const QList<PageElement *> group = draggedGroup(window, source.element);
+    const QList<ElementGeometry> others = othersOnPage(window, group);
+    const ElementGeometry box = movedBounds(group, source.element, place);
+    const Snapped snapped = window.layoutAids->place(box, others, source.free);
+    place.left += snapped.box.left - box.left;
+    place.top += snapped.box.top - box.top;
+    return {place, snapped.guides};
+}
+
+// Moves the outline to where the element would land, keeping it above every element, with the
+// guides it snapped to and its place in the status bar.
 void placeOutline(Form1 &window, const Form1::ElementDrag &source, QPointF pointer)
 {
-    const ElementGeometry place = landing(source, pointer);
-    window.OutlineWidth = outlineValue(place.width);
-    window.OutlineHeight = outlineValue(place.height);
-    window.OutlineLeft = outlineValue(place.left);
-    window.OutlineTop = outlineValue(place.top);
+    const Landing landed = snappedLanding(window, source, pointer);
+    const ElementGeometry place = landed.place;
+    const double factor = window.canvas()->zoom();
+    QList<QLine> guides;
+    for (const QLineF &guide : landed.guides)
+        guides << QLineF(guide.p1() * factor, guide.p2() * factor).toLine();
+    window.groupFrames()->setGuides(guides);
+    window.showPlace(&place);
+    // The outline of a group surrounds all of it.
+    const QList<PageElement *> group = draggedGroup(window, source.element);
+    const ElementGeometry outline =
+        group.size() > 1 ? movedBounds(group, source.element, place) : place;
+    window.OutlineWidth = outlineValue(outline.width);
+    window.OutlineHeight = outlineValue(outline.height);
+    window.OutlineLeft = outlineValue(outline.left);
+    window.OutlineTop = outlineValue(outline.top);
     const double zoom = window.canvas()->zoom();
     window.shp->setGeometry(qRound(window.OutlineLeft * zoom), qRound(window.OutlineTop * zoom),
                             qMax(0, qRound(window.OutlineWidth * zoom)),
@@ -184,12 +254,37 @@ void placeOutline(Form1 &window, const Form1::ElementDrag &source, QPointF point
     window.shp->raise();
 }
 
+// One of several selected elements dragged moves them all by its travel, as one step.
+bool dropGroup(Form1 &window, const Form1::ElementDrag &source, const ElementGeometry &before,
+               const ElementGeometry &after)
+{
+    const QList<PageElement *> group = window.selectedElements();
+    if (group.size() < 2 || !group.contains(source.element))
+        return false;
+    const float dx = after.left - before.left;
+    const float dy = after.top - before.top;
+    QList<GroupGeometryEdit::Change> changes;
+    for (const PageElement *member : group) {
+        const ElementGeometry from = geometryOf(*member);
+        ElementGeometry to = from;
+        to.left += dx;
+        to.top += dy;
+        changes << GroupGeometryEdit::Change{{member->kind(), member->index()}, from, to};
+    }
+    window.undoStack().push(new GroupGeometryEdit(window, Form1::tr("Move"), changes));
+    return true;
+}
+
 // The move is one undo step; the panel's fields follow it when they show the element.
 void drop(Form1 &window, const Form1::ElementDrag &source, QPointF pointer)
 {
     window.shp->hide();
+    window.groupFrames()->setGuides({});
+    window.showPlace(nullptr);
     const ElementGeometry before = geometryOf(*source.element);
-    const ElementGeometry after = landing(source, pointer);
+    const ElementGeometry after = snappedLanding(window, source, pointer).place;
+    if (after != before && dropGroup(window, source, before, after))
+        return;
     if (after != before)
         window.undoStack().push(
             new MoveCommand(window, Form1::tr("Move"), *source.element, before, after));
@@ -262,4 +357,16 @@ void Form1::Element_MouseMove(PageElement *element)
     // Once shown, the link pointer stays, even after the link is emptied.
     if (!element->tag().isEmpty())
         element->showLinkPointer();
+}
+
+void Form1::showPlace(const ElementGeometry *place)
+{
+    if (!place) {
+        lblPlace->hide();
+        return;
+    }
+    lblPlace->setText(tr("X: %1  Y: %2  W: %3  H: %4")
+                          .arg(panelNumber(place->left), panelNumber(place->top),
+                               panelNumber(place->width), panelNumber(place->height)));
+    lblPlace->show();
 }

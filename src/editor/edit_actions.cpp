@@ -3,10 +3,13 @@
 #include "app/canvas.h"
 #include "app/zoom.h"
 #include "editor/edit_commands.h"
+#include "editor/group_frames.h"
+#include "editor/layout_aids.h"
 #include "editor/selection_frame.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUndoStack>
@@ -164,13 +167,27 @@ void Form1::resizeSelection(ResizeHandle handle, QPoint travel, bool finished)
         m_resizeStart = current;
     // The handle travels on the screen; the element is sized in page pixels.
     const QPointF pageTravel = Zoom::toPage(QPointF(travel), WorkSpace->zoom());
-    const ElementGeometry resized =
+    const ElementGeometry pulled =
         resizedGeometry(shownGeometry(*element, *m_resizeStart), handle, pageTravel.toPoint());
+    // Alt sizes freely.
+    const bool free = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
+    const Snapped snapped =
+        layoutAids->snaps() ? layoutAids->size(pulled, handle, othersOnPage(*this, {element}), free)
+                            : Snapped{pulled, {}};
+    const ElementGeometry resized = snapped.box;
     if (!finished) {
         changeGeometry(*element, current, resized);
         refreshPanelPlace(element);
+        showPlace(&resized);
+        const double factor = WorkSpace->zoom();
+        QList<QLine> guides;
+        for (const QLineF &guide : snapped.guides)
+            guides << QLineF(guide.p1() * factor, guide.p2() * factor).toLine();
+        m_groupFrames->setGuides(guides);
         return;
     }
+    showPlace(nullptr);
+    m_groupFrames->setGuides({});
     const ElementGeometry start = *std::exchange(m_resizeStart, std::nullopt);
     changeGeometry(*element, current, start);
     if (resized != start)

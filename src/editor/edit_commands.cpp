@@ -21,8 +21,9 @@ void requestPicture(Form1 &window, const QString &reference, const QString &targ
 
 } // namespace
 
-SlotEdit::SlotEdit(Form1 &window, const QString &verb, ElementState before, ElementState after)
-    : m_window(window), m_before(std::move(before)), m_after(std::move(after))
+SlotEdit::SlotEdit(Form1 &window, const QString &verb, ElementState before, ElementState after,
+                   QUndoCommand *parent)
+    : QUndoCommand(parent), m_window(window), m_before(std::move(before)), m_after(std::move(after))
 {
     setText(stepText(verb, kindOf(m_after.block), slotOf(m_after.block)));
 }
@@ -52,8 +53,9 @@ PageElement *SlotEdit::element() const
 }
 
 PlaceCommand::PlaceCommand(Form1 &window, const QString &verb, ElementState before,
-                           ElementState after, qint16 counterBefore)
-    : SlotEdit(window, verb, std::move(before), std::move(after)), m_counterBefore(counterBefore)
+                           ElementState after, qint16 counterBefore, QUndoCommand *parent)
+    : SlotEdit(window, verb, std::move(before), std::move(after), parent),
+      m_counterBefore(counterBefore)
 {}
 
 void PlaceCommand::undo()
@@ -80,8 +82,8 @@ void PlaceCommand::redone(bool first)
 }
 
 PasteCommand::PasteCommand(Form1 &window, const QString &verb, ElementState before,
-                           ElementState after, qint16 counterBefore)
-    : PlaceCommand(window, verb, std::move(before), std::move(after), counterBefore)
+                           ElementState after, qint16 counterBefore, QUndoCommand *parent)
+    : PlaceCommand(window, verb, std::move(before), std::move(after), counterBefore, parent)
 {}
 
 void PlaceCommand::showPlacedPicture()
@@ -102,8 +104,8 @@ void PasteCommand::redone(bool)
 }
 
 ApplyCommand::ApplyCommand(Form1 &window, const QString &verb, ElementState before,
-                           ElementState after, QString pictureRequest)
-    : SlotEdit(window, verb, std::move(before), std::move(after)),
+                           ElementState after, QString pictureRequest, QUndoCommand *parent)
+    : SlotEdit(window, verb, std::move(before), std::move(after), parent),
       m_pictureRequest(std::move(pictureRequest))
 {}
 
@@ -115,8 +117,8 @@ void ApplyCommand::redone(bool first)
 }
 
 DeleteCommand::DeleteCommand(Form1 &window, const QString &verb, ElementState before,
-                             ElementState after)
-    : SlotEdit(window, verb, std::move(before), std::move(after)),
+                             ElementState after, QUndoCommand *parent)
+    : SlotEdit(window, verb, std::move(before), std::move(after), parent),
       m_counterBefore(slotCounter(window, kindOf(this->after().block)))
 {}
 
@@ -222,4 +224,89 @@ bool NudgeCommand::mergeWith(const QUndoCommand *other)
     m_after = nudge->m_after;
     setObsolete(m_after == m_before);
     return true;
+}
+
+QString groupStepText(const QString &verb, qsizetype count)
+{
+    return Form1::tr("%1 (%2 elements)").arg(verb).arg(count);
+}
+
+GroupGeometryEdit::GroupGeometryEdit(Form1 &window, const QString &verb, QList<Change> changes,
+                                     Merging merging)
+    : m_window(window), m_changes(std::move(changes)), m_merging(merging)
+{
+    setText(groupStepText(verb, m_changes.size()));
+}
+
+void GroupGeometryEdit::undo()
+{
+    show(false);
+}
+
+void GroupGeometryEdit::redo()
+{
+    show(true);
+}
+
+int GroupGeometryEdit::id() const
+{
+    return m_merging == Merging::None ? -1 : 2;
+}
+
+bool GroupGeometryEdit::mergeWith(const QUndoCommand *other)
+{
+    const auto *next = static_cast<const GroupGeometryEdit *>(other);
+    if (next->m_merging != m_merging || next->elements() != elements())
+        return false;
+    bool unchanged = true;
+    for (qsizetype index = 0; index < m_changes.size(); ++index) {
+        m_changes[index].after = next->m_changes.at(index).after;
+        unchanged = unchanged && m_changes.at(index).after == m_changes.at(index).before;
+    }
+    setObsolete(unchanged);
+    return true;
+}
+
+void GroupGeometryEdit::show(bool forward)
+{
+    for (const Change &change : std::as_const(m_changes)) {
+        if (PageElement *element = m_window.element(change.element.kind, change.element.slot))
+            changeGeometry(*element, forward ? change.before : change.after,
+                           forward ? change.after : change.before);
+    }
+    // The first time the group is still the selection: only the panel's fields follow.
+    if (std::exchange(m_pushed, true))
+        m_window.selectElements(elements());
+    else if (const PageElement *primary = m_changes.isEmpty()
+                                              ? nullptr
+                                              : m_window.element(m_changes.last().element.kind,
+                                                                 m_changes.last().element.slot))
+        m_window.refreshPanelPlace(primary);
+}
+
+QList<ElementRef> GroupGeometryEdit::elements() const
+{
+    QList<ElementRef> elements;
+    for (const Change &change : m_changes)
+        elements << change.element;
+    return elements;
+}
+
+GroupSlotEdit::GroupSlotEdit(Form1 &window, const QString &text, QList<ElementRef> afterRedo,
+                             QList<ElementRef> afterUndo)
+    : m_window(window), m_afterRedo(std::move(afterRedo)), m_afterUndo(std::move(afterUndo))
+{
+    setText(text);
+}
+
+void GroupSlotEdit::undo()
+{
+    QUndoCommand::undo();
+    m_window.selectElements(m_afterUndo);
+}
+
+void GroupSlotEdit::redo()
+{
+    QUndoCommand::redo();
+    m_window.selectElements(m_afterRedo);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "editor/element_geometry.h"
+#include "editor/element_selection.h"
 #include "editor/element_state.h"
+
+#include <QList>
 
 #include <QUndoCommand>
 
@@ -17,7 +20,8 @@ class PageElement;
 class SlotEdit : public QUndoCommand
 {
 public:
-    SlotEdit(Form1 &window, const QString &verb, ElementState before, ElementState after);
+    SlotEdit(Form1 &window, const QString &verb, ElementState before, ElementState after,
+             QUndoCommand *parent = nullptr);
     void undo() override;
     void redo() override;
 
@@ -40,7 +44,7 @@ class PlaceCommand : public SlotEdit
 {
 public:
     PlaceCommand(Form1 &window, const QString &verb, ElementState before, ElementState after,
-                 qint16 counterBefore);
+                 qint16 counterBefore, QUndoCommand *parent = nullptr);
     void undo() override;
     void redo() override;
 
@@ -59,7 +63,7 @@ class PasteCommand : public PlaceCommand
 {
 public:
     PasteCommand(Form1 &window, const QString &verb, ElementState before, ElementState after,
-                 qint16 counterBefore);
+                 qint16 counterBefore, QUndoCommand *parent = nullptr);
 
 protected:
     void redone(bool first) override;
@@ -70,7 +74,7 @@ class ApplyCommand : public SlotEdit
 {
 public:
     ApplyCommand(Form1 &window, const QString &verb, ElementState before, ElementState after,
-                 QString pictureRequest);
+                 QString pictureRequest, QUndoCommand *parent = nullptr);
 
 protected:
     void redone(bool first) override;
@@ -83,7 +87,8 @@ private:
 class DeleteCommand : public SlotEdit
 {
 public:
-    DeleteCommand(Form1 &window, const QString &verb, ElementState before, ElementState after);
+    DeleteCommand(Form1 &window, const QString &verb, ElementState before, ElementState after,
+                  QUndoCommand *parent = nullptr);
     void undo() override;
 
 protected:
@@ -159,4 +164,61 @@ public:
 
 private:
     bool m_resizes;
+};
+
+// The text of a step that changed several elements: "Align Left (4 elements)".
+QString groupStepText(const QString &verb, qsizetype count);
+
+// A change of the place or size of several elements at once: Arrange, a drag or an arrow key
+// with several selected. Undone or redone, the elements it changed are the selection again, the
+// primary last as it was.
+class GroupGeometryEdit : public QUndoCommand
+{
+public:
+    struct Change
+    {
+        ElementRef element;
+        ElementGeometry before;
+        ElementGeometry after;
+    };
+    enum class Merging
+    {
+        None,
+        // Consecutive arrow keys of the same elements and the same sort make one step.
+        Moves,
+        Resizes
+    };
+
+    GroupGeometryEdit(Form1 &window, const QString &verb, QList<Change> changes,
+                      Merging merging = Merging::None);
+    void undo() override;
+    void redo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    void show(bool forward);
+    QList<ElementRef> elements() const;
+
+    Form1 &m_window;
+    QList<Change> m_changes;
+    Merging m_merging;
+    bool m_pushed = false;
+};
+
+// Several slot edits as one step (Delete, Cut, Paste and Duplicate of a group, Apply to several):
+// the children are made in order and taken back in reverse. Then the window selects what the
+// step leaves to see: `afterRedo` once it is made, `afterUndo` once it is taken back.
+class GroupSlotEdit : public QUndoCommand
+{
+public:
+    GroupSlotEdit(Form1 &window, const QString &text, QList<ElementRef> afterRedo,
+                  QList<ElementRef> afterUndo);
+    void undo() override;
+    void redo() override;
+
+private:
+    Form1 &m_window;
+    QList<ElementRef> m_afterRedo;
+    QList<ElementRef> m_afterUndo;
 };

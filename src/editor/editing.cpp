@@ -2,10 +2,14 @@
 
 #include "editor/edit_commands.h"
 #include "editor/element_clipboard.h"
+#include "editor/slot_use.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QUndoStack>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -17,10 +21,38 @@ ElementBlock blockOf(const Form1 &window, const PageElement &element)
     return captureElement(window, element.kind(), element.index()).block;
 }
 
+QList<ElementBlock> blocksOf(const Form1 &window, const QList<PageElement *> &elements)
+{
+    QList<ElementBlock> blocks;
+    for (const PageElement *element : elements)
+        blocks << blockOf(window, *element);
+    return blocks;
+}
+
+QList<ElementRef> refsOf(const QList<PageElement *> &elements)
+{
+    QList<ElementRef> refs;
+    for (const PageElement *element : elements)
+        refs << ElementRef{element->kind(), element->index()};
+    return refs;
+}
+
+QString kindsName(ElementKind kind)
+{
+    return kind == ElementKind::Button  ? Form1::tr("buttons")
+           : kind == ElementKind::Label ? Form1::tr("labels")
+                                        : Form1::tr("pictures");
+}
+
 } // namespace
 
 void Form1::mnuCopy_Click()
 {
+    const QList<PageElement *> elements = BrowserMode ? QList<PageElement *>() : selectedElements();
+    if (elements.size() > 1) {
+        QGuiApplication::clipboard()->setMimeData(clipboardData(blocksOf(*this, elements)));
+        return;
+    }
     const PageElement *element = BrowserMode ? nullptr : selectedElement();
     if (!element)
         return;
@@ -29,7 +61,7 @@ void Form1::mnuCopy_Click()
 
 void Form1::mnuCut_Click()
 {
-    if (BrowserMode || !selectedElement())
+    if (BrowserMode || (!selectedElement() && selectedElements().isEmpty()))
         return;
     mnuCopy_Click();
     removeSelection(tr("Cut"));
@@ -45,6 +77,19 @@ void Form1::mnuDelete_Click()
 // The kind's counter comes down to the highest slot still in use.
 void Form1::removeSelection(const QString &verb)
 {
+    const QList<PageElement *> group = BrowserMode ? QList<PageElement *>() : selectedElements();
+    if (group.size() > 1) {
+        auto *step = new GroupSlotEdit(*this, groupStepText(verb, group.size()), {}, refsOf(group));
+        for (const PageElement *member : group) {
+            const ElementState before = captureElement(*this, member->kind(), member->index());
+            ElementState after = before;
+            after.shown = false;
+            setCaption(after.block, FreeSlotMarker);
+            new DeleteCommand(*this, verb, before, after, step);
+        }
+        m_undoStack->push(step);
+        return;
+    }
     const PageElement *element = BrowserMode ? nullptr : selectedElement();
     if (!element)
         return;
@@ -59,6 +104,12 @@ void Form1::mnuPaste_Click()
 {
     if (BrowserMode)
         return;
+    const QList<ElementBlock> copies =
+        elementsFromClipboard(QGuiApplication::clipboard()->mimeData());
+    if (copies.size() > 1) {
+        pasteCopies(copies, tr("Paste"));
+        return;
+    }
     if (const std::optional<ElementBlock> copy =
             elementFromClipboard(QGuiApplication::clipboard()->mimeData()))
         pasteCopy(*copy, tr("Paste"));
@@ -66,6 +117,11 @@ void Form1::mnuPaste_Click()
 
 void Form1::mnuDuplicate_Click()
 {
+    const QList<PageElement *> group = BrowserMode ? QList<PageElement *>() : selectedElements();
+    if (group.size() > 1) {
+        pasteCopies(blocksOf(*this, group), tr("Duplicate"));
+        return;
+    }
     const PageElement *element = BrowserMode ? nullptr : selectedElement();
     if (element)
         pasteCopy(blockOf(*this, *element), tr("Duplicate"));
@@ -89,8 +145,80 @@ void Form1::pasteCopy(const ElementBlock &copy, const QString &verb)
                                        slotCounter(*this, kind)));
 }
 
+// Each copy takes a slot of its kind as pasteCopy gives one, and keeps its place beside the
+// others. When a kind has too few slots left nothing is pasted, and the status bar says so.
+void Form1::pasteCopies(const QList<ElementBlock> &copies, const QString &verb)
+{
+    showStatus(QString());
+    struct Slots
+    {
+        qint16 counter;
+        QList<int> taken;
+    };
+    std::map<ElementKind, Slots> slotsOf;
+    QList<ElementState> placed;
+    QList<qint16> countersBefore;
+    for (const ElementBlock &copy : copies) {
+        const ElementKind kind = kindOf(copy);
+        auto found = slotsOf.find(kind);
+        if (found == slotsOf.end())
+            found = slotsOf.emplace(kind, Slots{slotCounter(*this, kind), {}}).first;
+        Slots &kindSlots = found->second;
+        const SlotShown shown = slotShown(*this, kind);
+        const std::optional<int> slot = slotForNewElement(
+            kindSlots.counter,
+            [&](int candidate) { return shown(candidate) || kindSlots.taken.contains(candidate); },
+            SlotCount);
+        if (!slot) {
+            const auto needed = std::count_if(copies.cbegin(), copies.cend(),
+                                              [kind](const auto &b) { return kindOf(b) == kind; });
+            showStatus(tr("No room for %1 more %2: no more than %3 %2 on a page.")
+                           .arg(needed)
+                           .arg(kindsName(kind))
+                           .arg(SlotCount));
+            return;
+        }
+        countersBefore << kindSlots.counter;
+        kindSlots.taken << *slot;
+        kindSlots.counter = qMax(kindSlots.counter, qint16(*slot));
+        ElementState after;
+        after.block = copy;
+        setSlot(after.block, *slot);
+        setPosition(after.block, positionOf(copy) + QPointF(CopyOffset, CopyOffset));
+        after.shown = true;
+        placed << after;
+    }
+    QList<ElementRef> pasted;
+    for (const ElementState &state : std::as_const(placed))
+        pasted << ElementRef{kindOf(state.block), slotOf(state.block)};
+    auto *step = new GroupSlotEdit(*this, groupStepText(verb, placed.size()), pasted,
+                                   refsOf(selectedElements()));
+    for (qsizetype index = 0; index < placed.size(); ++index) {
+        const ElementState &after = placed.at(index);
+        new PasteCommand(*this, verb,
+                         captureElement(*this, kindOf(after.block), slotOf(after.block)), after,
+                         countersBefore.at(index), step);
+    }
+    m_undoStack->push(step);
+}
+
 void Form1::nudgeSelection(int dx, int dy, bool resize)
 {
+    const QList<PageElement *> group = BrowserMode ? QList<PageElement *>() : selectedElements();
+    if (group.size() > 1) {
+        QList<GroupGeometryEdit::Change> changes;
+        for (const PageElement *member : group) {
+            const ElementGeometry before = geometryOf(*member);
+            changes << GroupGeometryEdit::Change{
+                {member->kind(), member->index()},
+                before,
+                nudgedGeometry(resize ? shownGeometry(*member, before) : before, dx, dy, resize)};
+        }
+        using Merging = GroupGeometryEdit::Merging;
+        m_undoStack->push(new GroupGeometryEdit(*this, resize ? tr("Resize") : tr("Move"), changes,
+                                                resize ? Merging::Resizes : Merging::Moves));
+        return;
+    }
     const PageElement *element = BrowserMode ? nullptr : selectedElement();
     if (!element)
         return;

@@ -23,6 +23,16 @@ void ElementSelection::select(ElementRef element)
     m_onPage = true;
 }
 
+void ElementSelection::selectAll(const QList<ElementRef> &elements)
+{
+    if (elements.isEmpty()) {
+        selectCanvas();
+        return;
+    }
+    select(elements.constLast());
+    m_elements = elements;
+}
+
 void ElementSelection::leavePage()
 {
     m_elements.clear();

@@ -43,6 +43,9 @@ public:
     void selectCanvas();
     // Selects the one element, which becomes the primary.
     void select(ElementRef element);
+    // Selects the elements, the last of them the primary; none selects the canvas.
+    void selectAll(const QList<ElementRef> &elements);
+    bool contains(ElementRef element) const { return elements().contains(element); }
     // The page on the canvas was replaced by another one.
     void leavePage();
 

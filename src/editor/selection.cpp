@@ -3,6 +3,7 @@
 #include "app/canvas.h"
 #include "editor/colour_swatch.h"
 #include "editor/element_selection.h"
+#include "editor/group_frames.h"
 #include "editor/panel_numbers.h"
 #include "editor/selection_frame.h"
 
@@ -28,7 +29,7 @@ void Form1::Buttonn_Click(int index)
     if (!element)
         return;
     panelStack->setCurrentWidget(pctButton);
-    m_selection->select({ElementKind::Button, index});
+    takeSelection({ElementKind::Button, index});
     txtcmdCaption->setText(element->caption());
     txtcmdX->setText(panelNumber(element->exactLeft()));
     txtcmdY->setText(panelNumber(element->exactTop()));
@@ -63,7 +64,7 @@ void Form1::Labell_Click(int index)
     cmblblAlign->setCurrentIndex(alignment >= 0 && alignment < cmblblAlign->count() ? alignment
                                                                                     : -1);
     chklblOpaque->setChecked(element->backStyle() != 0);
-    m_selection->select({ElementKind::Label, index});
+    takeSelection({ElementKind::Label, index});
     txtlblFontSize->setText(panelNumber(element->fontSize()));
     txtlblCaption->setText(element->caption());
     txtlblX->setText(panelNumber(element->exactLeft()));
@@ -87,7 +88,7 @@ void Form1::Picturee_Click(int index)
     if (!element)
         return;
     panelStack->setCurrentWidget(pctPicture);
-    m_selection->select({ElementKind::Picture, index});
+    takeSelection({ElementKind::Picture, index});
     txtpicX->setText(panelNumber(element->exactLeft()));
     txtpicY->setText(panelNumber(element->exactTop()));
     txtpicWidth->setText(panelNumber(element->exactWidth()));
@@ -114,7 +115,15 @@ void Form1::selectElement(PageElement *element)
 {
     if (BrowserMode || !element)
         return;
-    elementClicked(element);
+    showElement(element);
+}
+
+void Form1::takeSelection(ElementRef element)
+{
+    if (m_keepGroup && m_selection->contains(element))
+        m_selection->selectAll(m_selection->elements());
+    else
+        m_selection->select(element);
 }
 
 namespace {
@@ -172,4 +181,13 @@ void Form1::refreshEditing()
     m_selectionFrame->setSuppressed(!editing);
     PageElement *selected = m_selection->isOnPage() ? namedBySelection(*this) : nullptr;
     m_selectionFrame->setTarget(selected ? selected->widget() : nullptr);
+    QList<QWidget *> others;
+    for (const ElementRef &member : m_selection->elements()) {
+        PageElement *shown = element(member.kind, member.slot);
+        if (shown && shown != selected)
+            others << shown->widget();
+    }
+    m_groupFrames->setSuppressed(!editing);
+    m_groupFrames->setTargets(others);
+    refreshGroupCommands();
 }

@@ -85,6 +85,11 @@ public:
         lastSuggestedSite = suggestedFolder;
         return siteAnswers.isEmpty() ? std::nullopt : siteAnswers.dequeue();
     }
+    QQueue<std::optional<int>> gridSizeAnswers;
+    std::optional<int> askGridSize(QWidget *, int) override
+    {
+        return gridSizeAnswers.isEmpty() ? std::nullopt : gridSizeAnswers.dequeue();
+    }
 };
 
 // Installs scripted dialogs in a window and keeps a pointer to them for the test.

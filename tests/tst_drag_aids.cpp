@@ -1,0 +1,149 @@
+// The grid and the guides a drag snaps to, Alt to drag freely, and the place the status bar shows
+// while dragging.
+
+#include "editor/group_frames.h"
+#include "editor/layout_aids.h"
+#include "support/edit_fixtures.h"
+
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QSettings>
+
+class DragAidsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void offAtFirst();
+    void dropSnaps_data();
+    void dropSnaps();
+    void sizingShowsThePlace();
+    void gridSizeIsAskedAndKept();
+
+private:
+    std::unique_ptr<QTemporaryDir> directory;
+    std::unique_ptr<Form1> window;
+    ScriptedDialogs *dialogs = nullptr;
+};
+
+void DragAidsTest::init()
+{
+    // Every test starts from the grid of a first run.
+    QSettings(QStringLiteral("Quorvane"), QStringLiteral("Quorvane"))
+        .remove(QStringLiteral("editor"));
+    openEditingWindow(directory, window, dialogs);
+}
+
+void DragAidsTest::cleanup()
+{
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(window->canvas(), &leave);
+    window.reset();
+    directory.reset();
+}
+
+void DragAidsTest::offAtFirst()
+{
+    for (const char *name : {"mnuShowGrid", "mnuSnapToGrid", "mnuSnapToElements"}) {
+        auto *action = window->findChild<QAction *>(QLatin1String(name));
+        QVERIFY2(action && action->isCheckable() && !action->isChecked(), name);
+    }
+    QVERIFY(window->findChild<QLabel *>(QStringLiteral("lblPlace"))->isHidden());
+}
+
+void DragAidsTest::dropSnaps_data()
+{
+    QTest::addColumn<QString>("aid");
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<QPointF>("landed");
+    QTest::addColumn<QLine>("guide");
+    // Label 1, 100 x 20, let go with its top-left corner at (23, 203). Buttons 1 and 2 have their
+    // left edges at 20; nothing lines up with its top.
+    QTest::newRow("no aid") << QString() << false << QPointF(23, 203) << QLine();
+    QTest::newRow("to the buttons' left edge")
+        << "mnuSnapToElements" << false << QPointF(20, 203) << QLine(20, 20, 20, 223);
+    QTest::newRow("alt drags freely") << "mnuSnapToElements" << true << QPointF(23, 203) << QLine();
+    QTest::newRow("to the grid") << "mnuSnapToGrid" << false << QPointF(24, 200) << QLine();
+    QTest::newRow("alt leaves the grid") << "mnuSnapToGrid" << true << QPointF(23, 203) << QLine();
+}
+
+void DragAidsTest::dropSnaps()
+{
+    QFETCH(QString, aid);
+    QFETCH(bool, alt);
+    QFETCH(QPointF, landed);
+    QFETCH(QLine, guide);
+    if (!aid.isEmpty())
+        window->findChild<QAction *>(aid)->trigger();
+    const Qt::KeyboardModifiers modifiers = alt ? Qt::AltModifier : Qt::NoModifier;
+    const std::unique_ptr<QMimeData> data(window->elementDragData(window->label(1), QPoint(3, 3)));
+    const QPoint at(23 + 3, 203 + 3);
+    // As on the desktop, the drag enters the canvas before it moves over it.
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(window->canvas(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(window->canvas(), &move);
+    auto *place = window->findChild<QLabel *>(QStringLiteral("lblPlace"));
+    QVERIFY(!place->isHidden());
+    QCOMPARE(place->text(),
+             QStringLiteral("X: %1  Y: %2  W: 100  H: 20").arg(landed.x()).arg(landed.y()));
+    QCOMPARE(window->groupFrames()->guides(), guide.isNull() ? QList<QLine>() : QList{guide});
+    QCOMPARE(window->outline()->geometry().topLeft(), landed.toPoint());
+
+    QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(window->canvas(), &drop);
+    QCOMPARE(window->label(1)->exactLeft(), float(landed.x()));
+    QCOMPARE(window->label(1)->exactTop(), float(landed.y()));
+    QVERIFY(window->groupFrames()->guides().isEmpty());
+    QVERIFY(place->isHidden());
+}
+
+void DragAidsTest::sizingShowsThePlace()
+{
+    clickElement(window->button(1));
+    SelectionFrame *frame = window->selectionFrame();
+    const QPoint start =
+        frame->mapTo(window->canvas(), frame->handleRect(ResizeHandle::BottomRight).center());
+    QTest::mousePress(frame, Qt::LeftButton, {}, frame->mapFrom(window->canvas(), start));
+    QTest::mouseMove(frame, frame->mapFrom(window->canvas(), start + QPoint(9, 7)));
+    auto *place = window->findChild<QLabel *>(QStringLiteral("lblPlace"));
+    QCOMPARE(place->text(), QStringLiteral("X: 20  Y: 20  W: 90  H: 40"));
+    QVERIFY(!place->isHidden());
+    QTest::mouseRelease(frame, Qt::LeftButton, {},
+                        frame->mapFrom(window->canvas(), start + QPoint(9, 7)));
+    QVERIFY(place->isHidden());
+    QCOMPARE(window->button(1)->exactWidth(), 90.f);
+}
+
+void DragAidsTest::gridSizeIsAskedAndKept()
+{
+    QCOMPARE(window->layoutAids->gridSize(), 8);
+    auto *gridSize = window->findChild<QAction *>(QStringLiteral("mnuGridSize"));
+    // Cancelled, it stays.
+    gridSize->trigger();
+    QCOMPARE(window->layoutAids->gridSize(), 8);
+    dialogs->gridSizeAnswers.enqueue(12);
+    gridSize->trigger();
+    QCOMPARE(window->layoutAids->gridSize(), 12);
+
+    // The next window starts with it, and a drag snaps to it.
+    window.reset();
+    openEditingWindow(directory, window, dialogs);
+    QCOMPARE(window->layoutAids->gridSize(), 12);
+    window->findChild<QAction *>(QStringLiteral("mnuSnapToGrid"))->trigger();
+    const std::unique_ptr<QMimeData> data(window->elementDragData(window->label(1), QPoint(3, 3)));
+    const QPoint at(23 + 3, 203 + 3);
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window->canvas(), &enter);
+    QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window->canvas(), &drop);
+    QCOMPARE(window->label(1)->exactLeft(), 24.f);
+    QCOMPARE(window->label(1)->exactTop(), 204.f);
+}
+
+QTEST_MAIN(DragAidsTest)
+#include "tst_drag_aids.moc"

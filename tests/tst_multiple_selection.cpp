@@ -1,0 +1,266 @@
+// Selecting many elements at once and acting on them all: Shift+click, Ctrl+click, a rubber band,
+// Ctrl+A and Escape; the Arrange menu, a drag and the arrow keys on a group, each one undo step.
+
+#include "editor/group_frames.h"
+#include "page/page_reader.h"
+#include "support/edit_fixtures.h"
+
+#include <QRubberBand>
+#include <QStackedLayout>
+#include <QUndoStack>
+
+class MultipleSelectionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void modifierClickAddsAndTakesOut_data();
+    void modifierClickAddsAndTakesOut();
+    void plainClickOnAMemberSelectsItAlone();
+    void rubberBandSelectsWhatItTouches();
+    void rubberBandWithShiftAdds();
+    void selectAllAndEscape();
+    void arrangeNeedsEnoughElements();
+    void arrowKeysMoveTheGroupAsOneStep();
+    void raggedLabelsAlignedAndDistributedThenUndone();
+
+private:
+    QList<ElementRef> selected() const;
+
+    std::unique_ptr<QTemporaryDir> directory;
+    std::unique_ptr<Form1> window;
+    ScriptedDialogs *dialogs = nullptr;
+};
+
+namespace {
+
+const ElementRef Button1{ElementKind::Button, 1};
+const ElementRef Button2{ElementKind::Button, 2};
+const ElementRef Label1{ElementKind::Label, 1};
+const ElementRef Picture1{ElementKind::Picture, 1};
+
+// Drags a rubber band over the canvas from one point to another, in the canvas's coordinates.
+void dragBand(QWidget *canvas, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mousePress(canvas, Qt::LeftButton, modifiers, from);
+    QTest::mouseMove(canvas, (from + to) / 2);
+    QTest::mouseMove(canvas, to);
+    QTest::mouseRelease(canvas, Qt::LeftButton, modifiers, to);
+}
+
+} // namespace
+
+void MultipleSelectionTest::init()
+{
+    openEditingWindow(directory, window, dialogs);
+}
+
+void MultipleSelectionTest::cleanup()
+{
+    window.reset();
+    directory.reset();
+}
+
+QList<ElementRef> MultipleSelectionTest::selected() const
+{
+    QList<ElementRef> refs;
+    for (const PageElement *element : window->selectedElements())
+        refs << ElementRef{element->kind(), element->index()};
+    return refs;
+}
+
+void MultipleSelectionTest::modifierClickAddsAndTakesOut_data()
+{
+    QTest::addColumn<int>("modifier");
+    QTest::newRow("shift") << int(Qt::ShiftModifier);
+    QTest::newRow("ctrl") << int(Qt::ControlModifier);
+}
+
+void MultipleSelectionTest::modifierClickAddsAndTakesOut()
+{
+    QFETCH(int, modifier);
+    const auto with = Qt::KeyboardModifiers(modifier);
+    clickElement(window->label(1));
+    QTest::mouseClick(window->button(2), Qt::LeftButton, with, QPoint(3, 3));
+    QTest::mouseClick(window->picture(1), Qt::LeftButton, with, QPoint(3, 3));
+    QCOMPARE(selected(), (QList<ElementRef>{Label1, Button2, Picture1}));
+    // The primary, clicked last, has the handles and the panel; the others a frame each.
+    QCOMPARE(window->selectionFrame()->target(), window->picture(1)->widget());
+    QCOMPARE(window->panelStack->currentWidget(), window->pctPicture);
+    QCOMPARE(window->groupFrames()->targets(),
+             (QList<QWidget *>{window->label(1)->widget(), window->button(2)->widget()}));
+    QVERIFY(window->groupFrames()->isVisible());
+
+    // Taken out again, the primary gives the panel back to the one clicked before it.
+    QTest::mouseClick(window->picture(1), Qt::LeftButton, with, QPoint(3, 3));
+    QCOMPARE(selected(), (QList<ElementRef>{Label1, Button2}));
+    QCOMPARE(window->panelStack->currentWidget(), window->pctButton);
+    QCOMPARE(window->txtcmdCaption->text(), QStringLiteral("Two"));
+    QTest::mouseClick(window->label(1), Qt::LeftButton, with, QPoint(3, 3));
+    QTest::mouseClick(window->button(2), Qt::LeftButton, with, QPoint(3, 3));
+    QVERIFY(selected().isEmpty());
+    QCOMPARE(window->panelStack->currentWidget(), window->pctWorkspace);
+    QVERIFY(window->groupFrames()->isHidden());
+}
+
+void MultipleSelectionTest::plainClickOnAMemberSelectsItAlone()
+{
+    clickElement(window->button(1));
+    QTest::mouseClick(window->label(1), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
+    QCOMPARE(selected().size(), 2);
+    clickElement(window->button(1));
+    QCOMPARE(selected(), QList<ElementRef>{Button1});
+    QVERIFY(window->groupFrames()->targets().isEmpty());
+    QCOMPARE(window->selectionFrame()->target(), window->button(1)->widget());
+}
+
+void MultipleSelectionTest::rubberBandSelectsWhatItTouches()
+{
+    // Buttons at (20, 20) and (20, 80), 81 x 33; the label at (150, 20); the picture at (150, 80).
+    // The band reaches into both buttons and the label, not the picture.
+    dragBand(window->canvas(), QPoint(5, 5), QPoint(160, 90));
+    QCOMPARE(selected().size(), 4);
+    dragBand(window->canvas(), QPoint(5, 5), QPoint(40, 90));
+    QCOMPARE(selected(), (QList<ElementRef>{Button1, Button2}));
+    QVERIFY(window->findChild<QRubberBand *>(QStringLiteral("rubberBand"))->isHidden());
+    // A band over nothing leaves nothing selected.
+    dragBand(window->canvas(), QPoint(300, 300), QPoint(320, 320));
+    QVERIFY(selected().isEmpty());
+    // A press that does not travel is no band: the selection stays.
+    clickElement(window->label(1));
+    QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(300, 300));
+    QCOMPARE(selected(), QList<ElementRef>{Label1});
+}
+
+void MultipleSelectionTest::rubberBandWithShiftAdds()
+{
+    clickElement(window->picture(1));
+    dragBand(window->canvas(), QPoint(5, 5), QPoint(40, 30), Qt::ShiftModifier);
+    QCOMPARE(selected(), (QList<ElementRef>{Picture1, Button1}));
+}
+
+void MultipleSelectionTest::selectAllAndEscape()
+{
+    focusCanvas(*window);
+    QTest::keyClick(window->canvas(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(selected(), (QList<ElementRef>{Button1, Button2, Label1, Picture1}));
+    QCOMPARE(window->groupFrames()->targets().size(), 3);
+    QTest::keyClick(window->canvas(), Qt::Key_Escape);
+    QVERIFY(selected().isEmpty());
+    QCOMPARE(window->panelStack->currentWidget(), window->pctWorkspace);
+    QVERIFY(window->selectionFrame()->isHidden());
+    QVERIFY(window->groupFrames()->isHidden());
+}
+
+void MultipleSelectionTest::arrangeNeedsEnoughElements()
+{
+    clickElement(window->button(1));
+
+    QVERIFY(!window->mnuAlignLeft->isEnabled());
+    QTest::mouseClick(window->button(2), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
+    QVERIFY(window->mnuAlignLeft->isEnabled());
+    QVERIFY(window->mnuSameHeight->isEnabled());
+    QVERIFY(!window->mnuDistributeVertically->isEnabled());
+    QTest::mouseClick(window->label(1), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
+    QVERIFY(window->mnuDistributeVertically->isEnabled());
+    window->mnuInternet->trigger();
+    QVERIFY(!window->mnuAlignLeft->isEnabled());
+}
+
+void MultipleSelectionTest::arrowKeysMoveTheGroupAsOneStep()
+{
+    clickElement(window->button(1));
+    QTest::mouseClick(window->label(1), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
+    focusCanvas(*window);
+    const int steps = window->undoStack().count();
+    QTest::keyClick(window->canvas(), Qt::Key_Right);
+    QTest::keyClick(window->canvas(), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(window->button(1)->exactLeft(), 21.f);
+    QCOMPARE(window->button(1)->exactTop(), 30.f);
+    QCOMPARE(window->label(1)->exactLeft(), 151.f);
+    QCOMPARE(window->label(1)->exactTop(), 30.f);
+    QCOMPARE(window->button(2)->exactLeft(), 20.f);
+    QCOMPARE(window->undoStack().count(), steps + 1);
+    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Move (2 elements)"));
+    // The panel shows the primary where it went.
+    QCOMPARE(window->txtlblX->text(), QStringLiteral("151"));
+    window->mnuUndo->trigger();
+    QCOMPARE(window->button(1)->exactLeft(), 20.f);
+    QCOMPARE(window->label(1)->exactTop(), 20.f);
+    QCOMPARE(selected(), (QList<ElementRef>{Button1, Label1}));
+}
+
+void MultipleSelectionTest::raggedLabelsAlignedAndDistributedThenUndone()
+{
+    // Five labels at ragged places, the only elements of the page.
+    PageDescription page;
+    page.buttonCount = -1;
+    page.labelCount = 4;
+    page.pictureCount = -1;
+    page.title = QStringLiteral("Ragged");
+    page.colour = 16777215;
+    const QList<QPointF> ragged{{31, 12}, {18, 61}, {44, 95}, {25, 170}, {37, 198}};
+    for (int slot = 1; slot <= ragged.size(); ++slot) {
+        LabelBlock label;
+        label.slot = slot;
+        label.left = float(ragged.at(slot - 1).x());
+        label.top = float(ragged.at(slot - 1).y());
+        label.caption = QStringLiteral("Label %1").arg(slot);
+        label.width = 60;
+        label.height = 13 + slot;
+        page.labels << label;
+    }
+    const QString path = directory->filePath(QStringLiteral("ragged.qvif"));
+    QVERIFY(writeBytes(path, encodePageText(composePageText(page))));
+    window->openPageFile(path);
+    QCOMPARE(window->LabelCount, 5);
+
+    dragBand(window->canvas(), QPoint(2, 2), QPoint(200, 260));
+    QCOMPARE(window->selectedElements().size(), 5);
+    focusCanvas(*window);
+    QTest::keyClick(window->canvas(), Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Align Left (5 elements)"));
+    QTest::keyClick(window->canvas(), Qt::Key_V, Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Distribute Vertically (5 elements)"));
+
+    const QString saved = directory->filePath(QStringLiteral("arranged.qvif"));
+    dialogs->saveAnswers.enqueue(saved);
+    window->mnuSave->trigger();
+    const PageReading reading = readPage(readBytes(saved));
+    QVERIFY(reading.complete);
+    // One left edge, the leftmost label's; equal gaps from the top one to the bottom one, which
+    // stay where they were.
+    float gap = 0;
+    for (int slot = 1; slot <= 5; ++slot) {
+        const LabelBlock &label = reading.page.label(slot);
+        QCOMPARE(label.left, 18.f);
+        if (slot == 1)
+            QCOMPARE(label.top, 12.f);
+        if (slot > 1) {
+            const LabelBlock &above = reading.page.label(slot - 1);
+            const float next = label.top - (above.top + above.height);
+            if (slot > 2)
+                QVERIFY2(qAbs(next - gap) < 1e-3f, qPrintable(QString::number(next)));
+            gap = next;
+        }
+    }
+    QCOMPARE(reading.page.label(5).top, 198.f);
+
+    focusCanvas(*window);
+    QTest::keyClick(window->canvas(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(window->canvas(), Qt::Key_Z, Qt::ControlModifier);
+    for (int slot = 1; slot <= 5; ++slot) {
+        QCOMPARE(window->label(slot)->exactLeft(), float(ragged.at(slot - 1).x()));
+        QCOMPARE(window->label(slot)->exactTop(), float(ragged.at(slot - 1).y()));
+    }
+    // Redone, the labels line up again, still all selected.
+    QTest::keyClick(window->canvas(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window->label(3)->exactLeft(), 18.f);
+    QCOMPARE(window->selectedElements().size(), 5);
+}
+
+QTEST_MAIN(MultipleSelectionTest)
+#include "tst_multiple_selection.moc"
