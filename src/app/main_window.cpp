@@ -15,6 +15,7 @@
 #include "editor/selection_frame.h"
 #include "page/recovery_copy.h"
 #include "page/unsaved_changes.h"
+#include "site/check_site_command.h"
 #include "site/save_site_command.h"
 
 #include <QAction>
@@ -389,6 +390,12 @@ void Form1::createMenus()
     mnuView->addSeparator();
     mnuView->addActions(
         {findBar->findAction(), findBar->findNextAction(), findBar->findPreviousAction()});
+
+    mnuSite = menuBar()->addMenu(tr("Site"));
+    mnuSite->setObjectName(QStringLiteral("mnuSite"));
+    checkSite = new CheckSiteCommand(*this);
+    mnuSite->addAction(checkSite->action());
+    mnuSite->addAction(checkSite->webLinksAction());
 
     bookmarks = new BookmarksMenu(*this, menuBar()->addMenu(tr("Bookmarks")));
 

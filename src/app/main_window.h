@@ -21,6 +21,7 @@
 class BookmarksMenu;
 class BrowserMouse;
 class Canvas;
+class CheckSiteCommand;
 class CanvasArea;
 class CommonDialog;
 class DebugView;
@@ -434,6 +435,9 @@ public:
     ZoomControl *zoom = nullptr;
     // File > Save Site As...
     SaveSiteCommand *saveSite = nullptr;
+    QMenu *mnuSite = nullptr;
+    // Site > Check Site
+    CheckSiteCommand *checkSite = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
     QLabel *pictureProgress = nullptr;
 

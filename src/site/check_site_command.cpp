@@ -1,0 +1,149 @@
+#include "site/check_site_command.h"
+
+#include "app/main_window.h"
+#include "browser/address.h"
+#include "site/site_check_thread.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QListWidget>
+
+namespace {
+
+enum ProblemRole
+{
+    FileRole = Qt::UserRole,
+    KindRole,
+    SlotRole
+};
+
+} // namespace
+
+CheckSiteCommand::CheckSiteCommand(Form1 &window)
+    : QObject(&window), m_window(window), m_action(new QAction(tr("Check Site"), this)),
+      m_cancelAction(new QAction(tr("Cancel Site Check"), this)),
+      m_webLinksAction(new QAction(tr("Check web links too"), this)),
+      m_dock(new QDockWidget(tr("Site Problems"), &window)), m_list(new QListWidget(m_dock))
+{
+    m_action->setObjectName(QStringLiteral("mnuCheckSite"));
+    m_action->setShortcut(QKeySequence(Qt::Key_F7));
+    m_action->setStatusTip(tr("Check the links, pictures and layout of every page of the site"));
+    connect(m_action, &QAction::triggered, this, &CheckSiteCommand::run);
+
+    // Escape means something else to the browser, the editor and dialogs: it is taken only while
+    // a check runs.
+    m_cancelAction->setObjectName(QStringLiteral("mnuCancelSiteCheck"));
+    m_cancelAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_cancelAction->setEnabled(false);
+    connect(m_cancelAction, &QAction::triggered, this, &CheckSiteCommand::cancel);
+    window.addAction(m_cancelAction);
+
+    m_webLinksAction->setObjectName(QStringLiteral("mnuCheckWebLinks"));
+    m_webLinksAction->setCheckable(true);
+    m_webLinksAction->setStatusTip(tr("Also ask the web about http and https links and pictures"));
+
+    m_dock->setObjectName(QStringLiteral("problemsDock"));
+    m_list->setObjectName(QStringLiteral("lstProblems"));
+    m_dock->setWidget(m_list);
+    window.addDockWidget(Qt::BottomDockWidgetArea, m_dock);
+    m_dock->hide();
+    connect(m_list, &QListWidget::itemActivated, this, &CheckSiteCommand::openProblem);
+}
+
+QString CheckSiteCommand::siteFolder() const
+{
+    QString page = m_window.pageFilePath();
+    if (page.isEmpty() && kindOfAddress(m_window.pageAddress()) == AddressKind::Local) {
+        if (const std::optional<QUrl> url = urlOfAddress(m_window.pageAddress()))
+            page = url->toLocalFile();
+    }
+    if (page.isEmpty())
+        return {};
+    return QFileInfo(page).absolutePath();
+}
+
+void CheckSiteCommand::run()
+{
+    if (m_thread)
+        return;
+    const QString folder = siteFolder();
+    if (folder.isEmpty()) {
+        m_window.showStatus(tr("No site to check: open a page of the site first"));
+        return;
+    }
+    SiteCheckOptions options;
+    // Measured with the fonts the canvas draws its buttons and labels in.
+    options.buttonFont = m_window.button(0)->font();
+    options.labelFont = QApplication::font();
+    m_thread = new SiteCheckThread(folder, std::move(options), this);
+    connect(m_thread, &SiteCheckThread::progressed, this, [this](int checked, int total) {
+        m_window.showStatus(
+            tr("Checking the site: %1 of %2 pages (Escape cancels)").arg(checked).arg(total));
+    });
+    connect(m_thread, &QThread::finished, this, &CheckSiteCommand::checked);
+    m_cancelAction->setEnabled(true);
+    m_action->setEnabled(false);
+    m_window.showStatus(tr("Checking the site..."));
+    m_thread->start();
+}
+
+void CheckSiteCommand::cancel()
+{
+    if (m_thread)
+        m_thread->cancel();
+}
+
+void CheckSiteCommand::checked()
+{
+    SiteCheckThread *thread = m_thread;
+    m_thread = nullptr;
+    m_cancelAction->setEnabled(false);
+    m_action->setEnabled(true);
+    const SiteCheck &result = thread->result();
+    if (result.cancelled)
+        m_window.showStatus(tr("Site check cancelled"));
+    else {
+        show(result.problems, thread->folder());
+        m_window.showStatus(
+            tr("%1 problems in %2 pages").arg(result.problems.size()).arg(result.pageCount));
+    }
+    thread->deleteLater();
+}
+
+void CheckSiteCommand::show(const QList<SiteProblem> &problems, const QString &folder)
+{
+    m_list->clear();
+    const QDir root(folder);
+    for (const SiteProblem &problem : problems) {
+        auto *item = new QListWidgetItem(problem.line(), m_list);
+        item->setData(FileRole, root.absoluteFilePath(problem.file));
+        item->setData(KindRole, problem.place.kind ? int(*problem.place.kind) : -1);
+        item->setData(SlotRole, problem.place.slot);
+    }
+    m_dock->show();
+    m_dock->raise();
+}
+
+void CheckSiteCommand::openProblem(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    const QString file = item->data(FileRole).toString();
+    if (QFileInfo(file) != QFileInfo(m_window.pageFilePath()) || m_window.BrowserMode) {
+        if (!m_window.askToSaveChanges())
+            return;
+        m_window.openPageFile(file);
+        if (QFileInfo(file) != QFileInfo(m_window.pageFilePath()))
+            return;
+    }
+    const int kind = item->data(KindRole).toInt();
+    PageElement *element =
+        kind < 0 ? nullptr : m_window.element(ElementKind(kind), item->data(SlotRole).toInt());
+    if (element && !element->widget()->isHidden())
+        m_window.selectElement(element);
+    else
+        m_window.selectCanvas();
+}
