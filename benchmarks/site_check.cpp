@@ -39,11 +39,15 @@ Page sitePage(int page, int pages)
     Page content;
     content.title = QStringLiteral("Page %1").arg(page);
     content.colour = 16777215;
-    const QString folder = QFileInfo(pageName(page)).path();
+    // Paths within the site, from the page's folder.
+    const QDir folder(QLatin1Char('/') +
+                      QFileInfo(page == 0 ? QStringLiteral("index.qvif") : pageName(page)).path());
+    const auto relative = [&folder](const QString &name) {
+        return folder.relativeFilePath(QLatin1Char('/') + name);
+    };
     const auto linkTo = [&](int offset) {
         const int target = (page + offset) % pages;
-        const QString name = target == 0 ? QStringLiteral("index.qvif") : pageName(target);
-        return QDir(folder).relativeFilePath(name);
+        return relative(target == 0 ? QStringLiteral("index.qvif") : pageName(target));
     };
     for (int slot = 1; slot <= Buttons; ++slot) {
         ButtonBlock &button = content.button(slot);
@@ -69,8 +73,7 @@ Page sitePage(int page, int pages)
         picture.top = float(slot * 40);
         picture.width = 30;
         picture.height = 30;
-        picture.source = QDir(folder).relativeFilePath(
-            QStringLiteral("images/picture%1.png").arg(slot % PictureFiles));
+        picture.source = relative(QStringLiteral("images/picture%1.png").arg(slot % PictureFiles));
         picture.link = linkTo(slot + Buttons + Labels);
         picture.shown = true;
         picture.standsEmpty = true;
@@ -125,8 +128,12 @@ void BM_CheckSite(benchmark::State &state)
         check = checkSiteFiles(site->path());
         benchmark::DoNotOptimize(check.problems.size());
     }
-    if (check.pageCount != pages || !check.problems.isEmpty())
-        state.SkipWithError("the site did not check clean");
+    if (check.pageCount != pages)
+        state.SkipWithError("the check did not find every page");
+    else if (!check.problems.isEmpty())
+        state.SkipWithError(
+            ("the site did not check clean: " + check.problems.first().line().toStdString())
+                .c_str());
 }
 BENCHMARK(BM_CheckSite)
     ->Arg(1000)

@@ -124,6 +124,14 @@ public:
         m_file = file;
         m_path = m_root.absoluteFilePath(file);
         m_outcome = {};
+        // A reference resolves the same way from every page of a folder, and the pages come
+        // folder by folder: what the pages before found out holds for this one.
+        const QString folder = QFileInfo(m_path).path();
+        if (folder != m_folder) {
+            m_folder = folder;
+            m_links.clear();
+            m_pictureFiles.clear();
+        }
         const PageFileReading reading = readPageFile(m_path);
         if (reading.status != PageFileReading::Status::Read) {
             report(ProblemPlace::page(), ProblemCategory::Unreadable,
@@ -168,17 +176,60 @@ private:
                                                          : relative;
     }
 
-    std::optional<QString> localPicture(const QString &reference) const
+    // Where a picture reference leads: a file of this computer, a web address or nowhere.
+    struct PictureAddress
+    {
+        std::optional<QString> file;
+        std::optional<QString> web;
+    };
+
+    const PictureAddress &pictureAddress(const QString &reference)
+    {
+        if (const auto found = m_pictureFiles.constFind(reference); found != m_pictureFiles.cend())
+            return *found;
+        PictureAddress address;
+        const QString resolved = resolveReference(reference, m_path);
+        if (const std::optional<QUrl> url = urlOfAddress(resolved)) {
+            if (url->isLocalFile())
+                address.file = QDir::cleanPath(url->toLocalFile());
+            else
+                address.web = url->toString();
+        }
+        return *m_pictureFiles.insert(reference, address);
+    }
+
+    std::optional<QString> localPicture(const QString &reference)
     {
         if (reference.isEmpty())
             return std::nullopt;
-        const QString address = resolveReference(reference, m_path);
-        if (kindOfAddress(address) != AddressKind::Local)
-            return std::nullopt;
-        const std::optional<QUrl> url = urlOfAddress(address);
-        if (!url)
-            return std::nullopt;
-        return QDir::cleanPath(url->toLocalFile());
+        return pictureAddress(reference).file;
+    }
+
+    // Where a link leads once followed: a page file of this computer, whether it exists, or a web
+    // address.
+    struct LinkTarget
+    {
+        std::optional<QString> page;
+        bool exists = false;
+        std::optional<QString> web;
+    };
+
+    const LinkTarget &linkTarget(const QString &link)
+    {
+        if (const auto found = m_links.constFind(link); found != m_links.cend())
+            return *found;
+        LinkTarget target;
+        // Followed as a click follows it: resolved against the page, then completed.
+        const QString address = completePageAddress(resolveReference(link, m_path));
+        if (const std::optional<QUrl> url = urlOfAddress(address)) {
+            if (url->isLocalFile()) {
+                target.page = QDir::cleanPath(url->toLocalFile());
+                target.exists = QFileInfo(*target.page).isFile();
+            } else {
+                target.web = url->toString();
+            }
+        }
+        return *m_links.insert(link, target);
     }
 
     void checkReferences(const Page &page)
@@ -206,16 +257,12 @@ private:
     {
         if (reference.isEmpty())
             return;
-        const QString address = resolveReference(reference, m_path);
-        if (kindOfAddress(address) == AddressKind::Network) {
-            if (const std::optional<QUrl> url = urlOfAddress(address))
-                m_outcome.webReferences.append({url->toString(), m_file, place, true});
+        const PictureAddress &address = pictureAddress(reference);
+        if (address.web)
+            m_outcome.webReferences.append({*address.web, m_file, place, true});
+        if (!address.file)
             return;
-        }
-        const std::optional<QString> file = localPicture(reference);
-        if (!file)
-            return;
-        const PictureFiles::State state = m_pictures.check(*file);
+        const PictureFiles::State state = m_pictures.check(*address.file);
         if (!state.failure.isEmpty())
             report(place, ProblemCategory::MissingPicture,
                    QStringLiteral("%1: %2").arg(quoted(reference), state.failure));
@@ -225,21 +272,16 @@ private:
     {
         if (link.isEmpty())
             return;
-        // Followed as a click follows it: resolved against the page, then completed.
-        const QString address = completePageAddress(resolveReference(link, m_path));
-        const std::optional<QUrl> url = urlOfAddress(address);
-        if (!url)
+        const LinkTarget &target = linkTarget(link);
+        if (target.web)
+            m_outcome.webReferences.append({*target.web, m_file, place, false});
+        if (!target.page)
             return;
-        if (!url->isLocalFile()) {
-            m_outcome.webReferences.append({url->toString(), m_file, place, false});
-            return;
-        }
-        const QString target = QDir::cleanPath(url->toLocalFile());
-        m_outcome.linkedPages.append(target);
-        if (!QFileInfo(target).isFile())
+        m_outcome.linkedPages.append(*target.page);
+        if (!target.exists)
             report(place, ProblemCategory::BrokenLink,
                    QStringLiteral("%1 leads to %2, which does not exist")
-                       .arg(quoted(link), shownPath(target)));
+                       .arg(quoted(link), shownPath(*target.page)));
     }
 
     QDir m_root;
@@ -248,6 +290,9 @@ private:
     QString m_file;
     QString m_path;
     PageOutcome m_outcome;
+    QString m_folder;
+    QHash<QString, LinkTarget> m_links;
+    QHash<QString, PictureAddress> m_pictureFiles;
 };
 
 // The pages that no link path from the home page reaches, when the site has one.
