@@ -17,6 +17,7 @@
 #include "page/unsaved_changes.h"
 #include "site/check_site_command.h"
 #include "site/save_site_command.h"
+#include "site/site_panel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -390,6 +391,9 @@ void Form1::createMenus()
     mnuView->addSeparator();
     mnuView->addActions(
         {findBar->findAction(), findBar->findNextAction(), findBar->findPreviousAction()});
+    sitePanel = new SitePanel(*this);
+    mnuView->addSeparator();
+    mnuView->addAction(sitePanel->action());
 
     mnuSite = menuBar()->addMenu(tr("Site"));
     mnuSite->setObjectName(QStringLiteral("mnuSite"));

@@ -34,6 +34,7 @@ class PictureQueue;
 class RecoveryCopy;
 class SaveSiteCommand;
 class SelectionFrame;
+class SitePanel;
 class UnsavedChanges;
 class ZoomControl;
 struct StartRequest;
@@ -438,6 +439,8 @@ public:
     QMenu *mnuSite = nullptr;
     // Site > Check Site
     CheckSiteCommand *checkSite = nullptr;
+    // View > Site
+    SitePanel *sitePanel = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
     QLabel *pictureProgress = nullptr;
 

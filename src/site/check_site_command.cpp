@@ -1,8 +1,8 @@
 #include "site/check_site_command.h"
 
 #include "app/main_window.h"
-#include "browser/address.h"
 #include "site/site_check_thread.h"
+#include "site/site_panel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,23 +53,11 @@ CheckSiteCommand::CheckSiteCommand(Form1 &window)
     connect(m_list, &QListWidget::itemActivated, this, &CheckSiteCommand::openProblem);
 }
 
-QString CheckSiteCommand::siteFolder() const
-{
-    QString page = m_window.pageFilePath();
-    if (page.isEmpty() && kindOfAddress(m_window.pageAddress()) == AddressKind::Local) {
-        if (const std::optional<QUrl> url = urlOfAddress(m_window.pageAddress()))
-            page = url->toLocalFile();
-    }
-    if (page.isEmpty())
-        return {};
-    return QFileInfo(page).absolutePath();
-}
-
 void CheckSiteCommand::run()
 {
     if (m_thread)
         return;
-    const QString folder = siteFolder();
+    const QString folder = siteFolderOf(m_window);
     if (folder.isEmpty()) {
         m_window.showStatus(tr("No site to check: open a page of the site first"));
         return;
@@ -94,23 +82,59 @@ void CheckSiteCommand::cancel()
 {
     if (m_thread)
         m_thread->cancel();
+    if (m_web) {
+        m_web->disconnect(this);
+        m_web->cancel();
+        m_web->deleteLater();
+        finish(tr("Site check cancelled"));
+    }
 }
 
 void CheckSiteCommand::checked()
 {
     SiteCheckThread *thread = m_thread;
     m_thread = nullptr;
+    thread->deleteLater();
+    m_filesChecked = thread->result();
+    m_folder = thread->folder();
+    if (m_filesChecked.cancelled) {
+        finish(tr("Site check cancelled"));
+        return;
+    }
+    if (!m_webLinksAction->isChecked() || m_filesChecked.webReferences.isEmpty()) {
+        askedTheWeb();
+        return;
+    }
+    m_web = new WebLinkCheck(m_filesChecked.webReferences, this);
+    connect(m_web, &WebLinkCheck::progressed, this, [this](int asked, int total) {
+        m_window.showStatus(
+            tr("Asking the web: %1 of %2 addresses (Escape cancels)").arg(asked).arg(total));
+    });
+    connect(m_web, &WebLinkCheck::finished, this, &CheckSiteCommand::askedTheWeb);
+    m_window.showStatus(
+        tr("Asking the web: 0 of %1 addresses (Escape cancels)").arg(m_web->addressCount()));
+    m_web->start();
+}
+
+void CheckSiteCommand::askedTheWeb()
+{
+    QList<SiteProblem> problems = m_filesChecked.problems;
+    if (m_web) {
+        problems += m_web->problems();
+        sortProblems(problems);
+        m_web->deleteLater();
+    }
+    show(problems, m_folder);
+    finish(tr("%1 problems in %2 pages").arg(problems.size()).arg(m_filesChecked.pageCount));
+}
+
+void CheckSiteCommand::finish(const QString &status)
+{
+    m_web = nullptr;
+    m_filesChecked = {};
     m_cancelAction->setEnabled(false);
     m_action->setEnabled(true);
-    const SiteCheck &result = thread->result();
-    if (result.cancelled)
-        m_window.showStatus(tr("Site check cancelled"));
-    else {
-        show(result.problems, thread->folder());
-        m_window.showStatus(
-            tr("%1 problems in %2 pages").arg(result.problems.size()).arg(result.pageCount));
-    }
-    thread->deleteLater();
+    m_window.showStatus(status);
 }
 
 void CheckSiteCommand::show(const QList<SiteProblem> &problems, const QString &folder)

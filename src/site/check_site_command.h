@@ -2,6 +2,7 @@
 
 #include "site/site_check_thread.h"
 #include "site/site_problem.h"
+#include "site/web_link_check.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,11 +28,7 @@ public:
     QAction *webLinksAction() const { return m_webLinksAction; }
     QDockWidget *dock() const { return m_dock; }
     QListWidget *problemList() const { return m_list; }
-    bool isRunning() const { return m_thread != nullptr; }
-
-    // The folder of the site of the page on the canvas: its file's folder, or empty when the page
-    // has no file of this computer.
-    QString siteFolder() const;
+    bool isRunning() const { return m_thread || m_web; }
 
     void run();
     void cancel();
@@ -40,6 +37,8 @@ public:
 
 private:
     void checked();
+    void askedTheWeb();
+    void finish(const QString &status);
     void show(const QList<SiteProblem> &problems, const QString &folder);
 
     Form1 &m_window;
@@ -49,4 +48,8 @@ private:
     QDockWidget *m_dock;
     QListWidget *m_list;
     QPointer<SiteCheckThread> m_thread;
+    // The web check that follows the check of the files, with what they found.
+    QPointer<WebLinkCheck> m_web;
+    SiteCheck m_filesChecked;
+    QString m_folder;
 };
