@@ -16,6 +16,7 @@
 #include "page/recovery_copy.h"
 #include "page/unsaved_changes.h"
 #include "site/check_site_command.h"
+#include "site/new_page_from_link.h"
 #include "site/save_site_command.h"
 #include "site/site_panel.h"
 
@@ -400,6 +401,11 @@ void Form1::createMenus()
     checkSite = new CheckSiteCommand(*this);
     mnuSite->addAction(checkSite->action());
     mnuSite->addAction(checkSite->webLinksAction());
+    mnuNewPageFromLink =
+        mnuSite->addAction(tr("New Page from Link"), this, [this] { newPageFromLink(*this); });
+    mnuNewPageFromLink->setObjectName(QStringLiteral("mnuNewPageFromLink"));
+    mnuNewPageFromLink->setStatusTip(
+        tr("Make the missing page that the selected element links to, and open it"));
 
     bookmarks = new BookmarksMenu(*this, menuBar()->addMenu(tr("Bookmarks")));
 

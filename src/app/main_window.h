@@ -439,6 +439,7 @@ public:
     QMenu *mnuSite = nullptr;
     // Site > Check Site
     CheckSiteCommand *checkSite = nullptr;
+    QAction *mnuNewPageFromLink = nullptr;
     // View > Site
     SitePanel *sitePanel = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
