@@ -47,7 +47,8 @@ std::optional<QString> siteFolderProblem(const QString &folder);
 // Checks every page file of the site in the folder (see sitePageFiles) without the web: links to
 // pages of this computer, local pictures, pages no link reaches from the home page, captions,
 // places, covered links and pages that cannot be read whole. Reads pages with the page reader and
-// never touches a widget, so it may run on any thread; it uses the computer's cores. The problems
+// never touches a widget, so it may run on any thread, though a QGuiApplication must exist for the
+// fonts that captions are measured with; it uses the computer's cores. The problems
 // come sorted.
 SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options = {});
 
