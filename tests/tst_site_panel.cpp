@@ -22,6 +22,7 @@ private slots:
     void showsThePagesByFolderWithTheCurrentOneMarked();
     void followsAPageAddedOnDisk();
     void doubleClickOpensAPageAfterTheUnsavedQuestion();
+    void renamingAPageRewritesTheLinksToIt();
 
 private:
     QString path(const QString &name) const { return m_site->filePath(name); }
@@ -108,6 +109,31 @@ void SitePanelTest::doubleClickOpensAPageAfterTheUnsavedQuestion()
     QCOMPARE(m_window->PageTitle, QString("About us"));
     QTRY_VERIFY(itemOf("about.qvif")->font(SitePanel::NameColumn).bold());
     QVERIFY(!itemOf("index.qvif")->font(SitePanel::NameColumn).bold());
+}
+
+void SitePanelTest::renamingAPageRewritesTheLinksToIt()
+{
+    QVERIFY(writeBytes(path("news/today.qvif"),
+                       TestPage().title("Today").button(1, "About", "../about.qvif").bytes()));
+    m_window->openPageFile(path("news/today.qvif"));
+    QTRY_VERIFY(itemOf("today.qvif")->font(SitePanel::NameColumn).bold());
+    m_dialogs->textAnswers.enqueue(QString("us/about"));
+    m_dialogs->yesNoAnswers.enqueue(true);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    tree()->setCurrentItem(itemOf("about.qvif"));
+    tree()->setFocus();
+    QTest::keyClick(tree(), Qt::Key_F2);
+
+    QVERIFY(!QFileInfo::exists(path("about.qvif")));
+    QVERIFY(QFileInfo::exists(path("us/about.qvif")));
+    QVERIFY2(m_dialogs->questions.last().contains("news/today.qvif"),
+             qPrintable(m_dialogs->questions.last()));
+    // The page on the canvas linked to it: it shows its rewritten link.
+    QCOMPARE(m_window->pageFilePath(), path("news/today.qvif"));
+    QCOMPARE(m_window->button(1)->tag(), QString("../us/about.qvif"));
+    QTRY_VERIFY(itemOf("about.qvif") && itemOf("about.qvif")->parent());
+    QCOMPARE(itemOf("about.qvif")->parent()->text(SitePanel::NameColumn), QString("us/"));
 }
 
 QTEST_MAIN(SitePanelTest)

@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -177,6 +179,17 @@ std::optional<CommonDialog::SiteChoice> DesktopDialogs::askSaveSite(QWidget *par
                                                                     const QString &suggestedFolder)
 {
     return SiteChoiceDialog::ask(parent, suggestedFolder);
+}
+
+std::optional<QString> DesktopDialogs::askText(QWidget *parent, const QString &title,
+                                               const QString &label, const QString &initial)
+{
+    bool accepted = false;
+    const QString text =
+        QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return text;
 }
 
 void DesktopDialogs::showError(QWidget *parent, const QString &title, const QString &message)

@@ -62,6 +62,13 @@ public:
         return std::nullopt;
     }
 
+    // A line of text, starting from the text given: a page's new name in its site.
+    virtual std::optional<QString> askText(QWidget *, const QString &, const QString &,
+                                           const QString &)
+    {
+        return std::nullopt;
+    }
+
 private:
     QString m_filter;
 };
@@ -82,6 +89,8 @@ public:
     bool askOverwrite(QWidget *parent, const QString &title, const QString &question) override;
     void showError(QWidget *parent, const QString &title, const QString &message) override;
     std::optional<SiteChoice> askSaveSite(QWidget *parent, const QString &suggestedFolder) override;
+    std::optional<QString> askText(QWidget *parent, const QString &title, const QString &label,
+                                   const QString &initial) override;
 };
 
 // "QV Internet Files (*.qvif)|*.qvif" in the form Qt's file dialogs take: "QV Internet Files

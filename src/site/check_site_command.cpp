@@ -57,7 +57,8 @@ void CheckSiteCommand::run()
 {
     if (m_thread)
         return;
-    const QString folder = siteFolderOf(m_window);
+    // The site the panel shows, when the page belongs to it.
+    const QString folder = siteFolderOf(m_window, m_window.sitePanel->folder());
     if (folder.isEmpty()) {
         m_window.showStatus(tr("No site to check: open a page of the site first"));
         return;

@@ -1,8 +1,10 @@
 #include "site/site_panel.h"
 
+#include "app/common_dialog.h"
 #include "app/main_window.h"
 #include "browser/address.h"
 #include "page/page_text.h"
+#include "site/page_move.h"
 #include "site/site_files.h"
 
 #include <QAction>
@@ -25,7 +27,7 @@ QString titleOf(const QString &path)
 
 } // namespace
 
-QString siteFolderOf(const Form1 &window)
+QString siteFolderOf(const Form1 &window, const QString &site)
 {
     QString page = window.pageFilePath();
     if (page.isEmpty() && kindOfAddress(window.pageAddress()) == AddressKind::Local) {
@@ -34,7 +36,11 @@ QString siteFolderOf(const Form1 &window)
     }
     if (page.isEmpty())
         return {};
-    return QFileInfo(page).absolutePath();
+    const QString folder = QFileInfo(page).absolutePath();
+    // A page of a subfolder stays in the site it was opened from.
+    if (!site.isEmpty() && !QDir(site).relativeFilePath(folder).startsWith(QLatin1String("..")))
+        return site;
+    return folder;
 }
 
 SitePanel::SitePanel(Form1 &window)
@@ -59,6 +65,15 @@ SitePanel::SitePanel(Form1 &window)
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_settle,
             qOverload<>(&QTimer::start));
     connect(m_tree, &QTreeWidget::itemActivated, this, &SitePanel::openItem);
+    auto *rename = new QAction(tr("Rename or Move Page..."), m_tree);
+    rename->setObjectName(QStringLiteral("mnuRenamePage"));
+    rename->setShortcut(QKeySequence(Qt::Key_F2));
+    rename->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(rename, &QAction::triggered, this, [this] { renameItem(m_tree->currentItem()); });
+    m_tree->addAction(rename);
+    // F2 renames the page, not the item's text.
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setContextMenuPolicy(Qt::ActionsContextMenu);
     // Every page the window shows or saves names itself in the title bar.
     connect(&window, &QWidget::windowTitleChanged, this, &SitePanel::followPage);
     connect(m_dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
@@ -76,7 +91,7 @@ void SitePanel::followPage()
 {
     if (m_dock->isHidden())
         return;
-    if (siteFolderOf(m_window) != m_folder)
+    if (siteFolderOf(m_window, m_folder) != m_folder)
         refresh();
     else
         markCurrentPage();
@@ -84,7 +99,7 @@ void SitePanel::followPage()
 
 void SitePanel::refresh()
 {
-    m_folder = siteFolderOf(m_window);
+    m_folder = siteFolderOf(m_window, m_folder);
     m_tree->clear();
     if (m_folder.isEmpty()) {
         watch({});
@@ -157,4 +172,72 @@ void SitePanel::openItem(QTreeWidgetItem *item)
     if (!m_window.askToSaveChanges())
         return;
     m_window.openPageFile(path);
+}
+
+void SitePanel::renameItem(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    const QString from = item->data(NameColumn, PathRole).toString();
+    if (!QFileInfo(from).isFile())
+        return;
+    const QDir root(m_folder);
+    const QString name = root.relativeFilePath(from);
+    CommonDialog &dialogs = m_window.commonDialog();
+    const QString title = tr("Rename or Move Page");
+    const std::optional<QString> answer =
+        dialogs.askText(&m_window, title, tr("New place of %1 in the site:").arg(name), name);
+    if (!answer || answer->trimmed().isEmpty())
+        return;
+    QString to = QDir::cleanPath(root.absoluteFilePath(answer->trimmed()));
+    if (!to.endsWith(QLatin1String(".qvif"), Qt::CaseInsensitive))
+        to += QLatin1String(".qvif");
+    if (to == from)
+        return;
+    if (root.relativeFilePath(to).startsWith(QLatin1String("../"))) {
+        dialogs.showError(&m_window, title, tr("%1 is outside the site").arg(*answer));
+        return;
+    }
+
+    const QString current = QFileInfo(m_window.pageFilePath()).absoluteFilePath();
+    auto plan = planPageMove(m_folder, from, to);
+    const auto changes = [&current](const PageMove &move) {
+        if (move.from == current)
+            return true;
+        for (const PageMove::Rewrite &rewrite : move.rewrites) {
+            if (rewrite.file == current)
+                return true;
+        }
+        return false;
+    };
+    // The page on the canvas is saved or its changes let go before its file changes.
+    if (const PageMove *move = std::get_if<PageMove>(&plan);
+        move && !m_window.pageFilePath().isEmpty() && changes(*move) &&
+        m_window.hasUnsavedChanges()) {
+        if (!m_window.askToSaveChanges())
+            return;
+        plan = planPageMove(m_folder, from, to);
+    }
+    if (const QString *reason = std::get_if<QString>(&plan)) {
+        dialogs.showError(&m_window, title, tr("%1 cannot be moved: %2").arg(name, *reason));
+        return;
+    }
+    const PageMove &move = std::get<PageMove>(plan);
+    QStringList changed;
+    for (const PageMove::Rewrite &rewrite : move.rewrites)
+        changed << QStringLiteral("  ") + root.relativeFilePath(rewrite.file);
+    QString question = tr("Move %1 to %2?").arg(name, root.relativeFilePath(to));
+    if (!changed.isEmpty())
+        question += QLatin1Char('\n') + tr("The links of these pages will be rewritten:") +
+                    QLatin1Char('\n') + changed.join(QLatin1Char('\n'));
+    if (!dialogs.askYesNo(&m_window, title, question))
+        return;
+    if (const std::optional<QString> failure = carryOut(move)) {
+        dialogs.showError(&m_window, title, tr("Nothing was changed: %1").arg(*failure));
+        return;
+    }
+    // The canvas shows the page as its file now says.
+    if (!m_window.pageFilePath().isEmpty() && changes(move))
+        m_window.openPageFile(move.from == current ? move.to : current);
+    refresh();
 }

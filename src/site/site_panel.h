@@ -37,6 +37,9 @@ public:
     void refresh();
     // Opens the page of an item, asking first about unsaved changes.
     void openItem(QTreeWidgetItem *item);
+    // Asks for a page's new name in the site and moves it there, rewriting every link to it once
+    // the user has seen the pages that change (F2).
+    void renameItem(QTreeWidgetItem *item);
 
 private:
     void followPage();
@@ -52,6 +55,6 @@ private:
     QString m_folder;
 };
 
-// The folder of the site of the page on the canvas: its file's folder, or empty when the page has
-// no file of this computer.
-QString siteFolderOf(const Form1 &window);
+// The folder of the site of the page on the canvas: the site given when the page is in it, or else
+// its file's folder; empty when the page has no file of this computer.
+QString siteFolderOf(const Form1 &window, const QString &site = QString());

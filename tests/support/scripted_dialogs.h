@@ -85,6 +85,13 @@ public:
         lastSuggestedSite = suggestedFolder;
         return siteAnswers.isEmpty() ? std::nullopt : siteAnswers.dequeue();
     }
+    QQueue<std::optional<QString>> textAnswers;
+    std::optional<QString> askText(QWidget *, const QString &, const QString &label,
+                                   const QString &) override
+    {
+        questions << label;
+        return textAnswers.isEmpty() ? std::nullopt : textAnswers.dequeue();
+    }
 };
 
 // Installs scripted dialogs in a window and keeps a pointer to them for the test.
