@@ -148,7 +148,11 @@ void CheckSiteCommand::show(const QList<SiteProblem> &problems, const QString &f
         item->setData(KindRole, problem.place.kind ? int(*problem.place.kind) : -1);
         item->setData(SlotRole, problem.place.slot);
     }
-    m_dock->show();
+    if (m_dock->isHidden()) {
+        m_dock->show();
+        // The canvas keeps most of the window.
+        m_window.resizeDocks({m_dock}, {qMax(80, m_window.height() / 5)}, Qt::Vertical);
+    }
     m_dock->raise();
 }
 
