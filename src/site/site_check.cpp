@@ -24,14 +24,18 @@
 
 namespace {
 
-// What one page gave: its problems, the pages of this computer it links to (absolute, clean
-// paths) and its web references.
+// What one page gave: its problems, the pages of the site it links to (by their places in the
+// list of the site's pages) and its web references.
 struct PageOutcome
 {
     QList<SiteProblem> problems;
-    QStringList linkedPages;
+    QList<int> linkedPages;
     QList<WebReference> webReferences;
 };
+
+// The place of each page of the site in the list of its pages, by its absolute, clean path. Only
+// read once made, by every thread of the check.
+using PagePlaces = QHash<QString, int>;
 
 // Local pictures, each read once however many pages name it, by every thread of the check.
 class PictureFiles
@@ -113,8 +117,9 @@ std::optional<int> lineOfStop(const QString &path, const QString &key)
 class PageChecker
 {
 public:
-    PageChecker(const QString &root, PictureFiles &pictures, const SiteCheckOptions &options)
-        : m_root(root), m_pictures(pictures),
+    PageChecker(const QString &root, const PagePlaces &pages, PictureFiles &pictures,
+                const SiteCheckOptions &options)
+        : m_root(root), m_pages(pages), m_pictures(pictures),
           m_measure(options.buttonFont.value_or(QGuiApplication::font()),
                     options.labelFont.value_or(QGuiApplication::font()))
     {}
@@ -211,6 +216,8 @@ private:
     {
         std::optional<QString> page;
         bool exists = false;
+        // The page's place among the site's pages; -1 for a page outside the site.
+        int place = -1;
         std::optional<QString> web;
     };
 
@@ -225,6 +232,7 @@ private:
             if (url->isLocalFile()) {
                 target.page = QDir::cleanPath(url->toLocalFile());
                 target.exists = QFileInfo(*target.page).isFile();
+                target.place = m_pages.value(*target.page, -1);
             } else {
                 target.web = url->toString();
             }
@@ -277,7 +285,8 @@ private:
             m_outcome.webReferences.append({*target.web, m_file, place, false});
         if (!target.page)
             return;
-        m_outcome.linkedPages.append(*target.page);
+        if (target.place >= 0)
+            m_outcome.linkedPages.append(target.place);
         if (!target.exists)
             report(place, ProblemCategory::BrokenLink,
                    QStringLiteral("%1 leads to %2, which does not exist")
@@ -285,6 +294,7 @@ private:
     }
 
     QDir m_root;
+    const PagePlaces &m_pages;
     PictureFiles &m_pictures;
     CaptionMeasure m_measure;
     QString m_file;
@@ -296,25 +306,21 @@ private:
 };
 
 // The pages that no link path from the home page reaches, when the site has one.
-QList<SiteProblem> orphans(const QString &root, const QStringList &files,
+QList<SiteProblem> orphans(const QString &root, const QStringList &files, const PagePlaces &pages,
                            const std::vector<PageOutcome> &outcomes)
 {
-    QHash<QString, qsizetype> pageAt;
-    for (qsizetype i = 0; i < files.size(); ++i)
-        pageAt.insert(QDir::cleanPath(root + QLatin1Char('/') + files[i]), i);
-    const auto home = pageAt.constFind(QDir::cleanPath(root + QLatin1Char('/') + HomePageName));
-    if (home == pageAt.cend())
+    const int home = pages.value(QDir::cleanPath(root + QLatin1Char('/') + HomePageName), -1);
+    if (home < 0)
         return {};
     std::vector<bool> reached(std::size_t(files.size()), false);
-    QList<qsizetype> waiting{*home};
-    reached[std::size_t(*home)] = true;
+    QList<int> waiting{home};
+    reached[std::size_t(home)] = true;
     while (!waiting.isEmpty()) {
-        const qsizetype page = waiting.takeLast();
-        for (const QString &target : outcomes[std::size_t(page)].linkedPages) {
-            const auto found = pageAt.constFind(target);
-            if (found != pageAt.cend() && !reached[std::size_t(*found)]) {
-                reached[std::size_t(*found)] = true;
-                waiting.append(*found);
+        const int page = waiting.takeLast();
+        for (const int target : outcomes[std::size_t(page)].linkedPages) {
+            if (!reached[std::size_t(target)]) {
+                reached[std::size_t(target)] = true;
+                waiting.append(target);
             }
         }
     }
@@ -348,6 +354,10 @@ SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options)
     SiteCheck check;
     check.pageCount = int(files.size());
 
+    PagePlaces pages;
+    pages.reserve(files.size());
+    for (int i = 0; i < files.size(); ++i)
+        pages.insert(QDir::cleanPath(root + QLatin1Char('/') + files[i]), i);
     PictureFiles pictures;
     std::vector<PageOutcome> outcomes(std::size_t(files.size()));
     std::atomic_int next = 0;
@@ -367,11 +377,11 @@ SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options)
     const int helpers =
         qBound(0, qMin(QThread::idealThreadCount(), 8) - 1, int(files.size() / PagesPerThread));
     // The fonts are resolved on this thread before any other thread measures with them.
-    PageChecker checker(root, pictures, options);
+    PageChecker checker(root, pages, pictures, options);
     std::vector<std::unique_ptr<QThread>> threads;
     for (int i = 0; i < helpers; ++i) {
         threads.emplace_back(QThread::create([&] {
-            PageChecker own(root, pictures, options);
+            PageChecker own(root, pages, pictures, options);
             work(own, false);
         }));
         threads.back()->start();
@@ -390,7 +400,7 @@ SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options)
         check.problems += outcome.problems;
         check.webReferences += outcome.webReferences;
     }
-    check.problems += orphans(root, files, outcomes);
+    check.problems += orphans(root, files, pages, outcomes);
     sortProblems(check.problems);
     return check;
 }
