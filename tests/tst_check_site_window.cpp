@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "editor/element_selection.h"
 #include "site/check_site_command.h"
+#include "support/http_server.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
@@ -25,6 +26,7 @@ private slots:
     void unsavedChangesAreAskedAboutFirst();
     void escapeCancelsTheCheck();
     void pageWithNoFileHasNoSite();
+    void webLinksAreCheckedWhenAsked();
 
 private:
     QString path(const QString &name) const { return m_site->filePath(name); }
@@ -140,6 +142,32 @@ void CheckSiteWindowTest::pageWithNoFileHasNoSite()
     QTest::keyClick(m_window.get(), Qt::Key_F7);
     QVERIFY(!m_window->checkSite->isRunning());
     QCOMPARE(m_window->statusText(), QString("No site to check: open a page of the site first"));
+}
+
+void CheckSiteWindowTest::webLinksAreCheckedWhenAsked()
+{
+    HttpServer server;
+    QVERIFY(server.listen());
+    server.setAnswer("/gone.qvif", HttpServer::Answer::error(404, "Not Found"));
+    write("index.qvif", TestPage()
+                            .title("Home")
+                            .button(1, "About", "about.qvif")
+                            .label(1, "Away", server.url("/gone.qvif")));
+    write("about.qvif", TestPage().title("About").button(1, "Home", "index.qvif"));
+    m_window->openPageFile(path("index.qvif"));
+
+    QTest::keyClick(m_window.get(), Qt::Key_F7);
+    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    QCOMPARE(m_window->statusText(), QString("0 problems in 2 pages"));
+    QCOMPARE(server.requests().size(), 0);
+
+    m_window->checkSite->webLinksAction()->setChecked(true);
+    QTest::keyClick(m_window.get(), Qt::Key_F7);
+    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    QCOMPARE(m_window->statusText(), QString("1 problems in 2 pages"));
+    QCOMPARE(problems()->item(0)->text(), "index.qvif:Label 1: broken-link: \"" +
+                                              server.url("/gone.qvif") +
+                                              "\": answered 404 Not Found");
 }
 
 QTEST_MAIN(CheckSiteWindowTest)
