@@ -10,6 +10,7 @@
 #include "picture_pace.h"
 #include "program_start.h"
 #include "revisit.h"
+#include "site_check.h"
 
 #include "app/common_dialog.h"
 #include "app/main_window.h"
@@ -386,6 +387,7 @@ void printSummary(const MedianReporter &reporter)
     printHostileInput(reporter);
     printRevisit(reporter);
     printGroupNudge(reporter);
+    printSiteCheck(reporter);
 #ifndef NDEBUG
     std::printf("\nThis is not a release build: the figures overstate the program's times.\n");
 #endif

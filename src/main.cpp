@@ -4,10 +4,14 @@
 #include "app/first_frame_report.h"
 #include "app/main_window.h"
 #include "app/termination_signals.h"
+#include "site/site_check_command.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -23,6 +27,12 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = readCommandLine(arguments, QDir::currentPath());
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
+    if (commandLine.siteCheck) {
+        chooseDisplaylessPlatform();
+        const QGuiApplication application(argc, argv);
+        return runSiteCheck(commandLine.siteCheck->folder, commandLine.siteCheck->online, stdout,
+                            stderr);
+    }
 
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));

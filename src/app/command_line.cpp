@@ -35,6 +35,18 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         QStringLiteral("Browse and edit pages of QV Internet Files (.qvif)."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption checkSiteOption(
+        QStringLiteral("check-site"),
+        QStringLiteral("Check every page of the site in DIR: links, pictures, captions and places. "
+                       "Prints one line per problem; exits with 0 when there is none, 1 when "
+                       "there are some, 2 when the folder cannot be checked."),
+        QStringLiteral("DIR"));
+    parser.addOption(checkSiteOption);
+    const QCommandLineOption onlineOption(
+        QStringLiteral("online"),
+        QStringLiteral("With --check-site, also ask the web about http and https links and "
+                       "pictures."));
+    parser.addOption(onlineOption);
     parser.addPositionalArgument(
         QStringLiteral("page"),
         QStringLiteral("A page file to edit, or an http, https or file address to browse."),
@@ -56,6 +68,20 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         std::printf("Quorvane %s\n", QUORVANE_VERSION);
         return {{}, 0};
     }
+
+    if (parser.isSet(checkSiteOption)) {
+        if (!parser.positionalArguments().isEmpty())
+            return fail(QStringLiteral("--check-site takes no page file or address"));
+        const QString folder = parser.value(checkSiteOption);
+        if (folder.isEmpty())
+            return fail(QStringLiteral("the folder to check is empty"));
+        return {{},
+                std::nullopt,
+                SiteCheckRequest{QDir(workingDirectory).absoluteFilePath(folder),
+                                 parser.isSet(onlineOption)}};
+    }
+    if (parser.isSet(onlineOption))
+        return fail(QStringLiteral("--online goes with --check-site"));
 
     const StartRequest request = startRequestFor(parser.positionalArguments(), workingDirectory);
     if (request.kind == StartRequest::Kind::Error)

@@ -26,12 +26,20 @@ struct StartRequest
 StartRequest startRequestFor(const QStringList &positionalArguments,
                              const QString &workingDirectory);
 
-// What the command line asks for: a start, or an exit with a status once --help, --version or an
-// error has been answered on the terminal.
+// --check-site DIR [--online]: a site to check with no window.
+struct SiteCheckRequest
+{
+    QString folder;
+    bool online = false;
+};
+
+// What the command line asks for: a start, a site to check, or an exit with a status once --help,
+// --version or an error has been answered on the terminal.
 struct CommandLine
 {
     StartRequest request;
     std::optional<int> exitStatus;
+    std::optional<SiteCheckRequest> siteCheck;
 };
 
 // Reads the whole command line, arguments[0] being the program. It needs no window system, so

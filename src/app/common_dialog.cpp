@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -187,6 +188,17 @@ std::optional<int> DesktopDialogs::askGridSize(QWidget *parent, int current)
         QInputDialog::getInt(parent, QObject::tr("Grid Size"),
                              QObject::tr("Grid spacing in pixels:"), current, 2, 500, 1, &chosen);
     return chosen ? std::optional<int>(size) : std::nullopt;
+}
+
+std::optional<QString> DesktopDialogs::askText(QWidget *parent, const QString &title,
+                                               const QString &label, const QString &initial)
+{
+    bool accepted = false;
+    const QString text =
+        QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return text;
 }
 
 void DesktopDialogs::showError(QWidget *parent, const QString &title, const QString &message)

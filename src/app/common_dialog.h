@@ -64,6 +64,13 @@ public:
     // The spacing of the editor's grid in pixels, from 2 to 500, starting from the one given.
     virtual std::optional<int> askGridSize(QWidget *, int) { return std::nullopt; }
 
+    // A line of text, starting from the text given: a page's new name in its site.
+    virtual std::optional<QString> askText(QWidget *, const QString &, const QString &,
+                                           const QString &)
+    {
+        return std::nullopt;
+    }
+
 private:
     QString m_filter;
 };
@@ -85,6 +92,8 @@ public:
     void showError(QWidget *parent, const QString &title, const QString &message) override;
     std::optional<SiteChoice> askSaveSite(QWidget *parent, const QString &suggestedFolder) override;
     std::optional<int> askGridSize(QWidget *parent, int current) override;
+    std::optional<QString> askText(QWidget *parent, const QString &title, const QString &label,
+                                   const QString &initial) override;
 };
 
 // "QV Internet Files (*.qvif)|*.qvif" in the form Qt's file dialogs take: "QV Internet Files

@@ -18,7 +18,10 @@
 #include "editor/selection_frame.h"
 #include "page/recovery_copy.h"
 #include "page/unsaved_changes.h"
+#include "site/check_site_command.h"
+#include "site/new_page_from_link.h"
 #include "site/save_site_command.h"
+#include "site/site_panel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -407,6 +410,20 @@ void Form1::createMenus()
     mnuView->addSeparator();
     mnuView->addActions(
         {findBar->findAction(), findBar->findNextAction(), findBar->findPreviousAction()});
+    sitePanel = new SitePanel(*this);
+    mnuView->addSeparator();
+    mnuView->addAction(sitePanel->action());
+
+    mnuSite = menuBar()->addMenu(tr("Site"));
+    mnuSite->setObjectName(QStringLiteral("mnuSite"));
+    checkSite = new CheckSiteCommand(*this);
+    mnuSite->addAction(checkSite->action());
+    mnuSite->addAction(checkSite->webLinksAction());
+    mnuNewPageFromLink =
+        mnuSite->addAction(tr("New Page from Link"), this, [this] { newPageFromLink(*this); });
+    mnuNewPageFromLink->setObjectName(QStringLiteral("mnuNewPageFromLink"));
+    mnuNewPageFromLink->setStatusTip(
+        tr("Make the missing page that the selected element links to, and open it"));
 
     bookmarks = new BookmarksMenu(*this, menuBar()->addMenu(tr("Bookmarks")));
 

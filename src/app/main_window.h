@@ -24,6 +24,7 @@
 class BookmarksMenu;
 class BrowserMouse;
 class Canvas;
+class CheckSiteCommand;
 class CanvasArea;
 class CommonDialog;
 class DebugView;
@@ -38,6 +39,7 @@ class PictureQueue;
 class RecoveryCopy;
 class SaveSiteCommand;
 class SelectionFrame;
+class SitePanel;
 class UnsavedChanges;
 class ZoomControl;
 struct StartRequest;
@@ -492,6 +494,12 @@ public:
     ZoomControl *zoom = nullptr;
     // File > Save Site As...
     SaveSiteCommand *saveSite = nullptr;
+    QMenu *mnuSite = nullptr;
+    // Site > Check Site
+    CheckSiteCommand *checkSite = nullptr;
+    QAction *mnuNewPageFromLink = nullptr;
+    // View > Site
+    SitePanel *sitePanel = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
     QLabel *pictureProgress = nullptr;
     // View > Show Grid, Snap to Grid and Snap to Elements.

@@ -90,6 +90,13 @@ public:
     {
         return gridSizeAnswers.isEmpty() ? std::nullopt : gridSizeAnswers.dequeue();
     }
+    QQueue<std::optional<QString>> textAnswers;
+    std::optional<QString> askText(QWidget *, const QString &, const QString &label,
+                                   const QString &) override
+    {
+        questions << label;
+        return textAnswers.isEmpty() ? std::nullopt : textAnswers.dequeue();
+    }
 };
 
 // Installs scripted dialogs in a window and keeps a pointer to them for the test.

@@ -1,0 +1,158 @@
+// Checking a site without the web: 1,000 pages of 100 elements each (34 buttons, 33 labels and 33
+// pictures, every one linked to another page, the pictures naming a few files of the site), and
+// ten times as many pages, which should take at most ten times as long.
+
+#include "site_check.h"
+
+#include "median_reporter.h"
+
+#include "page/page.h"
+#include "page/page_writer.h"
+#include "site/site_check.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int Buttons = 34;
+constexpr int Labels = 33;
+constexpr int Pictures = 33;
+constexpr int PictureFiles = 5;
+
+QString pageName(int page)
+{
+    return QStringLiteral("pages/%1/page%2.qvif").arg(page / 100).arg(page);
+}
+
+// The page's elements link to the pages after it, so that every page is reached from the home
+// page, and stand apart so that none covers another.
+Page sitePage(int page, int pages)
+{
+    Page content;
+    content.title = QStringLiteral("Page %1").arg(page);
+    content.colour = 16777215;
+    // Paths within the site, from the page's folder.
+    const QDir folder(QLatin1Char('/') +
+                      QFileInfo(page == 0 ? QStringLiteral("index.qvif") : pageName(page)).path());
+    const auto relative = [&folder](const QString &name) {
+        return folder.relativeFilePath(QLatin1Char('/') + name);
+    };
+    const auto linkTo = [&](int offset) {
+        const int target = (page + offset) % pages;
+        return relative(target == 0 ? QStringLiteral("index.qvif") : pageName(target));
+    };
+    for (int slot = 1; slot <= Buttons; ++slot) {
+        ButtonBlock &button = content.button(slot);
+        button.left = 10;
+        button.top = float(slot * 40);
+        button.caption = QStringLiteral("Button %1").arg(slot);
+        button.link = linkTo(slot);
+        button.shown = true;
+    }
+    for (int slot = 1; slot <= Labels; ++slot) {
+        LabelBlock &label = content.label(slot);
+        label.left = 120;
+        label.top = float(slot * 40);
+        label.width = 200;
+        label.height = 30;
+        label.caption = QStringLiteral("Label %1 says a few words").arg(slot);
+        label.link = linkTo(slot + Buttons);
+        label.shown = true;
+    }
+    for (int slot = 1; slot <= Pictures; ++slot) {
+        PictureBlock &picture = content.picture(slot);
+        picture.left = 340;
+        picture.top = float(slot * 40);
+        picture.width = 30;
+        picture.height = 30;
+        picture.source = relative(QStringLiteral("images/picture%1.png").arg(slot % PictureFiles));
+        picture.link = linkTo(slot + Buttons + Labels);
+        picture.shown = true;
+        picture.standsEmpty = true;
+    }
+    content.buttonCount = Buttons;
+    content.labelCount = Labels;
+    content.pictureCount = Pictures;
+    return content;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The sites are written once per size and kept for the run.
+const QTemporaryDir *siteOf(int pages)
+{
+    static std::map<int, std::unique_ptr<QTemporaryDir>> sites;
+    std::unique_ptr<QTemporaryDir> &site = sites[pages];
+    if (site)
+        return site.get();
+    site = std::make_unique<QTemporaryDir>();
+    QImage image(30, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    for (int i = 0; i < PictureFiles; ++i) {
+        const QString path = site->filePath(QStringLiteral("images/picture%1.png").arg(i));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!image.save(path))
+            return nullptr;
+    }
+    for (int page = 0; page < pages; ++page) {
+        const QString name = page == 0 ? QStringLiteral("index.qvif") : pageName(page);
+        if (!writeFile(site->filePath(name), encodePageText(writePage(sitePage(page, pages)))))
+            return nullptr;
+    }
+    return site.get();
+}
+
+void BM_CheckSite(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    const QTemporaryDir *site = siteOf(pages);
+    if (!site) {
+        state.SkipWithError("the site could not be written");
+        return;
+    }
+    SiteCheck check;
+    for (auto _ : state) {
+        check = checkSiteFiles(site->path());
+        benchmark::DoNotOptimize(check.problems.size());
+    }
+    if (check.pageCount != pages)
+        state.SkipWithError("the check did not find every page");
+    else if (!check.problems.isEmpty())
+        state.SkipWithError(
+            ("the site did not check clean: " + check.problems.first().line().toStdString())
+                .c_str());
+}
+BENCHMARK(BM_CheckSite)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+
+} // namespace
+
+void printSiteCheck(const MedianReporter &reporter)
+{
+    const std::optional<double> thousand = reporter.medianMilliseconds("BM_CheckSite/1000");
+    const std::optional<double> tenThousand = reporter.medianMilliseconds("BM_CheckSite/10000");
+    printFigure("site check: 1,000 pages of 100 elements, no web", thousand, "ms", "<= 1000 ms",
+                thousand && *thousand <= 1000);
+    const std::optional<double> growth = thousand && tenThousand && *thousand > 0
+                                             ? std::optional(*tenThousand / *thousand)
+                                             : std::nullopt;
+    printFigure("  10,000 pages over 1,000 pages", growth, "x", "<= 10 x", growth && *growth <= 10);
+}

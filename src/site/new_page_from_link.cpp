@@ -1,0 +1,75 @@
+#include "site/new_page_from_link.h"
+
+#include "app/common_dialog.h"
+#include "app/main_window.h"
+#include "browser/address.h"
+#include "page/page.h"
+#include "page/page_writer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+std::optional<QString> missingPageOfLink(const QString &link, const QString &pageAddress)
+{
+    if (link.isEmpty())
+        return std::nullopt;
+    const std::optional<QUrl> url =
+        urlOfAddress(completePageAddress(resolveReference(link, pageAddress)));
+    if (!url || !url->isLocalFile())
+        return std::nullopt;
+    const QString path = QDir::cleanPath(url->toLocalFile());
+    if (QFileInfo::exists(path))
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> createEmptyPage(const QString &path, const QString &title)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return Form1::tr("the folder %1 cannot be made")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    Page page;
+    page.title = title;
+    const QByteArray bytes = encodePageText(writePage(page));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+void newPageFromLink(Form1 &window)
+{
+    PageElement *element = window.BrowserMode ? nullptr : window.selectedElement();
+    const std::optional<QString> path =
+        element ? missingPageOfLink(element->tag(), window.pageAddress()) : std::nullopt;
+    if (!path) {
+        window.showStatus(
+            Form1::tr("Select an element whose link names a page of this computer that does "
+                      "not exist yet"));
+        return;
+    }
+    QString title;
+    if (const auto *button = dynamic_cast<const ElementButton *>(element))
+        title = button->caption();
+    else if (const auto *label = dynamic_cast<const ElementLabel *>(element))
+        title = label->caption();
+    else
+        title = QFileInfo(*path).completeBaseName();
+    if (!window.askToSaveChanges())
+        return;
+    if (const std::optional<QString> failure = createEmptyPage(*path, title)) {
+        window.commonDialog().showError(
+            &window, Form1::tr("New Page from Link"),
+            Form1::tr("%1 could not be made: %2").arg(QDir::toNativeSeparators(*path), *failure));
+        return;
+    }
+    window.openPageFile(*path);
+}

@@ -1,0 +1,406 @@
+#include "site/site_check.h"
+
+#include "browser/address.h"
+#include "browser/fetch.h"
+#include "browser/inet.h"
+#include "browser/picture_decoding.h"
+#include "page/page_reader.h"
+#include "page/page_text.h"
+#include "site/caption_fit.h"
+#include "site/page_layout_check.h"
+#include "site/site_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <QThread>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// What one page gave: its problems, the pages of the site it links to (by their places in the
+// list of the site's pages) and its web references.
+struct PageOutcome
+{
+    QList<SiteProblem> problems;
+    QList<int> linkedPages;
+    QList<WebReference> webReferences;
+};
+
+// The place of each page of the site in the list of its pages, by its absolute, clean path. Only
+// read once made, by every thread of the check.
+using PagePlaces = QHash<QString, int>;
+
+// Local pictures, each read once however many pages name it, by every thread of the check.
+class PictureFiles
+{
+public:
+    struct State
+    {
+        // Why the picture cannot be shown; empty when it can.
+        QString failure;
+        QSize size;
+    };
+
+    State check(const QString &path)
+    {
+        {
+            const QMutexLocker lock(&m_mutex);
+            if (const auto found = m_states.constFind(path); found != m_states.cend())
+                return *found;
+        }
+        // Read as the picture fetcher reads it, so that a picture counts as missing exactly when
+        // the page would not show it.
+        State state;
+        const TransferResult file =
+            readLocalFile(QUrl::fromLocalFile(path), Inet::PictureSizeLimit);
+        if (!file.ok()) {
+            state.failure = file.reason;
+        } else {
+            const DecodedPicture decoded = decodePicture(file.bytes);
+            state.failure = decoded.failure;
+            state.size = decoded.image.size();
+        }
+        const QMutexLocker lock(&m_mutex);
+        m_states.insert(path, state);
+        return state;
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, State> m_states;
+};
+
+QString quoted(const QString &reference)
+{
+    return QStringLiteral("\"%1\"").arg(reference);
+}
+
+// The line that the reading of a page stopped at, counted from 1: the last line of the key, or for
+// a slot past 100 the line of its kind's count. Nothing when no line has it.
+std::optional<int> lineOfStop(const QString &path, const QString &key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QStringList lines =
+        PageText::splitLines(PageText::decode(file.read(MaximumPageFileSize)));
+    const auto lastLineOf = [&lines](const QString &lineKey) -> std::optional<int> {
+        const QString start = lineKey + QLatin1Char('=');
+        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+            if (lines[i].startsWith(start))
+                return int(i + 1);
+        }
+        return std::nullopt;
+    };
+    if (const std::optional<int> line = lastLineOf(key))
+        return line;
+    qsizetype suffix = 0;
+    while (suffix < key.size() && key[suffix].isDigit())
+        ++suffix;
+    const QChar kind = suffix < key.size() ? key[suffix] : QChar();
+    if (kind == QLatin1Char('b'))
+        return lastLineOf(PageKeys::ButtonCount);
+    if (kind == QLatin1Char('l'))
+        return lastLineOf(PageKeys::LabelCount);
+    if (kind == QLatin1Char('p'))
+        return lastLineOf(PageKeys::PictureCount);
+    return lastLineOf(key);
+}
+
+class PageChecker
+{
+public:
+    PageChecker(const QString &root, const PagePlaces &pages, PictureFiles &pictures,
+                const SiteCheckOptions &options)
+        : m_root(root), m_pages(pages), m_pictures(pictures),
+          m_measure(options.buttonFont.value_or(QGuiApplication::font()),
+                    options.labelFont.value_or(QGuiApplication::font()))
+    {}
+
+    PageOutcome check(const QString &file)
+    {
+        m_file = file;
+        m_path = m_root.absoluteFilePath(file);
+        m_outcome = {};
+        // A reference resolves the same way from every page of a folder, and the pages come
+        // folder by folder: what the pages before found out holds for this one.
+        const QString folder = QFileInfo(m_path).path();
+        if (folder != m_folder) {
+            m_folder = folder;
+            m_links.clear();
+            m_pictureFiles.clear();
+        }
+        const PageFileReading reading = readPageFile(m_path);
+        if (reading.status != PageFileReading::Status::Read) {
+            report(ProblemPlace::page(), ProblemCategory::Unreadable,
+                   QStringLiteral("cannot be read: %1").arg(reading.error));
+            return std::move(m_outcome);
+        }
+        if (!reading.text.hasPageLines()) {
+            report(ProblemPlace::page(), ProblemCategory::Unreadable,
+                   QStringLiteral("holds no page lines"));
+            return std::move(m_outcome);
+        }
+        const PageReading page = readPage(reading.text);
+        if (!page.complete) {
+            const std::optional<int> line = lineOfStop(m_path, page.stoppedAt);
+            const QString where =
+                line ? QStringLiteral("line %1 (%2)").arg(*line).arg(page.stoppedAt)
+                     : page.stoppedAt;
+            report(ProblemPlace::page(), ProblemCategory::Unreadable,
+                   QStringLiteral("reading stops at %1: %2").arg(where, page.reason));
+        }
+        checkReferences(page.page);
+        const QList<ShownElement> elements =
+            shownElements(page.page, [this](const PictureBlock &picture) {
+                const std::optional<QString> file = localPicture(picture.source);
+                return file ? m_pictures.check(*file).size : QSize();
+            });
+        m_outcome.problems += layoutProblems(m_file, page.page, elements, m_measure);
+        return std::move(m_outcome);
+    }
+
+private:
+    void report(const ProblemPlace &place, const QString &category, const QString &detail)
+    {
+        m_outcome.problems.append({m_file, place, category, detail});
+    }
+
+    // A path for the user: relative to the site when the file is in it.
+    QString shownPath(const QString &path) const
+    {
+        const QString relative = m_root.relativeFilePath(path);
+        return relative.startsWith(QLatin1String("../")) ? QDir::toNativeSeparators(path)
+                                                         : relative;
+    }
+
+    // Where a picture reference leads: a file of this computer, a web address or nowhere.
+    struct PictureAddress
+    {
+        std::optional<QString> file;
+        std::optional<QString> web;
+    };
+
+    const PictureAddress &pictureAddress(const QString &reference)
+    {
+        if (const auto found = m_pictureFiles.constFind(reference); found != m_pictureFiles.cend())
+            return *found;
+        PictureAddress address;
+        const QString resolved = resolveReference(reference, m_path);
+        if (const std::optional<QUrl> url = urlOfAddress(resolved)) {
+            if (url->isLocalFile())
+                address.file = QDir::cleanPath(url->toLocalFile());
+            else
+                address.web = url->toString();
+        }
+        return *m_pictureFiles.insert(reference, address);
+    }
+
+    std::optional<QString> localPicture(const QString &reference)
+    {
+        if (reference.isEmpty())
+            return std::nullopt;
+        return pictureAddress(reference).file;
+    }
+
+    // Where a link leads once followed: a page file of this computer, whether it exists, or a web
+    // address.
+    struct LinkTarget
+    {
+        std::optional<QString> page;
+        bool exists = false;
+        // The page's place among the site's pages; -1 for a page outside the site.
+        int place = -1;
+        std::optional<QString> web;
+    };
+
+    const LinkTarget &linkTarget(const QString &link)
+    {
+        if (const auto found = m_links.constFind(link); found != m_links.cend())
+            return *found;
+        LinkTarget target;
+        // Followed as a click follows it: resolved against the page, then completed.
+        const QString address = completePageAddress(resolveReference(link, m_path));
+        if (const std::optional<QUrl> url = urlOfAddress(address)) {
+            if (url->isLocalFile()) {
+                target.page = QDir::cleanPath(url->toLocalFile());
+                target.exists = QFileInfo(*target.page).isFile();
+                target.place = m_pages.value(*target.page, -1);
+            } else {
+                target.web = url->toString();
+            }
+        }
+        return *m_links.insert(link, target);
+    }
+
+    void checkReferences(const Page &page)
+    {
+        checkPicture(ProblemPlace::page(), page.background);
+        for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+            const PictureBlock &picture = page.picture(slot);
+            if (!picture.shown)
+                continue;
+            const ProblemPlace place = ProblemPlace::element(ElementKind::Picture, slot);
+            checkPicture(place, picture.source);
+            checkLink(place, picture.link);
+        }
+        for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+            if (page.button(slot).shown)
+                checkLink(ProblemPlace::element(ElementKind::Button, slot), page.button(slot).link);
+        }
+        for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+            if (page.label(slot).shown)
+                checkLink(ProblemPlace::element(ElementKind::Label, slot), page.label(slot).link);
+        }
+    }
+
+    void checkPicture(const ProblemPlace &place, const QString &reference)
+    {
+        if (reference.isEmpty())
+            return;
+        const PictureAddress &address = pictureAddress(reference);
+        if (address.web)
+            m_outcome.webReferences.append({*address.web, m_file, place, true});
+        if (!address.file)
+            return;
+        const PictureFiles::State state = m_pictures.check(*address.file);
+        if (!state.failure.isEmpty())
+            report(place, ProblemCategory::MissingPicture,
+                   QStringLiteral("%1: %2").arg(quoted(reference), state.failure));
+    }
+
+    void checkLink(const ProblemPlace &place, const QString &link)
+    {
+        if (link.isEmpty())
+            return;
+        const LinkTarget &target = linkTarget(link);
+        if (target.web)
+            m_outcome.webReferences.append({*target.web, m_file, place, false});
+        if (!target.page)
+            return;
+        if (target.place >= 0)
+            m_outcome.linkedPages.append(target.place);
+        if (!target.exists)
+            report(place, ProblemCategory::BrokenLink,
+                   QStringLiteral("%1 leads to %2, which does not exist")
+                       .arg(quoted(link), shownPath(*target.page)));
+    }
+
+    QDir m_root;
+    const PagePlaces &m_pages;
+    PictureFiles &m_pictures;
+    CaptionMeasure m_measure;
+    QString m_file;
+    QString m_path;
+    PageOutcome m_outcome;
+    QString m_folder;
+    QHash<QString, LinkTarget> m_links;
+    QHash<QString, PictureAddress> m_pictureFiles;
+};
+
+// The pages that no link path from the home page reaches, when the site has one.
+QList<SiteProblem> orphans(const QString &root, const QStringList &files, const PagePlaces &pages,
+                           const std::vector<PageOutcome> &outcomes)
+{
+    const int home = pages.value(QDir::cleanPath(root + QLatin1Char('/') + HomePageName), -1);
+    if (home < 0)
+        return {};
+    std::vector<bool> reached(std::size_t(files.size()), false);
+    QList<int> waiting{home};
+    reached[std::size_t(home)] = true;
+    while (!waiting.isEmpty()) {
+        const int page = waiting.takeLast();
+        for (const int target : outcomes[std::size_t(page)].linkedPages) {
+            if (!reached[std::size_t(target)]) {
+                reached[std::size_t(target)] = true;
+                waiting.append(target);
+            }
+        }
+    }
+    QList<SiteProblem> problems;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (!reached[std::size_t(i)])
+            problems.append({files[i], ProblemPlace::page(), ProblemCategory::Orphan,
+                             QStringLiteral("no link path from %1 reaches it").arg(HomePageName)});
+    }
+    return problems;
+}
+
+} // namespace
+
+std::optional<QString> siteFolderProblem(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return QStringLiteral("no such folder: %1").arg(folder);
+    if (!info.isDir())
+        return QStringLiteral("not a folder: %1").arg(folder);
+    if (!info.isReadable() || !info.isExecutable() || !QDir(folder).isReadable())
+        return QStringLiteral("the folder cannot be read: %1").arg(folder);
+    return std::nullopt;
+}
+
+SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options)
+{
+    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    const QStringList files = sitePageFiles(root);
+    SiteCheck check;
+    check.pageCount = int(files.size());
+
+    PagePlaces pages;
+    pages.reserve(files.size());
+    for (int i = 0; i < files.size(); ++i)
+        pages.insert(QDir::cleanPath(root + QLatin1Char('/') + files[i]), i);
+    PictureFiles pictures;
+    std::vector<PageOutcome> outcomes(std::size_t(files.size()));
+    std::atomic_int next = 0;
+    std::atomic_int checked = 0;
+    const auto cancelled = [&options] { return options.cancel && options.cancel->load(); };
+    // Each thread takes the next page until none is left; every outcome has its own place.
+    const auto work = [&](PageChecker &checker, bool reports) {
+        for (int page = next++; page < files.size() && !cancelled(); page = next++) {
+            outcomes[std::size_t(page)] = checker.check(files[page]);
+            const int done = ++checked;
+            if (reports && options.progress)
+                options.progress(done, int(files.size()));
+        }
+    };
+    // A thread of its own is worth starting only for a site of some size.
+    constexpr int PagesPerThread = 32;
+    const int helpers =
+        qBound(0, qMin(QThread::idealThreadCount(), 8) - 1, int(files.size() / PagesPerThread));
+    // The fonts are resolved on this thread before any other thread measures with them.
+    PageChecker checker(root, pages, pictures, options);
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < helpers; ++i) {
+        threads.emplace_back(QThread::create([&] {
+            PageChecker own(root, pages, pictures, options);
+            work(own, false);
+        }));
+        threads.back()->start();
+    }
+    work(checker, true);
+    for (const std::unique_ptr<QThread> &thread : threads)
+        thread->wait();
+    if (options.progress)
+        options.progress(checked, int(files.size()));
+    if (cancelled()) {
+        check.cancelled = true;
+        return check;
+    }
+
+    for (PageOutcome &outcome : outcomes) {
+        check.problems += outcome.problems;
+        check.webReferences += outcome.webReferences;
+    }
+    check.problems += orphans(root, files, pages, outcomes);
+    sortProblems(check.problems);
+    return check;
+}

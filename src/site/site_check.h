@@ -1,0 +1,56 @@
+#pragma once
+
+#include "site/site_problem.h"
+
+#include <QFont>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+// An http or https address that a page of the site names, which only the web can tell about.
+struct WebReference
+{
+    QString address;
+    QString file;
+    ProblemPlace place;
+    bool picture = false;
+};
+
+// What checking a site's page files found.
+struct SiteCheck
+{
+    QList<SiteProblem> problems;
+    int pageCount = 0;
+    // Every web link and picture, for a check of the web to ask about.
+    QList<WebReference> webReferences;
+    bool cancelled = false;
+};
+
+struct SiteCheckOptions
+{
+    // The fonts the canvas draws buttons and labels with; the application's when not given.
+    std::optional<QFont> buttonFont;
+    std::optional<QFont> labelFont;
+    // Told after each page with the pages checked and the pages in all, on the calling thread.
+    std::function<void(int checked, int total)> progress;
+    // Set from any thread to stop the check; it ends soon after with `cancelled` set.
+    const std::atomic_bool *cancel = nullptr;
+};
+
+// Why a folder cannot be checked as a site (it does not exist, is no folder or cannot be read), or
+// nothing when it can.
+std::optional<QString> siteFolderProblem(const QString &folder);
+
+// Checks every page file of the site in the folder (see sitePageFiles) without the web: links to
+// pages of this computer, local pictures, pages no link reaches from the home page, captions,
+// places, covered links and pages that cannot be read whole. Reads pages with the page reader and
+// never touches a widget, so it may run on any thread, though a QGuiApplication must exist for the
+// fonts that captions are measured with; it uses the computer's cores. The problems
+// come sorted.
+SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options = {});
+
+// The home page of a site: index.qvif in its folder.
+inline const QString HomePageName = QStringLiteral("index.qvif");

@@ -1,0 +1,39 @@
+#include "site/site_check_command.h"
+
+#include "site/site_check.h"
+#include "site/web_link_check.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+
+void chooseDisplaylessPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int runSiteCheck(const QString &folder, bool online, std::FILE *output, std::FILE *errors)
+{
+    if (const std::optional<QString> problem = siteFolderProblem(folder)) {
+        std::fprintf(errors, "quorvane: %s\n", qPrintable(*problem));
+        return 2;
+    }
+    SiteCheck check = checkSiteFiles(folder);
+    if (online && !check.webReferences.isEmpty()) {
+        WebLinkCheck web(check.webReferences);
+        QEventLoop loop;
+        QObject::connect(&web, &WebLinkCheck::finished, &loop, &QEventLoop::quit);
+        web.start();
+        if (!web.isFinished())
+            loop.exec();
+        check.problems += web.problems();
+        sortProblems(check.problems);
+    }
+    for (const SiteProblem &problem : check.problems)
+        std::fprintf(output, "%s\n", problem.line().toLocal8Bit().constData());
+    std::fprintf(output, "%lld problems in %d pages\n", qlonglong(check.problems.size()),
+                 check.pageCount);
+    std::fflush(output);
+    return check.problems.isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,243 @@
+#include "site/site_panel.h"
+
+#include "app/common_dialog.h"
+#include "app/main_window.h"
+#include "browser/address.h"
+#include "page/page_text.h"
+#include "site/page_move.h"
+#include "site/site_files.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+
+QString titleOf(const QString &path)
+{
+    return readPageFile(path).text.value(PageKeys::Title);
+}
+
+} // namespace
+
+QString siteFolderOf(const Form1 &window, const QString &site)
+{
+    QString page = window.pageFilePath();
+    if (page.isEmpty() && kindOfAddress(window.pageAddress()) == AddressKind::Local) {
+        if (const std::optional<QUrl> url = urlOfAddress(window.pageAddress()))
+            page = url->toLocalFile();
+    }
+    if (page.isEmpty())
+        return {};
+    const QString folder = QFileInfo(page).absolutePath();
+    // A page of a subfolder stays in the site it was opened from.
+    if (!site.isEmpty() && !QDir(site).relativeFilePath(folder).startsWith(QLatin1String("..")))
+        return site;
+    return folder;
+}
+
+SitePanel::SitePanel(Form1 &window)
+    : QObject(&window), m_window(window), m_dock(new QDockWidget(tr("Site"), &window)),
+      m_tree(new QTreeWidget(m_dock))
+{
+    m_dock->setObjectName(QStringLiteral("siteDock"));
+    m_tree->setObjectName(QStringLiteral("tvwSite"));
+    m_tree->setHeaderLabels({tr("Page"), tr("Title")});
+    m_tree->header()->setSectionResizeMode(NameColumn, QHeaderView::ResizeToContents);
+    m_dock->setWidget(m_tree);
+    window.addDockWidget(Qt::LeftDockWidgetArea, m_dock);
+    m_dock->hide();
+
+    QAction *toggle = m_dock->toggleViewAction();
+    toggle->setObjectName(QStringLiteral("mnuViewSite"));
+    toggle->setStatusTip(tr("Show the pages of the site beside the canvas"));
+
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(100);
+    connect(&m_settle, &QTimer::timeout, this, &SitePanel::refresh);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_settle,
+            qOverload<>(&QTimer::start));
+    connect(m_tree, &QTreeWidget::itemActivated, this, &SitePanel::openItem);
+    auto *rename = new QAction(tr("Rename or Move Page..."), m_tree);
+    rename->setObjectName(QStringLiteral("mnuRenamePage"));
+    rename->setShortcut(QKeySequence(Qt::Key_F2));
+    rename->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(rename, &QAction::triggered, this, [this] { renameItem(m_tree->currentItem()); });
+    m_tree->addAction(rename);
+    // F2 renames the page, not the item's text.
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Every page the window shows or saves names itself in the title bar.
+    connect(&window, &QWidget::windowTitleChanged, this, &SitePanel::followPage);
+    connect(m_dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            followPage();
+    });
+}
+
+QAction *SitePanel::action() const
+{
+    return m_dock->toggleViewAction();
+}
+
+void SitePanel::followPage()
+{
+    if (m_dock->isHidden())
+        return;
+    if (siteFolderOf(m_window, m_folder) != m_folder)
+        refresh();
+    else
+        markCurrentPage();
+}
+
+void SitePanel::refresh()
+{
+    m_folder = siteFolderOf(m_window, m_folder);
+    m_tree->clear();
+    if (m_folder.isEmpty()) {
+        watch({});
+        return;
+    }
+    const QDir root(m_folder);
+    QHash<QString, QTreeWidgetItem *> folders;
+    QStringList watched{m_folder};
+    // The item of a folder, made with its parents on first use; the site's own folder is the top.
+    const auto folderItem = [&](const QString &relative, const auto &self) -> QTreeWidgetItem * {
+        if (relative.isEmpty() || relative == QLatin1String("."))
+            return m_tree->invisibleRootItem();
+        if (QTreeWidgetItem *found = folders.value(relative))
+            return found;
+        const QFileInfo info(relative);
+        auto *item = new QTreeWidgetItem(self(info.path(), self), {info.fileName() + '/'});
+        item->setData(NameColumn, PathRole, root.absoluteFilePath(relative));
+        folders.insert(relative, item);
+        watched << root.absoluteFilePath(relative);
+        return item;
+    };
+    for (const QString &file : sitePageFiles(m_folder)) {
+        const QFileInfo info(file);
+        const QString path = root.absoluteFilePath(file);
+        auto *item = new QTreeWidgetItem(folderItem(info.path(), folderItem),
+                                         {info.fileName(), titleOf(path)});
+        item->setData(NameColumn, PathRole, path);
+    }
+    // Folders without pages are watched too: a page may be added to one.
+    QDirIterator subfolders(m_folder, QDir::Dirs | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+    while (subfolders.hasNext())
+        watched << subfolders.next();
+    watch(watched);
+    m_tree->expandAll();
+    markCurrentPage();
+}
+
+void SitePanel::watch(const QStringList &folders)
+{
+    if (!m_watcher.directories().isEmpty())
+        m_watcher.removePaths(m_watcher.directories());
+    if (!folders.isEmpty())
+        m_watcher.addPaths(folders);
+}
+
+void SitePanel::markCurrentPage()
+{
+    const QString current = QFileInfo(m_window.pageFilePath()).absoluteFilePath();
+    for (QTreeWidgetItemIterator each(m_tree); *each; ++each) {
+        QTreeWidgetItem *item = *each;
+        const bool marked =
+            !m_window.pageFilePath().isEmpty() && item->data(NameColumn, PathRole) == current;
+        QFont font = item->font(NameColumn);
+        font.setBold(marked);
+        item->setFont(NameColumn, font);
+        item->setFont(TitleColumn, font);
+        if (marked)
+            m_tree->setCurrentItem(item);
+    }
+}
+
+void SitePanel::openItem(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    const QString path = item->data(NameColumn, PathRole).toString();
+    if (!QFileInfo(path).isFile() || path == QFileInfo(m_window.pageFilePath()).absoluteFilePath())
+        return;
+    if (!m_window.askToSaveChanges())
+        return;
+    m_window.openPageFile(path);
+}
+
+void SitePanel::renameItem(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    const QString from = item->data(NameColumn, PathRole).toString();
+    if (!QFileInfo(from).isFile())
+        return;
+    const QDir root(m_folder);
+    const QString name = root.relativeFilePath(from);
+    CommonDialog &dialogs = m_window.commonDialog();
+    const QString title = tr("Rename or Move Page");
+    const std::optional<QString> answer =
+        dialogs.askText(&m_window, title, tr("New place of %1 in the site:").arg(name), name);
+    if (!answer || answer->trimmed().isEmpty())
+        return;
+    QString to = QDir::cleanPath(root.absoluteFilePath(answer->trimmed()));
+    if (!to.endsWith(QLatin1String(".qvif"), Qt::CaseInsensitive))
+        to += QLatin1String(".qvif");
+    if (to == from)
+        return;
+    if (root.relativeFilePath(to).startsWith(QLatin1String("../"))) {
+        dialogs.showError(&m_window, title, tr("%1 is outside the site").arg(*answer));
+        return;
+    }
+
+    const QString current = QFileInfo(m_window.pageFilePath()).absoluteFilePath();
+    auto plan = planPageMove(m_folder, from, to);
+    const auto changes = [&current](const PageMove &move) {
+        if (move.from == current)
+            return true;
+        for (const PageMove::Rewrite &rewrite : move.rewrites) {
+            if (rewrite.file == current)
+                return true;
+        }
+        return false;
+    };
+    // The page on the canvas is saved or its changes let go before its file changes.
+    if (const PageMove *move = std::get_if<PageMove>(&plan);
+        move && !m_window.pageFilePath().isEmpty() && changes(*move) &&
+        m_window.hasUnsavedChanges()) {
+        if (!m_window.askToSaveChanges())
+            return;
+        plan = planPageMove(m_folder, from, to);
+    }
+    if (const QString *reason = std::get_if<QString>(&plan)) {
+        dialogs.showError(&m_window, title, tr("%1 cannot be moved: %2").arg(name, *reason));
+        return;
+    }
+    const PageMove &move = std::get<PageMove>(plan);
+    QStringList changed;
+    for (const PageMove::Rewrite &rewrite : move.rewrites)
+        changed << QStringLiteral("  ") + root.relativeFilePath(rewrite.file);
+    QString question = tr("Move %1 to %2?").arg(name, root.relativeFilePath(to));
+    if (!changed.isEmpty())
+        question += QLatin1Char('\n') + tr("The links of these pages will be rewritten:") +
+                    QLatin1Char('\n') + changed.join(QLatin1Char('\n'));
+    if (!dialogs.askYesNo(&m_window, title, question))
+        return;
+    if (const std::optional<QString> failure = carryOut(move)) {
+        dialogs.showError(&m_window, title, tr("Nothing was changed: %1").arg(*failure));
+        return;
+    }
+    // The canvas shows the page as its file now says.
+    if (!m_window.pageFilePath().isEmpty() && changes(move))
+        m_window.openPageFile(move.from == current ? move.to : current);
+    refresh();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QTimer>
+
+class Form1;
+class QAction;
+class QDockWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// View > Site: a dock beside the canvas with the pages of the site of the page on the canvas, as a
+// tree by folder, each with its title. The page on the canvas is marked; a double-click opens a
+// page, asking first about unsaved changes. Pages added, removed or renamed on disk show without
+// a restart.
+class SitePanel : public QObject
+{
+    Q_OBJECT
+public:
+    // Columns of the tree.
+    enum Column
+    {
+        NameColumn,
+        TitleColumn
+    };
+
+    explicit SitePanel(Form1 &window);
+
+    QAction *action() const;
+    QDockWidget *dock() const { return m_dock; }
+    QTreeWidget *tree() const { return m_tree; }
+    QString folder() const { return m_folder; }
+
+    // Reads the site's pages again, or those of another site when the page on the canvas belongs
+    // to one.
+    void refresh();
+    // Opens the page of an item, asking first about unsaved changes.
+    void openItem(QTreeWidgetItem *item);
+    // Asks for a page's new name in the site and moves it there, rewriting every link to it once
+    // the user has seen the pages that change (F2).
+    void renameItem(QTreeWidgetItem *item);
+
+private:
+    void followPage();
+    void watch(const QStringList &folders);
+    void markCurrentPage();
+
+    Form1 &m_window;
+    QDockWidget *m_dock;
+    QTreeWidget *m_tree;
+    QFileSystemWatcher m_watcher;
+    // Changes on disk come in bursts: the tree is read again once they settle.
+    QTimer m_settle;
+    QString m_folder;
+};
+
+// The folder of the site of the page on the canvas: the site given when the page is in it, or else
+// its file's folder; empty when the page has no file of this computer.
+QString siteFolderOf(const Form1 &window, const QString &site = QString());

@@ -1,0 +1,174 @@
+#include "app/main_window.h"
+#include "editor/element_selection.h"
+#include "site/check_site_command.h"
+#include "support/http_server.h"
+#include "support/page_fixtures.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_pages.h"
+
+#include <QDockWidget>
+#include <QListWidget>
+#include <QtTest>
+
+#include <memory>
+
+// Site > Check Site in the window: the check runs beside the window, its problems fill a dock, and
+// a double-click on one opens its page with its element selected.
+class CheckSiteWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void problemOpensItsPageAndSelectsItsElement();
+    void unsavedChangesAreAskedAboutFirst();
+    void escapeCancelsTheCheck();
+    void pageWithNoFileHasNoSite();
+    void webLinksAreCheckedWhenAsked();
+
+private:
+    QString path(const QString &name) const { return m_site->filePath(name); }
+    void write(const QString &name, const TestPage &page)
+    {
+        QDir().mkpath(QFileInfo(path(name)).absolutePath());
+        QVERIFY(writeBytes(path(name), page.bytes()));
+    }
+    QListWidget *problems() const
+    {
+        return m_window->findChild<QListWidget *>(QStringLiteral("lstProblems"));
+    }
+    // A double-click is a click and then a second press, as a mouse sends it.
+    static void doubleClick(QListWidgetItem *item)
+    {
+        QListWidget *list = item->listWidget();
+        const QPoint centre = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    }
+    // Opens the home page and checks its site with F7.
+    void checkFromHome();
+
+    std::unique_ptr<QTemporaryDir> m_site;
+    std::unique_ptr<Form1> m_window;
+    ScriptedDialogs *m_dialogs = nullptr;
+};
+
+void CheckSiteWindowTest::init()
+{
+    m_site = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_site->isValid());
+    write("index.qvif", TestPage().title("Home").button(1, "About", "about.qvif"));
+    write("about.qvif",
+          TestPage().title("About").button(1, "Home", "index.qvif").button(2, "Gone", "gone.qvif"));
+    m_window = std::make_unique<Form1>();
+    m_dialogs = scriptDialogs(*m_window);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->Timer1->stop();
+}
+
+void CheckSiteWindowTest::cleanup()
+{
+    m_window.reset();
+    m_site.reset();
+}
+
+void CheckSiteWindowTest::checkFromHome()
+{
+    m_window->openPageFile(path("index.qvif"));
+    QCOMPARE(m_window->PageTitle, QString("Home"));
+    QTest::keyClick(m_window.get(), Qt::Key_F7);
+    QTRY_VERIFY(!m_window->checkSite->isRunning());
+}
+
+void CheckSiteWindowTest::problemOpensItsPageAndSelectsItsElement()
+{
+    checkFromHome();
+    QListWidget *list = problems();
+    QVERIFY(list);
+    QTRY_COMPARE(list->count(), 1);
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->item(0)->text(),
+             QString("about.qvif:Button 2: broken-link: \"gone.qvif\" leads to gone.qvif, which "
+                     "does not exist"));
+    QCOMPARE(m_window->statusText(), QString("1 problems in 2 pages"));
+
+    doubleClick(list->item(0));
+    QTRY_COMPARE(m_window->pageFilePath(), path("about.qvif"));
+    QCOMPARE(m_window->PageTitle, QString("About"));
+    QCOMPARE(m_window->selection().primary(), (ElementRef{ElementKind::Button, 2}));
+
+    // Mended, the site checks clean.
+    write("gone.qvif", TestPage().title("Gone").button(1, "Back", "about.qvif"));
+    QTest::keyClick(m_window.get(), Qt::Key_F7);
+    QTRY_COMPARE(m_window->statusText(), QString("0 problems in 3 pages"));
+    QCOMPARE(list->count(), 0);
+}
+
+void CheckSiteWindowTest::unsavedChangesAreAskedAboutFirst()
+{
+    checkFromHome();
+    QTRY_COMPARE(problems()->count(), 1);
+    m_window->txtTitle->setText("Changed");
+    QTest::mouseClick(m_window->cmdApply, Qt::LeftButton);
+    QVERIFY(m_window->hasUnsavedChanges());
+
+    m_dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Cancel);
+    doubleClick(problems()->item(0));
+    QCOMPARE(m_dialogs->questions.size(), 1);
+    QCOMPARE(m_window->pageFilePath(), path("index.qvif"));
+    QCOMPARE(m_window->PageTitle, QString("Changed"));
+}
+
+void CheckSiteWindowTest::escapeCancelsTheCheck()
+{
+    // Enough pages that the check is still on its way when Escape comes.
+    for (int i = 0; i < 2000; ++i)
+        write(QString("many/page%1.qvif").arg(i),
+              TestPage().title("Many").button(1, "Home", "../"));
+    m_window->openPageFile(path("index.qvif"));
+    QTest::keyClick(m_window.get(), Qt::Key_F7);
+    QVERIFY(m_window->checkSite->isRunning());
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    QCOMPARE(m_window->statusText(), QString("Site check cancelled"));
+    QCOMPARE(problems()->count(), 0);
+}
+
+void CheckSiteWindowTest::pageWithNoFileHasNoSite()
+{
+    QTest::keyClick(m_window.get(), Qt::Key_F7);
+    QVERIFY(!m_window->checkSite->isRunning());
+    QCOMPARE(m_window->statusText(), QString("No site to check: open a page of the site first"));
+}
+
+void CheckSiteWindowTest::webLinksAreCheckedWhenAsked()
+{
+    HttpServer server;
+    QVERIFY(server.listen());
+    server.setAnswer("/gone.qvif", HttpServer::Answer::error(404, "Not Found"));
+    write("index.qvif", TestPage()
+                            .title("Home")
+                            .button(1, "About", "about.qvif")
+                            .label(1, "Away", server.url("/gone.qvif")));
+    write("about.qvif", TestPage().title("About").button(1, "Home", "index.qvif"));
+    m_window->openPageFile(path("index.qvif"));
+
+    QTest::keyClick(m_window.get(), Qt::Key_F7);
+    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    QCOMPARE(m_window->statusText(), QString("0 problems in 2 pages"));
+    QCOMPARE(server.requests().size(), 0);
+
+    m_window->checkSite->webLinksAction()->setChecked(true);
+    QTest::keyClick(m_window.get(), Qt::Key_F7);
+    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    QCOMPARE(m_window->statusText(), QString("1 problems in 2 pages"));
+    QCOMPARE(problems()->item(0)->text(), "index.qvif:Label 1: broken-link: \"" +
+                                              server.url("/gone.qvif") +
+                                              "\": answered 404 Not Found");
+}
+
+QTEST_MAIN(CheckSiteWindowTest)
+#include "tst_check_site_window.moc"

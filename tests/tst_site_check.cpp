@@ -1,0 +1,250 @@
+#include "site/site_files.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using SiteFiles = QMap<QString, QByteArray>;
+
+namespace {
+
+// A page's text from its lines, each kind's count given first.
+QByteArray page(int buttons, int labels, int pictures, const QStringList &lines)
+{
+    QStringList all{QStringLiteral("ButtonNum=%1").arg(buttons),
+                    QStringLiteral("LabelNum=%1").arg(labels),
+                    QStringLiteral("PictureNum=%1").arg(pictures), QStringLiteral("Title=Page"),
+                    QStringLiteral("Color=16777215")};
+    all += lines;
+    return all.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+QByteArray button(int slot, int x, int y, int width, int height, const QString &caption,
+                  const QString &link = QString())
+{
+    return QStringLiteral("%1bx=%2\n%1by=%3\n%1bwidth=%4\n%1bheight=%5\n%1bcap=%6\n%1blink=%7")
+        .arg(slot)
+        .arg(x)
+        .arg(y)
+        .arg(width)
+        .arg(height)
+        .arg(caption, link)
+        .toUtf8();
+}
+
+QByteArray pngPicture()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+struct Run
+{
+    int exitStatus = -1;
+    QStringList output;
+    QString errors;
+};
+
+// The real program, with no display at all.
+Run checkSite(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(QUORVANE_BINARY), QStringList{"--check-site"} + arguments);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitStatus = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class SiteCheckTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageFiles();
+    void problems_data();
+    void problems();
+    void cannotCheck_data();
+    void cannotCheck();
+    void demoSiteHasNoProblem();
+};
+
+void SiteCheckTest::pageFiles()
+{
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    for (const char *name : {"index.qvif", "b/Deep.QVIF", "a/c/page.qvif", ".hidden.qvif",
+                             "notes.txt", "page.qvif.bak", "z.Qvif"})
+        QVERIFY(writeFile(site.filePath(QString::fromLatin1(name)), "Title=x\n"));
+    QTemporaryDir outside;
+    QVERIFY(writeFile(outside.filePath(QStringLiteral("far.qvif")), "Title=x\n"));
+    // A link to a folder is not walked into, not even one that leads back up the tree.
+    QVERIFY(QFile::link(outside.path(), site.filePath(QStringLiteral("linked"))));
+    QVERIFY(QFile::link(site.path(), site.filePath(QStringLiteral("a/loop"))));
+
+    QCOMPARE(sitePageFiles(site.path()),
+             (QStringList{".hidden.qvif", "a/c/page.qvif", "b/Deep.QVIF", "index.qvif", "z.Qvif"}));
+}
+
+void SiteCheckTest::problems_data()
+{
+    QTest::addColumn<SiteFiles>("files");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("exitStatus");
+
+    const QByteArray picture = pngPicture();
+    QTest::newRow("no problem")
+        << SiteFiles{{"index.qvif", page(1, 0, 1,
+                                         {button(1, 10, 10, 120, 40, "About", "about.qvif"),
+                                          "1px=0\n1py=60\n1pwidth=0\n1pheight=0\n"
+                                          "1ppicture=images/a.png\n1plink=sub/"})},
+                     {"about.qvif",
+                      page(1, 0, 0, {button(1, 10, 10, 120, 40, "Home", "index.qvif")})},
+                     {"sub/index.qvif", page(1, 0, 0, {button(1, 10, 10, 120, 40, "Up", "../")})},
+                     {"images/a.png", picture}}
+        << QStringList{"0 problems in 3 pages"} << 0;
+    QTest::newRow("broken-link")
+        << SiteFiles{{"index.qvif", page(2, 0, 0,
+                                         {button(1, 10, 10, 120, 40, "Gone", "gone.qvif"),
+                                          button(2, 10, 60, 120, 40, "Folder", "nowhere/")})}}
+        << QStringList{"index.qvif:Button 1: broken-link: \"gone.qvif\" leads to gone.qvif, which "
+                       "does not exist",
+                       "index.qvif:Button 2: broken-link: \"nowhere/\" leads to "
+                       "nowhere/index.qvif, which does not exist",
+                       "2 problems in 1 pages"}
+        << 1;
+    QTest::newRow("missing-picture")
+        << SiteFiles{{"a.qvif", page(0, 0, 1,
+                                     {"Background=words.png", "1px=0\n1py=0\n1pwidth=10\n"
+                                                              "1pheight=10\n1ppicture=none.png"})},
+                     {"words.png", "not a picture"}}
+        << QStringList{"a.qvif:Page: missing-picture: \"words.png\": not a picture in a format "
+                       "this program reads",
+                       "a.qvif:Picture 1: missing-picture: \"none.png\": no such file",
+                       "2 problems in 1 pages"}
+        << 1;
+    QTest::newRow("orphan")
+        << SiteFiles{{"index.qvif", page(1, 0, 0, {button(1, 10, 10, 120, 40, "Next", "b.qvif")})},
+                     {"b.qvif", page(0, 0, 0, {})},
+                     {"lonely.qvif", page(0, 0, 0, {})},
+                     {"old/index.qvif", page(1, 0, 0, {button(1, 10, 10, 120, 40, "Home", "../")})}}
+        << QStringList{"lonely.qvif:Page: orphan: no link path from index.qvif reaches it",
+                       "old/index.qvif:Page: orphan: no link path from index.qvif reaches it",
+                       "2 problems in 4 pages"}
+        << 1;
+    QTest::newRow("clipped")
+        << SiteFiles{{"a.qvif",
+                      page(2, 2, 0,
+                           {button(1, 10, 10, 30, 30, "A caption far too long for its button"),
+                            button(2, 10, 50, 200, 40, "Fits"),
+                            "1lx=10\n1ly=100\n1lwidth=60\n1lheight=14\n1lcap=Many words that "
+                            "wrap onto lines the label has no room for\n1lfontsize=12",
+                            "2lx=10\n2ly=150\n2lwidth=300\n2lheight=60\n2lcap=Fits well"})}}
+        << QStringList{"a.qvif:Button 1: clipped: \"A caption far too long for its button\" does "
+                       "not fit its box of 30 x 30",
+                       "a.qvif:Label 1: clipped: \"Many words that wrap onto lines the labe...\" "
+                       "does not fit its box of 60 x 14 at 12 pt",
+                       "2 problems in 1 pages"}
+        << 1;
+    QTest::newRow("off-page")
+        << SiteFiles{{"a.qvif",
+                      page(3, 0, 0,
+                           {button(1, -10, 5, 50, 20, "A"), button(2, 5, -30, 50, 20, "B"),
+                            button(3, -60, -1, 50, 20, "C")})}}
+        << QStringList{"a.qvif:Button 1: off-page: at -10, 5, partly left of the canvas",
+                       "a.qvif:Button 2: off-page: at 5, -30, wholly above the canvas",
+                       "a.qvif:Button 3: off-page: at -60, -1, wholly left of and above the canvas",
+                       "3 problems in 1 pages"}
+        << 1;
+    QTest::newRow("covered")
+        << SiteFiles{{"a.qvif", page(2, 1, 0,
+                                     {button(1, 10, 10, 50, 20, "Hidden", "a.qvif"),
+                                      button(2, 100, 10, 50, 20, "Seen", "a.qvif"),
+                                      "1lx=0\n1ly=0\n1lwidth=90\n1lheight=90\n1lcap=Over"})}}
+        << QStringList{"a.qvif:Button 1: covered: Label 1 covers it wholly",
+                       "1 problems in 1 pages"}
+        << 1;
+    QTest::newRow("unreadable")
+        << SiteFiles{{"bad.qvif", "ButtonNum=1\r\n1bx=ten\r\n"},
+                     {"full.qvif", "ButtonNum=150\r\nLabelNum=0\r\nPictureNum=0\r\n"},
+                     {"words.qvif", "Dear reader,\nthis is no page.\n"}}
+        << QStringList{"bad.qvif:Page: unreadable: reading stops at line 2 (1bx): not a number",
+                       "full.qvif:Page: unreadable: reading stops at line 1 (101bcap): the count "
+                       "passes slot 100",
+                       "words.qvif:Page: unreadable: holds no page lines", "3 problems in 3 pages"}
+        << 1;
+}
+
+void SiteCheckTest::problems()
+{
+    QFETCH(SiteFiles, files);
+    QFETCH(QStringList, expected);
+    QFETCH(int, exitStatus);
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        QVERIFY(writeFile(site.filePath(file.key()), file.value()));
+
+    const Run run = checkSite({site.path()});
+    QCOMPARE(run.output, expected);
+    QCOMPARE(run.exitStatus, exitStatus);
+    QCOMPARE(run.errors, QString());
+}
+
+void SiteCheckTest::cannotCheck_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no such folder") << "missing"
+                                    << "no such folder";
+    QTest::newRow("a file") << "page.qvif"
+                            << "not a folder";
+}
+
+void SiteCheckTest::cannotCheck()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir place;
+    QVERIFY(writeFile(place.filePath(QStringLiteral("page.qvif")), page(0, 0, 0, {})));
+    const Run run = checkSite({place.filePath(name)});
+    QCOMPARE(run.exitStatus, 2);
+    QCOMPARE(run.output, QStringList());
+    QVERIFY2(run.errors.contains(reason), qPrintable(run.errors));
+}
+
+void SiteCheckTest::demoSiteHasNoProblem()
+{
+    const Run run = checkSite({QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site")});
+    QCOMPARE(run.output.value(0), QStringLiteral("0 problems in 4 pages"));
+    QCOMPARE(run.exitStatus, 0);
+}
+
+QTEST_GUILESS_MAIN(SiteCheckTest)
+#include "tst_site_check.moc"
