@@ -4,6 +4,7 @@
 #include "app/first_frame_report.h"
 #include "app/main_window.h"
 #include "app/termination_signals.h"
+#include "site/export_site_cli.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,9 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = readCommandLine(arguments, QDir::currentPath());
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
+    if (commandLine.siteExport)
+        return runSiteExport(argc, argv, commandLine.siteExport->source,
+                             commandLine.siteExport->output);
 
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));

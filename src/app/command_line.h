@@ -26,11 +26,19 @@ struct StartRequest
 StartRequest startRequestFor(const QStringList &positionalArguments,
                              const QString &workingDirectory);
 
-// What the command line asks for: a start, or an exit with a status once --help, --version or an
-// error has been answered on the terminal.
+// A site to export as web pages, with no window: its folder and the folder to export to.
+struct SiteExportRequest
+{
+    QString source;
+    QString output;
+};
+
+// What the command line asks for: a start, an export of a site, or an exit with a status once
+// --help, --version or an error has been answered on the terminal.
 struct CommandLine
 {
     StartRequest request;
+    std::optional<SiteExportRequest> siteExport;
     std::optional<int> exitStatus;
 };
 

@@ -1,0 +1,32 @@
+#include "site/export_site_cli.h"
+
+#include "site/site_export.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int runSiteExport(int &argc, char **argv, const QString &source, const QString &output)
+{
+    // The export draws nothing: it needs no display, whatever the environment names.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const SiteExportResult result = exportSite(source, output, applicationLook());
+    for (const QString &line : result.messages)
+        std::printf("%s\n", qPrintable(line));
+    switch (result.status) {
+    case SiteExportResult::Status::Exported:
+    case SiteExportResult::Status::Partly:
+        std::printf("Exported %d pages and %d pictures to %s\n", result.pages, result.pictures,
+                    qPrintable(output));
+        std::fflush(stdout);
+        return result.status == SiteExportResult::Status::Exported ? 0 : 1;
+    case SiteExportResult::Status::Refused:
+    case SiteExportResult::Status::Failed:
+    case SiteExportResult::Status::Cancelled:
+        break;
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "quorvane: %s\n", qPrintable(result.reason));
+    return 2;
+}

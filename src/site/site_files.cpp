@@ -1,0 +1,22 @@
+#include "site/site_files.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+QStringList sitePageFiles(const QString &folder)
+{
+    const QDir root(folder);
+    QStringList files;
+    // Without FollowSymlinks the walk does not enter folders that are symbolic links.
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.size() >= 5 &&
+            name.right(5).compare(QLatin1String(".qvif"), Qt::CaseInsensitive) == 0)
+            files << root.relativeFilePath(it.filePath());
+    }
+    files.sort();
+    return files;
+}

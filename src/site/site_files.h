@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every page file of a site: the relative paths, with "/" between folders and sorted, of the files
+// under the folder whose names end in ".qvif" in any letter case. Folders that are symbolic links
+// are not entered, so a link back up the tree cannot make the walk endless.
+QStringList sitePageFiles(const QString &folder);
