@@ -94,6 +94,7 @@ private slots:
     void unreadablePageAmongGoodOnes();
     void outputFolder_data();
     void outputFolder();
+    void cancelledExportLeavesTheOutputAsItWas();
     void commandLineRunsWithoutDisplay();
 
 private:
@@ -559,6 +560,30 @@ void SiteExportTest::outputFolder()
     }
     // No staging folder stays behind.
     QCOMPARE(QDir(folder.path()).entryList({".out.export-*"}, QDir::AllEntries | QDir::Hidden),
+             QStringList());
+}
+
+void SiteExportTest::cancelledExportLeavesTheOutputAsItWas()
+{
+    const QString site = path("cancel");
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(writeText(site + QStringLiteral("/p%1.qvif").arg(i), linkingPage("P", "")));
+    const QString out = path("cancel-out");
+    QVERIFY(exportSite(site, out, ExportLook()).status == SiteExportResult::Status::Exported);
+    QVERIFY(writeText(out + "/p0.html", "the earlier export"));
+    std::atomic<bool> cancelled = false;
+    int reported = 0;
+    const SiteExportResult result =
+        exportSite(site, out, ExportLook(), &cancelled, [&](int done, int total) {
+            QCOMPARE(total, 20);
+            reported = done;
+            if (done == 5)
+                cancelled = true;
+        });
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Cancelled));
+    QCOMPARE(reported, 5);
+    QCOMPARE(readText(out + "/p0.html"), QByteArray("the earlier export"));
+    QCOMPARE(QDir(path(".")).entryList({".cancel-out.export-*"}, QDir::AllEntries | QDir::Hidden),
              QStringList());
 }
 

@@ -179,6 +179,15 @@ std::optional<CommonDialog::SiteChoice> DesktopDialogs::askSaveSite(QWidget *par
     return SiteChoiceDialog::ask(parent, suggestedFolder);
 }
 
+std::optional<QString> DesktopDialogs::showFolder(QWidget *parent, const QString &title,
+                                                  const QString &startFolder)
+{
+    QFileDialog dialog(parent, title, existingFolder(startFolder));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return runFileDialog(dialog);
+}
+
 void DesktopDialogs::showError(QWidget *parent, const QString &title, const QString &message)
 {
     const KeyboardReturn keyboard(parent);

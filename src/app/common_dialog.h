@@ -62,6 +62,12 @@ public:
         return std::nullopt;
     }
 
+    // A folder, the dialog starting in the folder given (the home folder when it is not there).
+    virtual std::optional<QString> showFolder(QWidget *, const QString &, const QString &)
+    {
+        return std::nullopt;
+    }
+
 private:
     QString m_filter;
 };
@@ -82,6 +88,8 @@ public:
     bool askOverwrite(QWidget *parent, const QString &title, const QString &question) override;
     void showError(QWidget *parent, const QString &title, const QString &message) override;
     std::optional<SiteChoice> askSaveSite(QWidget *parent, const QString &suggestedFolder) override;
+    std::optional<QString> showFolder(QWidget *parent, const QString &title,
+                                      const QString &startFolder) override;
 };
 
 // "QV Internet Files (*.qvif)|*.qvif" in the form Qt's file dialogs take: "QV Internet Files

@@ -15,6 +15,7 @@
 #include "editor/selection_frame.h"
 #include "page/recovery_copy.h"
 #include "page/unsaved_changes.h"
+#include "site/export_site_command.h"
 #include "site/save_site_command.h"
 
 #include <QAction>
@@ -368,6 +369,8 @@ void Form1::createMenus()
     mnuFile->addAction(mnuSave);
     saveSite = new SaveSiteCommand(*this);
     mnuFile->addAction(saveSite->action());
+    siteExport = new ExportSiteCommand(*this);
+    mnuFile->addAction(siteExport->action());
     mnuFile->addAction(mnuEditPage);
     mnuFile->addAction(mnuWorkOffline);
     mnuFile->addSeparator();

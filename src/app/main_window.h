@@ -31,6 +31,7 @@ class FindBar;
 class Inet;
 class PictureQueue;
 class RecoveryCopy;
+class ExportSiteCommand;
 class SaveSiteCommand;
 class SelectionFrame;
 class UnsavedChanges;
@@ -434,6 +435,8 @@ public:
     ZoomControl *zoom = nullptr;
     // File > Save Site As...
     SaveSiteCommand *saveSite = nullptr;
+    // File > Export Site...
+    ExportSiteCommand *siteExport = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
     QLabel *pictureProgress = nullptr;
 

@@ -85,6 +85,16 @@ public:
         lastSuggestedSite = suggestedFolder;
         return siteAnswers.isEmpty() ? std::nullopt : siteAnswers.dequeue();
     }
+    QQueue<std::optional<QString>> folderAnswers;
+    QStringList folderTitles;
+    QStringList folderStarts;
+    std::optional<QString> showFolder(QWidget *, const QString &title,
+                                      const QString &startFolder) override
+    {
+        folderTitles << title;
+        folderStarts << startFolder;
+        return folderAnswers.isEmpty() ? std::nullopt : folderAnswers.dequeue();
+    }
 };
 
 // Installs scripted dialogs in a window and keeps a pointer to them for the test.
