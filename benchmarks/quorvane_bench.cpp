@@ -9,6 +9,7 @@
 #include "picture_pace.h"
 #include "program_start.h"
 #include "revisit.h"
+#include "site_export.h"
 
 #include "app/common_dialog.h"
 #include "app/main_window.h"
@@ -384,6 +385,7 @@ void printSummary(const MedianReporter &reporter)
     printPicturePace(reporter);
     printHostileInput(reporter);
     printRevisit(reporter);
+    printSiteExport(reporter);
 #ifndef NDEBUG
     std::printf("\nThis is not a release build: the figures overstate the program's times.\n");
 #endif

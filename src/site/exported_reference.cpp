@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -13,17 +12,27 @@ namespace {
 const QString PageSuffix = QStringLiteral(".qvif");
 
 // The scheme a reference names, in lower case, as the browser reads it: "host:8080/x" names none.
+// Read by hand: it is asked of every link of every page of a site.
 QString schemeOf(const QString &reference)
 {
-    static const QRegularExpression schemePattern(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]*):"));
-    const QString text = reference.trimmed();
-    const QRegularExpressionMatch match = schemePattern.match(text);
-    if (!match.hasMatch())
+    const QStringView text = QStringView(reference).trimmed();
+    const auto isLetter = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    };
+    if (text.isEmpty() || !isLetter(text.front()))
         return {};
-    const QStringView rest = QStringView(text).mid(match.capturedLength());
+    qsizetype colon = 1;
+    while (colon < text.size() &&
+           (isLetter(text[colon]) || text[colon].isDigit() || text[colon] == QLatin1Char('+') ||
+            text[colon] == QLatin1Char('.') || text[colon] == QLatin1Char('-')))
+        ++colon;
+    if (colon >= text.size() || text[colon] != QLatin1Char(':'))
+        return {};
+    const QStringView rest = text.mid(colon + 1);
     if (!rest.startsWith(QLatin1String("//")) && !rest.isEmpty() && rest.front().isDigit())
         return {};
-    return match.captured(1).toLower();
+    return text.left(colon).toString().toLower();
 }
 
 QString folderOf(const QString &path)

@@ -61,6 +61,7 @@ public:
 
     PageExport write(const Page &page)
     {
+        m_html.reserve(16 * 1024);
         const QString up = QStringLiteral("../").repeated(m_pagePath.count(QLatin1Char('/')));
         m_html += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
                                  "<meta name=\"generator\" content=\"Quorvane\">\n<title>") +
@@ -124,7 +125,7 @@ private:
                  QStringLiteral("picture %1 left out: %2").arg(shown(reference), picture.reason));
             return std::nullopt;
         case ExportedReference::Kind::Site:
-            if (!QFileInfo(m_site.folder + QLatin1Char('/') + picture.file).isFile()) {
+            if (!m_site.hasPicture(picture.file)) {
                 warn(place,
                      QStringLiteral("picture %1 left out: no such file").arg(shown(reference)));
                 return std::nullopt;
@@ -230,6 +231,16 @@ private:
 };
 
 } // namespace
+
+bool SiteIndex::hasPicture(const QString &file) const
+{
+    const auto known = pictureFiles.constFind(file);
+    if (known != pictureFiles.constEnd())
+        return *known;
+    const bool exists = QFileInfo(folder + QLatin1Char('/') + file).isFile();
+    pictureFiles.insert(file, exists);
+    return exists;
+}
 
 QString siteStylesheet(const ExportLook &look)
 {

@@ -27,6 +27,11 @@ struct SiteIndex
 {
     QString folder;
     QHash<QString, QString> titles;
+
+    // Whether the site has a picture file at the path relative to its folder. Each file is looked
+    // up once however many pages show it.
+    bool hasPicture(const QString &file) const;
+    mutable QHash<QString, bool> pictureFiles = {};
 };
 
 struct PageExport

@@ -13,12 +13,16 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -104,6 +108,32 @@ bool moveIntoPlace(const QString &staging, const QString &output, QString &error
     return true;
 }
 
+constexpr int MostThreads = 4;
+
+// Runs work(i, thread) for every i from 0 to count - 1 on up to MostThreads threads, numbered from
+// 0, each taking the next i that none has taken, until `stop` says so. The calling thread is
+// thread 0, and the only one that runs `afterEach`.
+template <typename Work>
+void inThreads(qsizetype count, Work work, const std::function<bool()> &stop = {},
+               const std::function<void()> &afterEach = {})
+{
+    std::atomic<qsizetype> next = 0;
+    const auto take = [&](int thread) {
+        for (qsizetype i = next++; i < count && !(stop && stop()); i = next++) {
+            work(i, thread);
+            if (thread == 0 && afterEach)
+                afterEach();
+        }
+    };
+    std::vector<std::thread> helpers;
+    const int threads = qBound(1, QThread::idealThreadCount(), MostThreads);
+    for (int thread = 1; thread < threads && thread < count; ++thread)
+        helpers.emplace_back(take, thread);
+    take(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
 } // namespace
 
 SiteExportResult exportSite(const QString &source, const QString &output, const ExportLook &look,
@@ -143,14 +173,35 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
         isInside(outputPath, site) ? QDir(site).relativeFilePath(outputPath) : QString();
 
     // Every page is read first: a picture's alt text is the title of the page it links to.
+    struct PageFile
+    {
+        QString path;
+        PageFileReading::Status status = PageFileReading::Status::Missing;
+        QString error;
+        bool hasPageLines = false;
+        PageReading reading;
+    };
+    std::vector<PageFile> files;
+    for (const QString &path : sitePageFiles(site)) {
+        if (outputInSite.isEmpty() || !isInside(path, outputInSite))
+            files.push_back(PageFile{path, {}, {}, {}, {}});
+    }
+    inThreads(qsizetype(files.size()), [&](qsizetype i, int) {
+        PageFile &page = files[std::size_t(i)];
+        const PageFileReading file = readPageFile(site + QLatin1Char('/') + page.path);
+        page.status = file.status;
+        page.error = file.error;
+        page.hasPageLines = file.text.hasPageLines();
+        if (page.status == PageFileReading::Status::Read && page.hasPageLines)
+            page.reading = readPage(file.text);
+    });
+
     QList<ReadPage> pages;
     SiteIndex index{site, {}};
     QHash<QString, QString> webPages;
     bool pageFailed = false;
-    for (const QString &path : sitePageFiles(site)) {
-        if (!outputInSite.isEmpty() && isInside(path, outputInSite))
-            continue;
-        const PageFileReading file = readPageFile(site + QLatin1Char('/') + path);
+    for (PageFile &file : files) {
+        const QString &path = file.path;
         if (file.status != PageFileReading::Status::Read) {
             message(path, {}, QStringLiteral("error"),
                     QStringLiteral("cannot be read: %1")
@@ -158,7 +209,7 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
             pageFailed = true;
             continue;
         }
-        if (!file.text.hasPageLines()) {
+        if (!file.hasPageLines) {
             message(path, {}, QStringLiteral("error"), QStringLiteral("holds no page lines"));
             pageFailed = true;
             continue;
@@ -171,14 +222,14 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
             continue;
         }
         webPages.insert(webPage, path);
-        PageReading reading = readPage(file.text);
-        if (!reading.complete)
-            message(path, reading.stoppedAt, QStringLiteral("warning"),
+        if (!file.reading.complete)
+            message(path, file.reading.stoppedAt, QStringLiteral("warning"),
                     QStringLiteral("%1; the page is exported as far as Quorvane shows it")
-                        .arg(reading.reason));
-        index.titles.insert(path, reading.page.title);
-        pages << ReadPage{path, std::move(reading)};
+                        .arg(file.reading.reason));
+        index.titles.insert(path, file.reading.page.title);
+        pages << ReadPage{path, std::move(file.reading)};
     }
+    files.clear();
 
     QTemporaryDir staging(parent.canonicalPath() + QStringLiteral("/.") + outputInfo.fileName() +
                           QStringLiteral(".export-XXXXXX"));
@@ -188,29 +239,72 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
                                               QFile::ReadGroup | QFile::ExeGroup |
                                               QFile::ReadOther | QFile::ExeOther);
     const QDir out(staging.path());
+    // Each folder of the export is made once, not once per file in it.
+    QSet<QString> madeFolders{out.path()};
+    const auto makeFolderOf = [&madeFolders](const QString &file) {
+        const QString folder = QFileInfo(file).path();
+        if (madeFolders.contains(folder))
+            return true;
+        madeFolders.insert(folder);
+        return QDir().mkpath(folder);
+    };
     QString error;
+    for (const ReadPage &page : std::as_const(pages)) {
+        if (!makeFolderOf(out.filePath(webPageOf(page.path))))
+            return refuse(SiteExportResult::Status::Failed,
+                          QStringLiteral("cannot make a folder in %1").arg(out.path()));
+    }
+
+    // The pages are written by several threads, each taking the next page not yet taken; their
+    // warnings and pictures are gathered in the pages' order afterwards.
+    std::vector<PageExport> exports(std::size_t(pages.size()));
+    std::atomic<int> done = 0;
+    std::atomic<bool> writeFailed = false;
+    std::mutex errorLock;
+    const auto stopped = [&] { return writeFailed.load() || (cancelled && cancelled->load()); };
+    // Each thread looks up the site's pictures in an index of its own.
+    const std::vector<SiteIndex> indexes(MostThreads, index);
+    inThreads(
+        pages.size(),
+        [&](qsizetype i, int thread) {
+            const ReadPage &page = pages.at(i);
+            PageExport &exported = exports[std::size_t(i)];
+            exported = pageHtml(page.reading.page, page.path, indexes[std::size_t(thread)], look);
+            QString writeError;
+            if (!writeFile(out.filePath(webPageOf(page.path)), exported.html.toUtf8(),
+                           writeError)) {
+                const std::lock_guard<std::mutex> lock(errorLock);
+                if (!writeFailed.exchange(true))
+                    error = writeError;
+            }
+            exported.html.clear();
+            ++done;
+        },
+        stopped,
+        [&] {
+            if (progress)
+                progress(done.load(), int(pages.size()));
+        });
+    if (writeFailed)
+        return refuse(SiteExportResult::Status::Failed, error);
+    if (cancelled && cancelled->load())
+        return refuse(SiteExportResult::Status::Cancelled, {});
+    result.pages = int(pages.size());
+    if (progress)
+        progress(result.pages, result.pages);
+
     QStringList pictures;
     QSet<QString> picturesSeen;
     for (qsizetype i = 0; i < pages.size(); ++i) {
-        if (cancelled && cancelled->load())
-            return refuse(SiteExportResult::Status::Cancelled, {});
-        const ReadPage &page = pages.at(i);
-        const PageExport exported = pageHtml(page.reading.page, page.path, index, look);
+        const PageExport &exported = exports[std::size_t(i)];
         for (const ExportWarning &warning : exported.warnings)
-            message(page.path, warning.place, QStringLiteral("warning"), warning.detail);
+            message(pages.at(i).path, warning.place, QStringLiteral("warning"), warning.detail);
         for (const QString &picture : exported.pictures) {
             if (!picturesSeen.contains(picture)) {
                 picturesSeen.insert(picture);
                 pictures << picture;
             }
         }
-        const QString target = out.filePath(webPageOf(page.path));
-        if (!out.mkpath(QFileInfo(target).path()) ||
-            !writeFile(target, exported.html.toUtf8(), error))
-            return refuse(SiteExportResult::Status::Failed, error);
-        ++result.pages;
-        if (progress)
-            progress(int(i + 1), int(pages.size()));
     }
 
     for (const QString &picture : std::as_const(pictures)) {
@@ -223,8 +317,7 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
                     QStringLiteral("not copied: the export has a file of its own there"));
             continue;
         }
-        if (!out.mkpath(QFileInfo(target).path()) ||
-            !QFile::copy(site + QLatin1Char('/') + picture, target)) {
+        if (!makeFolderOf(target) || !QFile::copy(site + QLatin1Char('/') + picture, target)) {
             message(picture, {}, QStringLiteral("warning"), QStringLiteral("could not be copied"));
             continue;
         }
