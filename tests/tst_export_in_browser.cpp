@@ -182,6 +182,8 @@ private slots:
     void cleanup();
     void pagesLookAsOnTheCanvas_data();
     void pagesLookAsOnTheCanvas();
+    void demoSiteLooksAsOnTheCanvas_data();
+    void demoSiteLooksAsOnTheCanvas();
 
 private:
     QImage canvasOf(const QString &pageFile);
@@ -450,6 +452,36 @@ void ExportInBrowserTest::pagesLookAsOnTheCanvas()
     QCOMPARE(links.size(), points.size());
     for (qsizetype i = 0; i < points.size(); ++i)
         QCOMPARE(links.at(i).toString(), expected.at(i));
+}
+
+void ExportInBrowserTest::demoSiteLooksAsOnTheCanvas_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const char *page : {"index.qvif", "about.qvif", "colours.qvif", "gallery.qvif"})
+        QTest::newRow(page) << QString::fromLatin1(page);
+}
+
+// The demo site, pictures, background and all: apart from the glyphs of its text, which font
+// hinting draws a little differently, the browser shows the pixels Quorvane shows.
+void ExportInBrowserTest::demoSiteLooksAsOnTheCanvas()
+{
+    QFETCH(QString, page);
+    const QString site = QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site");
+    const QString out = m_folder.filePath("out");
+    const SiteExportResult result = exportSite(site, out, applicationLook());
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+    QCOMPARE(result.messages, QStringList());
+    const QImage canvas = canvasOf(site + "/" + page);
+    QVERIFY(!canvas.isNull());
+    const QImage shot = browserShot(out + "/" + webPageOf(page), canvas.size());
+    QVERIFY(!shot.isNull());
+    qsizetype unlike = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            unlike += channelDistance(canvas.pixel(x, y), shot.pixel(x, y)) > 32;
+    const double share = double(unlike) / (double(canvas.width()) * canvas.height());
+    QVERIFY2(share < 0.02,
+             qPrintable(QStringLiteral("%1 % of the pixels differ").arg(share * 100)));
 }
 
 QTEST_MAIN(ExportInBrowserTest)
