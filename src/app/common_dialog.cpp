@@ -10,6 +10,8 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
 
@@ -186,6 +188,26 @@ std::optional<QString> DesktopDialogs::showFolder(QWidget *parent, const QString
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     return runFileDialog(dialog);
+}
+
+std::optional<QString> DesktopDialogs::showSavePicture(QWidget *parent,
+                                                       const QString &suggestedPath)
+{
+    const QFileInfo suggested(suggestedPath);
+    QFileDialog dialog(parent, QObject::tr("Export Page as Picture"),
+                       existingFolder(suggested.absolutePath()),
+                       QObject::tr("PNG pictures (*.png)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.selectFile(suggested.fileName());
+    return runFileDialog(dialog);
+}
+
+bool DesktopDialogs::askPrint(QWidget *parent, QPrinter &printer)
+{
+    const KeyboardReturn keyboard(parent);
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void DesktopDialogs::showError(QWidget *parent, const QString &title, const QString &message)

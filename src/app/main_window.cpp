@@ -4,6 +4,7 @@
 #include "app/canvas_area.h"
 #include "app/common_dialog.h"
 #include "app/debug_view.h"
+#include "app/page_output_commands.h"
 #include "app/tag.h"
 #include "app/zoom.h"
 #include "browser/bookmarks.h"
@@ -371,6 +372,9 @@ void Form1::createMenus()
     mnuFile->addAction(saveSite->action());
     siteExport = new ExportSiteCommand(*this);
     mnuFile->addAction(siteExport->action());
+    pageOutput = new PageOutputCommands(*this);
+    mnuFile->addAction(pageOutput->exportPictureAction());
+    mnuFile->addAction(pageOutput->printAction());
     mnuFile->addAction(mnuEditPage);
     mnuFile->addAction(mnuWorkOffline);
     mnuFile->addSeparator();

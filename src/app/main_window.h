@@ -32,6 +32,7 @@ class Inet;
 class PictureQueue;
 class RecoveryCopy;
 class ExportSiteCommand;
+class PageOutputCommands;
 class SaveSiteCommand;
 class SelectionFrame;
 class UnsavedChanges;
@@ -437,6 +438,8 @@ public:
     SaveSiteCommand *saveSite = nullptr;
     // File > Export Site...
     ExportSiteCommand *siteExport = nullptr;
+    // File > Export Page as Picture... and File > Print...
+    PageOutputCommands *pageOutput = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
     QLabel *pictureProgress = nullptr;
 
