@@ -519,6 +519,7 @@ void SiteExportTest::outputFolder_data()
     QTest::newRow("the user's files")
         << "files" << int(Status::Refused) << "is not empty and no export made it";
     QTest::newRow("a file") << "file" << int(Status::Refused) << "is not a folder";
+    QTest::newRow("a symbolic link") << "link" << int(Status::Refused) << "is a symbolic link";
     QTest::newRow("the site's own folder")
         << "site" << int(Status::Refused) << "holds the site's own folder";
 }
@@ -541,6 +542,10 @@ void SiteExportTest::outputFolder()
         QVERIFY(writeText(out + "/thesis.txt", "mine"));
     } else if (existing == "file") {
         QVERIFY(writeText(out, "mine"));
+    } else if (existing == "link") {
+        QVERIFY(exportSite(site, folder.filePath("earlier"), ExportLook()).status ==
+                SiteExportResult::Status::Exported);
+        QVERIFY(QFile::link(folder.filePath("earlier"), out));
     } else if (existing == "site") {
         out = folder.path();
     }

@@ -41,6 +41,9 @@ bool isInside(const QString &path, const QString &folder)
 // Why a folder may not receive the export, or nothing when it may.
 std::optional<QString> refusalOfOutput(const QFileInfo &output, const QString &source)
 {
+    if (output.isSymLink())
+        return QStringLiteral("%1 is a symbolic link; give the folder it leads to")
+            .arg(output.filePath());
     if (!output.exists())
         return std::nullopt;
     if (!output.isDir())
