@@ -11,6 +11,7 @@
 #include "program_start.h"
 #include "revisit.h"
 #include "site_check.h"
+#include "site_export.h"
 
 #include "app/common_dialog.h"
 #include "app/main_window.h"
@@ -388,6 +389,7 @@ void printSummary(const MedianReporter &reporter)
     printRevisit(reporter);
     printGroupNudge(reporter);
     printSiteCheck(reporter);
+    printSiteExport(reporter);
 #ifndef NDEBUG
     std::printf("\nThis is not a release build: the figures overstate the program's times.\n");
 #endif

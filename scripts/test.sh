@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh clang libclang-rt-14-dev xdotool
+# Chromium renders exported sites headless, to check them against the program's own canvas.
+bash scripts/install-deps.sh clang libclang-rt-14-dev xdotool chromium
 
 echo "== Build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

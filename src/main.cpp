@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/termination_signals.h"
 #include "site/site_check_command.h"
+#include "site/export_site_cli.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +34,9 @@ int main(int argc, char *argv[])
         return runSiteCheck(commandLine.siteCheck->folder, commandLine.siteCheck->online, stdout,
                             stderr);
     }
+    if (commandLine.siteExport)
+        return runSiteExport(argc, argv, commandLine.siteExport->source,
+                             commandLine.siteExport->output);
 
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));

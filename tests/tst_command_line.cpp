@@ -11,6 +11,7 @@ private slots:
     void startRequest();
     void exitOrStart_data();
     void exitOrStart();
+    void exportSiteTakesTwoFolders();
 };
 
 void CommandLineTest::startRequest_data()
@@ -68,6 +69,11 @@ void CommandLineTest::exitOrStart_data()
     QTest::newRow("a directory is no page file") << QStringList{"."} << 2 << int(Kind::None);
     QTest::newRow("a device is no page file") << QStringList{"/dev/zero"} << 2 << int(Kind::None);
     QTest::newRow("two arguments") << QStringList{"a", "b"} << 2 << int(Kind::None);
+    QTest::newRow("export without folders") << QStringList{"--export-site"} << 2 << int(Kind::None);
+    QTest::newRow("export with one folder")
+        << QStringList{"--export-site", "site"} << 2 << int(Kind::None);
+    QTest::newRow("export with three folders")
+        << QStringList{"--export-site", "a", "b", "c"} << 2 << int(Kind::None);
 }
 
 void CommandLineTest::exitOrStart()
@@ -85,6 +91,16 @@ void CommandLineTest::exitOrStart()
         readCommandLine(QStringList{"quorvane"} + arguments, directory.path());
     QCOMPARE(commandLine.exitStatus.value_or(-1), exitStatus);
     QCOMPARE(int(commandLine.request.kind), kind);
+}
+
+void CommandLineTest::exportSiteTakesTwoFolders()
+{
+    const CommandLine commandLine =
+        readCommandLine({"quorvane", "site", "--export-site", "out dir"}, QStringLiteral("/w"));
+    QVERIFY(!commandLine.exitStatus);
+    QVERIFY(commandLine.siteExport);
+    QCOMPARE(commandLine.siteExport->source, QStringLiteral("site"));
+    QCOMPARE(commandLine.siteExport->output, QStringLiteral("out dir"));
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)

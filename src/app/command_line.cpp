@@ -47,14 +47,18 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         QStringLiteral("With --check-site, also ask the web about http and https links and "
                        "pictures."));
     parser.addOption(onlineOption);
+    const QCommandLineOption exportOption(
+        QStringLiteral("export-site"),
+        QStringLiteral("Export the site in folder SRC as web pages into folder OUT, and quit."));
+    parser.addOption(exportOption);
     parser.addPositionalArgument(
         QStringLiteral("page"),
         QStringLiteral("A page file to edit, or an http, https or file address to browse."),
-        QStringLiteral("[FILE.qvif | ADDRESS]"));
+        QStringLiteral("[FILE.qvif | ADDRESS | SRC OUT]"));
 
     const auto fail = [](const QString &message) {
         std::fprintf(stderr, "quorvane: %s\n", qPrintable(message));
-        return CommandLine{{}, 2};
+        return CommandLine{.exitStatus = 2};
     };
     if (!parser.parse(arguments))
         return fail(parser.errorText());
@@ -62,11 +66,11 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         QString help = parser.helpText();
         help.replace(QLatin1String("<executable_name>"), QLatin1String("quorvane"));
         std::fputs(qPrintable(help), stdout);
-        return {{}, 0};
+        return {.exitStatus = 0};
     }
     if (parser.isSet(versionOption)) {
         std::printf("Quorvane %s\n", QUORVANE_VERSION);
-        return {{}, 0};
+        return {.exitStatus = 0};
     }
 
     if (parser.isSet(checkSiteOption)) {
@@ -75,14 +79,18 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         const QString folder = parser.value(checkSiteOption);
         if (folder.isEmpty())
             return fail(QStringLiteral("the folder to check is empty"));
-        return {{},
-                std::nullopt,
-                SiteCheckRequest{QDir(workingDirectory).absoluteFilePath(folder),
-                                 parser.isSet(onlineOption)}};
+        return {.siteCheck = SiteCheckRequest{QDir(workingDirectory).absoluteFilePath(folder),
+                                              parser.isSet(onlineOption)}};
     }
     if (parser.isSet(onlineOption))
         return fail(QStringLiteral("--online goes with --check-site"));
 
+    if (parser.isSet(exportOption)) {
+        const QStringList folders = parser.positionalArguments();
+        if (folders.size() != 2 || folders.at(0).isEmpty() || folders.at(1).isEmpty())
+            return fail(QStringLiteral("--export-site takes two folders: SRC and OUT"));
+        return {.siteExport = SiteExportRequest{folders.at(0), folders.at(1)}};
+    }
     const StartRequest request = startRequestFor(parser.positionalArguments(), workingDirectory);
     if (request.kind == StartRequest::Kind::Error)
         return fail(request.value);
@@ -93,5 +101,5 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         if (!file.isFile())
             return fail(QStringLiteral("no page file at %1").arg(request.value));
     }
-    return {request, std::nullopt};
+    return {.request = request};
 }

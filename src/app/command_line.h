@@ -33,11 +33,19 @@ struct SiteCheckRequest
     bool online = false;
 };
 
-// What the command line asks for: a start, a site to check, or an exit with a status once --help,
-// --version or an error has been answered on the terminal.
+// A site to export as web pages, with no window: its folder and the folder to export to.
+struct SiteExportRequest
+{
+    QString source;
+    QString output;
+};
+
+// What the command line asks for: a start, a site to check or to export, or an exit with a status once
+// --help, --version or an error has been answered on the terminal.
 struct CommandLine
 {
     StartRequest request;
+    std::optional<SiteExportRequest> siteExport;
     std::optional<int> exitStatus;
     std::optional<SiteCheckRequest> siteCheck;
 };

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
 
@@ -199,6 +201,35 @@ std::optional<QString> DesktopDialogs::askText(QWidget *parent, const QString &t
     if (!accepted)
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> DesktopDialogs::showFolder(QWidget *parent, const QString &title,
+                                                  const QString &startFolder)
+{
+    QFileDialog dialog(parent, title, existingFolder(startFolder));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return runFileDialog(dialog);
+}
+
+std::optional<QString> DesktopDialogs::showSavePicture(QWidget *parent,
+                                                       const QString &suggestedPath)
+{
+    const QFileInfo suggested(suggestedPath);
+    QFileDialog dialog(parent, QObject::tr("Export Page as Picture"),
+                       existingFolder(suggested.absolutePath()),
+                       QObject::tr("PNG pictures (*.png)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.selectFile(suggested.fileName());
+    return runFileDialog(dialog);
+}
+
+bool DesktopDialogs::askPrint(QWidget *parent, QPrinter &printer)
+{
+    const KeyboardReturn keyboard(parent);
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void DesktopDialogs::showError(QWidget *parent, const QString &title, const QString &message)

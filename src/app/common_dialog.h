@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 // The file and colour dialogs and the questions the program asks. The window talks to them only
@@ -71,6 +72,19 @@ public:
         return std::nullopt;
     }
 
+    // Where to save the page as a PNG picture, the dialog starting with the path given.
+    virtual std::optional<QString> showSavePicture(QWidget *, const QString &)
+    {
+        return std::nullopt;
+    }
+    // Sets up the printer for printing the page: false when the user cancels.
+    virtual bool askPrint(QWidget *, QPrinter &) { return false; }
+    // A folder, the dialog starting in the folder given (the home folder when it is not there).
+    virtual std::optional<QString> showFolder(QWidget *, const QString &, const QString &)
+    {
+        return std::nullopt;
+    }
+
 private:
     QString m_filter;
 };
@@ -94,6 +108,10 @@ public:
     std::optional<int> askGridSize(QWidget *parent, int current) override;
     std::optional<QString> askText(QWidget *parent, const QString &title, const QString &label,
                                    const QString &initial) override;
+    std::optional<QString> showFolder(QWidget *parent, const QString &title,
+                                      const QString &startFolder) override;
+    std::optional<QString> showSavePicture(QWidget *parent, const QString &suggestedPath) override;
+    bool askPrint(QWidget *parent, QPrinter &printer) override;
 };
 
 // "QV Internet Files (*.qvif)|*.qvif" in the form Qt's file dialogs take: "QV Internet Files

@@ -4,6 +4,7 @@
 #include "app/canvas_area.h"
 #include "app/common_dialog.h"
 #include "app/debug_view.h"
+#include "app/page_output_commands.h"
 #include "app/tag.h"
 #include "app/zoom.h"
 #include "browser/bookmarks.h"
@@ -20,6 +21,7 @@
 #include "page/unsaved_changes.h"
 #include "site/check_site_command.h"
 #include "site/new_page_from_link.h"
+#include "site/export_site_command.h"
 #include "site/save_site_command.h"
 #include "site/site_panel.h"
 
@@ -385,6 +387,11 @@ void Form1::createMenus()
     mnuFile->addAction(mnuSave);
     saveSite = new SaveSiteCommand(*this);
     mnuFile->addAction(saveSite->action());
+    siteExport = new ExportSiteCommand(*this);
+    mnuFile->addAction(siteExport->action());
+    pageOutput = new PageOutputCommands(*this);
+    mnuFile->addAction(pageOutput->exportPictureAction());
+    mnuFile->addAction(pageOutput->printAction());
     mnuFile->addAction(mnuEditPage);
     mnuFile->addAction(mnuWorkOffline);
     mnuFile->addSeparator();

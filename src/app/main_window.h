@@ -37,6 +37,8 @@ class LayoutAids;
 class Inet;
 class PictureQueue;
 class RecoveryCopy;
+class ExportSiteCommand;
+class PageOutputCommands;
 class SaveSiteCommand;
 class SelectionFrame;
 class SitePanel;
@@ -500,6 +502,10 @@ public:
     QAction *mnuNewPageFromLink = nullptr;
     // View > Site
     SitePanel *sitePanel = nullptr;
+    // File > Export Site...
+    ExportSiteCommand *siteExport = nullptr;
+    // File > Export Page as Picture... and File > Print...
+    PageOutputCommands *pageOutput = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
     QLabel *pictureProgress = nullptr;
     // View > Show Grid, Snap to Grid and Snap to Elements.

@@ -2,18 +2,20 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 
 QStringList sitePageFiles(const QString &folder)
 {
     const QDir root(folder);
     QStringList files;
-    QDirIterator walk(root.absolutePath(), {QStringLiteral("*.qvif")},
-                      QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        walk.next();
-        files << root.relativeFilePath(walk.filePath());
+    // Without FollowSymlinks the walk does not enter folders that are symbolic links.
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.size() >= 5 &&
+            name.right(5).compare(QLatin1String(".qvif"), Qt::CaseInsensitive) == 0)
+            files << root.relativeFilePath(it.filePath());
     }
     files.sort();
     return files;

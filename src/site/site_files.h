@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The page files of a site: every file under the folder, at any depth, whose name ends in ".qvif"
-// in any letter case, as paths relative to the folder with "/" separators, sorted. Symbolic links
-// to folders are not followed, so that a link back up the tree cannot make the walk endless.
+// Every page file of a site: the relative paths, with "/" between folders and sorted, of the files
+// under the folder whose names end in ".qvif" in any letter case. Folders that are symbolic links
+// are not entered, so a link back up the tree cannot make the walk endless.
 QStringList sitePageFiles(const QString &folder);

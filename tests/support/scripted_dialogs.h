@@ -2,6 +2,7 @@
 
 #include "app/common_dialog.h"
 
+#include <QPrinter>
 #include <QQueue>
 #include <QStringList>
 
@@ -96,6 +97,33 @@ public:
     {
         questions << label;
         return textAnswers.isEmpty() ? std::nullopt : textAnswers.dequeue();
+    }
+    QQueue<std::optional<QString>> savePictureAnswers;
+    QString lastSuggestedPicture;
+    std::optional<QString> showSavePicture(QWidget *, const QString &suggestedPath) override
+    {
+        lastSuggestedPicture = suggestedPath;
+        return savePictureAnswers.isEmpty() ? std::nullopt : savePictureAnswers.dequeue();
+    }
+    // The PDF file each print goes to; a print with none queued is cancelled.
+    QQueue<QString> printAnswers;
+    bool askPrint(QWidget *, QPrinter &printer) override
+    {
+        if (printAnswers.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printAnswers.dequeue());
+        return true;
+    }
+    QQueue<std::optional<QString>> folderAnswers;
+    QStringList folderTitles;
+    QStringList folderStarts;
+    std::optional<QString> showFolder(QWidget *, const QString &title,
+                                      const QString &startFolder) override
+    {
+        folderTitles << title;
+        folderStarts << startFolder;
+        return folderAnswers.isEmpty() ? std::nullopt : folderAnswers.dequeue();
     }
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+class Form1;
+class QAction;
+
+// File > Export Page as Picture... writes the page as a PNG picture of its full size; File >
+// Print... (Ctrl+P) prints it on one sheet, scaled down to fit when it is larger. Both go through
+// the window's dialogs and say in the status bar how they ended.
+class PageOutputCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PageOutputCommands(Form1 &window);
+
+    QAction *exportPictureAction() const { return m_exportPicture; }
+    QAction *printAction() const { return m_print; }
+
+    void exportPicture();
+    void print();
+
+private:
+    Form1 &m_window;
+    QAction *m_exportPicture;
+    QAction *m_print;
+};

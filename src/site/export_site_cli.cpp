@@ -1,0 +1,48 @@
+#include "site/export_site_cli.h"
+
+#include "site/site_export.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+QtMessageHandler standardMessageHandler = nullptr;
+
+// Without a session (no XDG_RUNTIME_DIR, as under cron or in a container) Qt says so on every
+// start; the export needs no runtime folder, and its output is read by scripts.
+void dropSessionNoise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    standardMessageHandler(type, context, message);
+}
+
+} // namespace
+
+int runSiteExport(int &argc, char **argv, const QString &source, const QString &output)
+{
+    // The export draws nothing: it needs no display, whatever the environment names.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    standardMessageHandler = qInstallMessageHandler(dropSessionNoise);
+    QGuiApplication application(argc, argv);
+    const SiteExportResult result = exportSite(source, output, applicationLook());
+    for (const QString &line : result.messages)
+        std::printf("%s\n", qPrintable(line));
+    switch (result.status) {
+    case SiteExportResult::Status::Exported:
+    case SiteExportResult::Status::Partly:
+        std::printf("Exported %d pages and %d pictures to %s\n", result.pages, result.pictures,
+                    qPrintable(output));
+        std::fflush(stdout);
+        return result.status == SiteExportResult::Status::Exported ? 0 : 1;
+    case SiteExportResult::Status::Refused:
+    case SiteExportResult::Status::Failed:
+    case SiteExportResult::Status::Cancelled:
+        break;
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "quorvane: %s\n", qPrintable(result.reason));
+    return 2;
+}

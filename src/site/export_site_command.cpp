@@ -1,0 +1,123 @@
+#include "site/export_site_command.h"
+
+#include "app/common_dialog.h"
+#include "app/main_window.h"
+#include "browser/address.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+ExportSiteCommand::ExportSiteCommand(Form1 &window)
+    : QObject(&window), m_window(window), m_action(new QAction(tr("Export Site..."), this))
+{
+    m_action->setObjectName(QStringLiteral("mnuExportSite"));
+    m_action->setStatusTip(tr("Export a site's pages as web pages that any web browser shows"));
+    connect(m_action, &QAction::triggered, this, &ExportSiteCommand::run);
+}
+
+ExportSiteCommand::~ExportSiteCommand()
+{
+    // A window that closes mid-export cancels it; the output stays as it was.
+    if (m_thread) {
+        m_cancelled->store(true);
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+QString ExportSiteCommand::pageFolder() const
+{
+    QString file = m_window.pageFilePath();
+    if (file.isEmpty() && kindOfAddress(m_window.pageAddress()) == AddressKind::Local) {
+        if (const std::optional<QUrl> url = urlOfAddress(m_window.pageAddress()))
+            file = url->toLocalFile();
+    }
+    return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+}
+
+void ExportSiteCommand::run()
+{
+    if (m_thread)
+        return;
+    QString start = pageFolder();
+    if (start.isEmpty())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const std::optional<QString> source =
+        m_window.commonDialog().showFolder(&m_window, tr("Export Site: the Site's Folder"), start);
+    if (!source || source->isEmpty())
+        return;
+    const std::optional<QString> output = m_window.commonDialog().showFolder(
+        &m_window, tr("Export Site: the Folder to Export To"), QFileInfo(*source).absolutePath());
+    if (!output || output->isEmpty())
+        return;
+
+    m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_progress = new QProgressDialog(tr("Exporting the site..."), tr("Cancel"), 0, 1, &m_window);
+    m_progress->setObjectName(QStringLiteral("exportProgress"));
+    m_progress->setWindowTitle(tr("Export Site"));
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setMinimumDuration(500);
+    m_progress->setAutoReset(false);
+    m_progress->setAutoClose(false);
+    connect(m_progress, &QProgressDialog::canceled, this,
+            [cancelled = m_cancelled] { cancelled->store(true); });
+
+    // The desktop's colours and font are read here: the export runs on a thread of its own.
+    const ExportLook look = applicationLook();
+    auto result = std::make_shared<SiteExportResult>();
+    const QPointer<ExportSiteCommand> self(this);
+    m_thread = QThread::create([=, cancelled = m_cancelled] {
+        *result = exportSite(*source, *output, look, cancelled.get(), [self](int done, int total) {
+            QMetaObject::invokeMethod(
+                self,
+                [self, done, total] {
+                    if (self && self->m_progress) {
+                        self->m_progress->setMaximum(total);
+                        self->m_progress->setValue(done);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+    });
+    connect(m_thread, &QThread::finished, this, [this, result, output = *output] {
+        m_thread->deleteLater();
+        m_thread = nullptr;
+        ended(*result, output);
+    });
+    m_window.showStatus(tr("Exporting %1...").arg(QDir::toNativeSeparators(*source)));
+    m_thread->start();
+}
+
+void ExportSiteCommand::ended(const SiteExportResult &result, const QString &output)
+{
+    if (m_progress)
+        m_progress->deleteLater();
+    const QString folder = QDir::toNativeSeparators(output);
+    const int errors = int(result.messages.filter(QStringLiteral(": error: ")).size());
+    const int warnings = int(result.messages.size()) - errors;
+    QString message;
+    switch (result.status) {
+    case SiteExportResult::Status::Exported:
+    case SiteExportResult::Status::Partly:
+        message = tr("Exported %1 pages and %2 pictures to %3")
+                      .arg(result.pages)
+                      .arg(result.pictures)
+                      .arg(folder);
+        if (errors > 0)
+            message += tr("; %1 pages could not be exported").arg(errors);
+        if (warnings > 0)
+            message += tr(" (%1 warnings: links and pictures left out)").arg(warnings);
+        break;
+    case SiteExportResult::Status::Cancelled:
+        message = tr("Export cancelled; %1 was left as it was").arg(folder);
+        break;
+    case SiteExportResult::Status::Refused:
+    case SiteExportResult::Status::Failed:
+        message = tr("Site not exported: %1").arg(result.reason);
+        m_window.commonDialog().showError(&m_window, tr("Export Site"), message);
+        break;
+    }
+    m_window.showStatus(message);
+}

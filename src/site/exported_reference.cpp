@@ -1,0 +1,124 @@
+#include "site/exported_reference.h"
+
+#include "browser/address.h"
+#include "site/html_text.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+const QString PageSuffix = QStringLiteral(".qvif");
+
+// The scheme a reference names, in lower case, as the browser reads it: "host:8080/x" names none.
+// Read by hand: it is asked of every link of every page of a site.
+QString schemeOf(const QString &reference)
+{
+    const QStringView text = QStringView(reference).trimmed();
+    const auto isLetter = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    };
+    if (text.isEmpty() || !isLetter(text.front()))
+        return {};
+    qsizetype colon = 1;
+    while (colon < text.size() &&
+           (isLetter(text[colon]) || text[colon].isDigit() || text[colon] == QLatin1Char('+') ||
+            text[colon] == QLatin1Char('.') || text[colon] == QLatin1Char('-')))
+        ++colon;
+    if (colon >= text.size() || text[colon] != QLatin1Char(':'))
+        return {};
+    const QStringView rest = text.mid(colon + 1);
+    if (!rest.startsWith(QLatin1String("//")) && !rest.isEmpty() && rest.front().isDigit())
+        return {};
+    return text.left(colon).toString().toLower();
+}
+
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+bool leavesSite(const QString &sitePath)
+{
+    return sitePath == QLatin1String("..") || sitePath.startsWith(QLatin1String("../")) ||
+           QDir::isAbsolutePath(sitePath);
+}
+
+ExportedReference refused(const QString &reason)
+{
+    return {ExportedReference::Kind::Refused, {}, {}, reason};
+}
+
+// A reference of the page resolved to a file: its path relative to the site's folder and the
+// relative URL that reaches it from the page; refused when it leaves the site.
+ExportedReference siteFile(const QString &reference, const QString &pagePath,
+                           const QString &siteFolder)
+{
+    const QString pageFolder = folderOf(pagePath);
+    QString path;
+    QString relative;
+    if (QDir::isAbsolutePath(reference)) {
+        path = QDir(siteFolder).relativeFilePath(QDir::cleanPath(reference));
+        if (leavesSite(path))
+            return refused(QStringLiteral("a file outside the site"));
+        relative = QDir(QDir(siteFolder).filePath(pageFolder))
+                       .relativeFilePath(QDir(siteFolder).filePath(path));
+    } else {
+        path = QDir::cleanPath(pageFolder.isEmpty() ? reference
+                                                    : pageFolder + QLatin1Char('/') + reference);
+        if (leavesSite(path))
+            return refused(QStringLiteral("leads out of the site's folder"));
+        relative = reference;
+    }
+    return {ExportedReference::Kind::Site, relative, path, {}};
+}
+
+} // namespace
+
+QString webPageOf(const QString &pagePath)
+{
+    return pagePath.left(pagePath.size() - PageSuffix.size()) + QStringLiteral(".html");
+}
+
+ExportedReference exportedLink(const QString &link, const QString &pagePath,
+                               const QString &siteFolder)
+{
+    if (link.isEmpty())
+        return {};
+    const QString scheme = schemeOf(link);
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return {ExportedReference::Kind::Web, link, {}, {}};
+    if (!scheme.isEmpty())
+        return refused(QStringLiteral("a link of the %1: scheme").arg(scheme));
+    ExportedReference target = siteFile(completePageAddress(link), pagePath, siteFolder);
+    if (target.kind == ExportedReference::Kind::Site)
+        target.url = urlOfPath(webPageOf(target.url));
+    return target;
+}
+
+ExportedReference exportedPicture(const QString &reference, const QString &pagePath,
+                                  const QString &siteFolder)
+{
+    if (reference.isEmpty())
+        return {};
+    const QString scheme = schemeOf(reference);
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return {ExportedReference::Kind::Web, reference, {}, {}};
+    if (scheme == QLatin1String("file")) {
+        const QUrl url(reference.trimmed());
+        if (!url.isLocalFile() ||
+            (!url.host().isEmpty() && url.host() != QLatin1String("localhost")))
+            return refused(QStringLiteral("a file of another computer"));
+        ExportedReference target = siteFile(url.toLocalFile(), pagePath, siteFolder);
+        target.url = urlOfPath(target.url);
+        return target;
+    }
+    if (!scheme.isEmpty())
+        return refused(QStringLiteral("a picture of the %1: scheme").arg(scheme));
+    ExportedReference target = siteFile(reference, pagePath, siteFolder);
+    target.url = urlOfPath(target.url);
+    return target;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// Where a link or a picture reference of a page leads once the site is exported as web pages.
+struct ExportedReference
+{
+    enum class Kind
+    {
+        None,    // no reference
+        Site,    // a file of the site: a page (its web page) or a picture (copied)
+        Web,     // an http or https address, kept as it is
+        Refused, // anything else: left out, with a warning
+    };
+    Kind kind = Kind::None;
+    // What the web page writes, not yet escaped for its place: a relative URL or the web address.
+    QString url;
+    // For Site: the file the reference names, relative to the site's folder, with "/" between
+    // folders (the page file for a link, the picture file for a picture).
+    QString file;
+    // For Refused: why, in words for the user.
+    QString reason;
+
+    bool operator==(const ExportedReference &) const = default;
+};
+
+// The web page of a page file: ".html" in place of ".qvif".
+QString webPageOf(const QString &pagePath);
+
+// A link of the page at `pagePath` (relative to `siteFolder`) as a web page links it: to a page of
+// the site by a relative link to its web page, completed as Quorvane completes it ("sub/" and
+// "sub" lead to "sub/index.html"); to http and https addresses as they are. A link of any other
+// scheme, or one that leaves the site, is refused.
+ExportedReference exportedLink(const QString &link, const QString &pagePath,
+                               const QString &siteFolder);
+
+// A picture reference of the page the same way: a picture of the site by its relative path, a web
+// picture as it is; anything else refused.
+ExportedReference exportedPicture(const QString &reference, const QString &pagePath,
+                                  const QString &siteFolder);

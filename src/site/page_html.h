@@ -1,0 +1,50 @@
+#pragma once
+
+#include "site/export_look.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Page;
+
+// The stylesheet every exported page shares, and its file name in the export's top folder.
+inline const QString SiteStylesheetName = QStringLiteral("quorvane-site.css");
+QString siteStylesheet(const ExportLook &look);
+
+// Something of a page that its web page leaves out, at the key of the page file that holds it.
+struct ExportWarning
+{
+    QString place;
+    QString detail;
+
+    bool operator==(const ExportWarning &) const = default;
+};
+
+// The pages of a site being exported, by their paths relative to its folder, with their titles.
+struct SiteIndex
+{
+    QString folder;
+    QHash<QString, QString> titles;
+
+    // Whether the site has a picture file at the path relative to its folder. Each file is looked
+    // up once however many pages show it.
+    bool hasPicture(const QString &file) const;
+    mutable QHash<QString, bool> pictureFiles = {};
+};
+
+struct PageExport
+{
+    QString html;
+    QList<ExportWarning> warnings;
+    // The pictures of the site the web page shows, relative to the site's folder.
+    QStringList pictures;
+};
+
+// A page as a web page that a browser shows as Quorvane shows it: the canvas at the top-left corner
+// of the window in the page's colour and background picture, and every element Quorvane shows
+// absolutely placed at its own pixels, stacked as Quorvane stacks them (pictures, then labels,
+// then the buttons above them all). Hidden elements and empty slots are left out.
+PageExport pageHtml(const Page &page, const QString &pagePath, const SiteIndex &site,
+                    const ExportLook &look);

@@ -1,0 +1,488 @@
+// Exported pages shown by a real web browser, headless Chromium, against the same pages on
+// Quorvane's own canvas: every element's box lands within a pixel of where the canvas draws it,
+// in the same colours, and the place of a linked element leads to the right web page. Text may
+// differ by font hinting, so boxes are found from the pixels that differ from the canvas colour
+// and text-only elements are left out of the comparison.
+
+#include "app/canvas.h"
+#include "app/main_window.h"
+#include "browser/address.h"
+#include "page/page_reader.h"
+#include "page/page_text.h"
+#include "site/export_look.h"
+#include "site/exported_reference.h"
+#include "site/site_export.h"
+#include "support/browsing_fixture.h"
+#include "support/test_pages.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+// The canvas colour of the pages below: no element is drawn in it.
+constexpr quint32 CanvasGreen = 0x40A020; // as a colour value: red 0x20, green 0xA0, blue 0x40
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+// Page text from lines given as "key=value", joined with CR LF.
+QByteArray pageText(const QStringList &lines)
+{
+    return lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+QStringList buttonLines(int slot, int x, int y, int w, int h, const QString &caption,
+                        const QString &link = {})
+{
+    const QString n = QString::number(slot);
+    return {n + "bx=" + QString::number(x),
+            n + "by=" + QString::number(y),
+            n + "bwidth=" + QString::number(w),
+            n + "bheight=" + QString::number(h),
+            n + "bcap=" + caption,
+            n + "blink=" + link};
+}
+
+struct LabelLook
+{
+    qint64 back = 16777215;
+    qint64 fore = 0;
+    int opaque = 1;
+    int align = 0;
+    int border = 0;
+    QString font = QStringLiteral("9");
+};
+
+QStringList labelLines(int slot, int x, int y, int w, int h, const QString &caption,
+                       const LabelLook &look, const QString &link = {})
+{
+    const QString n = QString::number(slot);
+    return {n + "lx=" + QString::number(x),
+            n + "ly=" + QString::number(y),
+            n + "lwidth=" + QString::number(w),
+            n + "lheight=" + QString::number(h),
+            n + "lcap=" + caption,
+            n + "lbcolor=" + QString::number(look.back),
+            n + "lfcolor=" + QString::number(look.fore),
+            n + "lopaque=" + QString::number(look.opaque),
+            n + "lalign=" + QString::number(look.align),
+            n + "lborder=" + QString::number(look.border),
+            n + "llink=" + link,
+            n + "lfontsize=" + look.font};
+}
+
+QStringList pictureLines(int slot, int x, int y, int w, int h, const QString &source, int border,
+                         const QString &link = {})
+{
+    const QString n = QString::number(slot);
+    return {n + "px=" + QString::number(x),
+            n + "py=" + QString::number(y),
+            n + "pwidth=" + QString::number(w),
+            n + "pheight=" + QString::number(h),
+            n + "ppicture=" + source,
+            n + "plink=" + link,
+            n + "pborder=" + QString::number(border)};
+}
+
+QStringList pageLines(int buttons, int labels, int pictures, const QString &title,
+                      qint64 colour = CanvasGreen, const QString &background = {})
+{
+    // Each count is one less than the slots given, so that the slot after the last is read too.
+    return {QStringLiteral("ButtonNum=%1").arg(buttons - 1),
+            QStringLiteral("LabelNum=%1").arg(labels - 1),
+            QStringLiteral("PictureNum=%1").arg(pictures - 1),
+            "Title=" + title,
+            "Background=" + background,
+            QStringLiteral("Color=%1").arg(colour)};
+}
+
+QByteArray pngOf(QSize size, QColor colour, QColor stripe)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    for (int y = 0; y < size.height(); y += 4)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, stripe.rgb());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return qMax(qAbs(qRed(a) - qRed(b)),
+                qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
+}
+
+// The smallest rectangle within `area` that holds every pixel unlike the canvas colour.
+QRect drawnBox(const QImage &image, QRect area, QRgb canvas)
+{
+    QRect box;
+    area = area.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (channelDistance(image.pixel(x, y), canvas) > 12)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+bool within(QRect a, QRect b, int pixels)
+{
+    return qAbs(a.left() - b.left()) <= pixels && qAbs(a.top() - b.top()) <= pixels &&
+           qAbs(a.right() - b.right()) <= pixels && qAbs(a.bottom() - b.bottom()) <= pixels;
+}
+
+QString describe(QRect r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString chromium()
+{
+    for (const char *name : {"chromium", "chromium-browser", "google-chrome"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+// One element to compare: where the page puts it, whether its box can be found from its pixels
+// (not for text alone), a point whose colour is compared, and the link it has.
+struct Probe
+{
+    QString name;
+    QRect box;
+    bool boxed = true;
+    QPoint colourPoint;
+    QString link;
+};
+
+} // namespace
+
+class ExportInBrowserTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void pagesLookAsOnTheCanvas_data();
+    void pagesLookAsOnTheCanvas();
+    void demoSiteLooksAsOnTheCanvas_data();
+    void demoSiteLooksAsOnTheCanvas();
+
+private:
+    QImage canvasOf(const QString &pageFile);
+    QImage browserShot(const QString &webPage, QSize size);
+    QJsonArray browserLinks(const QString &webPage, const QList<QPoint> &points);
+    bool runChromium(const QStringList &arguments, QByteArray *output = nullptr);
+
+    QString m_chromium;
+    QTemporaryDir m_folder;
+    BrowsingFixture m_fixture;
+};
+
+void ExportInBrowserTest::initTestCase()
+{
+    m_chromium = chromium();
+    if (m_chromium.isEmpty())
+        QSKIP("No Chromium to render the exported pages with");
+    m_fixture.start();
+    m_fixture.window->resize(1000, 760);
+    QTRY_VERIFY(m_fixture.window->canvas()->width() >= 720);
+}
+
+void ExportInBrowserTest::cleanup()
+{
+    QDir(m_folder.filePath("site")).removeRecursively();
+    QDir(m_folder.filePath("out")).removeRecursively();
+}
+
+bool ExportInBrowserTest::runChromium(const QStringList &arguments, QByteArray *output)
+{
+    QProcess browser;
+    browser.setProcessChannelMode(QProcess::SeparateChannels);
+    browser.start(m_chromium,
+                  QStringList{"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                              "--force-device-scale-factor=1", "--no-first-run",
+                              "--disable-extensions", "--allow-file-access-from-files",
+                              "--user-data-dir=" + m_folder.filePath("profile")} +
+                      arguments);
+    if (!browser.waitForFinished(90000)) {
+        browser.kill();
+        browser.waitForFinished();
+        return false;
+    }
+    if (output)
+        *output = browser.readAllStandardOutput();
+    return browser.exitStatus() == QProcess::NormalExit && browser.exitCode() == 0;
+}
+
+QImage ExportInBrowserTest::canvasOf(const QString &pageFile)
+{
+    Form1 &window = *m_fixture.window;
+    m_fixture.goTo(pageFile);
+    if (!QTest::qWaitFor([&] { return window.pageAddress() == pageFile; }, 10000))
+        return {};
+    if (!QTest::qWaitFor([&] { return window.pictureRequests().isEmpty(); }, 10000))
+        return {};
+    return window.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage ExportInBrowserTest::browserShot(const QString &webPage, QSize size)
+{
+    const QString shot = m_folder.filePath("shot.png");
+    QFile::remove(shot);
+    if (!runChromium({QStringLiteral("--window-size=%1,%2").arg(size.width()).arg(size.height()),
+                      "--screenshot=" + shot, QUrl::fromLocalFile(webPage).toString()}))
+        return {};
+    return QImage(shot).convertToFormat(QImage::Format_RGB32);
+}
+
+// The link a click at each point follows, found by the browser's own hit testing: a copy of the
+// web page beside it, with a script that asks the browser what lies under each point.
+QJsonArray ExportInBrowserTest::browserLinks(const QString &webPage, const QList<QPoint> &points)
+{
+    QFile page(webPage);
+    if (!page.open(QIODevice::ReadOnly))
+        return {};
+    QString html = QString::fromUtf8(page.readAll());
+    QJsonArray at;
+    for (QPoint point : points)
+        at.append(QJsonArray{point.x(), point.y()});
+    const QString script =
+        QStringLiteral("<pre id=\"links\"></pre><script>"
+                       "const at = %1; const found = [];"
+                       "for (const [x, y] of at) {"
+                       "  const hit = document.elementFromPoint(x, y);"
+                       "  const link = hit && hit.closest('a');"
+                       "  found.push(link ? link.href : '');"
+                       "}"
+                       "document.getElementById('links').textContent = JSON.stringify(found);"
+                       "</script>")
+            .arg(QString::fromUtf8(QJsonDocument(at).toJson(QJsonDocument::Compact)));
+    html.replace(QStringLiteral("</body>"), script + QStringLiteral("</body>"));
+    const QString probe = QFileInfo(webPage).path() + QStringLiteral("/links-probe.html");
+    if (!writeFile(probe, html.toUtf8()))
+        return {};
+    QByteArray dom;
+    const bool ran = runChromium(
+        {"--window-size=1000,760", "--dump-dom", QUrl::fromLocalFile(probe).toString()}, &dom);
+    QFile::remove(probe);
+    static const QRegularExpression result(QStringLiteral("<pre id=\"links\">(.*?)</pre>"));
+    const QRegularExpressionMatch match = result.match(QString::fromUtf8(dom));
+    if (!ran || !match.hasMatch())
+        return {};
+    return QJsonDocument::fromJson(match.captured(1).replace("&amp;", "&").toUtf8()).array();
+}
+
+void ExportInBrowserTest::pagesLookAsOnTheCanvas_data()
+{
+    QTest::addColumn<QByteArray>("page");
+
+    LabelLook opaque;
+    opaque.back = 0x3060E0; // a blue that is not the canvas's
+    opaque.fore = 0xFFFFFF;
+    QStringList kinds = pageLines(2, 2, 3, "Each kind");
+    kinds << buttonLines(1, 20, 20, 120, 40, "Plain")
+          << buttonLines(2, 160, 20, 90, 28, "Linked", "second.qvif")
+          << labelLines(1, 20, 90, 150, 44, "Opaque", opaque)
+          << labelLines(2, 200, 90, 150, 44, "Linked label", opaque, "docs/")
+          << pictureLines(1, 20, 170, 0, 0, "pictures/red.png", 0)
+          << pictureLines(2, 200, 170, 70, 50, "pictures/red.png", 1, "second.qvif")
+          << pictureLines(3, 320, 170, 30, 20, "pictures/red.png", 0);
+    QTest::newRow("each kind") << pageText(kinds);
+
+    QStringList alignments = pageLines(1, 4, 1, "Alignments");
+    LabelLook left = opaque, right = opaque, centred = opaque, large = opaque, none = opaque;
+    right.align = 1;
+    centred.align = 2;
+    large.font = "16";
+    none.font = "0";
+    alignments << buttonLines(1, 8, 0, 81, 33, FreeSlotMarker)
+               << labelLines(1, 20, 20, 200, 50, "Left", left)
+               << labelLines(2, 240, 20, 200, 50, "Right", right)
+               << labelLines(3, 20, 100, 200, 60, "Centred and large", large)
+               << labelLines(4, 240, 100, 200, 50, "Default size, centred", centred);
+    QTest::newRow("alignments and sizes") << pageText(alignments);
+
+    QStringList borders = pageLines(1, 2, 2, "Borders");
+    LabelLook framed = opaque;
+    framed.border = 1;
+    LabelLook transparentFramed = framed;
+    transparentFramed.opaque = 0;
+    transparentFramed.fore = 0;
+    borders << buttonLines(1, 300, 200, 40, 60, "B")
+            << labelLines(1, 20, 20, 150, 40, "Framed", framed)
+            << labelLines(2, 200, 20, 150, 40, "Transparent, framed", transparentFramed)
+            << pictureLines(1, 20, 100, 80, 60, "", 1)
+            << pictureLines(2, 200, 100, 80, 60, "pictures/red.png", 1);
+    QTest::newRow("borders") << pageText(borders);
+
+    // The desktop's colours: the window background, the button face behind window text, the
+    // highlight behind its text.
+    QStringList system = pageLines(1, 2, 1, "System colours", qint64(qint32(0x80000005u)));
+    LabelLook face;
+    face.back = qint32(0x8000000Fu);
+    face.fore = qint32(0x80000008u);
+    LabelLook highlight;
+    highlight.back = qint32(0x8000000Du);
+    highlight.fore = qint32(0x8000000Eu);
+    system << buttonLines(1, 300, 20, 100, 30, "Button")
+           << labelLines(1, 20, 20, 120, 40, "Face", face)
+           << labelLines(2, 160, 20, 120, 40, "Highlight", highlight)
+           << pictureLines(1, 20, 100, 40, 40, "pictures/red.png", 1);
+    QTest::newRow("system colours") << pageText(system);
+
+    QStringList background =
+        pageLines(1, 1, 1, "Background picture", CanvasGreen, "pictures/backdrop.png");
+    background << buttonLines(1, 420, 300, 100, 30, "Over the canvas")
+               << labelLines(1, 420, 20, 120, 40, "Beside", opaque)
+               << pictureLines(1, 420, 120, 0, 0, "pictures/red.png", 0);
+    QTest::newRow("background picture") << pageText(background);
+}
+
+void ExportInBrowserTest::pagesLookAsOnTheCanvas()
+{
+    QFETCH(QByteArray, page);
+    const QString site = m_folder.filePath("site");
+    const QString out = m_folder.filePath("out");
+    QVERIFY(writeFile(site + "/index.qvif", page));
+    QVERIFY(writeFile(site + "/second.qvif", pageText(pageLines(1, 0, 0, "Second"))));
+    QVERIFY(writeFile(site + "/docs/index.qvif", pageText(pageLines(1, 0, 0, "Docs"))));
+    QVERIFY(writeFile(site + "/pictures/red.png",
+                      pngOf({48, 36}, QColor(0xE0, 0x30, 0x30), Qt::black)));
+    QVERIFY(writeFile(site + "/pictures/backdrop.png",
+                      pngOf({400, 280}, QColor(0xF0, 0xE0, 0x90), QColor(0x90, 0x60, 0x20))));
+    const SiteExportResult result = exportSite(site, out, applicationLook());
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+
+    const QImage canvas = canvasOf(site + "/index.qvif");
+    QVERIFY(!canvas.isNull());
+    const QImage shot = browserShot(out + "/index.html", canvas.size());
+    QVERIFY2(!shot.isNull(), "Chromium made no screenshot");
+    QCOMPARE(shot.size(), canvas.size());
+
+    // The canvas itself: its colour, or its picture.
+    for (QPoint point : {QPoint(5, 5), QPoint(390, 270), QPoint(600, 500)})
+        QVERIFY2(channelDistance(canvas.pixel(point), shot.pixel(point)) <= 4,
+                 qPrintable(QStringLiteral("canvas at %1,%2: %3 in Quorvane, %4 in the browser")
+                                .arg(point.x())
+                                .arg(point.y())
+                                .arg(QColor(canvas.pixel(point)).name(),
+                                     QColor(shot.pixel(point)).name())));
+
+    const Page read = readPage(PageText::fromBytes(page)).page;
+    QList<Probe> probes;
+    const auto placed = [](float x, float y, float w, float h) {
+        return QRect(qRound(x), qRound(y), qRound(w), qRound(h));
+    };
+    for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+        const ButtonBlock &b = read.button(slot);
+        if (b.shown) {
+            const QRect box = placed(b.left, b.top, b.width, b.height);
+            probes << Probe{"button " + b.caption, box, true,
+                            QPoint(box.left() + 4, box.center().y()), b.link};
+        }
+        const LabelBlock &l = read.label(slot);
+        if (l.shown) {
+            const QRect box = placed(l.left, l.top, l.width, l.height);
+            probes << Probe{"label " + l.caption, box, l.backStyle != 0 || l.borderStyle != 0,
+                            box.bottomRight() - QPoint(3, 3), l.link};
+        }
+        const PictureBlock &p = read.picture(slot);
+        if (p.shown && (p.width != 0 || p.height != 0 || !p.source.isEmpty())) {
+            QRect box = placed(p.left, p.top, p.width, p.height);
+            if (box.isEmpty())
+                box.setSize({48, 36});
+            probes << Probe{QStringLiteral("picture %1").arg(slot), box, true,
+                            box.topLeft() + QPoint(5, 5), p.link};
+        }
+    }
+    QVERIFY(!probes.isEmpty());
+
+    // The canvas's own colour, far from every element and the background picture.
+    const QRgb canvasColour = canvas.pixel(canvas.width() - 3, canvas.height() - 3);
+    QCOMPARE(canvasColour & 0xFFFFFF, applicationLook().rgbOf(read.colour));
+    for (const Probe &probe : std::as_const(probes)) {
+        const QRect area = probe.box.adjusted(-6, -6, 6, 6);
+        if (probe.boxed) {
+            const QRect inQuorvane = drawnBox(canvas, area, canvasColour);
+            const QRect inBrowser = drawnBox(shot, area, canvasColour);
+            QVERIFY2(within(inQuorvane, inBrowser, 1),
+                     qPrintable(QStringLiteral("%1: %2 in Quorvane, %3 in the browser")
+                                    .arg(probe.name, describe(inQuorvane), describe(inBrowser))));
+        }
+        const QRgb expected = canvas.pixel(probe.colourPoint);
+        const QRgb seen = shot.pixel(probe.colourPoint);
+        QVERIFY2(channelDistance(expected, seen) <= 8,
+                 qPrintable(QStringLiteral("%1: %2 in Quorvane, %3 in the browser")
+                                .arg(probe.name, QColor(expected).name(), QColor(seen).name())));
+    }
+
+    // A click on a linked element's place leads to the web page of the page Quorvane goes to.
+    QList<QPoint> points;
+    QStringList expected;
+    for (const Probe &probe : std::as_const(probes)) {
+        points << probe.box.center();
+        if (probe.link.isEmpty()) {
+            expected << QString();
+            continue;
+        }
+        const QString target =
+            completePageAddress(resolveReference(probe.link, site + "/index.qvif"));
+        expected << QUrl::fromLocalFile(out + "/" + webPageOf(QDir(site).relativeFilePath(target)))
+                        .toString();
+    }
+    const QJsonArray links = browserLinks(out + "/index.html", points);
+    QCOMPARE(links.size(), points.size());
+    for (qsizetype i = 0; i < points.size(); ++i)
+        QCOMPARE(links.at(i).toString(), expected.at(i));
+}
+
+void ExportInBrowserTest::demoSiteLooksAsOnTheCanvas_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const char *page : {"index.qvif", "about.qvif", "colours.qvif", "gallery.qvif"})
+        QTest::newRow(page) << QString::fromLatin1(page);
+}
+
+// The demo site, pictures, background and all: apart from the glyphs of its text, which font
+// hinting draws a little differently, the browser shows the pixels Quorvane shows.
+void ExportInBrowserTest::demoSiteLooksAsOnTheCanvas()
+{
+    QFETCH(QString, page);
+    const QString site = QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site");
+    const QString out = m_folder.filePath("out");
+    const SiteExportResult result = exportSite(site, out, applicationLook());
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+    QCOMPARE(result.messages, QStringList());
+    const QImage canvas = canvasOf(site + "/" + page);
+    QVERIFY(!canvas.isNull());
+    const QImage shot = browserShot(out + "/" + webPageOf(page), canvas.size());
+    QVERIFY(!shot.isNull());
+    qsizetype unlike = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            unlike += channelDistance(canvas.pixel(x, y), shot.pixel(x, y)) > 32;
+    const double share = double(unlike) / (double(canvas.width()) * canvas.height());
+    QVERIFY2(share < 0.02,
+             qPrintable(QStringLiteral("%1 % of the pixels differ").arg(share * 100)));
+}
+
+QTEST_MAIN(ExportInBrowserTest)
+#include "tst_export_in_browser.moc"

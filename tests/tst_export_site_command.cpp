@@ -1,0 +1,127 @@
+#include "app/main_window.h"
+#include "site/export_site_command.h"
+#include "support/scripted_dialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+const QByteArray HomePage = "ButtonNum=0\r\nLabelNum=-1\r\nPictureNum=0\r\nTitle=Home\r\n"
+                            "1bx=10\r\n1by=10\r\n1bwidth=80\r\n1bheight=30\r\n1bcap=More\r\n"
+                            "1blink=more/\r\n1px=10\r\n1py=60\r\n1pwidth=0\r\n1pheight=0\r\n"
+                            "1ppicture=logo.png\r\n1plink=\r\n1pborder=0\r\n";
+
+} // namespace
+
+// File > Export Site... asks for the site's folder, starting at the page's own, and for the
+// folder to export to, and says in the status bar how the export ended.
+class ExportSiteCommandTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void exportsTheSiteOfThePage();
+    void refusesAFolderOfTheUsers();
+    void cancelledDialogExportsNothing();
+
+private:
+    QAction *exportAction() const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<Form1> m_window;
+    ScriptedDialogs *m_dialogs = nullptr;
+    QString m_site;
+    QString m_out;
+};
+
+void ExportSiteCommandTest::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_site = m_folder->filePath("site");
+    m_out = m_folder->filePath("web");
+    QVERIFY(writeFile(m_site + "/index.qvif", HomePage));
+    QVERIFY(writeFile(m_site + "/more/index.qvif", "Title=More\r\n"));
+    QImage logo(10, 8, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    QVERIFY(logo.save(m_site + "/logo.png"));
+    m_window = std::make_unique<Form1>();
+    m_dialogs = scriptDialogs(*m_window);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->openPageFile(m_site + "/index.qvif");
+    QCOMPARE(m_window->PageTitle, QStringLiteral("Home"));
+}
+
+void ExportSiteCommandTest::cleanup()
+{
+    m_window.reset();
+    m_folder.reset();
+}
+
+QAction *ExportSiteCommandTest::exportAction() const
+{
+    const auto *file = m_window->menuBar()->findChild<QMenu *>(QStringLiteral("mnuFile"));
+    for (QAction *action : file->actions()) {
+        if (action->objectName() == QLatin1String("mnuExportSite"))
+            return action;
+    }
+    return nullptr;
+}
+
+void ExportSiteCommandTest::exportsTheSiteOfThePage()
+{
+    QAction *action = exportAction();
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("Export Site..."));
+    m_dialogs->folderAnswers << m_site << m_out;
+    action->trigger();
+    QTRY_COMPARE(m_window->statusText(),
+                 QStringLiteral("Exported 2 pages and 1 pictures to %1").arg(m_out));
+    QCOMPARE(m_dialogs->folderStarts.first(), m_site);
+    QVERIFY(QFileInfo(m_out + "/index.html").isFile());
+    QVERIFY(QFileInfo(m_out + "/more/index.html").isFile());
+    QVERIFY(QFileInfo(m_out + "/logo.png").isFile());
+    QVERIFY(!m_window->siteExport->running());
+    QTRY_VERIFY(!m_window->siteExport->progress());
+    QVERIFY(m_dialogs->errors.isEmpty());
+}
+
+void ExportSiteCommandTest::refusesAFolderOfTheUsers()
+{
+    QVERIFY(writeFile(m_out + "/thesis.txt", "mine"));
+    m_dialogs->folderAnswers << m_site << m_out;
+    exportAction()->trigger();
+    QTRY_VERIFY(m_window->statusText().startsWith("Site not exported: "));
+    QVERIFY(m_window->statusText().contains("is not empty and no export made it"));
+    QCOMPARE(m_dialogs->errors, QStringList(m_window->statusText()));
+    QCOMPARE(QDir(m_out).entryList(QDir::Files | QDir::Hidden), QStringList("thesis.txt"));
+}
+
+void ExportSiteCommandTest::cancelledDialogExportsNothing()
+{
+    const QString before = m_window->statusText();
+    m_dialogs->folderAnswers << m_site; // then the second dialog is cancelled
+    exportAction()->trigger();
+    QCOMPARE(m_dialogs->folderTitles.size(), 2);
+    QVERIFY(!m_window->siteExport->running());
+    QCOMPARE(m_window->statusText(), before);
+    QVERIFY(!QFileInfo::exists(m_out));
+}
+
+QTEST_MAIN(ExportSiteCommandTest)
+#include "tst_export_site_command.moc"

@@ -1,0 +1,630 @@
+#include "page/page.h"
+#include "site/exported_reference.h"
+#include "site/html_text.h"
+#include "site/page_html.h"
+#include "site/site_export.h"
+#include "site/site_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool writeText(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+QByteArray readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A page file of one button linking somewhere and one label, titled as given.
+QByteArray linkingPage(const QString &title, const QString &link)
+{
+    return QStringLiteral(
+               "ButtonNum=0\r\nLabelNum=0\r\nPictureNum=-1\r\nTitle=%1\r\nColor=16777215\r\n"
+               "1bx=10\r\n1by=20\r\n1bwidth=80\r\n1bheight=30\r\n1bcap=Go\r\n1blink=%2\r\n"
+               "1lx=10\r\n1ly=60\r\n1lwidth=100\r\n1lheight=20\r\n1lcap=Text\r\n"
+               "1lfontsize=10\r\n1lopaque=0\r\n1lalign=0\r\n1lborder=0\r\n1lbcolor=0\r\n"
+               "1lfcolor=0\r\n1llink=\r\n")
+        .arg(title, link)
+        .toUtf8();
+}
+
+ButtonBlock shownButton(int slot, const QString &caption, const QString &link = {})
+{
+    ButtonBlock button;
+    button.slot = slot;
+    button.caption = caption;
+    button.link = link;
+    button.shown = true;
+    return button;
+}
+
+LabelBlock shownLabel(int slot, const QString &caption, const QString &link = {})
+{
+    LabelBlock label;
+    label.slot = slot;
+    label.caption = caption;
+    label.link = link;
+    label.shown = true;
+    return label;
+}
+
+PictureBlock shownPicture(int slot, const QString &source, const QString &link = {})
+{
+    PictureBlock picture;
+    picture.slot = slot;
+    picture.source = source;
+    picture.link = link;
+    picture.shown = true;
+    return picture;
+}
+
+} // namespace
+
+// Exporting a site as web pages: what each page becomes, where its links and pictures lead, and
+// the folder the export goes to.
+class SiteExportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sitePageFilesAreFoundRecursively();
+    void escaping_data();
+    void escaping();
+    void links_data();
+    void links();
+    void pictures_data();
+    void pictures();
+    void hostileTextStaysText();
+    void hiddenElementsAndEmptySlotsAreLeftOut();
+    void elementsStackAsOnTheCanvas();
+    void elementsStandAtTheirPixels();
+    void systemColoursTakeTheDesktopsColours();
+    void exportWritesPagesPicturesAndStylesheet();
+    void unreadablePageAmongGoodOnes();
+    void outputFolder_data();
+    void outputFolder();
+    void cancelledExportLeavesTheOutputAsItWas();
+    void commandLineRunsWithoutDisplay();
+
+private:
+    QTemporaryDir m_folder;
+    QString path(const QString &name) const { return m_folder.filePath(name); }
+};
+
+void SiteExportTest::sitePageFilesAreFoundRecursively()
+{
+    const QString site = path("files");
+    for (const char *name :
+         {"index.qvif", "b/Page.QVIF", "a/c/d.qvif", ".hidden.qvif", "notes.txt", "a/x.qvif.bak"})
+        QVERIFY(writeText(site + '/' + name, "Title=x\r\n"));
+    // A symbolic link to a folder above is not entered.
+    QVERIFY(QFile::link(site, site + "/a/loop"));
+    QCOMPARE(sitePageFiles(site),
+             QStringList({".hidden.qvif", "a/c/d.qvif", "b/Page.QVIF", "index.qvif"}));
+}
+
+void SiteExportTest::escaping_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("script in text") << "text"
+                                    << "<script>alert(1)</script>"
+                                    << "&lt;script&gt;alert(1)&lt;/script&gt;";
+    QTest::newRow("ampersand in text") << "text"
+                                       << "Fish & Chips &amp;"
+                                       << "Fish &amp; Chips &amp;amp;";
+    QTest::newRow("quotes in attribute") << "attribute"
+                                         << "a\" onclick='x'"
+                                         << "a&quot; onclick=&#39;x&#39;";
+    QTest::newRow("NUL in text") << "text" << QString(QChar(0)) + "a"
+                                 << QString(QChar(0xFFFD)) + "a";
+    QTest::newRow("css string") << "css"
+                                << "a\"b\\c)</style>"
+                                << "\"a\\22 b\\5c c)\\3c /style\\3e \"";
+    QTest::newRow("css line break") << "css"
+                                    << "a\nb"
+                                    << "\"a\\a b\"";
+    QTest::newRow("path with fragment and query") << "path"
+                                                  << "my pics/a#1?.png"
+                                                  << "my%20pics/a%231%3F.png";
+    QTest::newRow("path with colon and quote") << "path"
+                                               << "c:x\"y.png"
+                                               << "c%3Ax%22y.png";
+    QTest::newRow("path with backslash and percent") << "path"
+                                                     << "a\\b%20.png"
+                                                     << "a%5Cb%2520.png";
+    QTest::newRow("path outside ASCII") << "path"
+                                        << "été.png"
+                                        << "%C3%A9t%C3%A9.png";
+}
+
+void SiteExportTest::escaping()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    if (function == "text")
+        QCOMPARE(htmlText(input), output);
+    else if (function == "attribute")
+        QCOMPARE(htmlAttribute(input), output);
+    else if (function == "css")
+        QCOMPARE(cssString(input), output);
+    else
+        QCOMPARE(urlOfPath(input), output);
+}
+
+void SiteExportTest::links_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("file");
+    using Kind = ExportedReference::Kind;
+    const QString site = QStringLiteral("/srv/site");
+    QTest::newRow("none") << "index.qvif"
+                          << "" << int(Kind::None) << ""
+                          << "";
+    QTest::newRow("relative page") << "index.qvif"
+                                   << "about.qvif" << int(Kind::Site) << "about.html"
+                                   << "about.qvif";
+    QTest::newRow("suffix in capitals") << "index.qvif"
+                                        << "About.QVIF" << int(Kind::Site) << "About.html"
+                                        << "About.QVIF";
+    QTest::newRow("folder with slash") << "index.qvif"
+                                       << "docs/" << int(Kind::Site) << "docs/index.html"
+                                       << "docs/index.qvif";
+    QTest::newRow("folder without slash") << "index.qvif"
+                                          << "docs" << int(Kind::Site) << "docs/index.html"
+                                          << "docs/index.qvif";
+    QTest::newRow("up from a folder") << "docs/a.qvif"
+                                      << "../index.qvif" << int(Kind::Site) << "../index.html"
+                                      << "index.qvif";
+    QTest::newRow("current folder") << "docs/a.qvif"
+                                    << "./b.qvif" << int(Kind::Site) << "./b.html"
+                                    << "docs/b.qvif";
+    QTest::newRow("name with space and hash")
+        << "index.qvif"
+        << "my page#2.qvif" << int(Kind::Site) << "my%20page%232.html"
+        << "my page#2.qvif";
+    QTest::newRow("host and port is a file name")
+        << "index.qvif"
+        << "host:8080/x" << int(Kind::Site) << "host%3A8080/x/index.html"
+        << "host:8080/x/index.qvif";
+    QTest::newRow("full path in the site")
+        << "docs/a.qvif" << site + "/more/b.qvif" << int(Kind::Site) << "../more/b.html"
+        << "more/b.qvif";
+    QTest::newRow("http") << "index.qvif"
+                          << "http://example.org/a.qvif?q=1&r=2" << int(Kind::Web)
+                          << "http://example.org/a.qvif?q=1&r=2"
+                          << "";
+    QTest::newRow("https in capitals")
+        << "index.qvif"
+        << "HTTPS://example.org/" << int(Kind::Web) << "HTTPS://example.org/"
+        << "";
+    QTest::newRow("javascript") << "index.qvif"
+                                << "javascript:alert(1)" << int(Kind::Refused) << ""
+                                << "";
+    QTest::newRow("javascript with spaces") << "index.qvif"
+                                            << "  JavaScript:alert(1)" << int(Kind::Refused) << ""
+                                            << "";
+    QTest::newRow("data") << "index.qvif"
+                          << "data:text/html,<script>x</script>" << int(Kind::Refused) << ""
+                          << "";
+    QTest::newRow("file") << "index.qvif"
+                          << "file:///srv/site/about.qvif" << int(Kind::Refused) << ""
+                          << "";
+    QTest::newRow("mailto") << "index.qvif"
+                            << "mailto:a@b.c" << int(Kind::Refused) << ""
+                            << "";
+    QTest::newRow("out of the site") << "docs/a.qvif"
+                                     << "../../etc/x.qvif" << int(Kind::Refused) << ""
+                                     << "";
+    QTest::newRow("full path outside") << "index.qvif"
+                                       << "/etc/x.qvif" << int(Kind::Refused) << ""
+                                       << "";
+}
+
+void SiteExportTest::links()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, link);
+    QFETCH(int, kind);
+    QFETCH(QString, url);
+    QFETCH(QString, file);
+    const ExportedReference target = exportedLink(link, page, QStringLiteral("/srv/site"));
+    QCOMPARE(int(target.kind), kind);
+    QCOMPARE(target.url, url);
+    QCOMPARE(target.file, file);
+    QCOMPARE(target.reason.isEmpty(), kind != int(ExportedReference::Kind::Refused));
+}
+
+void SiteExportTest::pictures_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("file");
+    using Kind = ExportedReference::Kind;
+    QTest::newRow("beside") << "index.qvif"
+                            << "logo.png" << int(Kind::Site) << "logo.png"
+                            << "logo.png";
+    QTest::newRow("in a folder from a folder")
+        << "docs/a.qvif"
+        << "../images/a b.png" << int(Kind::Site) << "../images/a%20b.png"
+        << "images/a b.png";
+    QTest::newRow("full path in the site")
+        << "docs/a.qvif"
+        << "/srv/site/images/x.png" << int(Kind::Site) << "../images/x.png"
+        << "images/x.png";
+    QTest::newRow("file URL in the site")
+        << "index.qvif"
+        << "file:///srv/site/images/x.png" << int(Kind::Site) << "images/x.png"
+        << "images/x.png";
+    QTest::newRow("quote in the name")
+        << "index.qvif"
+        << "x\" onerror=\"alert(1).png" << int(Kind::Site) << "x%22%20onerror%3D%22alert%281%29.png"
+        << "x\" onerror=\"alert(1).png";
+    QTest::newRow("web") << "index.qvif"
+                         << "https://example.org/p.png" << int(Kind::Web)
+                         << "https://example.org/p.png"
+                         << "";
+    QTest::newRow("data") << "index.qvif"
+                          << "data:image/png;base64,AAAA" << int(Kind::Refused) << ""
+                          << "";
+    QTest::newRow("outside") << "index.qvif"
+                             << "../secret.png" << int(Kind::Refused) << ""
+                             << "";
+    QTest::newRow("file URL outside") << "index.qvif"
+                                      << "file:///etc/passwd" << int(Kind::Refused) << ""
+                                      << "";
+}
+
+void SiteExportTest::pictures()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, reference);
+    QFETCH(int, kind);
+    QFETCH(QString, url);
+    QFETCH(QString, file);
+    const ExportedReference target = exportedPicture(reference, page, QStringLiteral("/srv/site"));
+    QCOMPARE(int(target.kind), kind);
+    QCOMPARE(target.url, url);
+    QCOMPARE(target.file, file);
+}
+
+void SiteExportTest::hostileTextStaysText()
+{
+    Page page;
+    page.title = QStringLiteral("</title><script>alert('t')</script>");
+    page.background = QStringLiteral("bg.png\");background:url(\"http://x/");
+    page.button(1) = shownButton(1, QStringLiteral("<script>alert(\"b\")</script>"),
+                                 QStringLiteral("a.qvif\" onclick=\"alert(1)"));
+    page.label(1) = shownLabel(1, QStringLiteral("\"Fish\" & 'Chips' <b>bold</b>"),
+                               QStringLiteral("http://x/\" onmouseover=\"alert(1)"));
+    page.picture(1) = shownPicture(1, QStringLiteral("https://x/\"><script>alert(2)</script>"));
+    page.picture(1).link = QStringLiteral("http://x/<i>.qvif");
+    const SiteIndex site{path("hostile"), {}};
+    const QString html = pageHtml(page, QStringLiteral("index.qvif"), site, ExportLook()).html;
+    QVERIFY2(!html.contains("<script", Qt::CaseInsensitive), qPrintable(html));
+    QVERIFY(!html.contains("<b>") && !html.contains("<i>"));
+    QVERIFY(!html.contains("\" onclick") && !html.contains("\" onmouseover"));
+    QVERIFY(html.contains("<title>&lt;/title&gt;&lt;script&gt;alert(&#39;t&#39;)&lt;/script&gt;"
+                          "</title>"));
+    QVERIFY(html.contains(">&lt;script&gt;alert(&quot;b&quot;)&lt;/script&gt;</a>"));
+    QVERIFY(html.contains(">&quot;Fish&quot; &amp; &#39;Chips&#39; &lt;b&gt;bold&lt;/b&gt;</a>"));
+    QVERIFY(html.contains("href=\"http://x/&quot; onmouseover=&quot;alert(1)\""));
+    // Every tag is one the export writes.
+    static const QRegularExpression tag(QStringLiteral("<(/?[a-zA-Z!]+)"));
+    QSet<QString> tags;
+    for (const QRegularExpressionMatch &match : tag.globalMatch(html))
+        tags.insert(match.captured(1).toLower());
+    const QSet<QString> written{"!doctype", "html", "/html", "head",  "/head", "meta", "title",
+                                "/title",   "link", "body",  "/body", "a",     "/a",   "img"};
+    QVERIFY2(written.contains(tags), qPrintable(QStringList(tags.values()).join(' ')));
+}
+
+void SiteExportTest::hiddenElementsAndEmptySlotsAreLeftOut()
+{
+    Page page;
+    page.button(1) = shownButton(1, QStringLiteral("Shown"));
+    page.button(2) = shownButton(2, QStringLiteral("Hidden"));
+    page.button(2).shown = false;
+    page.button(3).slot = 3; // a free slot, never shown
+    page.label(1) = shownLabel(1, QStringLiteral("Label"));
+    page.label(2) = shownLabel(2, FreeSlotMarker);
+    page.label(2).shown = false;
+    page.picture(1) = shownPicture(1, QString());
+    page.picture(1).width = 20;
+    page.picture(1).height = 20;
+    // The slot after the last picture: shown, but without a size or a source.
+    page.picture(2) = shownPicture(2, QString());
+    page.picture(2).width = 0;
+    page.picture(2).height = 0;
+    page.picture(3) = shownPicture(3, QStringLiteral("https://x/p.png"));
+    page.picture(3).shown = false;
+    const QString html =
+        pageHtml(page, QStringLiteral("index.qvif"), {path("h"), {}}, ExportLook()).html;
+    QCOMPARE(html.count("class=\"b"), 1);
+    QCOMPARE(html.count("class=\"l"), 1);
+    QCOMPARE(html.count("class=\"p"), 1);
+    QVERIFY(html.contains(">Shown</button>"));
+    QVERIFY(!html.contains("Hidden") && !html.contains(FreeSlotMarker) && !html.contains("p.png"));
+}
+
+void SiteExportTest::elementsStackAsOnTheCanvas()
+{
+    // Buttons lie above every label and picture, labels above pictures; within a kind the higher
+    // slot lies above. A web page stacks later elements above earlier ones.
+    Page page;
+    page.button(5) = shownButton(5, QStringLiteral("B5"));
+    page.button(2) = shownButton(2, QStringLiteral("B2"));
+    page.label(9) = shownLabel(9, QStringLiteral("L9"));
+    page.label(1) = shownLabel(1, QStringLiteral("L1"));
+    page.picture(7) = shownPicture(7, QStringLiteral("https://x/7.png"));
+    page.picture(3) = shownPicture(3, QStringLiteral("https://x/3.png"));
+    const QString html =
+        pageHtml(page, QStringLiteral("index.qvif"), {path("s"), {}}, ExportLook()).html;
+    QStringList order;
+    static const QRegularExpression element(QStringLiteral(">(B\\d|L\\d)<|/(\\d)\\.png"));
+    for (const QRegularExpressionMatch &match : element.globalMatch(html))
+        order << (match.captured(1).isEmpty() ? "P" + match.captured(2) : match.captured(1));
+    QCOMPARE(order, QStringList({"P3", "P7", "L1", "L9", "B2", "B5"}));
+}
+
+void SiteExportTest::elementsStandAtTheirPixels()
+{
+    Page page;
+    page.button(1) = shownButton(1, QStringLiteral("B"));
+    page.button(1).left = 10.5f; // halves round up, as the canvas rounds them
+    page.button(1).top = -3.4f;
+    page.button(1).width = 80.49f;
+    page.button(1).height = -5;
+    page.label(1) = shownLabel(1, QStringLiteral("L"));
+    page.label(1).fontSize = 0;
+    page.label(1).alignment = 2;
+    page.label(1).borderStyle = 1;
+    page.label(1).backStyle = 0;
+    page.picture(1) = shownPicture(1, QStringLiteral("https://x/natural.png"));
+    page.picture(1).width = 0;
+    page.picture(1).height = 0;
+    page.picture(1).borderStyle = 0;
+    ExportLook look;
+    look.fontPoints = 11;
+    const QString html =
+        pageHtml(page, QStringLiteral("a/b/page.qvif"), {path("p"), {}}, look).html;
+    QVERIFY2(html.contains("style=\"left:11px;top:-3px;width:80px;height:0px\""), qPrintable(html));
+    QVERIFY(html.contains("<div class=\"l e\" style=\"left:32px;top:88px;width:69px;height:13px;"
+                          "font-size:11pt;color:#"));
+    QVERIFY(html.contains(";text-align:center\">L</div>"));
+    // A transparent label has no background: the canvas's is the only one.
+    QCOMPARE(html.count("background-color"), 1);
+    // A picture without a size of its own takes its image's.
+    QVERIFY(html.contains("<img class=\"p\" style=\"left:112px;top:16px\" "
+                          "src=\"https://x/natural.png\" alt=\"\">"));
+    QVERIFY(html.contains("href=\"../../quorvane-site.css\""));
+}
+
+void SiteExportTest::systemColoursTakeTheDesktopsColours()
+{
+    ExportLook look;
+    for (int i = 0; i < ExportLook::SystemColourCount; ++i)
+        look.systemColours[std::size_t(i)] = quint32(0x010101 * i);
+    QCOMPARE(look.rgbOf(0x80000008u), 0x080808u);
+    QCOMPARE(look.rgbOf(0x80000018u), 0x181818u);
+    QCOMPARE(look.rgbOf(0x800000FFu), 0x050505u); // past the table: the window background
+    QCOMPARE(look.rgbOf(255u), 0xFF0000u);        // red in the lowest byte
+    QCOMPARE(look.rgbOf(0x00C08040u), 0x4080C0u);
+    Page page;
+    page.colour = 0x80000005u;
+    page.label(1) = shownLabel(1, QStringLiteral("L"));
+    page.label(1).foreColour = 0x80000008u;
+    page.label(1).backColour = 0x8000000Fu;
+    const QString html = pageHtml(page, QStringLiteral("i.qvif"), {path("c"), {}}, look).html;
+    QVERIFY(html.contains("<body style=\"background-color:#050505\">"));
+    QVERIFY(html.contains("color:#080808;background-color:#0f0f0f"));
+}
+
+void SiteExportTest::exportWritesPagesPicturesAndStylesheet()
+{
+    const QString site = path("site");
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QDir().mkpath(site + "/images");
+    QVERIFY(image.save(site + "/images/red.png"));
+    QVERIFY(writeText(site + "/index.qvif", linkingPage("Home", "docs/") +
+                                                "Background=images/red.png\r\n"
+                                                "2bx=0\r\n2by=0\r\n2bwidth=9\r\n2bheight=9\r\n"
+                                                "2bcap=Bad\r\n2blink=javascript:alert(1)\r\n"
+                                                "ButtonNum=1\r\n"));
+    QVERIFY(writeText(site + "/docs/index.qvif",
+                      linkingPage("Docs", "../index.qvif") +
+                          "PictureNum=0\r\n1px=1\r\n1py=2\r\n1pwidth=6\r\n1pheight=4\r\n"
+                          "1ppicture=../images/red.png\r\n1plink=../index.qvif\r\n1pborder=0\r\n"));
+    const QString out = path("out/site");
+    const SiteExportResult result = exportSite(site, out, ExportLook());
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+    QCOMPARE(result.pages, 2);
+    QCOMPARE(result.pictures, 1);
+    QCOMPARE(result.messages,
+             QStringList(site + "/index.qvif:2blink: warning: link javascript:alert(1) left out: "
+                                "a link of the javascript: scheme"));
+    QCOMPARE(readText(out + "/images/red.png"), readText(site + "/images/red.png"));
+    QVERIFY(QFileInfo(out + "/" + SiteStylesheetName).isFile());
+    QVERIFY(QFileInfo(out + "/" + ExportMarkerName).isFile());
+    const QString home = QString::fromUtf8(readText(out + "/index.html"));
+    QVERIFY(home.contains("<a href=\"docs/index.html\" class=\"b\""));
+    QVERIFY(home.contains("<button type=\"button\" class=\"b\" style=\"left:0px;top:0px;width:9px;"
+                          "height:9px\">Bad</button>"));
+    QVERIFY(home.contains("background-image:url(&quot;images/red.png&quot;)"));
+    const QString docs = QString::fromUtf8(readText(out + "/docs/index.html"));
+    QVERIFY(docs.contains("<a href=\"../index.html\"><img class=\"p\" style=\"left:1px;top:2px;"
+                          "width:6px;height:4px\" src=\"../images/red.png\" alt=\"Home\"></a>"));
+    QVERIFY(docs.contains("href=\"../quorvane-site.css\""));
+    // Nothing is left beside the output.
+    QCOMPARE(QDir(path("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList("site"));
+}
+
+void SiteExportTest::unreadablePageAmongGoodOnes()
+{
+    const QString site = path("mixed");
+    QVERIFY(writeText(site + "/a.qvif", linkingPage("A", "b.qvif")));
+    QVERIFY(writeText(site + "/b.qvif", "no page here\n"));
+    QVERIFY(writeText(site + "/c.qvif", linkingPage("C", "a.qvif") + "1bwidth=wide\r\n"));
+    QVERIFY(writeText(site + "/d.qvif", linkingPage("D", "a.qvif")));
+    QFile::setPermissions(site + "/d.qvif", QFile::WriteOwner);
+    const bool root = QFile(site + "/d.qvif").open(QIODevice::ReadOnly);
+    const QString out = path("mixed-out");
+    const SiteExportResult result = exportSite(site, out, ExportLook());
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
+    QCOMPARE(result.pages, root ? 3 : 2);
+    QVERIFY(result.messages.contains(site + "/b.qvif: error: holds no page lines"));
+    QVERIFY(result.messages.contains(
+        site + "/c.qvif:1bwidth: warning: not a number of 0 or more; the page is exported as far "
+               "as Quorvane shows it"));
+    if (!root)
+        QVERIFY(result.messages.filter(site + "/d.qvif: error: cannot be read").size() == 1);
+    QVERIFY(QFileInfo(out + "/a.html").isFile());
+    QVERIFY(QFileInfo(out + "/c.html").isFile());
+    QVERIFY(!QFileInfo(out + "/b.html").exists());
+    // The link to the page that could not be exported is kept; the page is named as missing.
+    QVERIFY(result.messages.contains(
+        site + "/a.qvif:1blink: warning: link b.qvif leads to b.qvif, which is not a page of the "
+               "site"));
+}
+
+void SiteExportTest::outputFolder_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason");
+    using Status = SiteExportResult::Status;
+    QTest::newRow("missing") << "" << int(Status::Exported) << "";
+    QTest::newRow("empty") << "empty" << int(Status::Exported) << "";
+    QTest::newRow("an earlier export") << "export" << int(Status::Exported) << "";
+    QTest::newRow("the user's files")
+        << "files" << int(Status::Refused) << "is not empty and no export made it";
+    QTest::newRow("a file") << "file" << int(Status::Refused) << "is not a folder";
+    QTest::newRow("a symbolic link") << "link" << int(Status::Refused) << "is a symbolic link";
+    QTest::newRow("the site's own folder")
+        << "site" << int(Status::Refused) << "holds the site's own folder";
+}
+
+void SiteExportTest::outputFolder()
+{
+    QFETCH(QString, existing);
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString site = folder.filePath("site");
+    QVERIFY(writeText(site + "/index.qvif", linkingPage("Home", "")));
+    QString out = folder.filePath("out");
+    if (existing == "empty") {
+        QDir().mkpath(out);
+    } else if (existing == "export") {
+        QVERIFY(exportSite(site, out, ExportLook()).status == SiteExportResult::Status::Exported);
+        QVERIFY(writeText(out + "/stale.html", "old"));
+    } else if (existing == "files") {
+        QVERIFY(writeText(out + "/thesis.txt", "mine"));
+    } else if (existing == "file") {
+        QVERIFY(writeText(out, "mine"));
+    } else if (existing == "link") {
+        QVERIFY(exportSite(site, folder.filePath("earlier"), ExportLook()).status ==
+                SiteExportResult::Status::Exported);
+        QVERIFY(QFile::link(folder.filePath("earlier"), out));
+    } else if (existing == "site") {
+        out = folder.path();
+    }
+    const QStringList before =
+        QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const SiteExportResult result = exportSite(site, out, ExportLook());
+    QCOMPARE(int(result.status), status);
+    QVERIFY2(result.reason.contains(reason), qPrintable(result.reason));
+    if (status == int(SiteExportResult::Status::Refused)) {
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 before);
+        if (existing == "files")
+            QCOMPARE(readText(out + "/thesis.txt"), QByteArray("mine"));
+    } else {
+        QVERIFY(QFileInfo(out + "/index.html").isFile());
+        QVERIFY(!QFileInfo(out + "/stale.html").exists());
+    }
+    // No staging folder stays behind.
+    QCOMPARE(QDir(folder.path()).entryList({".out.export-*"}, QDir::AllEntries | QDir::Hidden),
+             QStringList());
+}
+
+void SiteExportTest::cancelledExportLeavesTheOutputAsItWas()
+{
+    const QString site = path("cancel");
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(writeText(site + QStringLiteral("/p%1.qvif").arg(i), linkingPage("P", "")));
+    const QString out = path("cancel-out");
+    QVERIFY(exportSite(site, out, ExportLook()).status == SiteExportResult::Status::Exported);
+    QVERIFY(writeText(out + "/p0.html", "the earlier export"));
+    std::atomic<bool> cancelled = false;
+    int reported = 0;
+    const SiteExportResult result =
+        exportSite(site, out, ExportLook(), &cancelled, [&](int done, int total) {
+            reported = qMax(reported, done);
+            QVERIFY(total == 20);
+            if (done >= 5)
+                cancelled = true;
+        });
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Cancelled));
+    QVERIFY(reported >= 5);
+    QCOMPARE(readText(out + "/p0.html"), QByteArray("the earlier export"));
+    QCOMPARE(QDir(path(".")).entryList({".cancel-out.export-*"}, QDir::AllEntries | QDir::Hidden),
+             QStringList());
+}
+
+void SiteExportTest::commandLineRunsWithoutDisplay()
+{
+    const QString site = path("cli");
+    QVERIFY(writeText(site + "/index.qvif", linkingPage("Home", "data:text/html,x")));
+    QVERIFY(writeText(site + "/broken.qvif", "nothing\n"));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUORVANE_BINARY), {"--export-site", site, path("cli-out")});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split('\n');
+    QCOMPARE(lines, QStringList({site + "/broken.qvif: error: holds no page lines",
+                                 site + "/index.qvif:1blink: warning: link data:text/html,x left "
+                                        "out: a link of the data: scheme",
+                                 "Exported 1 pages and 0 pictures to " + path("cli-out"), ""}));
+
+    // A folder of the user's is refused with status 2 and a reason.
+    QVERIFY(writeText(path("mine/notes.txt"), "mine"));
+    program.start(QStringLiteral(QUORVANE_BINARY), {"--export-site", site, path("mine")});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 2);
+    QVERIFY(program.readAllStandardError().contains("is not empty and no export made it"));
+    QCOMPARE(readText(path("mine/notes.txt")), QByteArray("mine"));
+
+    program.start(QStringLiteral(QUORVANE_BINARY), {"--export-site", site});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 2);
+}
+
+QTEST_GUILESS_MAIN(SiteExportTest)
+#include "tst_site_export.moc"
