@@ -160,6 +160,19 @@ void FileChangesTest::changedFileIsOfferedForReload()
     // Watched still: the next change is told again.
     writeElsewhere(TestPage().title("Third").bytes(), false);
     QTRY_VERIFY(window->fileChangedBar->isVisible());
+
+    // Kept as it is, the page is told of the change after that, and of the file going away.
+    window->findChild<QPushButton *>(QStringLiteral("cmdKeepChanged"))->click();
+    QVERIFY(window->fileChangedBar->isHidden());
+    writeElsewhere(TestPage().title("Fourth, and longer").bytes(), true);
+    QTRY_VERIFY(window->fileChangedBar->isVisible());
+    window->findChild<QPushButton *>(QStringLiteral("cmdKeepChanged"))->click();
+    QVERIFY(QFile::remove(path("page.qvif")));
+    QTRY_VERIFY(window->fileChangedBar->isVisible());
+    QCOMPARE(window->lblFileChanged->text(),
+             QStringLiteral("page.qvif was removed by another program."));
+    QVERIFY(window->cmdReloadChanged->isHidden());
+    QCOMPARE(window->PageTitle, QStringLiteral("Second"));
 }
 
 void FileChangesTest::ownSaveIsNoChange()

@@ -53,8 +53,12 @@ void Form1::pageFileChangedOnDisk()
 {
     if (hasUnsavedChanges())
         return;
-    lblFileChanged->setText(
-        tr("%1 was changed by another program.").arg(QFileInfo(m_pageFilePath).fileName()));
+    const QFileInfo file(m_pageFilePath);
+    lblFileChanged->setText(file.exists()
+                                ? tr("%1 was changed by another program.").arg(file.fileName())
+                                : tr("%1 was removed by another program.").arg(file.fileName()));
+    // Reloading a file that is gone would empty the page.
+    cmdReloadChanged->setVisible(file.exists());
     fileChangedBar->show();
 }
 

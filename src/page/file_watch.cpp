@@ -45,7 +45,7 @@ void FileWatch::watch(const QString &path)
 void FileWatch::acceptCurrent()
 {
     m_known = stampOf(m_path);
-    m_told = false;
+    m_told.reset();
 }
 
 bool FileWatch::changedOnDisk() const
@@ -59,8 +59,9 @@ void FileWatch::check()
         return;
     if (!m_watcher->files().contains(m_path) && QFileInfo::exists(m_path))
         m_watcher->addPath(m_path);
-    if (m_told || !changedOnDisk())
+    const FileStamp now = stampOf(m_path);
+    if (now == m_known || now == m_told)
         return;
-    m_told = true;
+    m_told = now;
     emit changed();
 }

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class QFileSystemWatcher;
 
 // What tells one version of a file from another: where its bytes live, how many there are and
@@ -24,8 +26,9 @@ struct FileStamp
 FileStamp stampOf(const QString &path);
 
 // Watches a page's file for changes made by anyone else. The file is remembered as this program
-// last read or wrote it; changed() is emitted once when the file on disk no longer is that file,
-// whether another program rewrote it in place, replaced it or removed it.
+// last read or wrote it; changed() is emitted when the file on disk no longer is that file,
+// whether another program rewrote it in place, replaced it or removed it: once for each version
+// of it that appears.
 class FileWatch : public QObject
 {
     Q_OBJECT
@@ -49,5 +52,6 @@ private:
     QFileSystemWatcher *m_watcher;
     QString m_path;
     FileStamp m_known;
-    bool m_told = false;
+    // The version of the file last told about.
+    std::optional<FileStamp> m_told;
 };
