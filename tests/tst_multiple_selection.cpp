@@ -23,6 +23,7 @@ private slots:
     void rubberBandSelectsWhatItTouches();
     void rubberBandWithShiftAdds();
     void selectAllAndEscape();
+    void selectAllLeavesOutSlotsShownAtNoSize();
     void arrangeNeedsEnoughElements();
     void arrowKeysMoveTheGroupAsOneStep();
     void raggedLabelsAlignedAndDistributedThenUndone();
@@ -153,6 +154,19 @@ void MultipleSelectionTest::selectAllAndEscape()
     QCOMPARE(window->panelStack->currentWidget(), window->pctWorkspace);
     QVERIFY(window->selectionFrame()->isHidden());
     QVERIFY(window->groupFrames()->isHidden());
+}
+
+void MultipleSelectionTest::selectAllLeavesOutSlotsShownAtNoSize()
+{
+    // Picture slot 1 is shown, as the loader shows slot count + 1, but the file gives it no lines.
+    const QString path = directory->filePath(QStringLiteral("bare.qvif"));
+    QVERIFY(writeBytes(path, "ButtonNum=-1\r\nLabelNum=0\r\nPictureNum=0\r\n1lcap=A\r\n"
+                             "1lx=10\r\n1ly=10\r\n1lwidth=50\r\n1lheight=20\r\n"));
+    window->openPageFile(path);
+    QVERIFY(window->picture(1)->isVisible());
+    focusCanvas(*window);
+    QTest::keyClick(window->canvas(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(selected(), QList<ElementRef>{Label1});
 }
 
 void MultipleSelectionTest::arrangeNeedsEnoughElements()

@@ -182,14 +182,22 @@ void SiteCheckTest::problems_data()
                        "a.qvif:Button 3: off-page: at -60, -1, wholly left of and above the canvas",
                        "3 problems in 1 pages"}
         << 1;
+    // Buttons lie above labels and pictures, whatever their slots.
     QTest::newRow("covered")
-        << SiteFiles{{"a.qvif", page(2, 1, 0,
+        << SiteFiles{{"a.qvif", page(2, 0, 0,
                                      {button(1, 10, 10, 50, 20, "Hidden", "a.qvif"),
-                                      button(2, 100, 10, 50, 20, "Seen", "a.qvif"),
-                                      "1lx=0\n1ly=0\n1lwidth=90\n1lheight=90\n1lcap=Over"})}}
-        << QStringList{"a.qvif:Button 1: covered: Label 1 covers it wholly",
-                       "1 problems in 1 pages"}
+                                      button(2, 0, 0, 300, 300, "Over"),
+                                      "1lx=20\n1ly=20\n1lwidth=40\n1lheight=20\n1lcap=Under\n"
+                                      "1llink=a.qvif"})}}
+        << QStringList{"a.qvif:Button 1: covered: Button 2 covers it wholly",
+                       "a.qvif:Label 1: covered: Button 2 covers it wholly",
+                       "2 problems in 1 pages"}
         << 1;
+    QTest::newRow("a label never covers a button")
+        << SiteFiles{{"a.qvif", page(0, 0, 0,
+                                     {button(1, 10, 10, 50, 20, "Seen", "a.qvif"),
+                                      "1lx=0\n1ly=0\n1lwidth=200\n1lheight=200\n1lcap=Under"})}}
+        << QStringList{"0 problems in 1 pages"} << 0;
     QTest::newRow("unreadable")
         << SiteFiles{{"bad.qvif", "ButtonNum=1\r\n1bx=ten\r\n"},
                      {"full.qvif", "ButtonNum=150\r\nLabelNum=0\r\nPictureNum=0\r\n"},

@@ -69,8 +69,11 @@ void Form1::mnuSelectAll_Click()
     QList<ElementRef> every;
     for (ElementKind kind : {ElementKind::Button, ElementKind::Label, ElementKind::Picture}) {
         for (int slot = 1; slot <= SlotCount; ++slot) {
+            // A slot shown at no size (one the page file left without lines) is nothing the user
+            // can see or click, and nothing to arrange.
             const PageElement *candidate = element(kind, slot);
-            if (candidate && !candidate->widget()->isHidden())
+            if (candidate && !candidate->widget()->isHidden() &&
+                !candidate->widget()->size().isEmpty())
                 every << ElementRef{kind, slot};
         }
     }

@@ -59,19 +59,20 @@ QList<ShownElement> shownElements(const Page &page, const PictureSizeOf &picture
             box.setSize(pictureSize(picture));
         elements.append({ProblemPlace::element(ElementKind::Picture, slot), box, picture.link});
     }
-    for (int slot = 1; slot <= Page::SlotCount; ++slot) {
-        const ButtonBlock &button = page.button(slot);
-        if (button.shown)
-            elements.append({ProblemPlace::element(ElementKind::Button, slot),
-                             canvasBox(button.left, button.top, button.width, button.height),
-                             button.link});
-    }
+    // Labels lie in the pictures' layer, in front of them; buttons in a layer above both.
     for (int slot = 1; slot <= Page::SlotCount; ++slot) {
         const LabelBlock &label = page.label(slot);
         if (label.shown)
             elements.append({ProblemPlace::element(ElementKind::Label, slot),
                              canvasBox(label.left, label.top, label.width, label.height),
                              label.link});
+    }
+    for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+        const ButtonBlock &button = page.button(slot);
+        if (button.shown)
+            elements.append({ProblemPlace::element(ElementKind::Button, slot),
+                             canvasBox(button.left, button.top, button.width, button.height),
+                             button.link});
     }
     return elements;
 }

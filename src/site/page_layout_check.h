@@ -12,7 +12,7 @@
 class CaptionMeasure;
 
 // An element shown on a page, with the box it takes on the canvas, in the order the canvas stacks
-// them: pictures, then buttons, then labels, each kind in slot order, the last on top.
+// them: pictures, then labels, then buttons, each kind in slot order, the last on top.
 struct ShownElement
 {
     ProblemPlace place;
