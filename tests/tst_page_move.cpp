@@ -19,6 +19,7 @@ private slots:
 
     void linksFromThreePagesFollowThePage();
     void aPageThatCannotBeWrittenChangesNothing();
+    void aReadOnlyPageChangesNothing();
     void cannotMoveOntoAPage();
 
 private:
@@ -108,6 +109,19 @@ void PageMoveTest::aPageThatCannotBeWrittenChangesNothing()
     QVERIFY(failure);
     QVERIFY2(failure->contains("c.qvif"), qPrintable(*failure));
     QCOMPARE(snapshot(), before);
+}
+
+void PageMoveTest::aReadOnlyPageChangesNothing()
+{
+    QVERIFY(QFile::setPermissions(path("other/c.qvif"), QFile::ReadOwner | QFile::ReadGroup));
+    const QMap<QString, QByteArray> before = snapshot();
+    const auto plan = planPageMove(m_site->path(), path("news/a.qvif"), path("archive/a2.qvif"));
+    QVERIFY(std::holds_alternative<PageMove>(plan));
+    const std::optional<QString> failure = carryOut(std::get<PageMove>(plan));
+    QVERIFY(failure);
+    QVERIFY2(failure->contains("c.qvif"), qPrintable(*failure));
+    QCOMPARE(snapshot(), before);
+    QVERIFY(!QFile::permissions(path("other/c.qvif")).testFlag(QFile::WriteOwner));
 }
 
 void PageMoveTest::cannotMoveOntoAPage()

@@ -116,6 +116,18 @@ std::optional<QString> carryOut(const PageMove &move)
         for (const QString &file : written)
             QFile::remove(file);
     };
+    // A page the user made read-only stays as it is, and so does every other; its owner's write
+    // permission counts even for a user who may write anything.
+    const auto readOnly = [](const QString &file) {
+        return !QFileInfo(file).isWritable() ||
+               !QFile::permissions(file).testFlag(QFileDevice::WriteOwner);
+    };
+    for (const PageMove::Rewrite &write : move.rewrites) {
+        if (readOnly(write.file))
+            return QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(write.file));
+    }
+    if (readOnly(move.from))
+        return QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(move.from));
     if (!QDir().mkpath(QFileInfo(move.to).absolutePath()))
         return QStringLiteral("the folder of %1 cannot be made")
             .arg(QDir::toNativeSeparators(move.to));
@@ -126,6 +138,9 @@ std::optional<QString> carryOut(const PageMove &move)
             removeWritten();
             return QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(write.file));
         }
+        // The new version keeps the permissions of the page it replaces.
+        const QString original = write.file == move.to ? move.from : write.file;
+        QFile::setPermissions(fresh, QFile::permissions(original));
     }
 
     // Each page is set aside before its new version takes its place, so that it can come back.
