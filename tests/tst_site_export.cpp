@@ -356,6 +356,13 @@ void SiteExportTest::hiddenElementsAndEmptySlotsAreLeftOut()
     page.picture(2).height = 0;
     page.picture(3) = shownPicture(3, QStringLiteral("https://x/p.png"));
     page.picture(3).shown = false;
+    // Slots a page file left without lines: shown, at no size, with no caption.
+    page.button(4) = shownButton(4, QString());
+    page.button(4).width = 0;
+    page.button(4).height = 0;
+    page.label(3) = shownLabel(3, QString());
+    page.label(3).width = 0;
+    page.label(3).height = 0;
     const QString html =
         pageHtml(page, QStringLiteral("index.qvif"), {path("h"), {}}, ExportLook()).html;
     QCOMPARE(html.count("class=\"b"), 1);
@@ -392,7 +399,7 @@ void SiteExportTest::elementsStandAtTheirPixels()
     page.button(1).left = 10.5f; // halves round up, as the canvas rounds them
     page.button(1).top = -3.4f;
     page.button(1).width = 80.49f;
-    page.button(1).height = -5;
+    page.button(1).height = 4.5f;
     page.label(1) = shownLabel(1, QStringLiteral("L"));
     page.label(1).fontSize = 0;
     page.label(1).alignment = 2;
@@ -406,7 +413,7 @@ void SiteExportTest::elementsStandAtTheirPixels()
     look.fontPoints = 11;
     const QString html =
         pageHtml(page, QStringLiteral("a/b/page.qvif"), {path("p"), {}}, look).html;
-    QVERIFY2(html.contains("style=\"left:11px;top:-3px;width:80px;height:0px\""), qPrintable(html));
+    QVERIFY2(html.contains("style=\"left:11px;top:-3px;width:80px;height:5px\""), qPrintable(html));
     QVERIFY(html.contains("<div class=\"l e\" style=\"left:32px;top:88px;width:69px;height:13px;"
                           "font-size:11pt;color:#"));
     QVERIFY(html.contains(";text-align:center\">L</div>"));

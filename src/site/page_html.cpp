@@ -35,6 +35,13 @@ QString box(float left, float top, std::optional<std::pair<float, float>> size)
     return style;
 }
 
+// An element that takes no pixels on the canvas (a slot the page file left without lines) shows
+// nothing there, and a web page must not show or focus it either.
+bool takesNoPixels(float width, float height)
+{
+    return toPixels(width) <= 0 || toPixels(height) <= 0;
+}
+
 // A reference or a file name as a warning shows it: on one line, and not too long to read.
 QString shown(const QString &text)
 {
@@ -183,7 +190,7 @@ private:
 
     void writeLabel(const LabelBlock &label)
     {
-        if (!label.shown)
+        if (!label.shown || takesNoPixels(label.width, label.height))
             return;
         const std::optional<ExportedReference> target =
             link(label.link, elementKey(label.slot, QLatin1String("llink")));
@@ -210,7 +217,7 @@ private:
 
     void writeButton(const ButtonBlock &button)
     {
-        if (!button.shown)
+        if (!button.shown || takesNoPixels(button.width, button.height))
             return;
         const std::optional<ExportedReference> target =
             link(button.link, elementKey(button.slot, QLatin1String("blink")));
