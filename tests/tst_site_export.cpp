@@ -631,6 +631,13 @@ void SiteExportTest::commandLineRunsWithoutDisplay()
     program.start(QStringLiteral(QUORVANE_BINARY), {"--export-site", site});
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitCode(), 2);
+
+    // A site none of whose pages can be exported exports nothing: status 2.
+    QVERIFY(writeText(path("none/broken.qvif"), "nothing\n"));
+    program.start(QStringLiteral(QUORVANE_BINARY),
+                  {"--export-site", path("none"), path("none-out")});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 2);
 }
 
 QTEST_GUILESS_MAIN(SiteExportTest)

@@ -36,7 +36,10 @@ int runSiteExport(int &argc, char **argv, const QString &source, const QString &
         std::printf("Exported %d pages and %d pictures to %s\n", result.pages, result.pictures,
                     qPrintable(output));
         std::fflush(stdout);
-        return result.status == SiteExportResult::Status::Exported ? 0 : 1;
+        if (result.status == SiteExportResult::Status::Exported)
+            return 0;
+        // Some pages could not be exported: 1 when others were, 2 when none was.
+        return result.pages > 0 ? 1 : 2;
     case SiteExportResult::Status::Refused:
     case SiteExportResult::Status::Failed:
     case SiteExportResult::Status::Cancelled:
