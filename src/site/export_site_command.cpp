@@ -92,8 +92,12 @@ void ExportSiteCommand::run()
 
 void ExportSiteCommand::ended(const SiteExportResult &result, const QString &output)
 {
-    if (m_progress)
+    if (m_progress) {
+        // Its timer would still show it, over a message about how the export ended.
+        m_progress->reset();
+        m_progress->hide();
         m_progress->deleteLater();
+    }
     const QString folder = QDir::toNativeSeparators(output);
     const int errors = int(result.messages.filter(QStringLiteral(": error: ")).size());
     const int warnings = int(result.messages.size()) - errors;
@@ -116,8 +120,9 @@ void ExportSiteCommand::ended(const SiteExportResult &result, const QString &out
     case SiteExportResult::Status::Refused:
     case SiteExportResult::Status::Failed:
         message = tr("Site not exported: %1").arg(result.reason);
+        m_window.showStatus(message);
         m_window.commonDialog().showError(&m_window, tr("Export Site"), message);
-        break;
+        return;
     }
     m_window.showStatus(message);
 }
