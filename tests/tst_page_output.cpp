@@ -18,13 +18,16 @@ bool writeFile(const QString &path, const QByteArray &bytes)
            file.write(bytes) == bytes.size();
 }
 
-// A white page with a blue label near its corner and a red one far past the window's edge.
+// A white page with a blue label near its corner, a red one far past the window's edge and a
+// transparent one between them.
 const QByteArray WidePage =
-    "ButtonNum=-1\r\nLabelNum=1\r\nPictureNum=-1\r\nTitle=Wide\r\nColor=16777215\r\n"
+    "ButtonNum=-1\r\nLabelNum=2\r\nPictureNum=-1\r\nTitle=Wide\r\nColor=16777215\r\n"
     "1lx=10\r\n1ly=10\r\n1lwidth=50\r\n1lheight=30\r\n1lcap=\r\n1lbcolor=16711680\r\n"
     "1lfcolor=0\r\n1lopaque=1\r\n1lalign=0\r\n1lborder=0\r\n1llink=\r\n1lfontsize=9\r\n"
     "2lx=1900\r\n2ly=1400\r\n2lwidth=100\r\n2lheight=40\r\n2lcap=\r\n2lbcolor=255\r\n"
-    "2lfcolor=0\r\n2lopaque=1\r\n2lalign=0\r\n2lborder=0\r\n2llink=\r\n2lfontsize=9\r\n";
+    "2lfcolor=0\r\n2lopaque=1\r\n2lalign=0\r\n2lborder=0\r\n2llink=\r\n2lfontsize=9\r\n"
+    "3lx=100\r\n3ly=100\r\n3lwidth=50\r\n3lheight=30\r\n3lcap=\r\n3lbcolor=255\r\n"
+    "3lfcolor=0\r\n3lopaque=0\r\n3lalign=0\r\n3lborder=0\r\n3llink=\r\n3lfontsize=9\r\n";
 
 } // namespace
 
@@ -79,6 +82,7 @@ void PageOutputTest::pictureHoldsTheWholePage()
     QCOMPARE(picture.pixelColor(30, 25), QColor(Qt::blue));
     QCOMPARE(picture.pixelColor(1950, 1420), QColor(Qt::red));
     QCOMPARE(picture.pixelColor(1000, 700), QColor(Qt::white));
+    QCOMPARE(picture.pixelColor(125, 115), QColor(Qt::white));
     QCOMPARE(
         m_window->statusText(),
         QStringLiteral("Saved the page as a picture of 2000 x 1440 pixels to %1.png").arg(path));

@@ -48,8 +48,12 @@ QImage pagePicture(Canvas &canvas)
         painter.scale(canvas.zoom(), canvas.zoom());
         painter.drawImage(QPoint(0, 0), background);
     }
-    for (QWidget *element : std::as_const(elements))
-        element->render(&picture, element->pos(), QRegion(),
-                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    // A transparent label fills nothing: the page shows through it, as on the canvas.
+    for (QWidget *element : std::as_const(elements)) {
+        QWidget::RenderFlags flags = QWidget::DrawChildren;
+        if (element->autoFillBackground())
+            flags |= QWidget::DrawWindowBackground;
+        element->render(&picture, element->pos(), QRegion(), flags);
+    }
     return picture;
 }
