@@ -5,6 +5,7 @@
 #include "browser/address.h"
 #include "page/page_text.h"
 #include "site/page_move.h"
+#include "site/site_check.h"
 #include "site/site_files.h"
 
 #include <QAction>
@@ -87,11 +88,50 @@ QAction *SitePanel::action() const
     return m_dock->toggleViewAction();
 }
 
+QString SitePanel::currentSite()
+{
+    const QString page = m_window.pageFilePath() + QLatin1Char('\n') + m_window.pageAddress();
+    if (!m_chosen.isEmpty()) {
+        const QString ofPage = siteFolderOf(m_window, m_chosen);
+        if (page == m_chosenWith || ofPage == m_chosen)
+            return m_chosen;
+        m_chosen.clear();
+        return ofPage;
+    }
+    return siteFolderOf(m_window, m_folder);
+}
+
+void SitePanel::chooseFolder()
+{
+    QString start = currentSite();
+    if (start.isEmpty())
+        start = QDir::homePath();
+    const QString title = tr("Open Site Folder");
+    const std::optional<QString> folder =
+        m_window.commonDialog().showFolder(&m_window, title, start);
+    if (!folder)
+        return;
+    if (const std::optional<QString> problem = siteFolderProblem(*folder)) {
+        m_window.commonDialog().showError(&m_window, title, *problem);
+        return;
+    }
+    openFolder(*folder);
+}
+
+void SitePanel::openFolder(const QString &folder)
+{
+    m_chosen = QDir::cleanPath(QDir(folder).absolutePath());
+    m_chosenWith = m_window.pageFilePath() + QLatin1Char('\n') + m_window.pageAddress();
+    refresh();
+    m_dock->show();
+    emit siteChanged();
+}
+
 void SitePanel::followPage()
 {
     if (m_dock->isHidden())
         return;
-    if (siteFolderOf(m_window, m_folder) != m_folder)
+    if (currentSite() != m_folder)
         refresh();
     else
         markCurrentPage();
@@ -99,7 +139,7 @@ void SitePanel::followPage()
 
 void SitePanel::refresh()
 {
-    m_folder = siteFolderOf(m_window, m_folder);
+    m_folder = currentSite();
     m_tree->clear();
     if (m_folder.isEmpty()) {
         watch({});

@@ -31,6 +31,14 @@ public:
     QDockWidget *dock() const { return m_dock; }
     QTreeWidget *tree() const { return m_tree; }
     QString folder() const { return m_folder; }
+    // The folder of the site of the page on the canvas, or the one the user opened as the site
+    // while no page of another folder has been opened since.
+    QString currentSite();
+
+    // File > Open Site Folder: asks for a folder and makes it the site of the panel, the check
+    // and the map.
+    void chooseFolder();
+    void openFolder(const QString &folder);
 
     // Reads the site's pages again, or those of another site when the page on the canvas belongs
     // to one.
@@ -40,6 +48,10 @@ public:
     // Asks for a page's new name in the site and moves it there, rewriting every link to it once
     // the user has seen the pages that change (F2).
     void renameItem(QTreeWidgetItem *item);
+
+signals:
+    // The user opened a folder as the site.
+    void siteChanged();
 
 private:
     void followPage();
@@ -53,6 +65,9 @@ private:
     // Changes on disk come in bursts: the tree is read again once they settle.
     QTimer m_settle;
     QString m_folder;
+    // The folder the user opened as the site, and the page on the canvas then.
+    QString m_chosen;
+    QString m_chosenWith;
 };
 
 // The folder of the site of the page on the canvas: the site given when the page is in it, or else
