@@ -20,7 +20,9 @@ QColor fillOf(const SiteMap::Page &page)
 QStringList linesOf(const SiteMap::Page &page)
 {
     const QString name = QFileInfo(page.file).fileName();
-    QStringList lines{page.title.isEmpty() ? name : page.title, page.file};
+    QStringList lines{page.title.isEmpty() ? name : page.title};
+    if (lines.first() != page.file)
+        lines << page.file;
     if (page.missing)
         lines << QObject::tr("missing");
     else if (page.orphan)

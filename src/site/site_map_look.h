@@ -16,8 +16,8 @@ constexpr int TitlePointSize = 10;
 
 // The box's fill: pale yellow for the home page, grey for an orphan, pale red for a missing page.
 QColor fillOf(const SiteMap::Page &page);
-// The lines of text in a page's box: its title (or file name when it has none), its file name,
-// and what is wrong with it.
+// The lines of text in a page's box: its title (or file name when it has none), its path in the
+// site when that says more, and what is wrong with it.
 QStringList linesOf(const SiteMap::Page &page);
 // The size of each page's box for its lines in the font of the metrics.
 QList<QSizeF> boxSizesOf(const SiteMap &map, const QFontMetricsF &metrics);

@@ -9,6 +9,7 @@
 SiteMapView::SiteMapView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("siteMapView"));
+    setAccessibleName(tr("Site map"));
     QFont font = this->font();
     font.setPointSize(SiteMapLook::TitlePointSize);
     setFont(font);
