@@ -27,6 +27,8 @@ private slots:
     void renamingAPageRewritesTheLinksToIt();
     void openSiteFolderMakesItTheSite();
     void openSiteFolderRefusesWhatIsNoFolder();
+    void showsInEditorModeAndForLocalPages();
+    void staysClosedOnceTheUserClosesIt();
 
 private:
     QString path(const QString &name) const { return m_site->filePath(name); }
@@ -35,6 +37,13 @@ private:
         QDir().mkpath(QFileInfo(path(name)).absolutePath());
         QVERIFY(writeBytes(path(name),
                            TestPage().title(title).button(1, "Home", "index.qvif").bytes()));
+    }
+    void setBrowserMode(bool browser)
+    {
+        // Type > Internet switches between the modes either way.
+        if (m_window->BrowserMode != browser)
+            m_window->mnuInternet->trigger();
+        QCOMPARE(m_window->BrowserMode, browser);
     }
     QTreeWidget *tree() const
     {
@@ -65,7 +74,7 @@ void SitePanelTest::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->Timer1->stop();
     m_window->openPageFile(path("index.qvif"));
-    m_window->sitePanel->action()->trigger();
+    // Editor mode shows the panel by itself.
     QTRY_VERIFY(tree() && tree()->isVisible());
 }
 
@@ -185,6 +194,41 @@ void SitePanelTest::openSiteFolderRefusesWhatIsNoFolder()
     QVERIFY(m_dialogs->errors.first().contains("not a folder"));
     QCOMPARE(m_window->sitePanel->currentSite(), m_site->path());
     QVERIFY(itemOf("about.qvif"));
+}
+
+void SitePanelTest::showsInEditorModeAndForLocalPages()
+{
+    QDockWidget *dock = m_window->sitePanel->dock();
+    // Browser mode keeps the page being edited, a page of this computer.
+    setBrowserMode(true);
+    QVERIFY(!dock->isHidden());
+    // Editor mode starts from a cleared canvas and still shows the panel.
+    setBrowserMode(false);
+    QVERIFY(!dock->isHidden());
+    // In browser mode with no page of this computer there is no site to show.
+    setBrowserMode(true);
+    QTRY_VERIFY(dock->isHidden());
+    m_window->openPageFile(path("about.qvif"));
+    QTRY_VERIFY(!dock->isHidden());
+}
+
+void SitePanelTest::staysClosedOnceTheUserClosesIt()
+{
+    QDockWidget *dock = m_window->sitePanel->dock();
+    dock->close();
+    QVERIFY(dock->isHidden());
+    setBrowserMode(true);
+    setBrowserMode(false);
+    m_window->openPageFile(path("about.qvif"));
+    QVERIFY(dock->isHidden());
+    // Opened again, it follows the modes again.
+    m_window->sitePanel->action()->trigger();
+    QTRY_VERIFY(tree()->isVisible());
+    setBrowserMode(true);
+    QVERIFY(!dock->isHidden());
+    setBrowserMode(false);
+    setBrowserMode(true);
+    QTRY_VERIFY(dock->isHidden());
 }
 
 QTEST_MAIN(SitePanelTest)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDockWidget>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -50,6 +51,7 @@ SitePanel::SitePanel(Form1 &window)
 {
     m_dock->setObjectName(QStringLiteral("siteDock"));
     m_tree->setObjectName(QStringLiteral("tvwSite"));
+    m_tree->setAccessibleName(tr("Pages of the site"));
     m_tree->setHeaderLabels({tr("Page"), tr("Title")});
     m_tree->header()->setSectionResizeMode(NameColumn, QHeaderView::ResizeToContents);
     m_dock->setWidget(m_tree);
@@ -75,8 +77,11 @@ SitePanel::SitePanel(Form1 &window)
     // F2 renames the page, not the item's text.
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setContextMenuPolicy(Qt::ActionsContextMenu);
-    // Every page the window shows or saves names itself in the title bar.
+    // Every page the window shows or saves, and every change of mode, shows in the title bar.
+    connect(&window, &QWidget::windowTitleChanged, this, &SitePanel::showForPage);
     connect(&window, &QWidget::windowTitleChanged, this, &SitePanel::followPage);
+    connect(toggle, &QAction::triggered, this, [this](bool shown) { m_closedByUser = !shown; });
+    m_dock->installEventFilter(this);
     connect(m_dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible)
             followPage();
@@ -125,6 +130,23 @@ void SitePanel::openFolder(const QString &folder)
     refresh();
     m_dock->show();
     emit siteChanged();
+}
+
+bool SitePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // The dock's own close button.
+    if (watched == m_dock && event->type() == QEvent::Close)
+        m_closedByUser = true;
+    return QObject::eventFilter(watched, event);
+}
+
+void SitePanel::showForPage()
+{
+    if (m_closedByUser)
+        return;
+    const bool wanted = !m_window.BrowserMode || !siteFolderOf(m_window).isEmpty();
+    if (wanted == m_dock->isHidden())
+        m_dock->setVisible(wanted);
 }
 
 void SitePanel::followPage()
@@ -193,10 +215,13 @@ void SitePanel::markCurrentPage()
         QTreeWidgetItem *item = *each;
         const bool marked =
             !m_window.pageFilePath().isEmpty() && item->data(NameColumn, PathRole) == current;
-        QFont font = item->font(NameColumn);
-        font.setBold(marked);
-        item->setFont(NameColumn, font);
-        item->setFont(TitleColumn, font);
+        // Only the items that change: each change makes the tree measure its column again.
+        if (item->font(NameColumn).bold() != marked) {
+            QFont font = item->font(NameColumn);
+            font.setBold(marked);
+            item->setFont(NameColumn, font);
+            item->setFont(TitleColumn, font);
+        }
         if (marked)
             m_tree->setCurrentItem(item);
     }

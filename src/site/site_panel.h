@@ -11,9 +11,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // View > Site: a dock beside the canvas with the pages of the site of the page on the canvas, as a
-// tree by folder, each with its title. The page on the canvas is marked; a double-click opens a
-// page, asking first about unsaved changes. Pages added, removed or renamed on disk show without
-// a restart.
+// tree by folder, each with its title. It shows itself in editor mode and for pages of this
+// computer in browser mode, and hides for web pages, unless the user has closed it. The page on the
+// canvas is marked; a double-click opens a page, asking first about unsaved changes. Pages added,
+// removed or renamed on disk show without a restart.
 class SitePanel : public QObject
 {
     Q_OBJECT
@@ -53,8 +54,12 @@ signals:
     // The user opened a folder as the site.
     void siteChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void followPage();
+    void showForPage();
     void watch(const QStringList &folders);
     void markCurrentPage();
 
@@ -68,6 +73,8 @@ private:
     // The folder the user opened as the site, and the page on the canvas then.
     QString m_chosen;
     QString m_chosenWith;
+    // The user closed the panel: it stays closed until the user opens it again.
+    bool m_closedByUser = false;
 };
 
 // The folder of the site of the page on the canvas: the site given when the page is in it, or else
