@@ -22,6 +22,7 @@ private slots:
     void withoutAHomePageNoPageIsAnOrphan();
     void theLayoutRunsTheArrowsDownwards();
     void theLayoutKeepsTheBoxesApart();
+    void aBigSiteGoesInAColumn();
     void theSvgShowsBrokenLinksInRedAndOrphans();
 
 private:
@@ -165,6 +166,28 @@ void SiteMapTest::theLayoutKeepsTheBoxesApart()
         for (qsizetype j = i + 1; j < layout.boxes.size(); ++j)
             QVERIFY(!layout.boxes[i].intersects(layout.boxes[j]));
     }
+}
+
+void SiteMapTest::aBigSiteGoesInAColumn()
+{
+    // A chain of pages, each also linking home: the kind of site Graphviz takes longest over.
+    SiteMap map;
+    const int pages = MaximumLaidOutPages + 1;
+    for (int i = 0; i < pages; ++i) {
+        map.pages.append({QString("page%1.qvif").arg(i), {}, i == 0, false, false});
+        if (i > 0)
+            map.links.append({i - 1, i, false});
+        if (i > 1)
+            map.links.append({i, 0, false});
+    }
+    const SiteMapLayout layout = layOutSiteMap(map, sizes(map));
+    QCOMPARE(layout.boxes.size(), pages);
+    QCOMPARE(layout.arrows.size(), map.links.size());
+    for (qsizetype i = 1; i < layout.boxes.size(); ++i) {
+        QCOMPARE(layout.boxes[i].left(), layout.boxes[0].left());
+        QVERIFY(layout.boxes[i - 1].bottom() < layout.boxes[i].top());
+    }
+    QVERIFY(QRectF(QPointF(0, 0), layout.size).contains(layout.boxes.last()));
 }
 
 void SiteMapTest::theSvgShowsBrokenLinksInRedAndOrphans()

@@ -60,6 +60,9 @@ struct GraphDeleter
 SiteMapLayout layOutSiteMap(const SiteMap &map, const QList<QSizeF> &boxSizes)
 {
     Q_ASSERT(boxSizes.size() == map.pages.size());
+    // Graphviz's time grows much faster than the pages: a deep site of 200 pages takes a minute.
+    if (map.pages.size() > MaximumLaidOutPages)
+        return columnLayout(map, boxSizes);
     std::unique_ptr<GVC_t, ContextDeleter> context(gvContext());
     if (!context)
         return columnLayout(map, boxSizes);

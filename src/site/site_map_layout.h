@@ -24,7 +24,10 @@ struct SiteMapLayout
     QList<Arrow> arrows;
 };
 
+// The most pages that Graphviz lays out, in well under a second even for a deep site.
+constexpr int MaximumLaidOutPages = 60;
+
 // Lays the map out with Graphviz's "dot" so that the arrows mostly run downwards, the home page
-// alone at the top, each page's box of the size given. Should Graphviz fail, the boxes go in a
-// column with straight arrows.
+// alone at the top, each page's box of the size given. For a bigger site, or should Graphviz fail,
+// the boxes go in a column with straight arrows.
 SiteMapLayout layOutSiteMap(const SiteMap &map, const QList<QSizeF> &boxSizes);
