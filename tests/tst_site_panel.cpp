@@ -1,4 +1,6 @@
 #include "app/main_window.h"
+#include "site/site_map_panel.h"
+#include "site/site_map_view.h"
 #include "site/site_panel.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
@@ -23,6 +25,10 @@ private slots:
     void followsAPageAddedOnDisk();
     void doubleClickOpensAPageAfterTheUnsavedQuestion();
     void renamingAPageRewritesTheLinksToIt();
+    void openSiteFolderMakesItTheSite();
+    void openSiteFolderRefusesWhatIsNoFolder();
+    void showsInEditorModeAndForLocalPages();
+    void staysClosedOnceTheUserClosesIt();
 
 private:
     QString path(const QString &name) const { return m_site->filePath(name); }
@@ -31,6 +37,13 @@ private:
         QDir().mkpath(QFileInfo(path(name)).absolutePath());
         QVERIFY(writeBytes(path(name),
                            TestPage().title(title).button(1, "Home", "index.qvif").bytes()));
+    }
+    void setBrowserMode(bool browser)
+    {
+        // Type > Internet switches between the modes either way.
+        if (m_window->BrowserMode != browser)
+            m_window->mnuInternet->trigger();
+        QCOMPARE(m_window->BrowserMode, browser);
     }
     QTreeWidget *tree() const
     {
@@ -61,7 +74,7 @@ void SitePanelTest::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->Timer1->stop();
     m_window->openPageFile(path("index.qvif"));
-    m_window->sitePanel->action()->trigger();
+    // Editor mode shows the panel by itself.
     QTRY_VERIFY(tree() && tree()->isVisible());
 }
 
@@ -134,6 +147,88 @@ void SitePanelTest::renamingAPageRewritesTheLinksToIt()
     QCOMPARE(m_window->button(1)->tag(), QString("../us/about.qvif"));
     QTRY_VERIFY(itemOf("about.qvif") && itemOf("about.qvif")->parent());
     QCOMPARE(itemOf("about.qvif")->parent()->text(SitePanel::NameColumn), QString("us/"));
+}
+
+void SitePanelTest::openSiteFolderMakesItTheSite()
+{
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    QVERIFY(writeBytes(other.filePath("index.qvif"),
+                       TestPage().title("Elsewhere").button(1, "Gone", "gone.qvif").bytes()));
+    m_window->siteMap->action()->trigger();
+    QTRY_VERIFY(m_window->siteMap->view()->isVisible());
+    m_dialogs->folderAnswers.enqueue(other.path());
+    m_window->mnuOpenSiteFolder->trigger();
+    QCOMPARE(m_dialogs->folderTitles, QStringList("Open Site Folder"));
+    QCOMPARE(m_dialogs->folderStarts, QStringList(m_site->path()));
+
+    // The panel, the map and the check all take the folder as the site.
+    QTRY_VERIFY(itemOf("index.qvif") && !itemOf("about.qvif"));
+    QCOMPARE(itemOf("index.qvif")->text(SitePanel::TitleColumn), QString("Elsewhere"));
+    const SiteMap &map = m_window->siteMap->view()->map();
+    QCOMPARE(map.pages.size(), 2);
+    QCOMPARE(map.pages[map.pageOf("gone.qvif")].missing, true);
+    QCOMPARE(m_window->sitePanel->currentSite(), QDir(other.path()).absolutePath());
+    // Editing the page on the canvas keeps the site the user chose.
+    m_window->txtTitle->setText("Changed");
+    QTest::mouseClick(m_window->cmdApply, Qt::LeftButton);
+    QCOMPARE(m_window->sitePanel->currentSite(), QDir(other.path()).absolutePath());
+
+    // A page opened from the folder keeps it; one of another folder makes that the site again.
+    m_dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
+    QTreeWidgetItem *index = itemOf("index.qvif");
+    tree()->setCurrentItem(index);
+    m_window->sitePanel->openItem(index);
+    QCOMPARE(m_window->pageFilePath(), other.filePath("index.qvif"));
+    QCOMPARE(m_window->sitePanel->currentSite(), QDir(other.path()).absolutePath());
+    m_window->openPageFile(path("about.qvif"));
+    QTRY_VERIFY(itemOf("about.qvif"));
+    QCOMPARE(m_window->sitePanel->currentSite(), m_site->path());
+}
+
+void SitePanelTest::openSiteFolderRefusesWhatIsNoFolder()
+{
+    m_dialogs->folderAnswers.enqueue(path("about.qvif"));
+    m_window->mnuOpenSiteFolder->trigger();
+    QCOMPARE(m_dialogs->errors.size(), 1);
+    QVERIFY(m_dialogs->errors.first().contains("not a folder"));
+    QCOMPARE(m_window->sitePanel->currentSite(), m_site->path());
+    QVERIFY(itemOf("about.qvif"));
+}
+
+void SitePanelTest::showsInEditorModeAndForLocalPages()
+{
+    QDockWidget *dock = m_window->sitePanel->dock();
+    // Browser mode keeps the page being edited, a page of this computer.
+    setBrowserMode(true);
+    QVERIFY(!dock->isHidden());
+    // Editor mode starts from a cleared canvas and still shows the panel.
+    setBrowserMode(false);
+    QVERIFY(!dock->isHidden());
+    // In browser mode with no page of this computer there is no site to show.
+    setBrowserMode(true);
+    QTRY_VERIFY(dock->isHidden());
+    m_window->openPageFile(path("about.qvif"));
+    QTRY_VERIFY(!dock->isHidden());
+}
+
+void SitePanelTest::staysClosedOnceTheUserClosesIt()
+{
+    QDockWidget *dock = m_window->sitePanel->dock();
+    dock->close();
+    QVERIFY(dock->isHidden());
+    setBrowserMode(true);
+    setBrowserMode(false);
+    m_window->openPageFile(path("about.qvif"));
+    QVERIFY(dock->isHidden());
+    // Opened again, it follows the modes again.
+    m_window->sitePanel->action()->trigger();
+    QTRY_VERIFY(tree()->isVisible());
+    setBrowserMode(true);
+    QVERIFY(!dock->isHidden());
+    setBrowserMode(false);
+    setBrowserMode(true);
+    QTRY_VERIFY(dock->isHidden());
 }
 
 QTEST_MAIN(SitePanelTest)

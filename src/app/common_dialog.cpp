@@ -225,6 +225,18 @@ std::optional<QString> DesktopDialogs::showSavePicture(QWidget *parent,
     return runFileDialog(dialog);
 }
 
+std::optional<QString> DesktopDialogs::showSaveMap(QWidget *parent, const QString &suggestedPath)
+{
+    const QFileInfo suggested(suggestedPath);
+    QFileDialog dialog(parent, QObject::tr("Export Site Map"),
+                       existingFolder(suggested.absolutePath()),
+                       QObject::tr("SVG pictures (*.svg)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("svg"));
+    dialog.selectFile(suggested.fileName());
+    return runFileDialog(dialog);
+}
+
 bool DesktopDialogs::askPrint(QWidget *parent, QPrinter &printer)
 {
     const KeyboardReturn keyboard(parent);

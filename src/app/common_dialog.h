@@ -77,6 +77,8 @@ public:
     {
         return std::nullopt;
     }
+    // Where to save the site map as an SVG picture, the dialog starting with the path given.
+    virtual std::optional<QString> showSaveMap(QWidget *, const QString &) { return std::nullopt; }
     // Sets up the printer for printing the page: false when the user cancels.
     virtual bool askPrint(QWidget *, QPrinter &) { return false; }
     // A folder, the dialog starting in the folder given (the home folder when it is not there).
@@ -111,6 +113,7 @@ public:
     std::optional<QString> showFolder(QWidget *parent, const QString &title,
                                       const QString &startFolder) override;
     std::optional<QString> showSavePicture(QWidget *parent, const QString &suggestedPath) override;
+    std::optional<QString> showSaveMap(QWidget *parent, const QString &suggestedPath) override;
     bool askPrint(QWidget *parent, QPrinter &printer) override;
 };
 

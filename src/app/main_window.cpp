@@ -20,9 +20,10 @@
 #include "page/recovery_copy.h"
 #include "page/unsaved_changes.h"
 #include "site/check_site_command.h"
-#include "site/new_page_from_link.h"
 #include "site/export_site_command.h"
+#include "site/new_page_from_link.h"
 #include "site/save_site_command.h"
+#include "site/site_map_panel.h"
 #include "site/site_panel.h"
 
 #include <QAction>
@@ -420,12 +421,20 @@ void Form1::createMenus()
     sitePanel = new SitePanel(*this);
     mnuView->addSeparator();
     mnuView->addAction(sitePanel->action());
+    mnuOpenSiteFolder = new QAction(tr("Open Site Folder..."), this);
+    mnuOpenSiteFolder->setObjectName(QStringLiteral("mnuOpenSiteFolder"));
+    mnuOpenSiteFolder->setStatusTip(tr("Show, check and map the pages of a folder as a site"));
+    connect(mnuOpenSiteFolder, &QAction::triggered, sitePanel, &SitePanel::chooseFolder);
+    mnuFile->insertAction(mnuSave, mnuOpenSiteFolder);
+    siteMap = new SiteMapPanel(*this);
+    mnuView->addAction(siteMap->action());
 
     mnuSite = menuBar()->addMenu(tr("Site"));
     mnuSite->setObjectName(QStringLiteral("mnuSite"));
     checkSite = new CheckSiteCommand(*this);
     mnuSite->addAction(checkSite->action());
     mnuSite->addAction(checkSite->webLinksAction());
+    mnuSite->addAction(siteMap->exportAction());
     mnuNewPageFromLink =
         mnuSite->addAction(tr("New Page from Link"), this, [this] { newPageFromLink(*this); });
     mnuNewPageFromLink->setObjectName(QStringLiteral("mnuNewPageFromLink"));

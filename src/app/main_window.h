@@ -42,6 +42,7 @@ class PageOutputCommands;
 class SaveSiteCommand;
 class SelectionFrame;
 class SitePanel;
+class SiteMapPanel;
 class UnsavedChanges;
 class ZoomControl;
 struct StartRequest;
@@ -502,6 +503,10 @@ public:
     QAction *mnuNewPageFromLink = nullptr;
     // View > Site
     SitePanel *sitePanel = nullptr;
+    // File > Open Site Folder...
+    QAction *mnuOpenSiteFolder = nullptr;
+    // View > Site Map
+    SiteMapPanel *siteMap = nullptr;
     // File > Export Site...
     ExportSiteCommand *siteExport = nullptr;
     // File > Export Page as Picture... and File > Print...

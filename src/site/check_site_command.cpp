@@ -58,7 +58,7 @@ void CheckSiteCommand::run()
     if (m_thread)
         return;
     // The site the panel shows, when the page belongs to it.
-    const QString folder = siteFolderOf(m_window, m_window.sitePanel->folder());
+    const QString folder = m_window.sitePanel->currentSite();
     if (folder.isEmpty()) {
         m_window.showStatus(tr("No site to check: open a page of the site first"));
         return;

@@ -5,12 +5,14 @@
 #include "browser/address.h"
 #include "page/page_text.h"
 #include "site/page_move.h"
+#include "site/site_check.h"
 #include "site/site_files.h"
 
 #include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QDockWidget>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -49,6 +51,7 @@ SitePanel::SitePanel(Form1 &window)
 {
     m_dock->setObjectName(QStringLiteral("siteDock"));
     m_tree->setObjectName(QStringLiteral("tvwSite"));
+    m_tree->setAccessibleName(tr("Pages of the site"));
     m_tree->setHeaderLabels({tr("Page"), tr("Title")});
     m_tree->header()->setSectionResizeMode(NameColumn, QHeaderView::ResizeToContents);
     m_dock->setWidget(m_tree);
@@ -74,8 +77,11 @@ SitePanel::SitePanel(Form1 &window)
     // F2 renames the page, not the item's text.
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setContextMenuPolicy(Qt::ActionsContextMenu);
-    // Every page the window shows or saves names itself in the title bar.
+    // Every page the window shows or saves, and every change of mode, shows in the title bar.
+    connect(&window, &QWidget::windowTitleChanged, this, &SitePanel::showForPage);
     connect(&window, &QWidget::windowTitleChanged, this, &SitePanel::followPage);
+    connect(toggle, &QAction::triggered, this, [this](bool shown) { m_closedByUser = !shown; });
+    m_dock->installEventFilter(this);
     connect(m_dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible)
             followPage();
@@ -87,11 +93,67 @@ QAction *SitePanel::action() const
     return m_dock->toggleViewAction();
 }
 
+QString SitePanel::currentSite()
+{
+    const QString page = m_window.pageFilePath() + QLatin1Char('\n') + m_window.pageAddress();
+    if (!m_chosen.isEmpty()) {
+        const QString ofPage = siteFolderOf(m_window, m_chosen);
+        if (page == m_chosenWith || ofPage == m_chosen)
+            return m_chosen;
+        m_chosen.clear();
+        return ofPage;
+    }
+    return siteFolderOf(m_window, m_folder);
+}
+
+void SitePanel::chooseFolder()
+{
+    QString start = currentSite();
+    if (start.isEmpty())
+        start = QDir::homePath();
+    const QString title = tr("Open Site Folder");
+    const std::optional<QString> folder =
+        m_window.commonDialog().showFolder(&m_window, title, start);
+    if (!folder)
+        return;
+    if (const std::optional<QString> problem = siteFolderProblem(*folder)) {
+        m_window.commonDialog().showError(&m_window, title, *problem);
+        return;
+    }
+    openFolder(*folder);
+}
+
+void SitePanel::openFolder(const QString &folder)
+{
+    m_chosen = QDir::cleanPath(QDir(folder).absolutePath());
+    m_chosenWith = m_window.pageFilePath() + QLatin1Char('\n') + m_window.pageAddress();
+    refresh();
+    m_dock->show();
+    emit siteChanged();
+}
+
+bool SitePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // The dock's own close button.
+    if (watched == m_dock && event->type() == QEvent::Close)
+        m_closedByUser = true;
+    return QObject::eventFilter(watched, event);
+}
+
+void SitePanel::showForPage()
+{
+    if (m_closedByUser)
+        return;
+    const bool wanted = !m_window.BrowserMode || !siteFolderOf(m_window).isEmpty();
+    if (wanted == m_dock->isHidden())
+        m_dock->setVisible(wanted);
+}
+
 void SitePanel::followPage()
 {
     if (m_dock->isHidden())
         return;
-    if (siteFolderOf(m_window, m_folder) != m_folder)
+    if (currentSite() != m_folder)
         refresh();
     else
         markCurrentPage();
@@ -99,7 +161,7 @@ void SitePanel::followPage()
 
 void SitePanel::refresh()
 {
-    m_folder = siteFolderOf(m_window, m_folder);
+    m_folder = currentSite();
     m_tree->clear();
     if (m_folder.isEmpty()) {
         watch({});
@@ -153,10 +215,13 @@ void SitePanel::markCurrentPage()
         QTreeWidgetItem *item = *each;
         const bool marked =
             !m_window.pageFilePath().isEmpty() && item->data(NameColumn, PathRole) == current;
-        QFont font = item->font(NameColumn);
-        font.setBold(marked);
-        item->setFont(NameColumn, font);
-        item->setFont(TitleColumn, font);
+        // Only the items that change: each change makes the tree measure its column again.
+        if (item->font(NameColumn).bold() != marked) {
+            QFont font = item->font(NameColumn);
+            font.setBold(marked);
+            item->setFont(NameColumn, font);
+            item->setFont(TitleColumn, font);
+        }
         if (marked)
             m_tree->setCurrentItem(item);
     }

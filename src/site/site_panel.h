@@ -11,9 +11,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // View > Site: a dock beside the canvas with the pages of the site of the page on the canvas, as a
-// tree by folder, each with its title. The page on the canvas is marked; a double-click opens a
-// page, asking first about unsaved changes. Pages added, removed or renamed on disk show without
-// a restart.
+// tree by folder, each with its title. It shows itself in editor mode and for pages of this
+// computer in browser mode, and hides for web pages, unless the user has closed it. The page on the
+// canvas is marked; a double-click opens a page, asking first about unsaved changes. Pages added,
+// removed or renamed on disk show without a restart.
 class SitePanel : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,14 @@ public:
     QDockWidget *dock() const { return m_dock; }
     QTreeWidget *tree() const { return m_tree; }
     QString folder() const { return m_folder; }
+    // The folder of the site of the page on the canvas, or the one the user opened as the site
+    // while no page of another folder has been opened since.
+    QString currentSite();
+
+    // File > Open Site Folder: asks for a folder and makes it the site of the panel, the check
+    // and the map.
+    void chooseFolder();
+    void openFolder(const QString &folder);
 
     // Reads the site's pages again, or those of another site when the page on the canvas belongs
     // to one.
@@ -41,8 +50,16 @@ public:
     // the user has seen the pages that change (F2).
     void renameItem(QTreeWidgetItem *item);
 
+signals:
+    // The user opened a folder as the site.
+    void siteChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void followPage();
+    void showForPage();
     void watch(const QStringList &folders);
     void markCurrentPage();
 
@@ -53,6 +70,11 @@ private:
     // Changes on disk come in bursts: the tree is read again once they settle.
     QTimer m_settle;
     QString m_folder;
+    // The folder the user opened as the site, and the page on the canvas then.
+    QString m_chosen;
+    QString m_chosenWith;
+    // The user closed the panel: it stays closed until the user opens it again.
+    bool m_closedByUser = false;
 };
 
 // The folder of the site of the page on the canvas: the site given when the page is in it, or else

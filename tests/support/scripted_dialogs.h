@@ -105,6 +105,11 @@ public:
         lastSuggestedPicture = suggestedPath;
         return savePictureAnswers.isEmpty() ? std::nullopt : savePictureAnswers.dequeue();
     }
+    QQueue<std::optional<QString>> saveMapAnswers;
+    std::optional<QString> showSaveMap(QWidget *, const QString &) override
+    {
+        return saveMapAnswers.isEmpty() ? std::nullopt : saveMapAnswers.dequeue();
+    }
     // The PDF file each print goes to; a print with none queued is cancelled.
     QQueue<QString> printAnswers;
     bool askPrint(QWidget *, QPrinter &printer) override

@@ -1,0 +1,108 @@
+#include "site/site_map_panel.h"
+
+#include "app/common_dialog.h"
+#include "app/main_window.h"
+#include "site/site_map.h"
+#include "site/site_map_layout.h"
+#include "site/site_map_look.h"
+#include "site/site_map_svg.h"
+#include "site/site_map_view.h"
+#include "site/site_panel.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+SiteMapPanel::SiteMapPanel(Form1 &window)
+    : QObject(&window), m_window(window), m_dock(new QDockWidget(tr("Site Map"), &window)),
+      m_scroll(new QScrollArea), m_view(new SiteMapView),
+      m_exportAction(new QAction(tr("Export Site Map as SVG..."), this))
+{
+    m_dock->setObjectName(QStringLiteral("siteMapDock"));
+    m_exportAction->setObjectName(QStringLiteral("mnuExportSiteMap"));
+    m_exportAction->setStatusTip(tr("Save the site map as an SVG picture"));
+    connect(m_exportAction, &QAction::triggered, this, &SiteMapPanel::exportMap);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *tools = new QToolBar(content);
+    tools->setObjectName(QStringLiteral("siteMapTools"));
+    tools->addAction(m_exportAction);
+    column->addWidget(tools);
+    m_scroll->setObjectName(QStringLiteral("siteMapScroll"));
+    m_scroll->setWidget(m_view);
+    m_scroll->setBackgroundRole(QPalette::Base);
+    column->addWidget(m_scroll);
+    m_dock->setWidget(content);
+    window.addDockWidget(Qt::RightDockWidgetArea, m_dock);
+    m_dock->hide();
+
+    QAction *toggle = m_dock->toggleViewAction();
+    toggle->setObjectName(QStringLiteral("mnuViewSiteMap"));
+    toggle->setStatusTip(tr("Show the pages of the site and the links between them"));
+    connect(m_view, &SiteMapView::pageClicked, this, &SiteMapPanel::openPage);
+    connect(&window, &QWidget::windowTitleChanged, this, &SiteMapPanel::follow);
+    connect(window.sitePanel, &SitePanel::siteChanged, this, [this] {
+        if (!m_dock->isHidden())
+            refresh();
+    });
+    connect(m_dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            refresh();
+    });
+}
+
+QAction *SiteMapPanel::action() const
+{
+    return m_dock->toggleViewAction();
+}
+
+void SiteMapPanel::follow()
+{
+    // Opening or saving a page may change the site or its links; edits not yet saved do not.
+    if (!m_dock->isHidden() && !m_window.hasUnsavedChanges())
+        refresh();
+}
+
+void SiteMapPanel::refresh()
+{
+    m_folder = m_window.sitePanel->currentSite();
+    const SiteMap map = m_folder.isEmpty() ? SiteMap() : siteMapOf(m_folder);
+    m_view->setMap(map,
+                   layOutSiteMap(map, SiteMapLook::boxSizesOf(map, QFontMetricsF(m_view->font()))));
+    m_exportAction->setEnabled(!map.pages.isEmpty());
+}
+
+void SiteMapPanel::openPage(int page)
+{
+    const SiteMap &map = m_view->map();
+    if (page < 0 || page >= map.pages.size() || m_folder.isEmpty())
+        return;
+    const QString path = QDir(m_folder).absoluteFilePath(map.pages[page].file);
+    if (!QFileInfo(path).isFile() || path == QFileInfo(m_window.pageFilePath()).absoluteFilePath())
+        return;
+    if (!m_window.askToSaveChanges())
+        return;
+    m_window.openPageFile(path);
+}
+
+void SiteMapPanel::exportMap()
+{
+    if (m_view->map().pages.isEmpty())
+        return;
+    CommonDialog &dialogs = m_window.commonDialog();
+    const QString suggested = QDir(m_folder).absoluteFilePath(QStringLiteral("site-map.svg"));
+    const std::optional<QString> path = dialogs.showSaveMap(&m_window, suggested);
+    if (!path)
+        return;
+    QSaveFile file(*path);
+    const QByteArray svg = siteMapSvg(m_view->map(), m_view->layout()).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size() || !file.commit())
+        dialogs.showError(&m_window, tr("Export Site Map"),
+                          tr("%1 cannot be written: %2").arg(*path, file.errorString()));
+}

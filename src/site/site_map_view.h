@@ -1,0 +1,31 @@
+#pragma once
+
+#include "site/site_map.h"
+#include "site/site_map_layout.h"
+
+#include <QWidget>
+
+// Draws a laid-out site map; a click on a page's box reports the page.
+class SiteMapView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SiteMapView(QWidget *parent = nullptr);
+
+    void setMap(const SiteMap &map, const SiteMapLayout &layout);
+    const SiteMap &map() const { return m_map; }
+    const SiteMapLayout &layout() const { return m_layout; }
+    // The page whose box is at the point, or -1.
+    int pageAt(const QPointF &point) const;
+
+signals:
+    void pageClicked(int page);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    SiteMap m_map;
+    SiteMapLayout m_layout;
+};

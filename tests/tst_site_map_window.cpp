@@ -1,0 +1,140 @@
+#include "app/main_window.h"
+#include "site/site_map_panel.h"
+#include "site/site_map_view.h"
+#include "support/page_fixtures.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_pages.h"
+
+#include <QDockWidget>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <memory>
+
+// View > Site Map in the window: the demo site's pages as boxes; a click on one opens it.
+class SiteMapWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsABoxForEveryPageOfTheDemoSite();
+    void clickingABoxOpensItsPage();
+    void clickingABoxAsksAboutUnsavedChangesFirst();
+    void exportsTheMapAsSvg();
+
+private:
+    SiteMapView *view() const
+    {
+        return m_window->findChild<SiteMapView *>(QStringLiteral("siteMapView"));
+    }
+    void click(const QString &file)
+    {
+        const int page = view()->map().pageOf(file);
+        QVERIFY(page >= 0);
+        QTest::mouseClick(view(), Qt::LeftButton, {},
+                          view()->layout().boxes[page].center().toPoint());
+    }
+    QString demo(const QString &file) const { return m_site->filePath(file); }
+
+    std::unique_ptr<QTemporaryDir> m_site;
+    std::unique_ptr<Form1> m_window;
+    ScriptedDialogs *m_dialogs = nullptr;
+};
+
+void SiteMapWindowTest::init()
+{
+    // A copy, so that nothing the test does can change the demo site.
+    m_site = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_site->isValid());
+    const QDir source(QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site"));
+    for (const QString &name : source.entryList({"*.qvif"}, QDir::Files))
+        QVERIFY(QFile::copy(source.filePath(name), demo(name)));
+    m_window = std::make_unique<Form1>();
+    m_dialogs = scriptDialogs(*m_window);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->Timer1->stop();
+    m_window->openPageFile(demo("index.qvif"));
+    QAction *viewMap = m_window->findChild<QAction *>(QStringLiteral("mnuViewSiteMap"));
+    QVERIFY(viewMap);
+    viewMap->trigger();
+    QTRY_VERIFY(view() && view()->isVisible());
+}
+
+void SiteMapWindowTest::cleanup()
+{
+    m_window.reset();
+    m_site.reset();
+}
+
+void SiteMapWindowTest::showsABoxForEveryPageOfTheDemoSite()
+{
+    const SiteMap &map = view()->map();
+    QStringList files;
+    for (const SiteMap::Page &page : map.pages)
+        files << page.file;
+    QCOMPARE(files, QStringList({"about.qvif", "colours.qvif", "gallery.qvif", "index.qvif"}));
+    QCOMPARE(map.pages[map.pageOf("index.qvif")].title, QString("Quorvane demo: home"));
+    QCOMPARE(view()->layout().boxes.size(), 4);
+    for (const SiteMap::Page &page : map.pages)
+        QVERIFY(!page.orphan && !page.missing);
+    QVERIFY(!map.links.isEmpty());
+    // The boxes are drawn where the layout put them, and the view is big enough to hold them.
+    const QImage shown = view()->grab().toImage();
+    const QRectF home = view()->layout().boxes[map.pageOf("index.qvif")];
+    QVERIFY(view()->rect().contains(home.toRect()));
+    QVERIFY(shown.pixelColor(home.topLeft().toPoint() + QPoint(0, int(home.height() / 2))) !=
+            QColor(Qt::white));
+}
+
+void SiteMapWindowTest::clickingABoxOpensItsPage()
+{
+    click("gallery.qvif");
+    QTRY_COMPARE(QFileInfo(m_window->pageFilePath()).absoluteFilePath(),
+                 QFileInfo(demo("gallery.qvif")).absoluteFilePath());
+    // The map follows the page that is open and still shows the whole site.
+    QTRY_COMPARE(view()->map().pages.size(), 4);
+}
+
+void SiteMapWindowTest::clickingABoxAsksAboutUnsavedChangesFirst()
+{
+    m_window->txtTitle->setText("Changed");
+    QTest::mouseClick(m_window->cmdApply, Qt::LeftButton);
+    QVERIFY(m_window->hasUnsavedChanges());
+    m_dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Cancel);
+    click("about.qvif");
+    QCOMPARE(m_dialogs->questions.size(), 1);
+    QCOMPARE(QFileInfo(m_window->pageFilePath()).fileName(), QString("index.qvif"));
+    QVERIFY(m_window->hasUnsavedChanges());
+
+    m_dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
+    click("about.qvif");
+    QCOMPARE(m_dialogs->questions.size(), 2);
+    QCOMPARE(QFileInfo(m_window->pageFilePath()).fileName(), QString("about.qvif"));
+}
+
+void SiteMapWindowTest::exportsTheMapAsSvg()
+{
+    const QString svgPath = m_site->filePath("map.svg");
+    m_dialogs->saveMapAnswers.enqueue(svgPath);
+    QAction *exportMap = m_window->findChild<QAction *>(QStringLiteral("mnuExportSiteMap"));
+    QVERIFY(exportMap && exportMap->isEnabled());
+    exportMap->trigger();
+    QFile file(svgPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int boxes = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("rect"))
+            ++boxes;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    // The background and a box for each page.
+    QCOMPARE(boxes, 5);
+}
+
+QTEST_MAIN(SiteMapWindowTest)
+#include "tst_site_map_window.moc"
