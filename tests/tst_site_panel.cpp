@@ -74,7 +74,9 @@ void SitePanelTest::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->Timer1->stop();
     m_window->openPageFile(path("index.qvif"));
-    // Editor mode shows the panel by itself.
+    // Opened once, the panel follows the modes by itself.
+    QVERIFY(m_window->sitePanel->dock()->isHidden());
+    m_window->sitePanel->action()->trigger();
     QTRY_VERIFY(tree() && tree()->isVisible());
 }
 

@@ -190,10 +190,12 @@ void SitePanel::refresh()
                                          {info.fileName(), titleOf(path)});
         item->setData(NameColumn, PathRole, path);
     }
-    // Folders without pages are watched too: a page may be added to one.
+    // Folders without pages are watched too: a page may be added to one. A site inside a folder
+    // as large as a home folder would use up the system's watches; past this many, no more.
+    constexpr qsizetype MostWatchedFolders = 1000;
     QDirIterator subfolders(m_folder, QDir::Dirs | QDir::NoDotAndDotDot,
                             QDirIterator::Subdirectories);
-    while (subfolders.hasNext())
+    while (subfolders.hasNext() && watched.size() < MostWatchedFolders)
         watched << subfolders.next();
     watch(watched);
     m_tree->expandAll();

@@ -73,8 +73,9 @@ private:
     // The folder the user opened as the site, and the page on the canvas then.
     QString m_chosen;
     QString m_chosenWith;
-    // The user closed the panel: it stays closed until the user opens it again.
-    bool m_closedByUser = false;
+    // The user closed the panel, or has not opened it yet: it stays closed until the user opens
+    // it, so that it never takes the canvas's room unasked. Opened, it follows the modes.
+    bool m_closedByUser = true;
 };
 
 // The folder of the site of the page on the canvas: the site given when the page is in it, or else
