@@ -113,10 +113,16 @@ void HostileServersTest::endlessPicturesKeepMemoryBounded()
     sample.stop();
     // Six downloads at a time, each held to the picture size limit and no further.
     const double limitMiB = double(Inet::PictureSizeLimit) / (1024 * 1024);
-    QVERIFY2(most - before < 6 * limitMiB + 64,
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back in its quarantine, 256 MiB of it at most.
+    const double quarantineMiB = 256;
+#else
+    const double quarantineMiB = 0;
+#endif
+    QVERIFY2(most - before < 6 * limitMiB + 64 + quarantineMiB,
              qPrintable(QStringLiteral("memory rose by %1 MiB").arg(most - before)));
     // And what they held is given back.
-    QVERIFY2(ProcessMemory::residentMiB() - before < 32,
+    QVERIFY2(ProcessMemory::residentMiB() - before < 32 + quarantineMiB,
              qPrintable(QStringLiteral("%1 MiB still held after the pictures")
                             .arg(ProcessMemory::residentMiB() - before)));
 }

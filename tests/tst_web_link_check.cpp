@@ -83,7 +83,8 @@ void WebLinkCheckTest::atMostFourQuestionsAtOnce()
     int answeredBeforeFifth = -1;
     int answered = 0;
     connect(&check, &WebLinkCheck::progressed, this, [&answered](int asked) { answered = asked; });
-    connect(&m_server, &HttpServer::requestReceived, this, [&] {
+    // The check is the context: the server may still hear of a request after this test returns.
+    connect(&m_server, &HttpServer::requestReceived, &check, [&] {
         if (answeredBeforeFifth < 0 && m_server.requests().size() - before >= 5)
             answeredBeforeFifth = answered;
     });
