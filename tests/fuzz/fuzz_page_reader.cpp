@@ -10,8 +10,11 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -41,6 +44,30 @@ void checkValueForms(const QByteArray &bytes)
     }
 }
 
+// Numbers are written with seven significant digits, so a single-precision value that needs more
+// reads back as the nearest value that text gives.
+bool sameWrittenNumber(float a, float b)
+{
+    return a == b || std::abs(double(a) - double(b)) <= 1e-6 * std::max(std::abs(double(a)), 1.0);
+}
+
+// The block with the numbers of `other` where they are the same as written.
+template <typename Block> Block withNumbersOf(Block block, const Block &other)
+{
+    for (auto [mine, theirs] : {std::pair{&block.left, &other.left},
+                                {&block.top, &other.top},
+                                {&block.width, &other.width},
+                                {&block.height, &other.height}}) {
+        if (sameWrittenNumber(*mine, *theirs))
+            *mine = *theirs;
+    }
+    if constexpr (requires { block.fontSize; }) {
+        if (sameWrittenNumber(block.fontSize, other.fontSize))
+            block.fontSize = other.fontSize;
+    }
+    return block;
+}
+
 // What a reader of the page sees of it: its own fields and every element shown.
 bool sameShownPage(const Page &a, const Page &b)
 {
@@ -49,12 +76,12 @@ bool sameShownPage(const Page &a, const Page &b)
     for (int i = 1; i <= Page::SlotCount; ++i) {
         if (a.button(i).shown != b.button(i).shown || a.label(i).shown != b.label(i).shown)
             return false;
-        if (a.button(i).shown && a.button(i) != b.button(i))
+        if (a.button(i).shown && withNumbersOf(a.button(i), b.button(i)) != b.button(i))
             return false;
-        if (a.label(i).shown && a.label(i) != b.label(i))
+        if (a.label(i).shown && withNumbersOf(a.label(i), b.label(i)) != b.label(i))
             return false;
         // A picture written with a block stands on the page when read back.
-        PictureBlock picture = a.picture(i);
+        PictureBlock picture = withNumbersOf(a.picture(i), b.picture(i));
         const bool holdsSomething =
             picture.shown && (!picture.source.isEmpty() || !picture.link.isEmpty() ||
                               picture.width != 0 || picture.height != 0 || picture.standsEmpty);
