@@ -75,9 +75,9 @@ bool moveEdge(float &start, float &length, const Match &match)
     return true;
 }
 
-} // namespace
-
-Snapped snapToOthers(const ElementGeometry &box, const QList<ElementGeometry> &others, float reach)
+// The edges and centres of the other elements: their columns (x) and their rows (y).
+std::pair<QList<std::array<float, 3>>, QList<std::array<float, 3>>>
+guideLinesOf(const QList<ElementGeometry> &others)
 {
     QList<std::array<float, 3>> columns;
     QList<std::array<float, 3>> rows;
@@ -85,6 +85,14 @@ Snapped snapToOthers(const ElementGeometry &box, const QList<ElementGeometry> &o
         columns << linesOf(other.left, other.width);
         rows << linesOf(other.top, other.height);
     }
+    return {columns, rows};
+}
+
+} // namespace
+
+Snapped snapToOthers(const ElementGeometry &box, const QList<ElementGeometry> &others, float reach)
+{
+    const auto [columns, rows] = guideLinesOf(others);
     Snapped result{box, {}};
     const std::optional<Match> column = nearestMatch(box.left, box.width, columns, reach);
     const std::optional<Match> row = nearestMatch(box.top, box.height, rows, reach);
@@ -135,12 +143,7 @@ ElementGeometry snapToGrid(const ElementGeometry &box, int spacing)
 Snapped snapSizingToOthers(const ElementGeometry &box, ResizeHandle handle,
                            const QList<ElementGeometry> &others, float reach)
 {
-    QList<std::array<float, 3>> columns;
-    QList<std::array<float, 3>> rows;
-    for (const ElementGeometry &other : others) {
-        columns << linesOf(other.left, other.width);
-        rows << linesOf(other.top, other.height);
-    }
+    const auto [columns, rows] = guideLinesOf(others);
     Snapped result{box, {}};
     const std::optional<Match> column =
         nearestMatch(box.left, box.width, columns, reach,
