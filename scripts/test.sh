@@ -1,7 +1,8 @@
 #!/bin/bash
-# Installs what is missing, builds everything and runs the whole test suite: once as built for
-# use, once under AddressSanitizer and UndefinedBehaviorSanitizer, and a minute of fuzzing of the
-# page reader and the window's loader. Exits non-zero on the first failure or sanitizer report.
+# Installs what is missing, builds everything and runs the whole test suite twice: as built for
+# use with gcc, and built with clang under AddressSanitizer and UndefinedBehaviorSanitizer; that
+# second build also holds the fuzzers, which then fuzz the page reader and the window's loader for
+# a minute. Exits non-zero on the first failure or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,23 +14,22 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j2
 ctest --test-dir build --output-on-failure -j2
 
-echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON \
-    -DQUORVANE_BENCHMARKS=OFF
+echo "== Build with clang under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzzers"
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVANE_FUZZ=ON -DQUORVANE_BENCHMARKS=OFF
 cmake --build build-sanitize -j2
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+
+echo "== Test under the sanitizers"
 ctest --test-dir build-sanitize --output-on-failure -j2
 
 echo "== Fuzz the page reader for 45 seconds and the window's page loader for 15"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUORVANE_FUZZ=ON -DBUILD_TESTING=OFF
-cmake --build build-fuzz -j2 --target fuzz_page_reader fuzz_page_loader
-mkdir -p build-fuzz/corpus-reader build-fuzz/corpus
-build-fuzz/fuzz_page_reader -max_total_time=45 -timeout=10 -rss_limit_mb=2048 \
-    -malloc_limit_mb=256 -max_len=1200000 -artifact_prefix=build-fuzz/reader- \
-    build-fuzz/corpus-reader tests/fuzz/corpus
-QT_QPA_PLATFORM=offscreen build-fuzz/fuzz_page_loader -max_total_time=15 -timeout=10 \
-    -rss_limit_mb=2048 -malloc_limit_mb=256 -max_len=1200000 -artifact_prefix=build-fuzz/ \
-    build-fuzz/corpus tests/fuzz/corpus
+mkdir -p build-sanitize/corpus-reader build-sanitize/corpus-loader
+build-sanitize/fuzz_page_reader -max_total_time=45 -timeout=10 -rss_limit_mb=2048 \
+    -malloc_limit_mb=256 -max_len=1200000 -artifact_prefix=build-sanitize/reader- \
+    build-sanitize/corpus-reader tests/fuzz/corpus
+QT_QPA_PLATFORM=offscreen build-sanitize/fuzz_page_loader -max_total_time=15 -timeout=10 \
+    -rss_limit_mb=2048 -malloc_limit_mb=256 -max_len=1200000 -artifact_prefix=build-sanitize/loader- \
+    build-sanitize/corpus-loader tests/fuzz/corpus

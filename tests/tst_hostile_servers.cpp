@@ -113,7 +113,7 @@ void HostileServersTest::endlessPicturesKeepMemoryBounded()
     sample.stop();
     // Six downloads at a time, each held to the picture size limit and no further.
     const double limitMiB = double(Inet::PictureSizeLimit) / (1024 * 1024);
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef QUORVANE_ADDRESS_SANITIZER
     // AddressSanitizer holds freed memory back in its quarantine, 256 MiB of it at most.
     const double quarantineMiB = 256;
 #else
