@@ -212,6 +212,12 @@ void SitePanelTest::showsInEditorModeAndForLocalPages()
     QTRY_VERIFY(dock->isHidden());
     m_window->openPageFile(path("about.qvif"));
     QTRY_VERIFY(!dock->isHidden());
+    // A page of this computer browsed to by its address is the one marked.
+    setBrowserMode(true);
+    m_window->txtAddress->setText(path("news/today.qvif"));
+    QTest::mouseClick(m_window->cmdGo, Qt::LeftButton);
+    QTRY_VERIFY(itemOf("today.qvif") && itemOf("today.qvif")->font(SitePanel::NameColumn).bold());
+    QVERIFY(!itemOf("about.qvif")->font(SitePanel::NameColumn).bold());
 }
 
 void SitePanelTest::staysClosedOnceTheUserClosesIt()

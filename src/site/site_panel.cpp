@@ -29,13 +29,19 @@ QString titleOf(const QString &path)
 
 } // namespace
 
-QString siteFolderOf(const Form1 &window, const QString &site)
+QString pageFileOnThisComputer(const Form1 &window)
 {
     QString page = window.pageFilePath();
     if (page.isEmpty() && kindOfAddress(window.pageAddress()) == AddressKind::Local) {
         if (const std::optional<QUrl> url = urlOfAddress(window.pageAddress()))
             page = url->toLocalFile();
     }
+    return page.isEmpty() ? QString() : QFileInfo(page).absoluteFilePath();
+}
+
+QString siteFolderOf(const Form1 &window, const QString &site)
+{
+    const QString page = pageFileOnThisComputer(window);
     if (page.isEmpty())
         return {};
     const QString folder = QFileInfo(page).absolutePath();
@@ -212,11 +218,10 @@ void SitePanel::watch(const QStringList &folders)
 
 void SitePanel::markCurrentPage()
 {
-    const QString current = QFileInfo(m_window.pageFilePath()).absoluteFilePath();
+    const QString current = pageFileOnThisComputer(m_window);
     for (QTreeWidgetItemIterator each(m_tree); *each; ++each) {
         QTreeWidgetItem *item = *each;
-        const bool marked =
-            !m_window.pageFilePath().isEmpty() && item->data(NameColumn, PathRole) == current;
+        const bool marked = !current.isEmpty() && item->data(NameColumn, PathRole) == current;
         // Only the items that change: each change makes the tree measure its column again.
         if (item->font(NameColumn).bold() != marked) {
             QFont font = item->font(NameColumn);

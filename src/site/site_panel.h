@@ -78,6 +78,10 @@ private:
     bool m_closedByUser = true;
 };
 
+// The page file of the page on the canvas, as an absolute path: the file being edited, or the file
+// of this computer that browser mode shows; empty for a web page or a page without a file.
+QString pageFileOnThisComputer(const Form1 &window);
+
 // The folder of the site of the page on the canvas: the site given when the page is in it, or else
 // its file's folder; empty when the page has no file of this computer.
 QString siteFolderOf(const Form1 &window, const QString &site = QString());
