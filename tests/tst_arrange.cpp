@@ -1,24 +1,11 @@
 // The Arrange menu's geometry: boxes in, boxes out.
 
 #include "editor/arrange.h"
+#include "support/geometry_text.h"
 
 #include <QtTest>
 
 using Boxes = QList<ElementGeometry>;
-Q_DECLARE_METATYPE(ElementGeometry)
-
-namespace QTest {
-template <> char *toString(const ElementGeometry &box)
-{
-    return qstrdup(QStringLiteral("(%1, %2, %3 x %4)")
-                       .arg(box.left)
-                       .arg(box.top)
-                       .arg(box.width)
-                       .arg(box.height)
-                       .toUtf8()
-                       .constData());
-}
-} // namespace QTest
 
 class ArrangeTest : public QObject
 {

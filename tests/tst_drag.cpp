@@ -1,6 +1,7 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
 #include "app/tag.h"
+#include "support/drag_events.h"
 #include "support/scripted_dialogs.h"
 
 #include <QDrag>
@@ -40,8 +41,6 @@ private slots:
     void linkPointerAppearsAndStays();
 
 private:
-    void sendMove(QWidget *target, QPointF at, const QMimeData *data);
-    bool sendDrop(QWidget *target, QPointF at, const QMimeData *data);
     ElementButton *showButton(int slot, QRectF geometry);
     QRect outline() const { return window->outline()->geometry(); }
 
@@ -84,23 +83,6 @@ void DragTest::cleanup()
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(window->canvas(), &leave);
     window.reset();
-}
-
-void DragTest::sendMove(QWidget *target, QPointF at, const QMimeData *data)
-{
-    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at.toPoint(), Qt::MoveAction, data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &move);
-}
-
-bool DragTest::sendDrop(QWidget *target, QPointF at, const QMimeData *data)
-{
-    // As on the desktop, a drop comes only after the drag has moved over its target.
-    sendMove(target, at, data);
-    QDropEvent drop(at, Qt::MoveAction, data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
 }
 
 ElementButton *DragTest::showButton(int slot, QRectF geometry)
@@ -177,7 +159,7 @@ void DragTest::dragKeepsThePointPressedUnderThePointer()
     // Pressed 5 pixels inside its top-left corner and let go 50 pixels further right.
     const QPointF pressed = QPointF(button->pos()) + QPointF(5, 5);
     window->dragRunner = [&](QDrag *drag) {
-        sendMove(window->canvas(), pressed + QPointF(50, 0), drag->mimeData());
+        sendDragMove(window->canvas(), pressed + QPointF(50, 0), drag->mimeData());
         outlineShown = window->outline()->isVisible();
         outlineDuringDrag = outline();
         dropped = sendDrop(window->canvas(), pressed + QPointF(50, 0), drag->mimeData());
@@ -218,7 +200,7 @@ void DragTest::releaseWherePressedLeavesItInPlace()
     QFETCH(QPoint, grab);
     ElementButton *button = showButton(1, QRectF(50.5, 50, 100, 40));
     const std::unique_ptr<QMimeData> data(window->elementDragData(button, grab));
-    sendMove(button, grab, data.get());
+    sendDragMove(button, grab, data.get());
     QCOMPARE(outline(), QRect(50, 50, 100, 40));
     QVERIFY(sendDrop(button, grab, data.get()));
     QCOMPARE(exactGeometry(button), QRectF(50.5, 50, 100, 40));
@@ -255,7 +237,7 @@ void DragTest::dropMovesByThePointersTravel()
     QFETCH(QPoint, outlineCorner);
     ElementButton *button = showButton(1, start);
     const std::unique_ptr<QMimeData> data(window->elementDragData(button, grab));
-    sendMove(window->canvas(), drop, data.get());
+    sendDragMove(window->canvas(), drop, data.get());
     QCOMPARE(outline(), QRect(outlineCorner, QSize(101, 33)));
     QVERIFY(sendDrop(window->canvas(), drop, data.get()));
     QCOMPARE(exactGeometry(button), QRectF(landed, start.size()));
@@ -286,7 +268,7 @@ void DragTest::dropOverAnotherElementLeavesItUntouched()
     const QRect targetWidget = target->widget()->geometry();
     const std::unique_ptr<QMimeData> data(window->elementDragData(dragged, QPoint(4, 6)));
 
-    sendMove(target->widget(), QPointF(10, 5), data.get());
+    sendDragMove(target->widget(), QPointF(10, 5), data.get());
     QCOMPARE(outline(), QRect(47, 59, 69, 13));
     QVERIFY(sendDrop(target->widget(), QPointF(10, 5), data.get()));
 
@@ -308,20 +290,20 @@ void DragTest::outlineFollowsOverCanvasAndElements()
     // Held near its centre, so that the outline's corner is where the pointer less that point is.
     const std::unique_ptr<QMimeData> data(window->elementDragData(dragged, QPoint(40, 16)));
 
-    sendMove(window->canvas(), QPointF(150, 100), data.get());
+    sendDragMove(window->canvas(), QPointF(150, 100), data.get());
     QVERIFY(window->outline()->isVisible());
     QCOMPARE(outline(), QRect(110, 84, 81, 33));
     // The outline lies above every element.
     QCOMPARE(window->canvas()->children().last(), window->outline());
 
-    sendMove(label, QPointF(40, 30), data.get());
+    sendDragMove(label, QPointF(40, 30), data.get());
     QCOMPARE(outline(), QRect(20, 34, 81, 33));
     QCOMPARE(window->canvas()->children().last(), window->outline());
 
-    sendMove(other, QPointF(30, 30), data.get());
+    sendDragMove(other, QPointF(30, 30), data.get());
     QCOMPARE(outline(), QRect(190, 34, 81, 33));
 
-    sendMove(window->canvas(), QPointF(150, 101), data.get());
+    sendDragMove(window->canvas(), QPointF(150, 101), data.get());
     QCOMPARE(outline(), QRect(110, 85, 81, 33));
     QCOMPARE(window->OutlineTop, 85);
     QCOMPARE(window->OutlineWidth, 81);
@@ -335,7 +317,7 @@ void DragTest::releaseElsewhereHidesTheOutline()
 {
     ElementButton *button = showButton(1, QRectF(50, 50, 100, 40));
     window->dragRunner = [&](QDrag *drag) {
-        sendMove(window->canvas(), QPointF(300, 300), drag->mimeData());
+        sendDragMove(window->canvas(), QPointF(300, 300), drag->mimeData());
         return Qt::IgnoreAction;
     };
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
@@ -382,9 +364,9 @@ void DragTest::hugeElementKeepsItsOutline()
     ElementLabel *label = window->label(1);
     place(label, QRectF(2500, 10, 100, 50));
     const std::unique_ptr<QMimeData> data(window->elementDragData(button, QPoint(2500, 1500)));
-    sendMove(window->canvas(), QPointF(100, 100), data.get());
+    sendDragMove(window->canvas(), QPointF(100, 100), data.get());
     QCOMPARE(outline(), QRect(-2400, -1400, 5000, 3000));
-    sendMove(label, QPointF(10, 10), data.get());
+    sendDragMove(label, QPointF(10, 10), data.get());
     QCOMPARE(outline(), QRect(10, -1480, 5000, 3000));
 }
 
@@ -398,7 +380,7 @@ void DragTest::dataFromElsewhereIsRefused()
          {foreign.toUtf8(), noGrab, noGrab + " x y", QByteArray("garbage"), QByteArray()}) {
         QMimeData data;
         data.setData(ElementMimeType, payload);
-        sendMove(window->canvas(), QPointF(200, 200), &data);
+        sendDragMove(window->canvas(), QPointF(200, 200), &data);
         QVERIFY(!window->outline()->isVisible());
         QVERIFY(!sendDrop(window->canvas(), QPointF(200, 200), &data));
         QVERIFY(!sendDrop(button, QPointF(5, 5), &data));
@@ -438,17 +420,17 @@ void DragTest::browserModeDragsNothing()
     QCOMPARE(tagOf(window->Picture2), QStringLiteral("WorkSpace"));
 
     const std::unique_ptr<QMimeData> data(window->elementDragData(last, QPoint(50, 20)));
-    sendMove(window->canvas(), QPointF(300, 100), data.get());
+    sendDragMove(window->canvas(), QPointF(300, 100), data.get());
     QCOMPARE(outline(), QRect(250, 80, 100, 40));
     // Over a button or a picture the outline is shown but stays; over a label nothing happens.
     window->outline()->hide();
-    sendMove(locked, QPointF(5, 5), data.get());
+    sendDragMove(locked, QPointF(5, 5), data.get());
     QVERIFY(window->outline()->isVisible());
     QCOMPARE(outline(), QRect(250, 80, 100, 40));
     window->outline()->hide();
-    sendMove(label, QPointF(5, 5), data.get());
+    sendDragMove(label, QPointF(5, 5), data.get());
     QVERIFY(!window->outline()->isVisible());
-    sendMove(picture, QPointF(5, 5), data.get());
+    sendDragMove(picture, QPointF(5, 5), data.get());
     QVERIFY(window->outline()->isVisible());
     QCOMPARE(outline(), QRect(250, 80, 100, 40));
 

@@ -1,25 +1,12 @@
 // Snapping a dragged box to the other elements' edges and centres, and to the grid.
 
 #include "editor/snapping.h"
+#include "support/geometry_text.h"
 
 #include <QtTest>
 
 using Boxes = QList<ElementGeometry>;
 using Lines = QList<QLineF>;
-Q_DECLARE_METATYPE(ElementGeometry)
-
-namespace QTest {
-template <> char *toString(const ElementGeometry &box)
-{
-    return qstrdup(QStringLiteral("(%1, %2, %3 x %4)")
-                       .arg(box.left)
-                       .arg(box.top)
-                       .arg(box.width)
-                       .arg(box.height)
-                       .toUtf8()
-                       .constData());
-}
-} // namespace QTest
 
 class SnappingTest : public QObject
 {

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/tag.h"
 #include "app/zoom.h"
+#include "support/drag_events.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 
@@ -36,8 +37,6 @@ private:
     {
         return window->findChild<QLabel *>(QStringLiteral("zoomLevel"))->text();
     }
-    void sendMove(QWidget *target, QPointF at, const QMimeData *data);
-    bool sendDrop(QWidget *target, QPointF at, const QMimeData *data);
 
     std::unique_ptr<Form1> window;
     ScriptedDialogs *dialogs = nullptr;
@@ -79,22 +78,6 @@ void ZoomTest::cleanup()
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(window->canvas(), &leave);
     window.reset();
-}
-
-void ZoomTest::sendMove(QWidget *target, QPointF at, const QMimeData *data)
-{
-    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at.toPoint(), Qt::MoveAction, data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &move);
-}
-
-bool ZoomTest::sendDrop(QWidget *target, QPointF at, const QMimeData *data)
-{
-    sendMove(target, at, data);
-    QDropEvent drop(at, Qt::MoveAction, data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
 }
 
 void ZoomTest::keysStepTheZoom_data()
@@ -218,7 +201,7 @@ void ZoomTest::dragMovesByTheTravelInPagePixels()
     const QPointF releasedAt = pressed + QPointF(40, 20);
     QRect outline;
     window->dragRunner = [&](QDrag *drag) {
-        sendMove(window->canvas(), releasedAt, drag->mimeData());
+        sendDragMove(window->canvas(), releasedAt, drag->mimeData());
         outline = window->outline()->geometry();
         return sendDrop(window->canvas(), releasedAt, drag->mimeData()) ? Qt::MoveAction
                                                                         : Qt::IgnoreAction;

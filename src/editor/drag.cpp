@@ -85,74 +85,75 @@ void Form1::elementDragStart(PageElement *element)
         shp->hide();
 }
 
-void Form1::canvasDragOver(QDragMoveEvent *event)
+namespace {
+
+// The element a drag event carries and the page point under the pointer.
+struct DropPoint
 {
-    ElementDrag source = dragOf(event->mimeData());
+    Form1::ElementDrag source;
+    float x = 0;
+    float y = 0;
+};
+
+// Nothing, with the event ignored, when the drag carries no element of this window.
+std::optional<DropPoint> dropPointOf(const Form1 &window, QDropEvent *event, double zoom)
+{
+    Form1::ElementDrag source = window.dragOf(event->mimeData());
     if (!source.element) {
         event->ignore();
-        return;
+        return std::nullopt;
     }
     source.free = event->modifiers().testFlag(Qt::AltModifier);
-    const QPointF at = Zoom::toPage(event->position(), WorkSpace->zoom());
-    WorkSpace_DragOver(source, float(at.x()), float(at.y()));
+    const QPointF at = Zoom::toPage(event->position(), zoom);
+    return DropPoint{source, float(at.x()), float(at.y())};
+}
+
+} // namespace
+
+void Form1::canvasDragOver(QDragMoveEvent *event)
+{
+    if (const std::optional<DropPoint> drop = dropPointOf(*this, event, WorkSpace->zoom()))
+        WorkSpace_DragOver(drop->source, drop->x, drop->y);
 }
 
 void Form1::canvasDragDrop(QDropEvent *event)
 {
-    ElementDrag source = dragOf(event->mimeData());
-    if (!source.element) {
-        event->ignore();
-        return;
-    }
-    source.free = event->modifiers().testFlag(Qt::AltModifier);
-    const QPointF at = Zoom::toPage(event->position(), WorkSpace->zoom());
-    WorkSpace_DragDrop(source, float(at.x()), float(at.y()));
+    if (const std::optional<DropPoint> drop = dropPointOf(*this, event, WorkSpace->zoom()))
+        WorkSpace_DragDrop(drop->source, drop->x, drop->y);
 }
 
 void Form1::elementDragOver(PageElement *target, QDragMoveEvent *event)
 {
-    ElementDrag source = dragOf(event->mimeData());
-    if (!source.element) {
-        event->ignore();
+    const std::optional<DropPoint> drop = dropPointOf(*this, event, WorkSpace->zoom());
+    if (!drop)
         return;
-    }
-    source.free = event->modifiers().testFlag(Qt::AltModifier);
-    const QPointF at = Zoom::toPage(event->position(), WorkSpace->zoom());
-    const float x = float(at.x());
-    const float y = float(at.y());
     switch (target->kind()) {
     case ElementKind::Button:
-        Buttonn_DragOver(target->index(), source, x, y);
+        Buttonn_DragOver(target->index(), drop->source, drop->x, drop->y);
         break;
     case ElementKind::Label:
-        Labell_DragOver(target->index(), source, x, y);
+        Labell_DragOver(target->index(), drop->source, drop->x, drop->y);
         break;
     case ElementKind::Picture:
-        Picturee_DragOver(target->index(), source, x, y);
+        Picturee_DragOver(target->index(), drop->source, drop->x, drop->y);
         break;
     }
 }
 
 void Form1::elementDragDrop(PageElement *target, QDropEvent *event)
 {
-    ElementDrag source = dragOf(event->mimeData());
-    if (!source.element) {
-        event->ignore();
+    const std::optional<DropPoint> drop = dropPointOf(*this, event, WorkSpace->zoom());
+    if (!drop)
         return;
-    }
-    source.free = event->modifiers().testFlag(Qt::AltModifier);
-    const QPointF at = Zoom::toPage(event->position(), WorkSpace->zoom());
-    const float x = float(at.x());
-    const float y = float(at.y());
     switch (target->kind()) {
     case ElementKind::Button:
-        Buttonn_DragDrop(target->index(), source, x, y);
+        Buttonn_DragDrop(target->index(), drop->source, drop->x, drop->y);
         break;
     case ElementKind::Label:
-        Labell_DragDrop(target->index(), source, x, y);
+        Labell_DragDrop(target->index(), drop->source, drop->x, drop->y);
         break;
     case ElementKind::Picture:
-        Picturee_DragDrop(target->index(), source, x, y);
+        Picturee_DragDrop(target->index(), drop->source, drop->x, drop->y);
         break;
     }
 }
