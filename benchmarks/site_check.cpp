@@ -9,6 +9,7 @@
 #include "page/page.h"
 #include "page/page_writer.h"
 #include "site/site_check.h"
+#include "site/site_map.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +144,30 @@ BENCHMARK(BM_CheckSite)
     ->Iterations(1)
     ->Repetitions(5);
 
+// The site map reads every page of the site on the window's thread when its dock is open.
+void BM_ReadSiteMap(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    const QTemporaryDir *site = siteOf(pages);
+    if (!site) {
+        state.SkipWithError("the site could not be written");
+        return;
+    }
+    SiteMap map;
+    for (auto _ : state) {
+        map = siteMapOf(site->path());
+        benchmark::DoNotOptimize(map.links.size());
+    }
+    if (map.pages.size() != pages)
+        state.SkipWithError("the map did not find every page");
+}
+BENCHMARK(BM_ReadSiteMap)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+
 } // namespace
 
 void printSiteCheck(const MedianReporter &reporter)
@@ -155,4 +180,6 @@ void printSiteCheck(const MedianReporter &reporter)
                                              ? std::optional(*tenThousand / *thousand)
                                              : std::nullopt;
     printFigure("  10,000 pages over 1,000 pages", growth, "x", "<= 10 x", growth && *growth <= 10);
+    const std::optional<double> map = reporter.medianMilliseconds("BM_ReadSiteMap/1000");
+    printFigure("site map: 1,000 pages read", map, "ms", "<= 250 ms", map && *map <= 250);
 }
