@@ -24,6 +24,7 @@ private slots:
     void clickingABoxOpensItsPage();
     void clickingABoxAsksAboutUnsavedChangesFirst();
     void exportsTheMapAsSvg();
+    void showsTheSiteOfTheLastPageOpened();
 
 private:
     SiteMapView *view() const
@@ -62,6 +63,8 @@ void SiteMapWindowTest::init()
     QVERIFY(viewMap);
     viewMap->trigger();
     QTRY_VERIFY(view() && view()->isVisible());
+    // The map is read beside the window.
+    QTRY_VERIFY(!m_window->siteMap->isReading());
 }
 
 void SiteMapWindowTest::cleanup()
@@ -134,6 +137,19 @@ void SiteMapWindowTest::exportsTheMapAsSvg()
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     // The background and a box for each page.
     QCOMPARE(boxes, 5);
+}
+
+void SiteMapWindowTest::showsTheSiteOfTheLastPageOpened()
+{
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    QVERIFY(writeBytes(other.filePath("index.qvif"), TestPage().title("Elsewhere").bytes()));
+    // Each page opened starts a reading of its site; the map shows the last.
+    m_window->openPageFile(other.filePath("index.qvif"));
+    m_window->openPageFile(demo("about.qvif"));
+    QTRY_VERIFY(!m_window->siteMap->isReading());
+    QCOMPARE(view()->map().pages.size(), 4);
+    QCOMPARE(m_window->siteMap->folder(), QDir(m_site->path()).absolutePath());
 }
 
 QTEST_MAIN(SiteMapWindowTest)

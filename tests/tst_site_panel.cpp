@@ -78,6 +78,8 @@ void SitePanelTest::init()
     QVERIFY(m_window->sitePanel->dock()->isHidden());
     m_window->sitePanel->action()->trigger();
     QTRY_VERIFY(tree() && tree()->isVisible());
+    // The pages are read beside the window.
+    QTRY_VERIFY(!m_window->sitePanel->isReading());
 }
 
 void SitePanelTest::cleanup()

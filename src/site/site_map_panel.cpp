@@ -2,6 +2,7 @@
 
 #include "app/common_dialog.h"
 #include "app/main_window.h"
+#include "site/background_reading.h"
 #include "site/site_map.h"
 #include "site/site_map_layout.h"
 #include "site/site_map_look.h"
@@ -46,6 +47,11 @@ SiteMapPanel::SiteMapPanel(Form1 &window)
     toggle->setObjectName(QStringLiteral("mnuViewSiteMap"));
     toggle->setStatusTip(tr("Show the pages of the site and the links between them"));
     connect(m_view, &SiteMapView::pageClicked, this, &SiteMapPanel::openPage);
+    connect(&m_reading, &QFutureWatcher<SiteMap>::finished, this, [this] {
+        m_busy = false;
+        if (m_reading.future().resultCount() > 0)
+            show(m_reading.result());
+    });
     connect(&window, &QWidget::windowTitleChanged, this, &SiteMapPanel::follow);
     connect(window.sitePanel, &SitePanel::siteChanged, this, [this] {
         if (!m_dock->isHidden())
@@ -71,8 +77,21 @@ void SiteMapPanel::follow()
 
 void SiteMapPanel::refresh()
 {
-    m_folder = m_window.sitePanel->currentSite();
-    const SiteMap map = m_folder.isEmpty() ? SiteMap() : siteMapOf(m_folder);
+    m_readingFolder = m_window.sitePanel->currentSite();
+    if (m_readingFolder.isEmpty()) {
+        m_reading.setFuture({});
+        m_busy = false;
+        show(SiteMap());
+        return;
+    }
+    m_busy = true;
+    readInBackground(m_reading, [folder = m_readingFolder] { return siteMapOf(folder); });
+}
+
+void SiteMapPanel::show(const SiteMap &map)
+{
+    // The boxes open pages of the folder they were read from.
+    m_folder = m_readingFolder;
     m_view->setMap(map,
                    layOutSiteMap(map, SiteMapLook::boxSizesOf(map, QFontMetricsF(m_view->font()))));
     m_exportAction->setEnabled(!map.pages.isEmpty());

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "site/site_map.h"
+
+#include <QFutureWatcher>
 #include <QObject>
 
 class Form1;
@@ -8,9 +11,9 @@ class QDockWidget;
 class QScrollArea;
 class SiteMapView;
 
-// View > Site Map: a dock with the map of the site of the page on the canvas, read again whenever
-// it is shown or a page is opened or saved. A click on a page's box opens it, asking first about
-// unsaved changes; the map can be exported as an SVG picture.
+// View > Site Map: a dock with the map of the site of the page on the canvas, read again beside the
+// window whenever it is shown or a page is opened or saved. A click on a page's box opens it,
+// asking first about unsaved changes; the map can be exported as an SVG picture.
 class SiteMapPanel : public QObject
 {
     Q_OBJECT
@@ -23,8 +26,10 @@ public:
     SiteMapView *view() const { return m_view; }
     QString folder() const { return m_folder; }
 
-    // Reads and lays out the site's map again.
+    // Reads the site's map again, beside the window, and lays it out once read.
     void refresh();
+    // Whether a reading of the map is under way.
+    bool isReading() const { return m_busy; }
     // Opens a page of the map, asking first about unsaved changes.
     void openPage(int page);
     // Asks where to and writes the map as an SVG picture.
@@ -32,11 +37,17 @@ public:
 
 private:
     void follow();
+    void show(const SiteMap &map);
 
     Form1 &m_window;
     QDockWidget *m_dock;
     QScrollArea *m_scroll;
     SiteMapView *m_view;
     QAction *m_exportAction;
+    // The folder of the map shown, and of the one being read.
     QString m_folder;
+    QString m_readingFolder;
+    QFutureWatcher<SiteMap> m_reading;
+    // From a refresh until what it read is shown.
+    bool m_busy = false;
 };

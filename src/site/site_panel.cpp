@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "browser/address.h"
 #include "page/page_text.h"
+#include "site/background_reading.h"
 #include "site/page_move.h"
 #include "site/site_check.h"
 #include "site/site_files.h"
@@ -74,6 +75,11 @@ SitePanel::SitePanel(Form1 &window)
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_settle,
             qOverload<>(&QTimer::start));
     connect(m_tree, &QTreeWidget::itemActivated, this, &SitePanel::openItem);
+    connect(&m_reading, &QFutureWatcher<SitePages>::finished, this, [this] {
+        m_busy = false;
+        if (m_reading.future().resultCount() > 0)
+            show(m_reading.result());
+    });
     auto *rename = new QAction(tr("Rename or Move Page..."), m_tree);
     rename->setObjectName(QStringLiteral("mnuRenamePage"));
     rename->setShortcut(QKeySequence(Qt::Key_F2));
@@ -165,17 +171,42 @@ void SitePanel::followPage()
         markCurrentPage();
 }
 
+SitePanel::SitePages SitePanel::readPages(const QString &folder)
+{
+    SitePages read;
+    const QDir root(folder);
+    for (const QString &file : sitePageFiles(folder))
+        read.pages << std::pair(file, titleOf(root.absoluteFilePath(file)));
+    // Folders without pages are watched too: a page may be added to one. A site inside a folder
+    // as large as a home folder would use up the system's watches; past this many, no more.
+    constexpr qsizetype MostWatchedFolders = 1000;
+    read.folders << folder;
+    QDirIterator subfolders(folder, QDir::Dirs | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+    while (subfolders.hasNext() && read.folders.size() < MostWatchedFolders)
+        read.folders << subfolders.next();
+    return read;
+}
+
 void SitePanel::refresh()
 {
     m_folder = currentSite();
-    m_tree->clear();
     if (m_folder.isEmpty()) {
+        m_reading.setFuture({});
+        m_busy = false;
+        m_tree->clear();
         watch({});
         return;
     }
+    m_busy = true;
+    readInBackground(m_reading, [folder = m_folder] { return readPages(folder); });
+}
+
+void SitePanel::show(const SitePages &read)
+{
+    m_tree->clear();
     const QDir root(m_folder);
     QHash<QString, QTreeWidgetItem *> folders;
-    QStringList watched{m_folder};
     // The item of a folder, made with its parents on first use; the site's own folder is the top.
     const auto folderItem = [&](const QString &relative, const auto &self) -> QTreeWidgetItem * {
         if (relative.isEmpty() || relative == QLatin1String("."))
@@ -186,24 +217,15 @@ void SitePanel::refresh()
         auto *item = new QTreeWidgetItem(self(info.path(), self), {info.fileName() + '/'});
         item->setData(NameColumn, PathRole, root.absoluteFilePath(relative));
         folders.insert(relative, item);
-        watched << root.absoluteFilePath(relative);
         return item;
     };
-    for (const QString &file : sitePageFiles(m_folder)) {
+    for (const auto &[file, title] : read.pages) {
         const QFileInfo info(file);
-        const QString path = root.absoluteFilePath(file);
-        auto *item = new QTreeWidgetItem(folderItem(info.path(), folderItem),
-                                         {info.fileName(), titleOf(path)});
-        item->setData(NameColumn, PathRole, path);
+        auto *item =
+            new QTreeWidgetItem(folderItem(info.path(), folderItem), {info.fileName(), title});
+        item->setData(NameColumn, PathRole, root.absoluteFilePath(file));
     }
-    // Folders without pages are watched too: a page may be added to one. A site inside a folder
-    // as large as a home folder would use up the system's watches; past this many, no more.
-    constexpr qsizetype MostWatchedFolders = 1000;
-    QDirIterator subfolders(m_folder, QDir::Dirs | QDir::NoDotAndDotDot,
-                            QDirIterator::Subdirectories);
-    while (subfolders.hasNext() && watched.size() < MostWatchedFolders)
-        watched << subfolders.next();
-    watch(watched);
+    watch(read.folders);
     m_tree->expandAll();
     markCurrentPage();
 }

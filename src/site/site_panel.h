@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileSystemWatcher>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QTimer>
 
@@ -41,9 +42,11 @@ public:
     void chooseFolder();
     void openFolder(const QString &folder);
 
-    // Reads the site's pages again, or those of another site when the page on the canvas belongs
-    // to one.
+    // Reads the site's pages again beside the window, or those of another site when the page on
+    // the canvas belongs to one, and shows them once read.
     void refresh();
+    // Whether a reading of the site's pages is under way.
+    bool isReading() const { return m_busy; }
     // Opens the page of an item, asking first about unsaved changes.
     void openItem(QTreeWidgetItem *item);
     // Asks for a page's new name in the site and moves it there, rewriting every link to it once
@@ -58,6 +61,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The site's pages with their titles, and the folders to watch for changes.
+    struct SitePages
+    {
+        QList<std::pair<QString, QString>> pages;
+        QStringList folders;
+    };
+    static SitePages readPages(const QString &folder);
+    void show(const SitePages &read);
     void followPage();
     void showForPage();
     void watch(const QStringList &folders);
@@ -70,6 +81,9 @@ private:
     // Changes on disk come in bursts: the tree is read again once they settle.
     QTimer m_settle;
     QString m_folder;
+    QFutureWatcher<SitePages> m_reading;
+    // From a refresh until what it read is shown.
+    bool m_busy = false;
     // The folder the user opened as the site, and the page on the canvas then.
     QString m_chosen;
     QString m_chosenWith;
