@@ -144,7 +144,8 @@ BENCHMARK(BM_CheckSite)
     ->Iterations(1)
     ->Repetitions(5);
 
-// The site map reads every page of the site on the window's thread when its dock is open.
+// The site map reads every page of the site, beside the window, whenever a page is opened or saved
+// while its dock is open: the time until the map is up to date.
 void BM_ReadSiteMap(benchmark::State &state)
 {
     const int pages = int(state.range(0));
@@ -181,5 +182,5 @@ void printSiteCheck(const MedianReporter &reporter)
                                              : std::nullopt;
     printFigure("  10,000 pages over 1,000 pages", growth, "x", "<= 10 x", growth && *growth <= 10);
     const std::optional<double> map = reporter.medianMilliseconds("BM_ReadSiteMap/1000");
-    printFigure("site map: 1,000 pages read", map, "ms", "<= 250 ms", map && *map <= 250);
+    printFigure("site map: 1,000 pages read", map, "ms", "<= 1000 ms", map && *map <= 1000);
 }
