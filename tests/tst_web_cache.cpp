@@ -235,12 +235,12 @@ void WebCacheTest::serverErrorShowsTheCachedCopy()
         failure.body.clear();
     server().setAnswer("/index.qvif", failure);
     server().setAnswer("/p.png", failure);
-    QElapsedTimer timer;
-    timer.start();
+    // Told as the answer comes, not after the idle timeout: with that far beyond the wait below,
+    // only the answer itself can tell it.
+    window()->transfer().setIdleTimeout(std::chrono::minutes(1));
+    window()->pictureRequests().setIdleTimeout(std::chrono::minutes(1));
     QTest::keySequence(window(), keys);
     QTRY_VERIFY2(window()->statusText().startsWith(message), qPrintable(window()->statusText()));
-    // Told at once, not after the idle timeout.
-    QVERIFY(timer.elapsed() < 900);
     QCOMPARE(window()->button(1)->caption(), QString("Hello"));
     // The copy's picture comes from the cache as the page did, and the count of pictures goes.
     if (message.startsWith("Offline"))
