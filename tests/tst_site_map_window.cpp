@@ -25,6 +25,7 @@ private slots:
     void clickingABoxAsksAboutUnsavedChangesFirst();
     void exportsTheMapAsSvg();
     void showsTheSiteOfTheLastPageOpened();
+    void followsPagesAddedRemovedAndSavedOnDisk();
 
 private:
     SiteMapView *view() const
@@ -150,6 +151,23 @@ void SiteMapWindowTest::showsTheSiteOfTheLastPageOpened()
     QTRY_VERIFY(!m_window->siteMap->isReading());
     QCOMPARE(view()->map().pages.size(), 4);
     QCOMPARE(m_window->siteMap->folder(), QDir(m_site->path()).absolutePath());
+}
+
+void SiteMapWindowTest::followsPagesAddedRemovedAndSavedOnDisk()
+{
+    QVERIFY(writeBytes(demo("news.qvif"), TestPage().title("News").bytes()));
+    QTRY_VERIFY(view()->map().pageOf("news.qvif") >= 0);
+    QCOMPARE(view()->map().pages[view()->map().pageOf("news.qvif")].orphan, true);
+    QVERIFY(QFile::remove(demo("news.qvif")));
+    QTRY_VERIFY(view()->map().pageOf("news.qvif") < 0);
+    // A page with the same name in another folder is another site.
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    QVERIFY(writeBytes(other.filePath("index.qvif"),
+                       TestPage().title("Elsewhere").button(1, "Gone", "gone.qvif").bytes()));
+    m_window->openPageFile(other.filePath("index.qvif"));
+    QTRY_COMPARE(view()->map().pages.size(), 2);
+    QCOMPARE(view()->map().pages[view()->map().pageOf("gone.qvif")].missing, true);
 }
 
 QTEST_MAIN(SiteMapWindowTest)

@@ -23,6 +23,7 @@ private slots:
 
     void showsThePagesByFolderWithTheCurrentOneMarked();
     void followsAPageAddedOnDisk();
+    void followsAPageOfTheSameNameInAnotherFolder();
     void doubleClickOpensAPageAfterTheUnsavedQuestion();
     void renamingAPageRewritesTheLinksToIt();
     void openSiteFolderMakesItTheSite();
@@ -108,6 +109,19 @@ void SitePanelTest::followsAPageAddedOnDisk()
     QCOMPARE(itemOf("tomorrow.qvif")->text(SitePanel::TitleColumn), QString("Tomorrow"));
     QVERIFY(QFile::remove(path("about.qvif")));
     QTRY_VERIFY(!itemOf("about.qvif"));
+}
+
+void SitePanelTest::followsAPageOfTheSameNameInAnotherFolder()
+{
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    QVERIFY(writeBytes(other.filePath("index.qvif"), TestPage().title("Elsewhere").bytes()));
+    // The window's title stays "index.qvif": the panel follows the page, not the title.
+    m_window->openPageFile(other.filePath("index.qvif"));
+    QTRY_VERIFY(!itemOf("about.qvif"));
+    QTRY_VERIFY(itemOf("index.qvif") &&
+                itemOf("index.qvif")->text(SitePanel::TitleColumn) == "Elsewhere");
+    QVERIFY(itemOf("index.qvif")->font(SitePanel::NameColumn).bold());
 }
 
 void SitePanelTest::doubleClickOpensAPageAfterTheUnsavedQuestion()

@@ -295,6 +295,11 @@ public:
     qint64 pictureBytesHeld() const;
     QString statusText() const;
 
+signals:
+    // The page on the canvas, its file, the mode or whether the page has unsaved changes may have
+    // changed; the window's title has just been brought up to date.
+    void pageStateChanged();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -127,4 +127,5 @@ void Form1::refreshWindowTitle()
     setWindowTitle(
         windowTitleFor({BrowserMode, m_pageShown, m_pageFilePath, PageTitle, pageAddress()}));
     setWindowModified(hasUnsavedChanges());
+    emit pageStateChanged();
 }

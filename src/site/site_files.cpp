@@ -20,3 +20,14 @@ QStringList sitePageFiles(const QString &folder)
     files.sort();
     return files;
 }
+
+QStringList siteFoldersToWatch(const QString &folder, qsizetype most)
+{
+    // Folders without pages are listed too: a page may be added to one.
+    QStringList folders{folder};
+    QDirIterator subfolders(folder, QDir::Dirs | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+    while (subfolders.hasNext() && folders.size() < most)
+        folders << subfolders.next();
+    return folders;
+}

@@ -7,3 +7,8 @@
 // under the folder whose names end in ".qvif" in any letter case. Folders that are symbolic links
 // are not entered, so a link back up the tree cannot make the walk endless.
 QStringList sitePageFiles(const QString &folder);
+
+// The folder and its subfolders, for watching the site for pages added, removed or renamed. A site
+// inside a folder as large as a home folder would use up the system's watches: past `most`
+// folders, no more are listed.
+QStringList siteFoldersToWatch(const QString &folder, qsizetype most = 1000);

@@ -3,6 +3,7 @@
 #include "app/common_dialog.h"
 #include "app/main_window.h"
 #include "site/background_reading.h"
+#include "site/site_files.h"
 #include "site/site_map.h"
 #include "site/site_map_layout.h"
 #include "site/site_map_look.h"
@@ -47,12 +48,20 @@ SiteMapPanel::SiteMapPanel(Form1 &window)
     toggle->setObjectName(QStringLiteral("mnuViewSiteMap"));
     toggle->setStatusTip(tr("Show the pages of the site and the links between them"));
     connect(m_view, &SiteMapView::pageClicked, this, &SiteMapPanel::openPage);
-    connect(&m_reading, &QFutureWatcher<SiteMap>::finished, this, [this] {
+    connect(&m_reading, &QFutureWatcher<MapReading>::finished, this, [this] {
         m_busy = false;
-        if (m_reading.future().resultCount() > 0)
-            show(m_reading.result());
+        if (m_reading.future().resultCount() > 0) {
+            const MapReading read = m_reading.result();
+            m_watch.watch(read.folders);
+            show(read.map);
+        }
     });
-    connect(&window, &QWidget::windowTitleChanged, this, &SiteMapPanel::follow);
+    connect(&window, &Form1::pageStateChanged, this, &SiteMapPanel::follow);
+    // Pages added, removed, renamed or saved on disk, by this program or another.
+    connect(&m_watch, &FolderWatch::changed, this, [this] {
+        if (!m_dock->isHidden())
+            refresh();
+    });
     connect(window.sitePanel, &SitePanel::siteChanged, this, [this] {
         if (!m_dock->isHidden())
             refresh();
@@ -71,7 +80,11 @@ QAction *SiteMapPanel::action() const
 void SiteMapPanel::follow()
 {
     // Opening or saving a page may change the site or its links; edits not yet saved do not.
-    if (!m_dock->isHidden() && !m_window.hasUnsavedChanges())
+    const QString page = m_window.pageFilePath() + QLatin1Char('\n') + m_window.pageAddress();
+    const bool changed = page != m_followed || m_window.hasUnsavedChanges() != m_followedUnsaved;
+    m_followed = page;
+    m_followedUnsaved = m_window.hasUnsavedChanges();
+    if (changed && !m_dock->isHidden() && !m_followedUnsaved)
         refresh();
 }
 
@@ -81,11 +94,14 @@ void SiteMapPanel::refresh()
     if (m_readingFolder.isEmpty()) {
         m_reading.setFuture({});
         m_busy = false;
+        m_watch.watch({});
         show(SiteMap());
         return;
     }
     m_busy = true;
-    readInBackground(m_reading, [folder = m_readingFolder] { return siteMapOf(folder); });
+    readInBackground(m_reading, [folder = m_readingFolder] {
+        return MapReading{siteMapOf(folder), siteFoldersToWatch(folder)};
+    });
 }
 
 void SiteMapPanel::show(const SiteMap &map)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "site/folder_watch.h"
 #include "site/site_map.h"
 
 #include <QFutureWatcher>
@@ -12,8 +13,9 @@ class QScrollArea;
 class SiteMapView;
 
 // View > Site Map: a dock with the map of the site of the page on the canvas, read again beside the
-// window whenever it is shown or a page is opened or saved. A click on a page's box opens it,
-// asking first about unsaved changes; the map can be exported as an SVG picture.
+// window whenever it is shown, a page is opened or saved, or the site's files change on disk. A
+// click on a page's box opens it, asking first about unsaved changes; the map can be exported as an
+// SVG picture.
 class SiteMapPanel : public QObject
 {
     Q_OBJECT
@@ -47,7 +49,17 @@ private:
     // The folder of the map shown, and of the one being read.
     QString m_folder;
     QString m_readingFolder;
-    QFutureWatcher<SiteMap> m_reading;
+    FolderWatch m_watch;
+    // The page and its unsaved state when the map last followed the window.
+    QString m_followed;
+    bool m_followedUnsaved = false;
+    // A map read, with the folders to watch for changes to it.
+    struct MapReading
+    {
+        SiteMap map;
+        QStringList folders;
+    };
+    QFutureWatcher<MapReading> m_reading;
     // From a refresh until what it read is shown.
     bool m_busy = false;
 };

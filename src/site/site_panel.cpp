@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QDirIterator>
 #include <QDockWidget>
 #include <QEvent>
 #include <QFileInfo>
@@ -69,11 +68,7 @@ SitePanel::SitePanel(Form1 &window)
     toggle->setObjectName(QStringLiteral("mnuViewSite"));
     toggle->setStatusTip(tr("Show the pages of the site beside the canvas"));
 
-    m_settle.setSingleShot(true);
-    m_settle.setInterval(100);
-    connect(&m_settle, &QTimer::timeout, this, &SitePanel::refresh);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_settle,
-            qOverload<>(&QTimer::start));
+    connect(&m_watch, &FolderWatch::changed, this, &SitePanel::refresh);
     connect(m_tree, &QTreeWidget::itemActivated, this, &SitePanel::openItem);
     connect(&m_reading, &QFutureWatcher<SitePages>::finished, this, [this] {
         m_busy = false;
@@ -89,9 +84,9 @@ SitePanel::SitePanel(Form1 &window)
     // F2 renames the page, not the item's text.
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setContextMenuPolicy(Qt::ActionsContextMenu);
-    // Every page the window shows or saves, and every change of mode, shows in the title bar.
-    connect(&window, &QWidget::windowTitleChanged, this, &SitePanel::showForPage);
-    connect(&window, &QWidget::windowTitleChanged, this, &SitePanel::followPage);
+    // Every page the window shows or saves, and every change of mode.
+    connect(&window, &Form1::pageStateChanged, this, &SitePanel::showForPage);
+    connect(&window, &Form1::pageStateChanged, this, &SitePanel::followPage);
     connect(toggle, &QAction::triggered, this, [this](bool shown) { m_closedByUser = !shown; });
     m_dock->installEventFilter(this);
     connect(m_dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
@@ -177,14 +172,7 @@ SitePanel::SitePages SitePanel::readPages(const QString &folder)
     const QDir root(folder);
     for (const QString &file : sitePageFiles(folder))
         read.pages << std::pair(file, titleOf(root.absoluteFilePath(file)));
-    // Folders without pages are watched too: a page may be added to one. A site inside a folder
-    // as large as a home folder would use up the system's watches; past this many, no more.
-    constexpr qsizetype MostWatchedFolders = 1000;
-    read.folders << folder;
-    QDirIterator subfolders(folder, QDir::Dirs | QDir::NoDotAndDotDot,
-                            QDirIterator::Subdirectories);
-    while (subfolders.hasNext() && read.folders.size() < MostWatchedFolders)
-        read.folders << subfolders.next();
+    read.folders = siteFoldersToWatch(folder);
     return read;
 }
 
@@ -195,7 +183,7 @@ void SitePanel::refresh()
         m_reading.setFuture({});
         m_busy = false;
         m_tree->clear();
-        watch({});
+        m_watch.watch({});
         return;
     }
     m_busy = true;
@@ -225,17 +213,9 @@ void SitePanel::show(const SitePages &read)
             new QTreeWidgetItem(folderItem(info.path(), folderItem), {info.fileName(), title});
         item->setData(NameColumn, PathRole, root.absoluteFilePath(file));
     }
-    watch(read.folders);
+    m_watch.watch(read.folders);
     m_tree->expandAll();
     markCurrentPage();
-}
-
-void SitePanel::watch(const QStringList &folders)
-{
-    if (!m_watcher.directories().isEmpty())
-        m_watcher.removePaths(m_watcher.directories());
-    if (!folders.isEmpty())
-        m_watcher.addPaths(folders);
 }
 
 void SitePanel::markCurrentPage()

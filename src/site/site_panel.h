@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QFileSystemWatcher>
+#include "site/folder_watch.h"
+
 #include <QFutureWatcher>
 #include <QObject>
-#include <QTimer>
 
 class Form1;
 class QAction;
@@ -71,15 +71,12 @@ private:
     void show(const SitePages &read);
     void followPage();
     void showForPage();
-    void watch(const QStringList &folders);
     void markCurrentPage();
 
     Form1 &m_window;
     QDockWidget *m_dock;
     QTreeWidget *m_tree;
-    QFileSystemWatcher m_watcher;
-    // Changes on disk come in bursts: the tree is read again once they settle.
-    QTimer m_settle;
+    FolderWatch m_watch;
     QString m_folder;
     QFutureWatcher<SitePages> m_reading;
     // From a refresh until what it read is shown.
