@@ -129,13 +129,21 @@ void SitePanelTest::doubleClickOpensAPageAfterTheUnsavedQuestion()
     m_window->txtTitle->setText("Changed");
     QTest::mouseClick(m_window->cmdApply, Qt::LeftButton);
     QVERIFY(m_window->hasUnsavedChanges());
+    m_dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Cancel);
     m_dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
 
     QTreeWidgetItem *about = itemOf("about.qvif");
     const QPoint centre = tree()->visualItemRect(about).center();
+    // Cancelled, the page on the canvas stays, and stays the current item.
     QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, centre);
     QCOMPARE(m_dialogs->questions.size(), 1);
+    QCOMPARE(m_window->pageFilePath(), path("index.qvif"));
+    QCOMPARE(tree()->currentItem(), itemOf("index.qvif"));
+
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, centre);
+    QCOMPARE(m_dialogs->questions.size(), 2);
     QCOMPARE(m_window->pageFilePath(), path("about.qvif"));
     QCOMPARE(m_window->PageTitle, QString("About us"));
     QTRY_VERIFY(itemOf("about.qvif")->font(SitePanel::NameColumn).bold());
@@ -183,8 +191,9 @@ void SitePanelTest::openSiteFolderMakesItTheSite()
     // The panel, the map and the check all take the folder as the site.
     QTRY_VERIFY(itemOf("index.qvif") && !itemOf("about.qvif"));
     QCOMPARE(itemOf("index.qvif")->text(SitePanel::TitleColumn), QString("Elsewhere"));
+    // Each reads the site beside the window, in its own time.
+    QTRY_COMPARE(m_window->siteMap->view()->map().pages.size(), 2);
     const SiteMap &map = m_window->siteMap->view()->map();
-    QCOMPARE(map.pages.size(), 2);
     QCOMPARE(map.pages[map.pageOf("gone.qvif")].missing, true);
     QCOMPARE(m_window->sitePanel->currentSite(), QDir(other.path()).absolutePath());
     // Editing the page on the canvas keeps the site the user chose.
@@ -234,6 +243,11 @@ void SitePanelTest::showsInEditorModeAndForLocalPages()
     QTest::mouseClick(m_window->cmdGo, Qt::LeftButton);
     QTRY_VERIFY(itemOf("today.qvif") && itemOf("today.qvif")->font(SitePanel::NameColumn).bold());
     QVERIFY(!itemOf("about.qvif")->font(SitePanel::NameColumn).bold());
+    // Open, then Cancel, takes the page into the editor without a file: no page file is it now.
+    m_window->mnuOpen->trigger();
+    QVERIFY(!m_window->BrowserMode);
+    QVERIFY(m_window->pageFilePath().isEmpty());
+    QTRY_VERIFY(!itemOf("today.qvif")->font(SitePanel::NameColumn).bold());
 }
 
 void SitePanelTest::staysClosedOnceTheUserClosesIt()

@@ -120,4 +120,6 @@ void Form1::enterEditorModeForOpen()
     pctInternet->hide();
     Form_Resize();
     updateBrowserCommands();
+    // The title names the page as the editor does, also when the Open dialog is cancelled.
+    refreshWindowTitle();
 }

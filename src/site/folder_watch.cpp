@@ -1,5 +1,7 @@
 #include "site/folder_watch.h"
 
+#include <QSet>
+
 FolderWatch::FolderWatch(QObject *parent) : QObject(parent)
 {
     m_settle.setSingleShot(true);
@@ -11,8 +13,23 @@ FolderWatch::FolderWatch(QObject *parent) : QObject(parent)
 
 void FolderWatch::watch(const QStringList &folders)
 {
-    if (!m_watcher.directories().isEmpty())
-        m_watcher.removePaths(m_watcher.directories());
-    if (!folders.isEmpty())
-        m_watcher.addPaths(folders);
+    // Folders watched before and still wanted stay watched throughout, so that a change made
+    // while the site is being read again is not lost.
+    const QSet<QString> wanted(folders.cbegin(), folders.cend());
+    const QStringList watched = m_watcher.directories();
+    QStringList gone;
+    for (const QString &folder : watched) {
+        if (!wanted.contains(folder))
+            gone << folder;
+    }
+    if (!gone.isEmpty())
+        m_watcher.removePaths(gone);
+    const QSet<QString> kept(watched.cbegin(), watched.cend());
+    QStringList added;
+    for (const QString &folder : folders) {
+        if (!kept.contains(folder))
+            added << folder;
+    }
+    if (!added.isEmpty())
+        m_watcher.addPaths(added);
 }

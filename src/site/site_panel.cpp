@@ -27,21 +27,31 @@ QString titleOf(const QString &path)
     return readPageFile(path).text.value(PageKeys::Title);
 }
 
+// The file of this computer that the page's address names, or nothing.
+QString fileOfAddress(const Form1 &window)
+{
+    if (kindOfAddress(window.pageAddress()) != AddressKind::Local)
+        return {};
+    const std::optional<QUrl> url = urlOfAddress(window.pageAddress());
+    return url ? url->toLocalFile() : QString();
+}
+
 } // namespace
 
 QString pageFileOnThisComputer(const Form1 &window)
 {
     QString page = window.pageFilePath();
-    if (page.isEmpty() && kindOfAddress(window.pageAddress()) == AddressKind::Local) {
-        if (const std::optional<QUrl> url = urlOfAddress(window.pageAddress()))
-            page = url->toLocalFile();
-    }
+    // A page taken from browser mode into the editor has no file until it is saved.
+    if (page.isEmpty() && window.BrowserMode)
+        page = fileOfAddress(window);
     return page.isEmpty() ? QString() : QFileInfo(page).absoluteFilePath();
 }
 
 QString siteFolderOf(const Form1 &window, const QString &site)
 {
-    const QString page = pageFileOnThisComputer(window);
+    // Until it is saved, a page taken from browser mode belongs to the site it came from.
+    const QString page =
+        window.pageFilePath().isEmpty() ? fileOfAddress(window) : window.pageFilePath();
     if (page.isEmpty())
         return {};
     const QString folder = QFileInfo(page).absolutePath();
@@ -243,8 +253,11 @@ void SitePanel::openItem(QTreeWidgetItem *item)
     const QString path = item->data(NameColumn, PathRole).toString();
     if (!QFileInfo(path).isFile() || path == QFileInfo(m_window.pageFilePath()).absoluteFilePath())
         return;
-    if (!m_window.askToSaveChanges())
+    if (!m_window.askToSaveChanges()) {
+        // The page on the canvas stays the one marked.
+        markCurrentPage();
         return;
+    }
     m_window.openPageFile(path);
 }
 
