@@ -116,14 +116,21 @@ const QTemporaryDir *siteOf(int pages)
     return site.get();
 }
 
+// The site of the benchmark's page count, or nothing with the benchmark skipped.
+const QTemporaryDir *siteOrSkip(benchmark::State &state)
+{
+    const QTemporaryDir *site = siteOf(int(state.range(0)));
+    if (!site)
+        state.SkipWithError("the site could not be written");
+    return site;
+}
+
 void BM_CheckSite(benchmark::State &state)
 {
     const int pages = int(state.range(0));
-    const QTemporaryDir *site = siteOf(pages);
-    if (!site) {
-        state.SkipWithError("the site could not be written");
+    const QTemporaryDir *site = siteOrSkip(state);
+    if (!site)
         return;
-    }
     SiteCheck check;
     for (auto _ : state) {
         check = checkSiteFiles(site->path());
@@ -149,11 +156,9 @@ BENCHMARK(BM_CheckSite)
 void BM_ReadSiteMap(benchmark::State &state)
 {
     const int pages = int(state.range(0));
-    const QTemporaryDir *site = siteOf(pages);
-    if (!site) {
-        state.SkipWithError("the site could not be written");
+    const QTemporaryDir *site = siteOrSkip(state);
+    if (!site)
         return;
-    }
     SiteMap map;
     for (auto _ : state) {
         map = siteMapOf(site->path());
