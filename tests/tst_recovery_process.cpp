@@ -123,7 +123,9 @@ RecoveryProcessTest::start(const QString &pageName, const std::function<void()> 
         QElapsedTimer waited;
         waited.start();
         while (run->program->state() == QProcess::Running && waited.elapsed() < 10000) {
-            if (!xdotool(*run, {"search", "--name", pageName}).isEmpty())
+            // Mapped, not merely named: a click sent before the window is mapped lands on the
+            // display's root window and is lost.
+            if (!xdotool(*run, {"search", "--onlyvisible", "--name", pageName}).isEmpty())
                 return run;
             QTest::qWait(50);
         }
