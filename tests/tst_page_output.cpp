@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -19,15 +20,26 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // A white page with a blue label near its corner, a red one far past the window's edge and a
-// transparent one between them.
+// transparent one between them, and a button.
 const QByteArray WidePage =
-    "ButtonNum=-1\r\nLabelNum=2\r\nPictureNum=-1\r\nTitle=Wide\r\nColor=16777215\r\n"
+    "ButtonNum=0\r\nLabelNum=2\r\nPictureNum=-1\r\nTitle=Wide\r\nColor=16777215\r\n"
     "1lx=10\r\n1ly=10\r\n1lwidth=50\r\n1lheight=30\r\n1lcap=\r\n1lbcolor=16711680\r\n"
     "1lfcolor=0\r\n1lopaque=1\r\n1lalign=0\r\n1lborder=0\r\n1llink=\r\n1lfontsize=9\r\n"
     "2lx=1900\r\n2ly=1400\r\n2lwidth=100\r\n2lheight=40\r\n2lcap=\r\n2lbcolor=255\r\n"
     "2lfcolor=0\r\n2lopaque=1\r\n2lalign=0\r\n2lborder=0\r\n2llink=\r\n2lfontsize=9\r\n"
     "3lx=100\r\n3ly=100\r\n3lwidth=50\r\n3lheight=30\r\n3lcap=\r\n3lbcolor=255\r\n"
-    "3lfcolor=0\r\n3lopaque=0\r\n3lalign=0\r\n3lborder=0\r\n3llink=\r\n3lfontsize=9\r\n";
+    "3lfcolor=0\r\n3lopaque=0\r\n3lalign=0\r\n3lborder=0\r\n3llink=\r\n3lfontsize=9\r\n"
+    "1bx=300\r\n1by=300\r\n1bwidth=120\r\n1bheight=33\r\n1bcap=Wide button\r\n1blink=\r\n";
+
+// The text of a PDF file as poppler's pdftotext reads it, which the tests' install line installs.
+QString pdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("pdftotext failed: %1").arg(process.errorString());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 } // namespace
 
@@ -42,6 +54,8 @@ private slots:
     void cleanup();
     void pictureHoldsTheWholePage();
     void pictureLeavesOutTheEditorsMarks();
+    void documentsHoldTheCaptionsAsText();
+    void unknownKindIsRefused();
     void printingToPdfGivesAPdf();
     void cancelledDialogsDoNothing();
 
@@ -83,9 +97,34 @@ void PageOutputTest::pictureHoldsTheWholePage()
     QCOMPARE(picture.pixelColor(1950, 1420), QColor(Qt::red));
     QCOMPARE(picture.pixelColor(1000, 700), QColor(Qt::white));
     QCOMPARE(picture.pixelColor(125, 115), QColor(Qt::white));
-    QCOMPARE(
-        m_window->statusText(),
-        QStringLiteral("Saved the page as a picture of 2000 x 1440 pixels to %1.png").arg(path));
+    QCOMPARE(m_window->statusText(),
+             QStringLiteral("Saved the page, 2000 x 1440 pixels, to %1.png").arg(path));
+}
+
+void PageOutputTest::documentsHoldTheCaptionsAsText()
+{
+    m_dialogs->savePictureAnswers << m_folder->filePath("wide.pdf")
+                                  << m_folder->filePath("wide.svg");
+    m_window->pageOutput->exportPictureAction()->trigger();
+    m_window->pageOutput->exportPictureAction()->trigger();
+    QVERIFY(m_dialogs->errors.isEmpty());
+    const QString text = pdfText(m_folder->filePath("wide.pdf"));
+    QVERIFY2(text.contains("Wide button"), qPrintable(text));
+    QFile svg(m_folder->filePath("wide.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray drawing = svg.readAll();
+    QVERIFY(drawing.contains(R"(viewBox="0 0 2000 1440")"));
+    QVERIFY(drawing.contains(">Wide button</text>"));
+}
+
+void PageOutputTest::unknownKindIsRefused()
+{
+    const QString path = m_folder->filePath("wide.jpg");
+    m_dialogs->savePictureAnswers << path;
+    m_window->pageOutput->exportPictureAction()->trigger();
+    QCOMPARE(m_dialogs->errors,
+             QStringList("Could not save " + path + ": name it .png, .pdf or .svg"));
+    QVERIFY(!QFile::exists(path));
 }
 
 void PageOutputTest::pictureLeavesOutTheEditorsMarks()
@@ -116,6 +155,9 @@ void PageOutputTest::printingToPdfGivesAPdf()
     // 2000 pixels are wider than a sheet: the page is scaled down to fit.
     QVERIFY2(m_window->statusText().startsWith("Printed the page at "),
              qPrintable(m_window->statusText()));
+    // Its captions are printed as text, not as a picture of them.
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains("Wide button"), qPrintable(text));
 }
 
 void PageOutputTest::cancelledDialogsDoNothing()

@@ -216,12 +216,33 @@ std::optional<QString> DesktopDialogs::showSavePicture(QWidget *parent,
                                                        const QString &suggestedPath)
 {
     const QFileInfo suggested(suggestedPath);
+    // A filter for each kind of file the page is drawn into, with the suffix that asks for it.
+    const QList<std::pair<QString, QString>> kinds{
+        {QObject::tr("PNG pictures (*.png)"), QStringLiteral("png")},
+        {QObject::tr("PDF documents (*.pdf)"), QStringLiteral("pdf")},
+        {QObject::tr("SVG pictures (*.svg)"), QStringLiteral("svg")}};
+    QStringList filters;
+    for (const auto &kind : kinds)
+        filters << kind.first;
     QFileDialog dialog(parent, QObject::tr("Export Page as Picture"),
-                       existingFolder(suggested.absolutePath()),
-                       QObject::tr("PNG pictures (*.png)"));
+                       existingFolder(suggested.absolutePath()));
+    dialog.setNameFilters(filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("png"));
     dialog.selectFile(suggested.fileName());
+    // The kind of file is chosen by the name's suffix: choosing a filter changes the suffix.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, kinds](const QString &filter) {
+                         for (const auto &kind : kinds) {
+                             if (kind.first != filter)
+                                 continue;
+                             dialog.setDefaultSuffix(kind.second);
+                             const QStringList chosen = dialog.selectedFiles();
+                             if (!chosen.isEmpty() && !QFileInfo(chosen.first()).isDir())
+                                 dialog.selectFile(QFileInfo(chosen.first()).completeBaseName() +
+                                                   QLatin1Char('.') + kind.second);
+                         }
+                     });
     return runFileDialog(dialog);
 }
 

@@ -72,7 +72,8 @@ public:
         return std::nullopt;
     }
 
-    // Where to save the page as a PNG picture, the dialog starting with the path given.
+    // Where to save the page as a PNG picture or a PDF or SVG document, the dialog starting with
+    // the path given.
     virtual std::optional<QString> showSavePicture(QWidget *, const QString &)
     {
         return std::nullopt;

@@ -3,21 +3,34 @@
 #include "app/canvas.h"
 #include "app/common_dialog.h"
 #include "app/main_window.h"
-#include "app/page_picture.h"
+#include "app/page_drawing.h"
+#include "app/page_output.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
 
-// The picture's pixels are screen pixels, 96 to the inch, on paper as on the screen.
-constexpr double ScreenPixelsPerInch = 96;
+// The page on the window's canvas as it stands, edits and all: its elements in the order they
+// lie in there, and the pictures that have arrived.
+PageContent pageContentOf(const Form1 &window)
+{
+    PageContent content;
+    content.page = window.pageSnapshot();
+    content.background = window.canvas()->picture();
+    for (int slot = 1; slot <= Form1::SlotCount; ++slot)
+        content.pictures.at(std::size_t(slot - 1)) = window.picture(slot)->image();
+    for (QObject *child : window.canvas()->children()) {
+        if (auto *element = dynamic_cast<PageElement *>(child); element && element->index() > 0)
+            content.stacking.append({element->kind(), element->index()});
+    }
+    // At 100 %, whatever the window's zoom.
+    content.blankSize = window.canvas()->size() / window.canvas()->zoom();
+    return content;
+}
 
 } // namespace
 
@@ -27,7 +40,8 @@ PageOutputCommands::PageOutputCommands(Form1 &window)
       m_print(new QAction(tr("Print..."), this))
 {
     m_exportPicture->setObjectName(QStringLiteral("mnuExportPicture"));
-    m_exportPicture->setStatusTip(tr("Save the page as a PNG picture of its full size"));
+    m_exportPicture->setStatusTip(
+        tr("Save the page as a PNG picture of its full size, or as a PDF or SVG document"));
     connect(m_exportPicture, &QAction::triggered, this, &PageOutputCommands::exportPicture);
     m_print->setObjectName(QStringLiteral("mnuPrint"));
     m_print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -48,23 +62,22 @@ void PageOutputCommands::exportPicture()
         return;
     if (QFileInfo(*path).suffix().isEmpty())
         *path += QStringLiteral(".png");
-    const QImage picture = pagePicture(*m_window.canvas());
-    QSaveFile file(*path);
-    QImageWriter writer(&file, "png");
-    if (picture.isNull() || !file.open(QIODevice::WriteOnly) || !writer.write(picture) ||
-        !file.commit()) {
-        const QString reason = picture.isNull() ? tr("the page is too large to draw")
-                               : file.error() != QFileDevice::NoError ? file.errorString()
-                                                                      : writer.errorString();
+    const auto failed = [this, &path](const QString &reason) {
         const QString message =
             tr("Could not save %1: %2").arg(QDir::toNativeSeparators(*path), reason);
         m_window.commonDialog().showError(&m_window, tr("Export Page as Picture"), message);
         m_window.showStatus(message);
-        return;
-    }
-    m_window.showStatus(tr("Saved the page as a picture of %1 x %2 pixels to %3")
-                            .arg(picture.width())
-                            .arg(picture.height())
+    };
+    const std::optional<PageOutputFormat> format = pageOutputFormatOf(*path);
+    if (!format)
+        return failed(tr("name it %1").arg(pageOutputSuffixes()));
+    const PageDrawing drawing(pageContentOf(m_window));
+    if (const std::optional<QString> failure =
+            writePageOutput(drawing, m_window.PageTitle, *path, *format))
+        return failed(*failure);
+    m_window.showStatus(tr("Saved the page, %1 x %2 pixels, to %3")
+                            .arg(drawing.size().width())
+                            .arg(drawing.size().height())
                             .arg(QDir::toNativeSeparators(*path)));
 }
 
@@ -72,25 +85,16 @@ void PageOutputCommands::print()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_window.PageTitle.isEmpty() ? tr("Page") : m_window.PageTitle);
+    printer.setCreator(QStringLiteral("Quorvane"));
     if (!m_window.commonDialog().askPrint(&m_window, printer))
         return;
-    const QImage picture = pagePicture(*m_window.canvas());
-    QPainter painter;
-    if (picture.isNull() || !painter.begin(&printer)) {
+    const std::optional<double> fit = printPage(PageDrawing(pageContentOf(m_window)), printer);
+    if (!fit) {
         const QString message = tr("Could not print the page");
         m_window.commonDialog().showError(&m_window, tr("Print"), message);
         m_window.showStatus(message);
         return;
     }
-    // At its size on the screen, or smaller to fit the sheet; never larger.
-    const QRectF sheet = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double toPrinter = printer.resolution() / ScreenPixelsPerInch;
-    const double fit = std::min({1.0, sheet.width() / (picture.width() * toPrinter),
-                                 sheet.height() / (picture.height() * toPrinter)});
-    const QSizeF size = QSizeF(picture.size()) * toPrinter * fit;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(0, 0), size), picture);
-    painter.end();
-    m_window.showStatus(fit < 1.0 ? tr("Printed the page at %1 %").arg(qRound(fit * 100))
-                                  : tr("Printed the page"));
+    m_window.showStatus(*fit < 1.0 ? tr("Printed the page at %1 %").arg(qRound(*fit * 100))
+                                   : tr("Printed the page"));
 }
