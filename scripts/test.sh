@@ -6,8 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Chromium renders exported sites headless, to check them against the program's own canvas.
-bash scripts/install-deps.sh clang libclang-rt-14-dev xdotool chromium
+# Chromium renders exported sites headless, to check them against the program's own canvas;
+# poppler-utils reads the text out of the PDFs that pages are drawn into.
+bash scripts/install-deps.sh clang libclang-rt-14-dev xdotool chromium poppler-utils
 
 echo "== Build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

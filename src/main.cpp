@@ -3,6 +3,7 @@
 #include "app/file_size_limit.h"
 #include "app/first_frame_report.h"
 #include "app/main_window.h"
+#include "app/render_page_cli.h"
 #include "app/termination_signals.h"
 #include "site/site_check_command.h"
 #include "site/export_site_cli.h"
@@ -37,6 +38,8 @@ int main(int argc, char *argv[])
     if (commandLine.siteExport)
         return runSiteExport(argc, argv, commandLine.siteExport->source,
                              commandLine.siteExport->output);
+    if (commandLine.render)
+        return runPageRender(argc, argv, commandLine.render->page, commandLine.render->output);
 
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));

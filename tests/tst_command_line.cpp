@@ -12,6 +12,7 @@ private slots:
     void exitOrStart_data();
     void exitOrStart();
     void exportSiteTakesTwoFolders();
+    void renderTakesAPageAndAFile();
 };
 
 void CommandLineTest::startRequest_data()
@@ -74,6 +75,11 @@ void CommandLineTest::exitOrStart_data()
         << QStringList{"--export-site", "site"} << 2 << int(Kind::None);
     QTest::newRow("export with three folders")
         << QStringList{"--export-site", "a", "b", "c"} << 2 << int(Kind::None);
+    QTest::newRow("render without files") << QStringList{"--render"} << 2 << int(Kind::None);
+    QTest::newRow("render with one file")
+        << QStringList{"--render", "page.qvif"} << 2 << int(Kind::None);
+    QTest::newRow("render with three files")
+        << QStringList{"--render", "page.qvif", "a.png", "b.png"} << 2 << int(Kind::None);
 }
 
 void CommandLineTest::exitOrStart()
@@ -101,6 +107,17 @@ void CommandLineTest::exportSiteTakesTwoFolders()
     QVERIFY(commandLine.siteExport);
     QCOMPARE(commandLine.siteExport->source, QStringLiteral("site"));
     QCOMPARE(commandLine.siteExport->output, QStringLiteral("out dir"));
+}
+
+void CommandLineTest::renderTakesAPageAndAFile()
+{
+    // The files are kept as given: the messages about them name them so.
+    const CommandLine commandLine =
+        readCommandLine({"quorvane", "--render", "site/a page.qvif", "page.pdf"}, "/w");
+    QVERIFY(!commandLine.exitStatus);
+    QVERIFY(commandLine.render);
+    QCOMPARE(commandLine.render->page, QStringLiteral("site/a page.qvif"));
+    QCOMPARE(commandLine.render->output, QStringLiteral("page.pdf"));
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)

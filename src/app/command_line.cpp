@@ -51,10 +51,14 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         QStringLiteral("export-site"),
         QStringLiteral("Export the site in folder SRC as web pages into folder OUT, and quit."));
     parser.addOption(exportOption);
+    const QCommandLineOption renderOption(
+        QStringLiteral("render"),
+        QStringLiteral("Draw the page file PAGE into OUT, a .png, .pdf or .svg file, and quit."));
+    parser.addOption(renderOption);
     parser.addPositionalArgument(
         QStringLiteral("page"),
         QStringLiteral("A page file to edit, or an http, https or file address to browse."),
-        QStringLiteral("[FILE.qvif | ADDRESS | SRC OUT]"));
+        QStringLiteral("[FILE.qvif | ADDRESS | SRC OUT | PAGE OUT]"));
 
     const auto fail = [](const QString &message) {
         std::fprintf(stderr, "quorvane: %s\n", qPrintable(message));
@@ -90,6 +94,12 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         if (folders.size() != 2 || folders.at(0).isEmpty() || folders.at(1).isEmpty())
             return fail(QStringLiteral("--export-site takes two folders: SRC and OUT"));
         return {.siteExport = SiteExportRequest{folders.at(0), folders.at(1)}};
+    }
+    if (parser.isSet(renderOption)) {
+        const QStringList files = parser.positionalArguments();
+        if (files.size() != 2 || files.at(0).isEmpty() || files.at(1).isEmpty())
+            return fail(QStringLiteral("--render takes two files: PAGE and OUT"));
+        return {.render = PageRenderRequest{files.at(0), files.at(1)}};
     }
     const StartRequest request = startRequestFor(parser.positionalArguments(), workingDirectory);
     if (request.kind == StartRequest::Kind::Error)

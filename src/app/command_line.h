@@ -40,14 +40,22 @@ struct SiteExportRequest
     QString output;
 };
 
-// What the command line asks for: a start, a site to check or to export, or an exit with a status once
-// --help, --version or an error has been answered on the terminal.
+// A page file to draw into a PNG, PDF or SVG file, with no window.
+struct PageRenderRequest
+{
+    QString page;
+    QString output;
+};
+
+// What the command line asks for: a start, a site to check or to export, a page to draw, or an exit
+// with a status once --help, --version or an error has been answered on the terminal.
 struct CommandLine
 {
     StartRequest request;
     std::optional<SiteExportRequest> siteExport;
     std::optional<int> exitStatus;
     std::optional<SiteCheckRequest> siteCheck;
+    std::optional<PageRenderRequest> render;
 };
 
 // Reads the whole command line, arguments[0] being the program. It needs no window system, so

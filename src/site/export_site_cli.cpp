@@ -1,31 +1,17 @@
 #include "site/export_site_cli.h"
 
+#include "app/runtime_folder_warning.h"
 #include "site/site_export.h"
 
 #include <QGuiApplication>
 
 #include <cstdio>
 
-namespace {
-
-QtMessageHandler standardMessageHandler = nullptr;
-
-// Without a session (no XDG_RUNTIME_DIR, as under cron or in a container) Qt says so on every
-// start; the export needs no runtime folder, and its output is read by scripts.
-void dropSessionNoise(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
-        return;
-    standardMessageHandler(type, context, message);
-}
-
-} // namespace
-
 int runSiteExport(int &argc, char **argv, const QString &source, const QString &output)
 {
     // The export draws nothing: it needs no display, whatever the environment names.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    standardMessageHandler = qInstallMessageHandler(dropSessionNoise);
+    dropMissingRuntimeFolderWarning();
     QGuiApplication application(argc, argv);
     const SiteExportResult result = exportSite(source, output, applicationLook());
     for (const QString &line : result.messages)

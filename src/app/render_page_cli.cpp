@@ -1,0 +1,58 @@
+#include "app/render_page_cli.h"
+
+#include "app/page_drawing.h"
+#include "app/page_file_content.h"
+#include "app/page_output.h"
+#include "app/runtime_folder_warning.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+// A page with nothing on it is drawn at the size of the window's canvas when the program starts.
+constexpr QSize BlankPageSize(693, 405);
+
+int fail(const QString &file, const QString &detail)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: error: %s\n", qPrintable(file), qPrintable(detail));
+    return 2;
+}
+
+} // namespace
+
+int runPageRender(int &argc, char **argv, const QString &page, const QString &output)
+{
+    const std::optional<PageOutputFormat> format = pageOutputFormatOf(output);
+    if (!format)
+        return fail(output, QStringLiteral("cannot draw into a file of this kind; name it %1")
+                                .arg(pageOutputSuffixes()));
+    // Buttons are drawn by Qt's widget style, as in the window, and a style needs a QApplication.
+    // It runs on the offscreen platform, which needs no display and never reaches one, whatever the
+    // environment names: the drawing is the same with a display or without.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    dropMissingRuntimeFolderWarning();
+    QApplication application(argc, argv);
+
+    PageFileContent file = readPageFileContent(page);
+    if (!file.read)
+        return fail(page, file.error);
+    for (const PageFileContent::Warning &warning : std::as_const(file.warnings))
+        std::printf("%s:%s: warning: %s\n", qPrintable(page), qPrintable(warning.place),
+                    qPrintable(warning.detail));
+    file.content.blankSize = BlankPageSize;
+    const PageDrawing drawing(file.content);
+    // Looked at just before it would be replaced, so that a file put there meanwhile is kept too.
+    if (!mayReplaceWithDrawing(output))
+        return fail(output, QStringLiteral("a file that Quorvane did not draw is there; it is left "
+                                           "as it is"));
+    if (const std::optional<QString> failure =
+            writePageOutput(drawing, file.content.page.title, output, *format))
+        return fail(output, QStringLiteral("cannot be written: %1").arg(*failure));
+    std::printf("Drew %s into %s, %d x %d pixels\n", qPrintable(page), qPrintable(output),
+                drawing.size().width(), drawing.size().height());
+    std::fflush(stdout);
+    return file.warnings.isEmpty() ? 0 : 1;
+}
