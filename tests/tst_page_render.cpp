@@ -1,5 +1,6 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
+#include "app/page_drawing.h"
 #include "app/page_output_commands.h"
 #include "browser/picture_queue.h"
 #include "page/page_reader.h"
@@ -131,6 +132,7 @@ private slots:
     void picturesNotShownAreWarnedOf();
     void replacesOnlyItsOwnDrawings_data();
     void replacesOnlyItsOwnDrawings();
+    void largeButtonKeepsItsFace();
 
 private:
     QString path(const QString &name) const { return m_folder->filePath(name); }
@@ -354,6 +356,32 @@ void PageRenderTest::replacesOnlyItsOwnDrawings()
     QVERIFY2(run.errors.contains("a file that Quorvane did not draw is there"),
              qPrintable(run.errors));
     QCOMPARE(readFile(path(name)), mine);
+}
+
+void PageRenderTest::largeButtonKeepsItsFace()
+{
+    // The window renders the face of a large button only where it is in view; a drawing is in
+    // no view, and still has the whole face.
+    PageContent content;
+    content.page.colour = 0xFFFFFF;
+    ButtonBlock &button = content.page.button(1);
+    button.left = 10;
+    button.top = 10;
+    button.width = 1200;
+    button.height = 1000;
+    button.caption = QStringLiteral("Large");
+    button.shown = true;
+    const PageDrawing drawing(content);
+    QCOMPARE(drawing.size(), QSize(1210, 1010));
+    const QImage picture = drawing.picture();
+    const QColor page(Qt::white);
+    QCOMPARE(picture.pixelColor(5, 500), page);
+    // Its frame all round, and its face shaded down to its bottom.
+    for (const QPoint edge :
+         {QPoint(10, 500), QPoint(1209, 500), QPoint(600, 10), QPoint(600, 1009)})
+        QVERIFY2(picture.pixelColor(edge) != page,
+                 qPrintable(QStringLiteral("%1, %2").arg(edge.x()).arg(edge.y())));
+    QVERIFY(picture.pixelColor(600, 990) != page);
 }
 
 QTEST_MAIN(PageRenderTest)

@@ -226,7 +226,7 @@ void ElementButton::resetTo(const ElementButton &templateSlot)
     hide();
 }
 
-void ElementButton::paintEvent(QPaintEvent *)
+void ElementButton::paintEvent(QPaintEvent *event)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
@@ -243,7 +243,8 @@ void ElementButton::paintEvent(QPaintEvent *)
     // The style renders a button's face into an image of the button's size: gigabytes for a page
     // that asks for a button of 30000 x 30000. A large button has only the face of its visible
     // part rendered, with a margin so that the edges that part does not have stay out of sight;
-    // its caption keeps its place in the whole button.
+    // its caption keeps its place in the whole button. A button drawn into a file is in no view:
+    // the part drawn is its visible part.
     constexpr qint64 LargestWholeFace = 1024 * 1024;
     constexpr int HiddenEdgeMargin = 16;
     if (qint64(width()) * height() <= LargestWholeFace) {
@@ -251,7 +252,9 @@ void ElementButton::paintEvent(QPaintEvent *)
         return;
     }
     QStyleOptionButton face = option;
-    const QRect visible = visibleRegion().boundingRect();
+    QRect visible = visibleRegion().boundingRect();
+    if (visible.isEmpty())
+        visible = event->rect();
     face.rect = rect().intersected(
         visible.adjusted(-HiddenEdgeMargin, -HiddenEdgeMargin, HiddenEdgeMargin, HiddenEdgeMargin));
     painter.drawControl(QStyle::CE_PushButtonBevel, face);
