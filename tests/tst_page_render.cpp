@@ -133,6 +133,7 @@ private slots:
     void replacesOnlyItsOwnDrawings_data();
     void replacesOnlyItsOwnDrawings();
     void largeButtonKeepsItsFace();
+    void elementsLieInTheirOrder();
 
 private:
     QString path(const QString &name) const { return m_folder->filePath(name); }
@@ -382,6 +383,27 @@ void PageRenderTest::largeButtonKeepsItsFace()
         QVERIFY2(picture.pixelColor(edge) != page,
                  qPrintable(QStringLiteral("%1, %2").arg(edge.x()).arg(edge.y())));
     QVERIFY(picture.pixelColor(600, 990) != page);
+}
+
+void PageRenderTest::elementsLieInTheirOrder()
+{
+    // Two opaque labels over each other, blue in slot 1 and red in slot 2.
+    PageContent content;
+    for (const auto &[slot, colour] : {std::pair(1, 0xFF0000u), std::pair(2, 0x0000FFu)}) {
+        LabelBlock &label = content.page.label(slot);
+        label.left = 0;
+        label.top = 0;
+        label.width = 40;
+        label.height = 20;
+        label.caption = QString();
+        label.backColour = colour;
+        label.shown = true;
+    }
+    // As a page file is shown, the later slot lies on top...
+    QCOMPARE(PageDrawing(content).picture().pixelColor(20, 10), QColor(Qt::red));
+    // ...unless the window holds them in another order.
+    content.stacking = {{ElementKind::Label, 2}, {ElementKind::Label, 1}};
+    QCOMPARE(PageDrawing(content).picture().pixelColor(20, 10), QColor(Qt::blue));
 }
 
 QTEST_MAIN(PageRenderTest)

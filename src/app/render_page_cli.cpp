@@ -11,7 +11,8 @@
 
 namespace {
 
-// A page with nothing on it is drawn at the size of the window's canvas when the program starts.
+// A page with nothing on it is drawn at the size of the window's canvas when the program starts, in
+// browser mode.
 constexpr QSize BlankPageSize(693, 405);
 
 int fail(const QString &file, const QString &detail)
