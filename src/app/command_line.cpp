@@ -51,6 +51,11 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         QStringLiteral("export-site"),
         QStringLiteral("Export the site in folder SRC as web pages into folder OUT, and quit."));
     parser.addOption(exportOption);
+    const QCommandLineOption movePageOption(
+        QStringLiteral("move-page"),
+        QStringLiteral("Move the page OLD of the site in folder SITE to NEW, both relative to "
+                       "SITE, rewriting every link to it, and quit: --move-page SITE OLD NEW."));
+    parser.addOption(movePageOption);
     parser.addPositionalArgument(
         QStringLiteral("page"),
         QStringLiteral("A page file to edit, or an http, https or file address to browse."),
@@ -85,6 +90,13 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
     if (parser.isSet(onlineOption))
         return fail(QStringLiteral("--online goes with --check-site"));
 
+    if (parser.isSet(movePageOption)) {
+        const QStringList pages = parser.positionalArguments();
+        if (pages.size() != 3 || pages.contains(QString()))
+            return fail(QStringLiteral("--move-page takes a site's folder, a page of it and its "
+                                       "new place: SITE OLD NEW"));
+        return {.pageMove = PageMoveRequest{pages.at(0), pages.at(1), pages.at(2)}};
+    }
     if (parser.isSet(exportOption)) {
         const QStringList folders = parser.positionalArguments();
         if (folders.size() != 2 || folders.at(0).isEmpty() || folders.at(1).isEmpty())

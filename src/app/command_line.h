@@ -40,14 +40,24 @@ struct SiteExportRequest
     QString output;
 };
 
-// What the command line asks for: a start, a site to check or to export, or an exit with a status once
-// --help, --version or an error has been answered on the terminal.
+// --move-page SITE OLD NEW: a page of the site in folder SITE to move with no window; OLD and NEW
+// are relative to SITE.
+struct PageMoveRequest
+{
+    QString site;
+    QString from;
+    QString to;
+};
+
+// What the command line asks for: a start, a site to check or to export, a page to move, or an exit
+// with a status once --help, --version or an error has been answered on the terminal.
 struct CommandLine
 {
     StartRequest request;
     std::optional<SiteExportRequest> siteExport;
     std::optional<int> exitStatus;
     std::optional<SiteCheckRequest> siteCheck;
+    std::optional<PageMoveRequest> pageMove;
 };
 
 // Reads the whole command line, arguments[0] being the program. It needs no window system, so
