@@ -12,6 +12,7 @@ private slots:
     void exitOrStart_data();
     void exitOrStart();
     void exportSiteTakesTwoFolders();
+    void movePageAndSaveSiteTakeTheirPlaces();
 };
 
 void CommandLineTest::startRequest_data()
@@ -101,6 +102,28 @@ void CommandLineTest::exportSiteTakesTwoFolders()
     QVERIFY(commandLine.siteExport);
     QCOMPARE(commandLine.siteExport->source, QStringLiteral("site"));
     QCOMPARE(commandLine.siteExport->output, QStringLiteral("out dir"));
+}
+
+void CommandLineTest::movePageAndSaveSiteTakeTheirPlaces()
+{
+    const CommandLine move = readCommandLine(
+        {"quorvane", "--move-page", "my site", "news/a.qvif", "old/a"}, QStringLiteral("/w"));
+    QVERIFY(!move.exitStatus);
+    QVERIFY(move.pageMove);
+    QCOMPARE(move.pageMove->site, QStringLiteral("my site"));
+    QCOMPARE(move.pageMove->from, QStringLiteral("news/a.qvif"));
+    QCOMPARE(move.pageMove->to, QStringLiteral("old/a"));
+
+    const CommandLine save =
+        readCommandLine({"quorvane", "--save-site", "http://h/", "dir"}, QStringLiteral("/w"));
+    QVERIFY(save.siteSave);
+    QCOMPARE(save.siteSave->address, QStringLiteral("http://h/"));
+    QCOMPARE(save.siteSave->folder, QStringLiteral("dir"));
+    QCOMPARE(save.siteSave->depth, 2);
+    const CommandLine deep = readCommandLine(
+        {"quorvane", "--depth", "0", "--save-site", "http://h/", "dir"}, QStringLiteral("/w"));
+    QVERIFY(deep.siteSave);
+    QCOMPARE(deep.siteSave->depth, 0);
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)

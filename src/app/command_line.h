@@ -49,8 +49,16 @@ struct PageMoveRequest
     QString to;
 };
 
-// What the command line asks for: a start, a site to check or to export, a page to move, or an exit
-// with a status once --help, --version or an error has been answered on the terminal.
+// --save-site URL DIR [--depth N]: a served site to save into a folder with no window.
+struct SiteSaveRequest
+{
+    QString address;
+    QString folder;
+    int depth = 2;
+};
+
+// What the command line asks for: a start, a site to check, export or save, a page to move, or an
+// exit with a status once --help, --version or an error has been answered on the terminal.
 struct CommandLine
 {
     StartRequest request;
@@ -58,6 +66,7 @@ struct CommandLine
     std::optional<int> exitStatus;
     std::optional<SiteCheckRequest> siteCheck;
     std::optional<PageMoveRequest> pageMove;
+    std::optional<SiteSaveRequest> siteSave;
 };
 
 // Reads the whole command line, arguments[0] being the program. It needs no window system, so
