@@ -13,6 +13,7 @@
 #include "site/site_write_journal.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -249,7 +250,11 @@ void SiteSaver::writeArrived()
                 continue;
             }
         }
-        planned.append({item.savedPath, hash, {path, current, bytes, std::nullopt}});
+        // A file brought up to date keeps the permissions it was given.
+        planned.append({item.savedPath,
+                        hash,
+                        {path, current, bytes,
+                         current ? std::optional(QFile::permissions(path)) : std::nullopt}});
     }
     if (planned.isEmpty())
         return;
