@@ -7,6 +7,8 @@
 #include "app/termination_signals.h"
 #include "site/site_check_command.h"
 #include "site/export_site_cli.h"
+#include "site/move_page_cli.h"
+#include "site/save_site_cli.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +42,10 @@ int main(int argc, char *argv[])
                              commandLine.siteExport->output);
     if (commandLine.render)
         return runPageRender(argc, argv, commandLine.render->page, commandLine.render->output);
+    if (const std::optional<PageMoveRequest> &move = commandLine.pageMove)
+        return runPageMove(argc, argv, move->site, move->from, move->to);
+    if (const std::optional<SiteSaveRequest> &save = commandLine.siteSave)
+        return runSiteSave(argc, argv, save->address, save->folder, save->depth);
 
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));

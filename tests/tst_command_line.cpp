@@ -13,6 +13,7 @@ private slots:
     void exitOrStart();
     void exportSiteTakesTwoFolders();
     void renderTakesAPageAndAFile();
+    void movePageAndSaveSiteTakeTheirPlaces();
 };
 
 void CommandLineTest::startRequest_data()
@@ -118,6 +119,26 @@ void CommandLineTest::renderTakesAPageAndAFile()
     QVERIFY(commandLine.render);
     QCOMPARE(commandLine.render->page, QStringLiteral("site/a page.qvif"));
     QCOMPARE(commandLine.render->output, QStringLiteral("page.pdf"));
+void CommandLineTest::movePageAndSaveSiteTakeTheirPlaces()
+{
+    const CommandLine move = readCommandLine(
+        {"quorvane", "--move-page", "my site", "news/a.qvif", "old/a"}, QStringLiteral("/w"));
+    QVERIFY(!move.exitStatus);
+    QVERIFY(move.pageMove);
+    QCOMPARE(move.pageMove->site, QStringLiteral("my site"));
+    QCOMPARE(move.pageMove->from, QStringLiteral("news/a.qvif"));
+    QCOMPARE(move.pageMove->to, QStringLiteral("old/a"));
+
+    const CommandLine save =
+        readCommandLine({"quorvane", "--save-site", "http://h/", "dir"}, QStringLiteral("/w"));
+    QVERIFY(save.siteSave);
+    QCOMPARE(save.siteSave->address, QStringLiteral("http://h/"));
+    QCOMPARE(save.siteSave->folder, QStringLiteral("dir"));
+    QCOMPARE(save.siteSave->depth, 2);
+    const CommandLine deep = readCommandLine(
+        {"quorvane", "--depth", "0", "--save-site", "http://h/", "dir"}, QStringLiteral("/w"));
+    QVERIFY(deep.siteSave);
+    QCOMPARE(deep.siteSave->depth, 0);
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)

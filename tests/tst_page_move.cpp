@@ -1,15 +1,102 @@
+#include "app/list_question_dialog.h"
+#include "app/main_window.h"
 #include "page/page_text.h"
 #include "site/page_move.h"
 #include "site/site_check.h"
 #include "site/site_pages.h"
+#include "site/site_panel.h"
+#include "site/site_write_journal.h"
 #include "support/page_fixtures.h"
+#include "support/program_run.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeWidget>
 #include <QtTest>
 
+#include <QThread>
+
+using SiteFiles = QMap<QString, QByteArray>;
+
+namespace {
+
+// Every file of a folder with its bytes, and every folder.
+SiteFiles filesOf(const QString &folder)
+{
+    SiteFiles files;
+    QDirIterator each(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (each.hasNext()) {
+        const QString file = each.next();
+        files.insert(QDir(folder).relativeFilePath(file),
+                     QFileInfo(file).isDir() ? QByteArray("<folder>") : readBytes(file));
+    }
+    return files;
+}
+
+// Dialogs whose list question lets the test act while it is open, as a user might meanwhile in
+// another program.
+class DialogsOpenAWhile : public ScriptedDialogs
+{
+public:
+    std::function<void()> whileAsked;
+    QStringList listed;
+
+    bool askYesNoAboutList(QWidget *, const QString &, const QString &question,
+                           const QStringList &items) override
+    {
+        questions << question;
+        listed = items;
+        if (whileAsked)
+            whileAsked();
+        return !yesNoAnswers.isEmpty() && yesNoAnswers.dequeue();
+    }
+};
+
+// A site of `pages` pages that all link to t.qvif and to the home page, which links to t.qvif and
+// to the first hundred of them.
+void makeLinkedSite(const QString &folder, int pages)
+{
+    TestPage index;
+    index.title("Home").button(1, "Target", "t.qvif");
+    QDir().mkpath(folder + "/pages");
+    for (int n = 1; n <= pages; ++n) {
+        const QString name = QStringLiteral("pages/p%1.qvif").arg(n, 3, 10, QLatin1Char('0'));
+        if (n <= 100)
+            index.label(n, "Page", name);
+        writeBytes(folder + "/" + name, TestPage()
+                                            .title(QStringLiteral("Page %1").arg(n))
+                                            .button(1, "Target", "../t.qvif")
+                                            .label(1, "Home", "../index.qvif")
+                                            .bytes());
+    }
+    writeBytes(folder + "/index.qvif", index.bytes());
+    writeBytes(folder + "/t.qvif",
+               TestPage().title("Target").button(1, "Home", "index.qvif").bytes());
+}
+
+// The files the move leaves beside the pages, or its journal, should a run leave any.
+QStringList leftovers(const SiteFiles &files)
+{
+    QStringList found;
+    for (const QString &name : files.keys()) {
+        if (name.contains(".quorvane-"))
+            found << name;
+    }
+    return found;
+}
+
+} // namespace
+
 // Moving a page keeps every link to it: the links of three pages are rewritten, relative ones
-// staying relative, and the moved page's own references follow it to its new folder. A page that
-// cannot be written leaves every file as it was.
+// staying relative, and the moved page's own references follow it to its new folder. The move is
+// made whole or not at all, even when it fails or is stopped at any step, and a page changed
+// while the user was asked is never put back.
 class PageMoveTest : public QObject
 {
     Q_OBJECT
@@ -18,9 +105,16 @@ private slots:
     void init();
 
     void linksFromThreePagesFollowThePage();
-    void aPageThatCannotBeWrittenChangesNothing();
     void aReadOnlyPageChangesNothing();
     void cannotMoveOntoAPage();
+    void aPageChangedDuringTheQuestionIsNotPutBack();
+    void aMoveFailingOrStoppedAtAnyStepIsWholeOrUndone();
+    void theWindowSaysWhichPageChangedDuringTheQuestion();
+    void theQuestionShowsAScreenfulAndScrollsTheRest();
+    void movePageCommand();
+    void movePageCommandRefusals_data();
+    void movePageCommandRefusals();
+    void killedMovesOfThreeHundredPagesLeaveNoBrokenLink();
 
 private:
     QString path(const QString &name) const { return m_site->filePath(name); }
@@ -33,17 +127,16 @@ private:
     {
         return referencesOf(PageText::decode(readBytes(path(name)))).links;
     }
-    // Every file of the site with its bytes.
-    QMap<QString, QByteArray> snapshot() const
+    SiteFiles snapshot() const { return filesOf(m_site->path()); }
+    PageMove plan() const
     {
-        QMap<QString, QByteArray> files;
-        QDirIterator each(m_site->path(), QDir::Files, QDirIterator::Subdirectories);
-        while (each.hasNext()) {
-            const QString file = each.next();
-            files.insert(QDir(m_site->path()).relativeFilePath(file), readBytes(file));
-        }
-        return files;
+        const auto plan =
+            planPageMove(m_site->path(), path("news/a.qvif"), path("archive/a2.qvif"));
+        return std::holds_alternative<PageMove>(plan) ? std::get<PageMove>(plan) : PageMove{};
     }
+
+    // Makes the site afresh in its folder.
+    void makeSite();
 
     std::unique_ptr<QTemporaryDir> m_site;
 };
@@ -52,6 +145,13 @@ void PageMoveTest::init()
 {
     m_site = std::make_unique<QTemporaryDir>();
     QVERIFY(m_site->isValid());
+    makeSite();
+}
+
+void PageMoveTest::makeSite()
+{
+    QVERIFY(QDir(m_site->path()).removeRecursively());
+    QVERIFY(QDir().mkpath(m_site->path()));
     write("index.qvif", TestPage()
                             .title("Home")
                             .button(1, "News", "news/a.qvif")
@@ -75,11 +175,12 @@ void PageMoveTest::init()
 
 void PageMoveTest::linksFromThreePagesFollowThePage()
 {
-    const auto plan = planPageMove(m_site->path(), path("news/a.qvif"), path("archive/a2.qvif"));
-    QVERIFY(std::holds_alternative<PageMove>(plan));
-    const PageMove &move = std::get<PageMove>(plan);
+    const auto planned = planPageMove(m_site->path(), path("news/a.qvif"), path("archive/a2.qvif"));
+    QVERIFY(std::holds_alternative<PageMove>(planned));
+    const PageMove &move = std::get<PageMove>(planned);
     QCOMPARE(move.rewrites.size(), 3);
-    QCOMPARE(carryOut(move), std::nullopt);
+    const std::optional<SiteWriteFailure> failure = carryOut(move);
+    QVERIFY2(!failure, qPrintable(failure ? failure->reason : QString()));
 
     QVERIFY(!QFileInfo::exists(path("news/a.qvif")));
     QCOMPARE(linksOf("index.qvif"), (QStringList{"archive/a2.qvif", "other/c.qvif"}));
@@ -94,41 +195,292 @@ void PageMoveTest::linksFromThreePagesFollowThePage()
     // Nothing of the site is broken by the move, and no file was left beside the pages.
     const SiteCheck check = checkSiteFiles(m_site->path());
     QCOMPARE(check.problems.size(), 0);
-    QCOMPARE(snapshot().keys(), (QStringList{"archive/a2.qvif", "index.qvif", "news/b.qvif",
-                                             "news/pic.png", "other/c.qvif"}));
-}
-
-void PageMoveTest::aPageThatCannotBeWrittenChangesNothing()
-{
-    const QMap<QString, QByteArray> before = snapshot();
-    // A folder where the new version of a page would be written: no program can write it there.
-    QVERIFY(QDir().mkpath(path("other/c.qvif.quorvane-new")));
-    const auto plan = planPageMove(m_site->path(), path("news/a.qvif"), path("archive/a2.qvif"));
-    QVERIFY(std::holds_alternative<PageMove>(plan));
-    const std::optional<QString> failure = carryOut(std::get<PageMove>(plan));
-    QVERIFY(failure);
-    QVERIFY2(failure->contains("c.qvif"), qPrintable(*failure));
-    QCOMPARE(snapshot(), before);
+    QCOMPARE(snapshot().keys(),
+             (QStringList{"archive", "archive/a2.qvif", "index.qvif", "news", "news/b.qvif",
+                          "news/pic.png", "other", "other/c.qvif"}));
 }
 
 void PageMoveTest::aReadOnlyPageChangesNothing()
 {
     QVERIFY(QFile::setPermissions(path("other/c.qvif"), QFile::ReadOwner | QFile::ReadGroup));
-    const QMap<QString, QByteArray> before = snapshot();
-    const auto plan = planPageMove(m_site->path(), path("news/a.qvif"), path("archive/a2.qvif"));
-    QVERIFY(std::holds_alternative<PageMove>(plan));
-    const std::optional<QString> failure = carryOut(std::get<PageMove>(plan));
+    const SiteFiles before = snapshot();
+    const std::optional<SiteWriteFailure> failure = carryOut(plan());
     QVERIFY(failure);
-    QVERIFY2(failure->contains("c.qvif"), qPrintable(*failure));
+    QVERIFY2(failure->reason.contains("other/c.qvif"), qPrintable(failure->reason));
     QCOMPARE(snapshot(), before);
     QVERIFY(!QFile::permissions(path("other/c.qvif")).testFlag(QFile::WriteOwner));
 }
 
 void PageMoveTest::cannotMoveOntoAPage()
 {
-    const auto plan = planPageMove(m_site->path(), path("news/a.qvif"), path("news/b.qvif"));
-    QVERIFY(std::holds_alternative<QString>(plan));
-    QVERIFY(std::get<QString>(plan).contains("already exists"));
+    const auto planned = planPageMove(m_site->path(), path("news/a.qvif"), path("news/b.qvif"));
+    QVERIFY(std::holds_alternative<QString>(planned));
+    QVERIFY(std::get<QString>(planned).contains("already exists"));
+}
+
+void PageMoveTest::aPageChangedDuringTheQuestionIsNotPutBack()
+{
+    const PageMove move = plan();
+    QCOMPARE(move.rewrites.size(), 3);
+    // The user edits a page that links to the one moved while asked whether to move it.
+    const QByteArray edited = TestPage().title("B edited").label(1, "To A", "a.qvif").bytes();
+    write("news/b.qvif", edited);
+    const SiteFiles before = snapshot();
+    const std::optional<SiteWriteFailure> failure = carryOut(move);
+    QVERIFY(failure);
+    QCOMPARE(failure->kind, SiteWriteFailure::Kind::Changed);
+    QCOMPARE(failure->reason, QString("news/b.qvif was changed since the move was planned"));
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(readBytes(path("news/b.qvif")), edited);
+}
+
+void PageMoveTest::aMoveFailingOrStoppedAtAnyStepIsWholeOrUndone()
+{
+    const SiteFiles before = snapshot();
+    int steps = 0;
+    QVERIFY(!carryOut(plan(), [&steps](int step) {
+        steps = step;
+        return StepFault::None;
+    }));
+    const SiteFiles after = snapshot();
+    QVERIFY(steps > 10);
+    for (const StepFault fault : {StepFault::Fail, StepFault::Stop}) {
+        for (int at = 1; at <= steps; ++at) {
+            makeSite();
+            const std::optional<SiteWriteFailure> failure =
+                carryOut(plan(), [&](int step) { return step == at ? fault : StepFault::None; });
+            const QString context = QStringLiteral("%1 at step %2 of %3: %4")
+                                        .arg(fault == StepFault::Fail ? "failed" : "stopped")
+                                        .arg(at)
+                                        .arg(steps)
+                                        .arg(failure ? failure->reason : "moved");
+            // A failure puts every page back and removes the folder made for the page.
+            if (fault == StepFault::Fail && failure)
+                QVERIFY2(snapshot() == before, qPrintable(context));
+            // The next run on the site, here a check of it, completes or undoes the move first.
+            const SiteCheck check = checkSiteFiles(m_site->path());
+            QVERIFY2(
+                check.problems.isEmpty(),
+                qPrintable(context + ": " +
+                           (check.problems.isEmpty() ? QString() : check.problems.first().line())));
+            const SiteFiles recovered = snapshot();
+            QVERIFY2(recovered == before || recovered == after,
+                     qPrintable(context + ": " + recovered.keys().join(' ')));
+        }
+    }
+}
+
+void PageMoveTest::theWindowSaysWhichPageChangedDuringTheQuestion()
+{
+    Form1 window;
+    auto dialogs = std::make_unique<DialogsOpenAWhile>();
+    DialogsOpenAWhile *asked = dialogs.get();
+    window.setCommonDialog(std::move(dialogs));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.Timer1->stop();
+    window.openPageFile(path("index.qvif"));
+    window.sitePanel->action()->trigger();
+    QTreeWidget *tree = window.sitePanel->tree();
+    QTreeWidgetItem *page = nullptr;
+    QTRY_VERIFY((page = [tree] {
+        const auto found = tree->findItems("a.qvif", Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }()));
+
+    const QByteArray edited = TestPage().title("B edited").label(1, "To A", "a.qvif").bytes();
+    asked->textAnswers.enqueue(QString("archive/a2"));
+    asked->yesNoAnswers.enqueue(true);
+    asked->whileAsked = [&] { write("news/b.qvif", edited); };
+    window.sitePanel->renameItem(page);
+    QCOMPARE(asked->listed, (QStringList{"index.qvif", "news/b.qvif", "other/c.qvif"}));
+    QCOMPARE(asked->errors,
+             QStringList("Nothing was changed: news/b.qvif was changed since the move was "
+                         "planned"));
+    QVERIFY(QFileInfo::exists(path("news/a.qvif")));
+    QVERIFY(!QFileInfo::exists(path("archive")));
+    QCOMPARE(readBytes(path("news/b.qvif")), edited);
+    QCOMPARE(linksOf("index.qvif"), (QStringList{"news/a.qvif", "other/c.qvif"}));
+}
+
+void PageMoveTest::theQuestionShowsAScreenfulAndScrollsTheRest()
+{
+    QStringList pages;
+    for (int n = 1; n <= 500; ++n)
+        pages << QStringLiteral("pages/p%1.qvif").arg(n);
+    ListQuestionDialog dialog(
+        nullptr, "Rename or Move Page",
+        "Move t.qvif to u.qvif?\nThe links of these pages will be rewritten:", pages);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = dialog.screen()->availableGeometry();
+    QVERIFY2(
+        dialog.frameGeometry().height() <= screen.height(),
+        qPrintable(
+            QStringLiteral("%1 > %2").arg(dialog.frameGeometry().height()).arg(screen.height())));
+    QCOMPARE(dialog.list()->count(), 500);
+    QVERIFY(dialog.list()->verticalScrollBar()->isVisible());
+    // A few pages take no more room than they need, and no scrolling.
+    ListQuestionDialog few(nullptr, "Rename or Move Page", "Move?", pages.mid(0, 3));
+    few.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&few));
+    QVERIFY(!few.list()->verticalScrollBar()->isVisible());
+    QVERIFY(few.height() < dialog.height());
+    QTest::keyClick(&few, Qt::Key_Return);
+    QCOMPARE(few.result(), int(QDialog::Accepted));
+}
+
+void PageMoveTest::movePageCommand()
+{
+    const QString site = m_site->path();
+    const ProgramRun run =
+        runProgram(QUORVANE_BINARY, {"--move-page", site, "news/a.qvif", "archive/a2"});
+    QCOMPARE(run.errors, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines,
+             (QStringList{site + "/index.qvif: rewritten", site + "/news/b.qvif: rewritten",
+                          site + "/other/c.qvif: rewritten",
+                          "Moved " + site + "/news/a.qvif to " + site + "/archive/a2.qvif"}));
+    QCOMPARE(linksOf("news/b.qvif"), (QStringList{"../", "../archive/a2.qvif"}));
+
+    // A page that cannot be written stops the move, and every page stays as it was.
+    QVERIFY(QFile::setPermissions(path("other/c.qvif"), QFile::ReadOwner | QFile::ReadGroup));
+    const SiteFiles before = snapshot();
+    const ProgramRun refused =
+        runProgram(QUORVANE_BINARY, {"--move-page", site, "archive/a2.qvif", "news/a.qvif"});
+    QCOMPARE(refused.errors, QByteArray());
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.lines,
+             (QStringList{site + "/other/c.qvif: error: cannot be written", "Nothing was moved"}));
+    QCOMPARE(snapshot(), before);
+}
+
+void PageMoveTest::movePageCommandRefusals_data()
+{
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no such page") << QStringList{"news/z.qvif", "z2.qvif"}
+                                  << "news/z.qvif is no page of the site";
+    QTest::newRow("onto a page") << QStringList{"news/a.qvif", "news/b.qvif"}
+                                 << "news/a.qvif cannot be moved: ";
+    QTest::newRow("out of the site")
+        << QStringList{"news/a.qvif", "../a.qvif"} << "is outside the site";
+    QTest::newRow("a picture") << QStringList{"news/pic.png", "pic2.png"}
+                               << "news/pic.png is no page of the site";
+    QTest::newRow("one place") << QStringList{"news/a.qvif"} << "--move-page takes";
+}
+
+void PageMoveTest::movePageCommandRefusals()
+{
+    QFETCH(QStringList, pages);
+    QFETCH(QString, error);
+    const SiteFiles before = snapshot();
+    const ProgramRun run =
+        runProgram(QUORVANE_BINARY, QStringList{"--move-page", m_site->path()} + pages);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errors.startsWith("quorvane: ") && run.errors.contains(error.toUtf8()),
+             run.errors.constData());
+    QCOMPARE(run.lines, QStringList());
+    QCOMPARE(snapshot(), before);
+}
+
+void PageMoveTest::killedMovesOfThreeHundredPagesLeaveNoBrokenLink()
+{
+    // The site as it is before the move and after it, and the changes on disk a move makes.
+    m_site = std::make_unique<QTemporaryDir>();
+    makeLinkedSite(m_site->path(), 300);
+    const SiteFiles before = snapshot();
+    int steps = 0;
+    {
+        QTemporaryDir copy;
+        makeLinkedSite(copy.path(), 300);
+        const auto planned =
+            planPageMove(copy.path(), copy.filePath("t.qvif"), copy.filePath("moved/t2.qvif"));
+        QVERIFY(std::holds_alternative<PageMove>(planned));
+        QCOMPARE(std::get<PageMove>(planned).rewrites.size(), 301);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const ProgramRun whole =
+        runProgram(QUORVANE_BINARY, {"--move-page", m_site->path(), "t.qvif", "moved/t2"});
+    const qint64 duration = clock.elapsed();
+    QCOMPARE(whole.exitCode, 0);
+    QCOMPARE(whole.lines.size(), 302);
+    const SiteFiles after = snapshot();
+    {
+        QTemporaryDir copy;
+        makeLinkedSite(copy.path(), 300);
+        const auto planned =
+            planPageMove(copy.path(), copy.filePath("t.qvif"), copy.filePath("moved/t2.qvif"));
+        QVERIFY(!carryOut(std::get<PageMove>(planned), [&steps](int step) {
+            steps = step;
+            return StepFault::None;
+        }));
+    }
+    qInfo("A move of 301 pages makes %d changes on disk in %lld ms", steps, duration);
+
+    // The points where the program is killed: at changes on disk chosen at random, each run of
+    // the check that follows killed as well half of the time, and at moments chosen at random.
+    QRandomGenerator random(20240611);
+    struct Kill
+    {
+        int atStep = 0;
+        int recoveryAtStep = 0;
+        qint64 afterMilliseconds = -1;
+    };
+    QList<Kill> kills;
+    for (int n = 0; n < 6; ++n)
+        kills.append({random.bounded(1, steps + 1),
+                      random.bounded(2) ? random.bounded(1, steps + 1) : 0, -1});
+    for (int n = 0; n < 2; ++n)
+        kills.append({0, 0, random.bounded(qMax<qint64>(duration, 1))});
+    QSet<bool> outcomes;
+    for (const Kill &kill : std::as_const(kills)) {
+        m_site = std::make_unique<QTemporaryDir>();
+        makeLinkedSite(m_site->path(), 300);
+        QProcessEnvironment stopping;
+        if (kill.atStep > 0)
+            stopping.insert("QUORVANE_KILL_AT_SITE_WRITE_STEP", QString::number(kill.atStep));
+        const ProgramRun killed =
+            runProgram(QUORVANE_BINARY, {"--move-page", m_site->path(), "t.qvif", "moved/t2"},
+                       stopping, [&kill](QProcess &process) {
+                           if (kill.afterMilliseconds >= 0) {
+                               QThread::msleep(quint64(kill.afterMilliseconds));
+                               process.kill();
+                           }
+                       });
+        const QString context = QStringLiteral("killed at step %1 of %2 or after %3 ms, the next "
+                                               "run at step %4")
+                                    .arg(kill.atStep)
+                                    .arg(steps)
+                                    .arg(kill.afterMilliseconds)
+                                    .arg(kill.recoveryAtStep);
+        if (kill.atStep > 0)
+            QVERIFY2(killed.killed, qPrintable(context));
+
+        if (kill.recoveryAtStep > 0) {
+            QProcessEnvironment stoppingAgain;
+            stoppingAgain.insert("QUORVANE_KILL_AT_SITE_WRITE_STEP",
+                                 QString::number(kill.recoveryAtStep));
+            runProgram(QUORVANE_BINARY, {"--check-site", m_site->path()}, stoppingAgain);
+        }
+        const ProgramRun check = runProgram(QUORVANE_BINARY, {"--check-site", m_site->path()});
+        QVERIFY2(check.exitCode == 0 || check.exitCode == 1, qPrintable(context));
+        for (const QString &line : check.lines)
+            QVERIFY2(!line.contains("broken-link"), qPrintable(context + ": " + line));
+        const SiteFiles recovered = snapshot();
+        QVERIFY2(leftovers(recovered).isEmpty(),
+                 qPrintable(context + ": " + leftovers(recovered).join(' ')));
+        QStringList differing;
+        for (const QString &name : recovered.keys() + before.keys()) {
+            if (recovered.value(name) != before.value(name))
+                differing << name;
+        }
+        QVERIFY2(recovered == before || recovered == after,
+                 qPrintable(context + ": " + differing.join(' ')));
+        outcomes.insert(recovered == after);
+    }
+    QCOMPARE(outcomes.size(), 2);
 }
 
 QTEST_MAIN(PageMoveTest)

@@ -1,8 +1,12 @@
 #include "app/canvas.h"
 #include "page/page_text.h"
 #include "site/save_site_command.h"
+#include "site/saved_files_record.h"
 #include "site/site_pages.h"
+#include "site/site_write_journal.h"
 #include "support/browsing_fixture.h"
+#include "support/page_fixtures.h"
+#include "support/program_run.h"
 #include "support/test_pages.h"
 
 #include <QDirIterator>
@@ -30,12 +34,28 @@ private slots:
     void depthLimitsThePagesSaved();
     void cancelKeepsWhatIsComplete();
     void largeSiteStopsAtTheFileLimit();
+    void savingAgainKeepsAnEditedFileAndTakesAChangedServerPage();
+    void followsOnlyWhatThePageReaderReads();
+    void saveSiteCommand();
+    void saveSiteCommandRefusals_data();
+    void saveSiteCommandRefusals();
 
 private:
     Form1 *window() const { return fixture.window.get(); }
     QString saved(const QString &name) const { return folder.filePath("site/" + name); }
     PageText savedPage(const QString &name) const { return readPageFile(saved(name)).text; }
     void saveSite(int depth);
+    // b.qvif as its server has it later: another title, the same elements.
+    QByteArray changedB() const
+    {
+        return TestPage()
+            .title("B again")
+            .background("img/bg.png")
+            .button(1, "Round", fixture.url("/"))
+            .button(2, "Away", "http://elsewhere.invalid/x.qvif")
+            .picture(1, "/shared.png")
+            .bytes();
+    }
 
     BrowsingFixture fixture;
     QTemporaryDir folder;
@@ -44,7 +64,8 @@ private:
 void SaveSiteTest::init()
 {
     fixture.start();
-    QDir(folder.filePath("site")).removeRecursively();
+    for (const QString &site : {"site", "other", "deep", "none"})
+        QDir(folder.filePath(site)).removeRecursively();
     // index -> a -> b -> index: a loop; index and b share a picture.
     fixture.serve(
         "/index.qvif",
@@ -149,12 +170,16 @@ void SaveSiteTest::relativeReferences()
 
 void SaveSiteTest::siteWithALoopAndASharedPicture()
 {
+    fixture.server->setValidators(true);
     saveSite(2);
     QTRY_VERIFY2(window()->statusText().startsWith("Saved 5 files to "),
                  qPrintable(window()->statusText()));
-    // Each address was fetched once, the ones just browsed from the cache.
-    for (const QString &path : {"/index.qvif", "/a.qvif", "/b.qvif", "/shared.png", "/img/bg.png"})
+    // Each address was fetched once; the copies of the ones just browsed were only asked about.
+    for (const QString &path : {"/a.qvif", "/b.qvif", "/img/bg.png"})
         QVERIFY2(fixture.server->requestCount(path) == 1, qPrintable(path));
+    for (const QString &path : {"/index.qvif", "/shared.png"})
+        QVERIFY2(fixture.server->requestCount(path) == 2, qPrintable(path));
+    QCOMPARE(fixture.server->notModifiedCount(), 2);
     QCOMPARE(savedPage("index.qvif").value(u"1blink"), QString("a.qvif"));
     QCOMPARE(savedPage("index.qvif").value(u"1ppicture"), QString("shared.png"));
     QCOMPARE(savedPage("a.qvif").value(u"1llink"), QString("b.qvif"));
@@ -245,6 +270,129 @@ void SaveSiteTest::largeSiteStopsAtTheFileLimit()
         ++files;
     }
     QCOMPARE(files, SiteSaver::MaximumFiles);
+}
+
+void SaveSiteTest::savingAgainKeepsAnEditedFileAndTakesAChangedServerPage()
+{
+    saveSite(2);
+    QTRY_VERIFY2(window()->statusText().startsWith("Saved 5 files to "),
+                 qPrintable(window()->statusText()));
+    // The user edits a saved page; the server changes another.
+    const QByteArray edited = TestPage().title("A of mine").button(1, "Home", "index.qvif").bytes();
+    QVERIFY(writeBytes(saved("a.qvif"), edited));
+    fixture.serve("/b.qvif", changedB());
+    window()->showStatus(QString());
+    saveSite(2);
+    QTRY_VERIFY2(window()->statusText().startsWith("Saved 4 files to "),
+                 qPrintable(window()->statusText()));
+    QVERIFY2(window()->statusText().endsWith(" (1 file kept: not saved here or changed since)"),
+             qPrintable(window()->statusText()));
+    QCOMPARE(readBytes(saved("a.qvif")), edited);
+    QCOMPARE(savedPage("b.qvif").value(u"Title"), QString("B again"));
+    QCOMPARE(savedPage("b.qvif").value(u"1blink"), QString("index.qvif"));
+    // The record names what was written, and the edited page as it was saved first.
+    const SavedFilesRecord record = SavedFilesRecord::read(folder.filePath("site"));
+    QCOMPARE(record.hashOf("b.qvif"), contentHash(readBytes(saved("b.qvif"))));
+    QVERIFY(record.hashOf("a.qvif") && *record.hashOf("a.qvif") != contentHash(edited));
+    // Nothing is left beside the files.
+    QCOMPARE(
+        QDir(folder.filePath("site")).entryList(QDir::Files | QDir::Hidden).filter(".quorvane-"),
+        QStringList(SavedFilesRecord::FileName));
+}
+
+void SaveSiteTest::followsOnlyWhatThePageReaderReads()
+{
+    // One label, and the keys of hundreds of elements the page does not have: beyond its counts,
+    // or hidden.
+    QByteArray page = TestPage().title("Index").label(1, "To A", "a.qvif").bytes();
+    for (int slot = 2; slot <= 241; ++slot)
+        page +=
+            QStringLiteral("%1llink=junk%1.qvif\r\n%1ppicture=junk%1.png\r\n").arg(slot).toUtf8();
+    page += "1bcap=UYdgDHbfbHCBJFVskglsl11122@\r\n1blink=hidden.qvif\r\n";
+    fixture.serve("/index.qvif", page);
+    saveSite(1);
+    QTRY_VERIFY2(window()->statusText().startsWith("Saved 2 files to "),
+                 qPrintable(window()->statusText()));
+    for (const QString &request : fixture.server->requests())
+        QVERIFY2(!request.contains("junk") && !request.contains("hidden"), qPrintable(request));
+    QVERIFY(QFileInfo(saved("a.qvif")).isFile());
+    // The lines no element stands for stay as the server gave them.
+    QCOMPARE(savedPage("index.qvif").value(u"100llink"), QString("junk100.qvif"));
+    QCOMPARE(savedPage("index.qvif").value(u"1llink"), QString("a.qvif"));
+}
+
+void SaveSiteTest::saveSiteCommand()
+{
+    const QString site = folder.filePath("site");
+    const QString address = fixture.url("/index.qvif");
+    ProgramRun run = runProgram(QUORVANE_BINARY, {"--save-site", address, site});
+    QCOMPARE(run.errors, QByteArray());
+    QCOMPARE(run.lines, QStringList("Saved 5 files to " + site));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(savedPage("a.qvif").value(u"1llink"), QString("b.qvif"));
+
+    // An edited file is kept, the others brought up to date.
+    QVERIFY(writeBytes(saved("a.qvif"), "Title=Mine\r\n"));
+    fixture.serve("/b.qvif", changedB());
+    run = runProgram(QUORVANE_BINARY, {"--save-site", address, site, "--depth", "2"});
+    QCOMPARE(run.errors, QByteArray());
+    QCOMPARE(run.lines, (QStringList{site + "/a.qvif: kept: changed since it was saved",
+                                     "Saved 4 files to " + site}));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(readBytes(saved("a.qvif")), QByteArray("Title=Mine\r\n"));
+    QCOMPARE(savedPage("b.qvif").value(u"Title"), QString("B again"));
+
+    // A file of a folder that no save made is kept.
+    const QString other = folder.filePath("other");
+    QVERIFY(QDir().mkpath(other));
+    QVERIFY(writeBytes(other + "/shared.png", "my own picture"));
+    run = runProgram(QUORVANE_BINARY, {"--save-site", address, other, "--depth", "0"});
+    QCOMPARE(run.lines, (QStringList{other + "/shared.png: kept: not made by Save Site As",
+                                     "Saved 1 file to " + other}));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(readBytes(other + "/shared.png"), QByteArray("my own picture"));
+
+    // Depth 0 of a page without pictures: one file.
+    fixture.serve("/alone.qvif", TestPage().title("Alone").button(1, "A", "a.qvif").bytes());
+    const QString deep = folder.filePath("deep");
+    run = runProgram(QUORVANE_BINARY,
+                     {"--save-site", fixture.url("/alone.qvif"), deep, "--depth", "0"});
+    QCOMPARE(run.lines, QStringList("Saved 1 file to " + deep));
+    QCOMPARE(run.exitCode, 0);
+
+    // Nothing saved: nothing there.
+    const QString none = folder.filePath("none");
+    run = runProgram(QUORVANE_BINARY, {"--save-site", fixture.url("/missing.qvif"), none});
+    QCOMPARE(run.lines.size(), 2);
+    QVERIFY2(
+        run.lines.first().startsWith(fixture.url("/missing.qvif") + ": error: cannot be fetched: "),
+        qPrintable(run.lines.first()));
+    QCOMPARE(run.lines.last(), "Saved 0 files to " + none);
+    QCOMPARE(run.exitCode, 2);
+}
+
+void SaveSiteTest::saveSiteCommandRefusals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("too deep") << QStringList{"--save-site", "http://127.0.0.1:1/", "x", "--depth",
+                                             "11"}
+                              << "--depth takes a number from 0 to 10";
+    QTest::newRow("depth alone") << QStringList{"--depth", "1"} << "--depth goes with --save-site";
+    QTest::newRow("no folder") << QStringList{"--save-site", "http://127.0.0.1:1/"}
+                               << "--save-site takes an address and a folder";
+    QTest::newRow("no address") << QStringList{"--save-site", "mailto:x@y", "x"}
+                                << "mailto:x@y is no http, https or file address";
+}
+
+void SaveSiteTest::saveSiteCommandRefusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const ProgramRun run = runProgram(QUORVANE_BINARY, arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.lines, QStringList());
+    QVERIFY2(run.errors.contains(error.toUtf8()), run.errors.constData());
 }
 
 QTEST_MAIN(SaveSiteTest)

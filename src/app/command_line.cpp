@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "site/site_saver.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -55,6 +57,24 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         QStringLiteral("render"),
         QStringLiteral("Draw the page file PAGE into OUT, a .png, .pdf or .svg file, and quit."));
     parser.addOption(renderOption);
+    const QCommandLineOption movePageOption(
+        QStringLiteral("move-page"),
+        QStringLiteral("Move the page OLD of the site in folder SITE to NEW, both relative to "
+                       "SITE, rewriting every link to it, and quit: --move-page SITE OLD NEW."));
+    parser.addOption(movePageOption);
+    const QCommandLineOption saveSiteOption(
+        QStringLiteral("save-site"),
+        QStringLiteral("Save the page at URL, the pages it links to on its server and their "
+                       "pictures into folder DIR for reading offline, and quit: --save-site URL "
+                       "DIR. Files not saved there before, or changed since, are kept."));
+    parser.addOption(saveSiteOption);
+    const QCommandLineOption depthOption(
+        QStringLiteral("depth"),
+        QStringLiteral("With --save-site, how many links deep pages are saved, 0 to %1 (2 unless "
+                       "given).")
+            .arg(SiteSaver::DeepestLinks),
+        QStringLiteral("N"));
+    parser.addOption(depthOption);
     parser.addPositionalArgument(
         QStringLiteral("page"),
         QStringLiteral("A page file to edit, or an http, https or file address to browse."),
@@ -89,6 +109,29 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
     if (parser.isSet(onlineOption))
         return fail(QStringLiteral("--online goes with --check-site"));
 
+    if (parser.isSet(depthOption) && !parser.isSet(saveSiteOption))
+        return fail(QStringLiteral("--depth goes with --save-site"));
+    if (parser.isSet(movePageOption)) {
+        const QStringList pages = parser.positionalArguments();
+        if (pages.size() != 3 || pages.contains(QString()))
+            return fail(QStringLiteral("--move-page takes a site's folder, a page of it and its "
+                                       "new place: SITE OLD NEW"));
+        return {.pageMove = PageMoveRequest{pages.at(0), pages.at(1), pages.at(2)}};
+    }
+    if (parser.isSet(saveSiteOption)) {
+        const QStringList places = parser.positionalArguments();
+        if (places.size() != 2 || places.contains(QString()))
+            return fail(QStringLiteral("--save-site takes an address and a folder: URL DIR"));
+        SiteSaveRequest save{places.at(0), places.at(1)};
+        if (parser.isSet(depthOption)) {
+            bool number = false;
+            save.depth = parser.value(depthOption).toInt(&number);
+            if (!number || save.depth < 0 || save.depth > SiteSaver::DeepestLinks)
+                return fail(QStringLiteral("--depth takes a number from 0 to %1")
+                                .arg(SiteSaver::DeepestLinks));
+        }
+        return {.siteSave = save};
+    }
     if (parser.isSet(exportOption)) {
         const QStringList folders = parser.positionalArguments();
         if (folders.size() != 2 || folders.at(0).isEmpty() || folders.at(1).isEmpty())

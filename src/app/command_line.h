@@ -47,8 +47,26 @@ struct PageRenderRequest
     QString output;
 };
 
-// What the command line asks for: a start, a site to check or to export, a page to draw, or an exit
-// with a status once --help, --version or an error has been answered on the terminal.
+// --move-page SITE OLD NEW: a page of the site in folder SITE to move with no window; OLD and NEW
+// are relative to SITE.
+struct PageMoveRequest
+{
+    QString site;
+    QString from;
+    QString to;
+};
+
+// --save-site URL DIR [--depth N]: a served site to save into a folder with no window.
+struct SiteSaveRequest
+{
+    QString address;
+    QString folder;
+    int depth = 2;
+};
+
+// What the command line asks for: a start, a site to check, export or save, a page to move or to
+// draw, or an exit with a status once --help, --version or an error has been answered on the
+// terminal.
 struct CommandLine
 {
     StartRequest request;
@@ -56,6 +74,8 @@ struct CommandLine
     std::optional<int> exitStatus;
     std::optional<SiteCheckRequest> siteCheck;
     std::optional<PageRenderRequest> render;
+    std::optional<PageMoveRequest> pageMove;
+    std::optional<SiteSaveRequest> siteSave;
 };
 
 // Reads the whole command line, arguments[0] being the program. It needs no window system, so

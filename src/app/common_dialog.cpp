@@ -1,5 +1,6 @@
 #include "app/common_dialog.h"
 
+#include "app/list_question_dialog.h"
 #include "app/system_colours.h"
 #include "site/site_choice_dialog.h"
 
@@ -123,6 +124,14 @@ bool DesktopDialogs::askYesNo(QWidget *parent, const QString &title, const QStri
                     parent);
     const KeyboardReturn keyboard(parent);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool DesktopDialogs::askYesNoAboutList(QWidget *parent, const QString &title,
+                                       const QString &question, const QStringList &items)
+{
+    ListQuestionDialog dialog(parent, title, question, items);
+    const KeyboardReturn keyboard(parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool DesktopDialogs::askReplace(QWidget *parent, const QString &title, const QString &question)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -37,6 +38,17 @@ public:
     // A colour, the dialog starting from the colour value given.
     virtual std::optional<quint32> showColor(QWidget *parent, quint32 initial) = 0;
     virtual bool askYesNo(QWidget *parent, const QString &title, const QString &question) = 0;
+    // A Yes/No question about a list of items (the pages a move rewrites), which may be long. Asked
+    // as any Yes/No question with an item on each line after the question, unless the dialogs know
+    // better.
+    virtual bool askYesNoAboutList(QWidget *parent, const QString &title, const QString &question,
+                                   const QStringList &items)
+    {
+        QStringList lines{question};
+        for (const QString &item : items)
+            lines << QStringLiteral("  ") + item;
+        return askYesNo(parent, title, lines.join(QLatin1Char('\n')));
+    }
     // Whether to write over another file; No is the default. Asked as any Yes/No question unless
     // the dialogs know better.
     virtual bool askReplace(QWidget *parent, const QString &title, const QString &question)
@@ -101,6 +113,9 @@ public:
     std::optional<QString> showOpenPicture(QWidget *parent, const QString &startFolder) override;
     std::optional<quint32> showColor(QWidget *parent, quint32 initial) override;
     bool askYesNo(QWidget *parent, const QString &title, const QString &question) override;
+    // Shows at most a screenful of the items and scrolls the rest.
+    bool askYesNoAboutList(QWidget *parent, const QString &title, const QString &question,
+                           const QStringList &items) override;
     bool askReplace(QWidget *parent, const QString &title, const QString &question) override;
     SaveChangesAnswer askSaveChanges(QWidget *parent, const QString &title,
                                      const QString &question) override;

@@ -1,6 +1,7 @@
 #include "app/common_dialog.h"
 #include "app/main_window.h"
 #include "page/unsaved_changes.h"
+#include "site/site_write.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -94,6 +95,7 @@ void Form1::loadPageFile(const QString &path)
 {
     if (refuseIrregularFile(path))
         return;
+    recoverInterruptedSiteWrites(QFileInfo(path).absolutePath());
     belongToFile(path);
     // Apply waits while the page is built: the panel is filled from the page once it is whole.
     cmdApply->setEnabled(false);

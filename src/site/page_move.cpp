@@ -5,6 +5,7 @@
 #include "page/page_writer.h"
 #include "site/site_files.h"
 #include "site/site_pages.h"
+#include "site/site_write_journal.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +15,6 @@
 #include <optional>
 
 namespace {
-
-const QString NewSuffix = QStringLiteral(".quorvane-new");
-const QString OldSuffix = QStringLiteral(".quorvane-old");
 
 bool isRelative(const QString &reference)
 {
@@ -45,22 +43,16 @@ std::optional<QString> localTarget(const QString &reference, const QString &page
     return QDir::cleanPath(url->toLocalFile());
 }
 
-bool writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
-           file.write(bytes) == bytes.size() && file.flush();
-}
-
 } // namespace
 
 std::variant<PageMove, QString> planPageMove(const QString &folder, const QString &from,
                                              const QString &to)
 {
-    PageMove move{QDir::cleanPath(QFileInfo(from).absoluteFilePath()),
-                  QDir::cleanPath(QFileInfo(to).absoluteFilePath()),
-                  {},
-                  {}};
+    recoverInterruptedSiteWrites(folder);
+    PageMove move;
+    move.folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    move.from = QDir::cleanPath(QFileInfo(from).absoluteFilePath());
+    move.to = QDir::cleanPath(QFileInfo(to).absoluteFilePath());
     if (!QFileInfo(move.from).isFile())
         return QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(move.from));
     if (QFileInfo::exists(move.to))
@@ -99,82 +91,45 @@ std::variant<PageMove, QString> planPageMove(const QString &folder, const QStrin
         const QByteArray bytes = changed ? encodePageText(rewritten) : before;
         if (moved) {
             move.movedBytes = bytes;
+            move.movedRead = contentHash(before);
         } else if (changed) {
-            move.rewrites.append({page, bytes});
+            move.rewrites.append({page, bytes, contentHash(before)});
         }
     }
     return move;
 }
 
-std::optional<QString> carryOut(const PageMove &move)
+std::optional<SiteWriteFailure> carryOut(const PageMove &move, const SiteWriteFaults &faults)
 {
-    QList<PageMove::Rewrite> writes = move.rewrites;
-    // The moved page is written at its new place; its old file goes once all is in place.
-    writes.append({move.to, move.movedBytes});
-    QStringList written;
-    const auto removeWritten = [&written] {
-        for (const QString &file : written)
-            QFile::remove(file);
-    };
+    const QDir root(move.folder);
+    const auto shown = [&root](const QString &file) { return root.relativeFilePath(file); };
     // A page the user made read-only stays as it is, and so does every other; its owner's write
     // permission counts even for a user who may write anything.
     const auto readOnly = [](const QString &file) {
         return !QFileInfo(file).isWritable() ||
                !QFile::permissions(file).testFlag(QFileDevice::WriteOwner);
     };
-    for (const PageMove::Rewrite &write : move.rewrites) {
-        if (readOnly(write.file))
-            return QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(write.file));
+    QList<FileChange> changes;
+    for (const PageMove::Rewrite &rewrite : move.rewrites) {
+        if (readOnly(rewrite.file))
+            return SiteWriteFailure{
+                SiteWriteFailure::Kind::CannotWrite, rewrite.file,
+                QStringLiteral("%1 cannot be written").arg(shown(rewrite.file))};
+        // The new version keeps the permissions of the page it replaces.
+        changes.append(
+            {rewrite.file, rewrite.read, rewrite.bytes, QFile::permissions(rewrite.file)});
     }
     if (readOnly(move.from))
-        return QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(move.from));
-    if (!QDir().mkpath(QFileInfo(move.to).absolutePath()))
-        return QStringLiteral("the folder of %1 cannot be made")
-            .arg(QDir::toNativeSeparators(move.to));
-    for (const PageMove::Rewrite &write : writes) {
-        const QString fresh = write.file + NewSuffix;
-        written << fresh;
-        if (!writeWhole(fresh, write.bytes)) {
-            removeWritten();
-            return QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(write.file));
-        }
-        // The new version keeps the permissions of the page it replaces.
-        const QString original = write.file == move.to ? move.from : write.file;
-        QFile::setPermissions(fresh, QFile::permissions(original));
-    }
-
-    // Each page is set aside before its new version takes its place, so that it can come back.
-    QStringList setAside;
-    QStringList placed;
-    const auto restore = [&] {
-        for (const QString &file : placed)
-            QFile::remove(file);
-        for (const QString &file : setAside)
-            QFile::rename(file + OldSuffix, file);
-        removeWritten();
-    };
-    for (const PageMove::Rewrite &write : writes) {
-        if (QFileInfo::exists(write.file)) {
-            if (!QFile::rename(write.file, write.file + OldSuffix)) {
-                restore();
-                return QStringLiteral("%1 cannot be replaced")
-                    .arg(QDir::toNativeSeparators(write.file));
-            }
-            setAside << write.file;
-        }
-        if (!QFile::rename(write.file + NewSuffix, write.file)) {
-            restore();
-            return QStringLiteral("%1 cannot be replaced")
-                .arg(QDir::toNativeSeparators(write.file));
-        }
-        placed << write.file;
-        written.removeOne(write.file + NewSuffix);
-    }
-    if (!QFile::remove(move.from)) {
-        restore();
-        return QStringLiteral("%1 cannot be removed").arg(QDir::toNativeSeparators(move.from));
-    }
-    for (const QString &file : setAside)
-        QFile::remove(file + OldSuffix);
-    return std::nullopt;
+        return SiteWriteFailure{SiteWriteFailure::Kind::CannotWrite, move.from,
+                                QStringLiteral("%1 cannot be written").arg(shown(move.from))};
+    changes.append({move.to, std::nullopt, move.movedBytes, QFile::permissions(move.from)});
+    changes.append({move.from, move.movedRead, std::nullopt, std::nullopt});
+    const QString purpose = QStringLiteral("moving %1 to %2").arg(shown(move.from), shown(move.to));
+    std::optional<SiteWriteFailure> failure = writeSiteFiles(move.folder, changes, purpose, faults);
+    if (failure && failure->kind == SiteWriteFailure::Kind::Changed && !failure->file.isEmpty())
+        failure->reason =
+            (failure->file == move.to ? QStringLiteral("%1 was made since the move was planned")
+                                      : QStringLiteral("%1 was changed since the move was planned"))
+                .arg(shown(failure->file));
+    return failure;
 }

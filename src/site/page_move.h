@@ -1,5 +1,7 @@
 #pragma once
 
+#include "site/site_write.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -12,27 +14,32 @@
 // links and pictures are rewritten when it changes folder.
 struct PageMove
 {
-    // Absolute paths.
+    // The site's folder and the page's old and new places, absolute.
+    QString folder;
     QString from;
     QString to;
-    // Every page file whose text changes, with its new bytes; the moved page is among them under
-    // its old path when its text changes.
+    // Every other page file whose text changes, with its new bytes and the hash (contentHash) of
+    // the bytes the plan read: a page changed since is not replaced.
     struct Rewrite
     {
         QString file;
         QByteArray bytes;
+        QByteArray read;
     };
     QList<Rewrite> rewrites;
-    // The moved page's bytes at its new place.
+    // The moved page's bytes at its new place, and the hash of the bytes read at its old one.
     QByteArray movedBytes;
+    QByteArray movedRead;
 };
 
 // The move of the page `from` of the site in `folder` to `to`, with the pages to rewrite; the
 // reason when it cannot be made (no such page, a file already at `to`, a page that cannot be
-// read).
+// read). A move of the site that a crash interrupted is completed or undone first.
 std::variant<PageMove, QString> planPageMove(const QString &folder, const QString &from,
                                              const QString &to);
 
-// Carries the move out whole or not at all: every new version is written beside its page first,
-// then the pages are replaced; on any failure what was there is restored. The reason on failure.
-std::optional<QString> carryOut(const PageMove &move);
+// Carries the move out whole or not at all, even across a crash (site_write.h). Each page is read
+// again at the moment it is replaced: a page changed since the plan was made (while the user was
+// asked, say) stops the move, every page is put back, and the failure names that page. The reason
+// names pages relative to the site.
+std::optional<SiteWriteFailure> carryOut(const PageMove &move, const SiteWriteFaults &faults = {});

@@ -58,24 +58,29 @@ void SaveSiteCommand::ended(SiteSaver::End end)
 {
     const int saved = m_saver->filesSaved();
     const int failures = m_saver->failures();
+    const int kept = m_saver->filesKept();
     const QString folder = QDir::toNativeSeparators(m_saver->folder());
     QString message;
     switch (end) {
     case SiteSaver::End::Complete:
-        message = tr("Saved %1 files to %2").arg(saved).arg(folder);
+        message = savedFilesSummary(saved, folder);
         break;
     case SiteSaver::End::Limited:
-        message = tr("Saved %1 files to %2; the site is larger than %3 files or %4 MiB, and the "
-                     "rest was left")
-                      .arg(saved)
-                      .arg(folder)
+        message = tr("%1; the site is larger than %2 files or %3 MiB, and the rest was left")
+                      .arg(savedFilesSummary(saved, folder))
                       .arg(SiteSaver::MaximumFiles)
                       .arg(SiteSaver::MaximumBytes / (1024 * 1024));
         break;
     case SiteSaver::End::Cancelled:
-        message = tr("Cancelled: the %1 files complete were saved to %2").arg(saved).arg(folder);
+        message = (saved == 1 ? tr("Cancelled: the 1 file complete was saved to %1")
+                              : tr("Cancelled: the %1 files complete were saved to %2").arg(saved))
+                      .arg(folder);
         break;
     }
+    // Files of the user's are never replaced: the status bar says how many were kept.
+    if (kept > 0)
+        message += kept == 1 ? tr(" (1 file kept: not saved here or changed since)")
+                             : tr(" (%1 files kept: not saved here or changed since)").arg(kept);
     if (failures > 0)
         message += tr(" (%1 could not be saved)").arg(failures);
     m_window.showStatus(message);

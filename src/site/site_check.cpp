@@ -9,6 +9,7 @@
 #include "site/caption_fit.h"
 #include "site/page_layout_check.h"
 #include "site/site_files.h"
+#include "site/site_write.h"
 
 #include <QDir>
 #include <QFile>
@@ -349,6 +350,7 @@ std::optional<QString> siteFolderProblem(const QString &folder)
 
 SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options)
 {
+    recoverInterruptedSiteWrites(folder);
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
     const QStringList files = sitePageFiles(root);
     SiteCheck check;

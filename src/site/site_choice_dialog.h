@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common_dialog.h"
+#include "site/site_saver.h"
 
 #include <QDialog>
 
@@ -13,7 +14,7 @@ class SiteChoiceDialog : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int DeepestLinks = 10;
+    static constexpr int DeepestLinks = SiteSaver::DeepestLinks;
 
     SiteChoiceDialog(QWidget *parent, const QString &suggestedFolder);
     CommonDialog::SiteChoice choice() const;

@@ -5,6 +5,7 @@
 #include "site/exported_reference.h"
 #include "site/page_html.h"
 #include "site/site_files.h"
+#include "site/site_write.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,6 +143,7 @@ void inThreads(qsizetype count, Work work, const std::function<bool()> &stop = {
 SiteExportResult exportSite(const QString &source, const QString &output, const ExportLook &look,
                             const std::atomic<bool> *cancelled, const ExportProgress &progress)
 {
+    recoverInterruptedSiteWrites(source);
     SiteExportResult result;
     const auto refuse = [&result](SiteExportResult::Status status, const QString &reason) {
         result.status = status;

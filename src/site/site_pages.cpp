@@ -1,5 +1,7 @@
 #include "site/site_pages.h"
 
+#include "page/page.h"
+#include "page/page_fields.h"
 #include "page/page_text.h"
 
 #include <QDir>
@@ -75,6 +77,47 @@ QString replaceReferences(const QString &pageText, const ReferenceReplacer &repl
             continue;
         QString replaced = replace(value, kind == ReferenceKind::Picture);
         // A value is the rest of its line: it can hold no line break.
+        replaced.remove(QLatin1Char('\r'));
+        replaced.remove(QLatin1Char('\n'));
+        line = line.left(equals + 1) + replaced;
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+QList<ShownReference> shownReferencesOf(const Page &page)
+{
+    QList<ShownReference> references;
+    const auto add = [&references](const QString &key, const QString &value, bool picture) {
+        if (!value.isEmpty())
+            references.append({key, value, picture});
+    };
+    add(PageKeys::Background, page.background, true);
+    for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+        if (page.picture(slot).shown) {
+            add(elementKey(slot, QLatin1String("ppicture")), page.picture(slot).source, true);
+            add(elementKey(slot, QLatin1String("plink")), page.picture(slot).link, false);
+        }
+        if (page.button(slot).shown)
+            add(elementKey(slot, QLatin1String("blink")), page.button(slot).link, false);
+        if (page.label(slot).shown)
+            add(elementKey(slot, QLatin1String("llink")), page.label(slot).link, false);
+    }
+    return references;
+}
+
+QString replaceValues(const QString &pageText, const QHash<QString, QString> &values)
+{
+    QStringList lines = PageText::splitLines(pageText);
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const auto value = values.constFind(line.left(equals));
+        if (value == values.cend())
+            continue;
+        QString replaced = *value;
         replaced.remove(QLatin1Char('\r'));
         replaced.remove(QLatin1Char('\n'));
         line = line.left(equals + 1) + replaced;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <functional>
+
+class Page;
 
 // What saving a site reads in a page and writes back: the page text's links (the link of every
 // button, label and picture) and pictures (every picture's source and the background).
@@ -22,6 +26,20 @@ PageReferences referencesOf(const QString &pageText);
 // stays as it was. Lines end with CR LF.
 using ReferenceReplacer = std::function<QString(const QString &reference, bool picture)>;
 QString replaceReferences(const QString &pageText, const ReferenceReplacer &replace);
+
+// A reference that a page really has, as the page reader reads it, with the key its value stands
+// under: the background, and the source and link of each element shown.
+struct ShownReference
+{
+    QString key;
+    QString value;
+    bool picture = false;
+};
+QList<ShownReference> shownReferencesOf(const Page &page);
+
+// The page text with the value of every line whose key is among `values` replaced by the value
+// given for it; every other line stays as it was. Lines end with CR LF.
+QString replaceValues(const QString &pageText, const QHash<QString, QString> &values);
 
 // Where a saved address is kept, relative to the folder the site is saved to: its path on its
 // server, or for an address of another server below "other-hosts/HOST". Every part of it is a

@@ -312,15 +312,21 @@ void SitePanel::renameItem(QTreeWidgetItem *item)
     const PageMove &move = std::get<PageMove>(plan);
     QStringList changed;
     for (const PageMove::Rewrite &rewrite : move.rewrites)
-        changed << QStringLiteral("  ") + root.relativeFilePath(rewrite.file);
+        changed << root.relativeFilePath(rewrite.file);
     QString question = tr("Move %1 to %2?").arg(name, root.relativeFilePath(to));
-    if (!changed.isEmpty())
-        question += QLatin1Char('\n') + tr("The links of these pages will be rewritten:") +
-                    QLatin1Char('\n') + changed.join(QLatin1Char('\n'));
-    if (!dialogs.askYesNo(&m_window, title, question))
+    const bool asked =
+        changed.isEmpty()
+            ? dialogs.askYesNo(&m_window, title, question)
+            : dialogs.askYesNoAboutList(&m_window, title,
+                                        question + QLatin1Char('\n') +
+                                            tr("The links of these pages will be rewritten:"),
+                                        changed);
+    if (!asked)
         return;
-    if (const std::optional<QString> failure = carryOut(move)) {
-        dialogs.showError(&m_window, title, tr("Nothing was changed: %1").arg(*failure));
+    // Every page is read again as it is replaced: one changed while the question was open stops
+    // the move, and is named.
+    if (const std::optional<SiteWriteFailure> failure = carryOut(move)) {
+        dialogs.showError(&m_window, title, tr("Nothing was changed: %1").arg(failure->reason));
         return;
     }
     // The canvas shows the page as its file now says.

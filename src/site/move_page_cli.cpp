@@ -1,0 +1,66 @@
+#include "site/move_page_cli.h"
+
+#include "site/command_session.h"
+#include "site/page_move.h"
+#include "site/site_check.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+int refuse(const QString &reason)
+{
+    std::fprintf(stderr, "quorvane: %s\n", qPrintable(reason));
+    return 2;
+}
+
+} // namespace
+
+int runPageMove(int &argc, char **argv, const QString &site, const QString &from, const QString &to)
+{
+    quietenSessionNotes();
+    const QCoreApplication application(argc, argv);
+    if (const std::optional<QString> problem = siteFolderProblem(site))
+        return refuse(*problem);
+    const QDir root(QDir::cleanPath(QFileInfo(site).absoluteFilePath()));
+    const QString oldPath = QDir::cleanPath(root.absoluteFilePath(from));
+    QString newPath = QDir::cleanPath(root.absoluteFilePath(to));
+    // As in the site panel, a new place without the suffix is a page all the same.
+    if (!newPath.endsWith(QLatin1String(".qvif"), Qt::CaseInsensitive))
+        newPath += QLatin1String(".qvif");
+    for (const QString &path : {oldPath, newPath}) {
+        if (root.relativeFilePath(path).startsWith(QLatin1String("../")))
+            return refuse(QStringLiteral("%1 is outside the site %2").arg(path, site));
+    }
+    if (!oldPath.endsWith(QLatin1String(".qvif"), Qt::CaseInsensitive) ||
+        !QFileInfo(oldPath).isFile())
+        return refuse(QStringLiteral("%1 is no page of the site %2").arg(from, site));
+
+    const auto plan = planPageMove(root.path(), oldPath, newPath);
+    if (const QString *reason = std::get_if<QString>(&plan))
+        return refuse(QStringLiteral("%1 cannot be moved: %2").arg(from, *reason));
+    const PageMove &move = std::get<PageMove>(plan);
+    const QString prefix = site.endsWith(QLatin1Char('/')) ? site : site + QLatin1Char('/');
+    const auto shown = [&](const QString &path) { return prefix + root.relativeFilePath(path); };
+    if (const std::optional<SiteWriteFailure> failure = carryOut(move)) {
+        // The reason begins with the page it is about, which the line names first.
+        const QString file = failure->file.isEmpty() ? site : shown(failure->file);
+        QString detail = failure->reason;
+        const QString named = root.relativeFilePath(failure->file) + QLatin1Char(' ');
+        if (!failure->file.isEmpty() && detail.startsWith(named))
+            detail = detail.mid(named.size());
+        std::printf("%s: error: %s\n", qPrintable(file), qPrintable(detail));
+        std::printf("Nothing was moved\n");
+        std::fflush(stdout);
+        return 1;
+    }
+    for (const PageMove::Rewrite &rewrite : move.rewrites)
+        std::printf("%s: rewritten\n", qPrintable(shown(rewrite.file)));
+    std::printf("Moved %s to %s\n", qPrintable(shown(move.from)), qPrintable(shown(move.to)));
+    std::fflush(stdout);
+    return 0;
+}

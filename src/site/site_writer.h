@@ -1,0 +1,56 @@
+#pragma once
+
+#include "site/site_write.h"
+#include "site/site_write_journal.h"
+
+#include <QString>
+
+#include <optional>
+
+// Thrown at a fault that stops a site write: nothing after it may touch the disk, as after a kill.
+struct StoppedHere
+{};
+
+// Whether anything is at the path, a dangling symbolic link too.
+bool somethingAt(const QString &path);
+
+// Carries a site write's journal forwards or backwards from whatever state a run left it in, so
+// that each step may be taken again after a crash. Asks the faults before each change on disk.
+class SiteWriter
+{
+public:
+    // Without faults, those of the environment (QUORVANE_KILL_AT_SITE_WRITE_STEP).
+    SiteWriter(SiteWriteJournal journal, const SiteWriteFaults &faults);
+
+    // Writes the journal in the state given; the reason on failure in `problem`.
+    bool setState(SiteWriteJournal::State state, QString *problem = nullptr);
+    bool makeFolder(const QString &relative);
+    // Writes an entry's new version beside its file; the reason on failure.
+    std::optional<QString> writeNewVersion(const SiteWriteJournal::Entry &entry,
+                                           const QByteArray &bytes,
+                                           std::optional<QFileDevice::Permissions> permissions);
+
+    // Sets every file aside and puts its new version in its place, reading it once more just
+    // before; then removes what was set aside. A file not as planned, or one that cannot be
+    // replaced, turns the write back, and the failure says which.
+    std::optional<SiteWriteFailure> forward();
+    // Puts every file back as it was and removes what the write made; false when something could
+    // not be put back yet, the journal staying for the next run.
+    bool rollBack();
+    // Removes what was set aside once every file is replaced; false when something stays.
+    bool cleanUp();
+
+private:
+    // Undoes the write after a file was not as planned or could not be replaced; the reason names
+    // the file as %1.
+    SiteWriteFailure undo(SiteWriteFailure::Kind kind, const QString &file, const QString &reason);
+    bool mayChange();
+    bool rename(const QString &from, const QString &to);
+    bool remove(const QString &path);
+    bool removeJournal();
+    void syncFolders();
+
+    SiteWriteJournal m_journal;
+    SiteWriteFaults m_faults;
+    int m_step = 0;
+};
