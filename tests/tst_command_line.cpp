@@ -119,6 +119,8 @@ void CommandLineTest::renderTakesAPageAndAFile()
     QVERIFY(commandLine.render);
     QCOMPARE(commandLine.render->page, QStringLiteral("site/a page.qvif"));
     QCOMPARE(commandLine.render->output, QStringLiteral("page.pdf"));
+}
+
 void CommandLineTest::movePageAndSaveSiteTakeTheirPlaces()
 {
     const CommandLine move = readCommandLine(
