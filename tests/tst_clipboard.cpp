@@ -198,7 +198,6 @@ void ClipboardTest::copiesGoFromPageToPage()
 {
     clickElement(window->button(1));
     window->mnuCopy->trigger();
-    dialogs->yesNoAnswers.enqueue(true);
     window->mnuNew->trigger();
     window->mnuPaste->trigger();
     QCOMPARE(window->ButtonCount, 1);

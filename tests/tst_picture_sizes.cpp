@@ -122,13 +122,13 @@ void PictureSizesTest::sizeFromHandlesSurvivesSaveAndReopen()
     QCOMPARE(picture()->size(), QSize(50, 30));
 
     dialogs->saveAnswers.enqueue(path("sized.qvif"));
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     QVERIFY(readBytes(path("sized.qvif")).contains("1pwidth=50\r\n1pheight=30\r\n"));
     open("sized.qvif", readBytes(path("sized.qvif")));
     arriveAll();
     QCOMPARE(picture()->size(), QSize(50, 30));
     dialogs->saveAnswers.enqueue(path("again.qvif"));
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     QCOMPARE(readBytes(path("again.qvif")), readBytes(path("sized.qvif")));
 }
 
@@ -192,7 +192,7 @@ void PictureSizesTest::emptyFrameComesBackWithThePage()
     window->mnuInsertPicture->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 200));
     dialogs->saveAnswers.enqueue(path("frame.qvif"));
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     open("frame.qvif", readBytes(path("frame.qvif")));
     const int side = ElementPicture::EmptyFrameSide;
     QCOMPARE(picture()->geometry(), QRect(200 - side / 2, 200 - side / 2, side, side));
@@ -236,7 +236,7 @@ void PictureSizesTest::emptiedPictureFieldRemovesThePicture()
     // Saved, the page names no picture there.
     const QString savedPath = path(QTest::currentDataTag() + QStringLiteral(".qvif"));
     dialogs->saveAnswers.enqueue(savedPath);
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     const QByteArray saved = readBytes(savedPath);
     QVERIFY2(saved.contains(background ? "\r\nBackground=\r\n" : "\r\n1ppicture=\r\n"),
              saved.constData());

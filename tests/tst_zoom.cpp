@@ -236,7 +236,7 @@ void ZoomTest::saveIsTheSameAtEveryZoom()
     const auto saveAs = [this](const QString &name) {
         const QString path = folder.filePath(name);
         dialogs->saveAnswers.enqueue(path);
-        window->savePage();
+        window->savePageAs();
         QFile saved(path);
         return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
     };

@@ -330,8 +330,14 @@ void Form1::createActions()
     mnuSave = new QAction(tr("Save"), this);
     mnuSave->setObjectName(QStringLiteral("mnuSave"));
     mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuSave->setStatusTip(tr("Save the page to a file"));
+    mnuSave->setStatusTip(tr("Save the page to its file"));
     connect(mnuSave, &QAction::triggered, this, &Form1::mnuSave_Click);
+
+    mnuSaveAs = new QAction(tr("Save As..."), this);
+    mnuSaveAs->setObjectName(QStringLiteral("mnuSaveAs"));
+    mnuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    mnuSaveAs->setStatusTip(tr("Save the page to a file of a name and place you choose"));
+    connect(mnuSaveAs, &QAction::triggered, this, &Form1::mnuSaveAs_Click);
 
     mnuQuit = new QAction(tr("Quit"), this);
     mnuQuit->setObjectName(QStringLiteral("mnuQuit"));
@@ -386,6 +392,7 @@ void Form1::createMenus()
     mnuFile->addAction(mnuNew);
     mnuFile->addAction(mnuOpen);
     mnuFile->addAction(mnuSave);
+    mnuFile->addAction(mnuSaveAs);
     saveSite = new SaveSiteCommand(*this);
     mnuFile->addAction(saveSite->action());
     siteExport = new ExportSiteCommand(*this);

@@ -10,20 +10,10 @@
 
 void Form1::mnuNew_Click()
 {
-    // Unsaved work of any kind is offered for saving. A page without unsaved changes that shows
-    // buttons or labels (one just opened or browsed to) is asked about as the workspace always
-    // was. One question at most.
-    if (hasUnsavedChanges()) {
-        if (!askToSaveChanges())
-            return;
-    } else if (ButtonCount > 0 || LabelCount > 0) {
-        const bool startNew = Common->askYesNo(
-            this, QStringLiteral("Quorvane"),
-            QStringLiteral("This workspace has been changed, are you sure you want to start a new "
-                           "workspace?"));
-        if (!startNew)
-            return;
-    }
+    // Unsaved work is offered for saving; a page without unsaved changes is in its file or was
+    // never changed, so nothing is lost and nothing is asked.
+    if (!askToSaveChanges())
+        return;
     endNavigation();
     // New in browser mode enters editor mode in full, as Open does.
     enterEditorModeForOpen();

@@ -85,33 +85,56 @@ void Form1::mnuSave_Click()
     savePage();
 }
 
+void Form1::mnuSaveAs_Click()
+{
+    savePageAs();
+}
+
 bool Form1::savePage()
+{
+    if (!savesInPlace(m_pageFilePath, m_pageAddress))
+        return savePageAs();
+    return savePageTo(m_pageFilePath);
+}
+
+bool Form1::savePageAs()
+{
+    // The debug view shows what Save wrote, or would have written had the dialog not been
+    // cancelled.
+    RTB->setSavedText(pageText());
+    const std::optional<QString> path = Common->showSave(this, suggestedSavePath());
+    if (!path || path->isEmpty())
+        return false;
+    return savePageTo(*path);
+}
+
+bool Form1::savePageTo(const QString &path)
 {
     const QString text = pageText();
     RTB->setSavedText(text);
-
-    const std::optional<QString> path = Common->showSave(this, suggestedSavePath());
-    if (!path || path->isEmpty() || !mayOverwrite(*path))
+    // Another program's change to the page's own file, or what could not be read of it, is
+    // replaced only when the user says so.
+    if (!mayOverwrite(path))
         return false;
-    if (needsReplaceQuestion(*path, m_pageFilePath) &&
+    if (needsReplaceQuestion(path, m_pageFilePath) &&
         !Common->askReplace(
             this, QStringLiteral("Quorvane"),
-            tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(*path).fileName())))
+            tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
         return false;
-    if (const std::optional<QString> failure = writePageFile(*path, encodePageText(text))) {
+    if (const std::optional<QString> failure = writePageFile(path, encodePageText(text))) {
         Common->showError(this, QStringLiteral("Quorvane"),
                           tr("The page could not be saved to \"%1\".\n\n%2")
-                              .arg(QDir::toNativeSeparators(*path), *failure));
+                              .arg(QDir::toNativeSeparators(path), *failure));
         return false;
     }
     // A page taken from the web takes its pictures along to its new folder.
     if (kindOfAddress(m_pageAddress) == AddressKind::Network) {
-        if (const QStringList failed = savePicturesBeside(*path, shownPictures(*this));
+        if (const QStringList failed = savePicturesBeside(path, shownPictures(*this));
             !failed.isEmpty())
             showStatus(tr("Could not save these pictures beside the page: %1")
                            .arg(failed.join(QStringLiteral(", "))));
     }
-    belongToFile(*path);
+    belongToFile(path);
     undoStack().setClean();
     refreshWindowTitle();
     return true;
