@@ -1,6 +1,7 @@
-// The grid and the guides a drag snaps to, Alt to drag freely, and the place the status bar shows
-// while dragging.
+// The grid and the guides a drag snaps to, Alt to drag freely, the place the status bar shows
+// while dragging, and the whole pixels that placing and snapping give.
 
+#include "app/zoom.h"
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"
 #include "support/edit_fixtures.h"
@@ -23,6 +24,8 @@ private slots:
     void dropSnaps();
     void sizingShowsThePlace();
     void gridSizeIsAskedAndKept();
+    void placingGivesWholePixels_data();
+    void placingGivesWholePixels();
 
 private:
     std::unique_ptr<QTemporaryDir> directory;
@@ -143,6 +146,44 @@ void DragAidsTest::gridSizeIsAskedAndKept()
     QCoreApplication::sendEvent(window->canvas(), &drop);
     QCOMPARE(window->label(1)->exactLeft(), 24.f);
     QCOMPARE(window->label(1)->exactTop(), 204.f);
+}
+
+void DragAidsTest::placingGivesWholePixels_data()
+{
+    QTest::addColumn<QString>("aid");
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QPoint>("pressed");
+    QTest::addColumn<QPointF>("placed");
+    // A new button is 81 x 33: centred on (70, 60) it would stand at 29.5, 43.5.
+    QTest::newRow("no aid") << QString() << false << 100 << QPoint(70, 60) << QPointF(30, 44);
+    QTest::newRow("to the grid") << "mnuSnapToGrid" << false << 100 << QPoint(70, 60)
+                                 << QPointF(32, 40);
+    QTest::newRow("alt leaves the grid")
+        << "mnuSnapToGrid" << true << 100 << QPoint(70, 60) << QPointF(30, 44);
+    // Within 4 pixels of the buttons' left edges at 20.
+    QTest::newRow("to the elements")
+        << "mnuSnapToElements" << false << 100 << QPoint(62, 200) << QPointF(20, 184);
+    // At 150 % the press at (101, 101) is at 67.33 on the page.
+    QTest::newRow("zoomed") << QString() << false << 150 << QPoint(101, 101) << QPointF(27, 51);
+}
+
+void DragAidsTest::placingGivesWholePixels()
+{
+    QFETCH(QString, aid);
+    QFETCH(bool, alt);
+    QFETCH(int, percent);
+    QFETCH(QPoint, pressed);
+    QFETCH(QPointF, placed);
+    if (!aid.isEmpty())
+        window->findChild<QAction *>(aid)->trigger();
+    window->zoom->setPercent(percent);
+    window->mnuInsertButton->trigger();
+    QTest::mouseClick(window->canvas(), Qt::LeftButton, alt ? Qt::AltModifier : Qt::NoModifier,
+                      pressed);
+    ElementButton *button = window->button(3);
+    QVERIFY(button->isVisible());
+    QCOMPARE(QPointF(button->exactLeft(), button->exactTop()), placed);
 }
 
 QTEST_MAIN(DragAidsTest)

@@ -721,14 +721,15 @@ void PageFilesTest::newPageHoldsNothingOfThePageBefore()
     QVERIFY(window->canvas()->picture().isNull());
 
     const QByteArray bytes = save(path("new.qvif"));
-    // Exactly the button and the label placed, on a black page, with free slots 2 after them.
+    // Exactly the button and the label placed, on whole pixels, on a black page, with free slots
+    // 2 after them.
     const QStringList lines = linesOf(bytes);
     QCOMPARE(lines.mid(0, 12),
              QStringList({"ButtonNum=1", "LabelNum=1", "PictureNum=0",
-                          "Background=", "Title=", "Color=0", "1bx=19.5", "1by=33.5", "1bwidth=81",
+                          "Background=", "Title=", "Color=0", "1bx=20", "1by=34", "1bwidth=81",
                           "1bheight=33", "1bcap=Button 1", "1blink="}));
     QCOMPARE(lines.mid(16, 12),
-             QStringList({"2bcap=UYdgDHbfbHCBJFVskglsl11122@", "2blink=", "1lx=85.5", "1ly=113.5",
+             QStringList({"2bcap=UYdgDHbfbHCBJFVskglsl11122@", "2blink=", "1lx=86", "1ly=114",
                           "1lcap=Label 1", "1lwidth=69", "1lheight=13", "1lbcolor=-2147483633",
                           "1lfcolor=-2147483640", "1lopaque=1", "1lalign=0", "1lborder=0"}));
     QCOMPARE(lines.size(), 6 + 2 * 6 + 2 * 12);

@@ -2,8 +2,11 @@
 
 #include "app/canvas.h"
 #include "editor/edit_commands.h"
+#include "editor/layout_aids.h"
 #include "editor/slot_use.h"
+#include "editor/whole_pixels.h"
 
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPainter>
 #include <QUndoStack>
@@ -40,6 +43,21 @@ void disarm(Form1 &window)
     window.canvas()->unsetCursor();
     window.PendingAdd.clear();
     window.refreshEditing();
+}
+
+// Where a new element of the kind goes for a press at (x, y) in page pixels: its template's box
+// centred there and snapped to the grid or the other elements as the View menu says (Alt places
+// freely), its place in whole pixels.
+QPointF placedPosition(Form1 &window, ElementKind kind, float x, float y)
+{
+    ElementGeometry box =
+        shownGeometry(*window.element(kind, 0), geometryOf(*window.element(kind, 0)));
+    box.left = x - box.width / 2;
+    box.top = y - box.height / 2;
+    const bool free = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
+    if (window.layoutAids->snaps())
+        box = window.layoutAids->place(box, othersOnPage(window, {}), free).box;
+    return QPointF(wholePixel(box.left), wholePixel(box.top));
 }
 
 } // namespace
@@ -102,14 +120,14 @@ void Form1::WorkSpace_MouseDown(int mouseButton, int, float x, float y)
         lstPictureUrls->addItem(QString());
 
     // The new element starts as the template is, whatever a deleted element left in its slot, and
-    // is centred on the press point; near an edge it may reach past the canvas.
+    // is centred on the press point, on whole pixels, or snapped as a drag would be; near an edge
+    // it may reach past the canvas.
     const ElementState before = captureElement(*this, *kind, *slot);
     ElementState after = captureElement(*this, *kind, 0);
     setSlot(after.block, *slot);
     if (*kind != ElementKind::Picture)
         setCaption(after.block, QStringLiteral("%1 %2").arg(kindName(*kind)).arg(*slot));
-    const ElementGeometry size = geometryOf(*element(*kind, 0));
-    setPosition(after.block, QPointF(x - size.width / 2, y - size.height / 2));
+    setPosition(after.block, placedPosition(*this, *kind, x, y));
     // A new picture has no size of its own: it takes its image's once it has one.
     if (auto *picture = std::get_if<PictureBlock>(&after.block)) {
         picture->width = 0;
