@@ -4,6 +4,7 @@
 #include "app/zoom.h"
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"
+#include "editor/selection_frame.h"
 #include "support/edit_fixtures.h"
 
 #include <QDropEvent>
@@ -26,6 +27,7 @@ private slots:
     void gridSizeIsAskedAndKept();
     void placingGivesWholePixels_data();
     void placingGivesWholePixels();
+    void editorMarksStayInTheEditor();
 
 private:
     std::unique_ptr<QTemporaryDir> directory;
@@ -184,6 +186,33 @@ void DragAidsTest::placingGivesWholePixels()
     ElementButton *button = window->button(3);
     QVERIFY(button->isVisible());
     QCOMPARE(QPointF(button->exactLeft(), button->exactTop()), placed);
+}
+
+void DragAidsTest::editorMarksStayInTheEditor()
+{
+    const auto dotShown = [this] {
+        // A crossing of the grid on the page's white, away from every element.
+        const QImage canvas = window->canvas()->grab().toImage();
+        return canvas.pixelColor(QPoint(8, 8)) != canvas.pixelColor(QPoint(9, 9));
+    };
+    window->findChild<QAction *>(QStringLiteral("mnuShowGrid"))->trigger();
+    clickElement(window->button(1), QPoint(3, 3));
+    QTest::mouseClick(window->button(2), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
+    QTRY_VERIFY(dotShown());
+    QVERIFY(window->selectionFrame()->isVisible());
+    QVERIFY(window->groupFrames()->isVisible());
+
+    // Browser mode keeps the page, and shows it as its readers see it.
+    window->mnuInternet->trigger();
+    QVERIFY(window->BrowserMode);
+    QVERIFY(window->button(1)->isVisible());
+    QTRY_VERIFY(!dotShown());
+    QVERIFY(!window->selectionFrame()->isVisible());
+    QVERIFY(!window->groupFrames()->isVisible());
+
+    window->mnuEditPage->trigger();
+    QVERIFY(!window->BrowserMode);
+    QTRY_VERIFY(dotShown());
 }
 
 QTEST_MAIN(DragAidsTest)
