@@ -35,6 +35,7 @@ struct ElementState;
 class GroupFrames;
 class LayoutAids;
 class Inet;
+class PictureNotice;
 class PictureQueue;
 class RecoveryCopy;
 class ExportSiteCommand;
@@ -542,6 +543,8 @@ private:
     std::unique_ptr<CommonDialog> Common;
     std::unique_ptr<Inet> m_inet;
     std::unique_ptr<PictureQueue> m_pictureQueue;
+    // The status bar's note that a picture is not shown, taken back once its cause is undone.
+    PictureNotice *m_pictureNotice = nullptr;
     QUndoStack *m_undoStack = nullptr;
     std::unique_ptr<RecoveryCopy> m_recoveryCopy;
     UnsavedChanges *m_unsavedChanges = nullptr;
