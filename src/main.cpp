@@ -4,6 +4,7 @@
 #include "app/first_frame_report.h"
 #include "app/main_window.h"
 #include "app/termination_signals.h"
+#include "app/toolkit_messages.h"
 #include "site/site_check_command.h"
 #include "site/export_site_cli.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = readCommandLine(arguments, QDir::currentPath());
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
+    if (commandLine.siteCheck || commandLine.siteExport)
+        silenceToolkitMessages();
     if (commandLine.siteCheck) {
         chooseDisplaylessPlatform();
         const QGuiApplication application(argc, argv);
