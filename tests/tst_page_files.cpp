@@ -9,8 +9,10 @@
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -69,6 +71,8 @@ private slots:
     void pageFileGivenAtStartOpensWithoutADialog();
     void handMadePageWithLineFeedsOpensAndShows();
     void dialogsStartWhereTheUserWorks();
+    void openGivesTheCanvasTheKeyboard();
+    void newPagesRelativePicturesShowOnceSaved();
     void fileThatGivesNoPageIsTold_data();
     void fileThatGivesNoPageIsTold();
     void fileNotReadWholeIsReplacedOnlyWhenAllowed_data();
@@ -574,6 +578,54 @@ void PageFilesTest::dialogsStartWhereTheUserWorks()
     QCOMPARE(dialogs->lastSuggestedSave, documents + "/Untitled.qvif");
     window->mnuOpen->trigger();
     QCOMPARE(dialogs->lastOpenFolder, path("site"));
+}
+
+void PageFilesTest::openGivesTheCanvasTheKeyboard()
+{
+    QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\r\n").toUtf8()));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // Browser mode starts with the keyboard in the address box.
+    QVERIFY(window->txtAddress->hasFocus());
+    open(path("example.qvif"));
+    QTRY_VERIFY(window->canvas()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(window->selectedElements().size(), 3);
+}
+
+void PageFilesTest::newPagesRelativePicturesShowOnceSaved()
+{
+    QVERIFY(QDir(directory.path()).mkpath("site/pictures"));
+    QImage sky(24, 16, QImage::Format_RGB32);
+    sky.fill(Qt::blue);
+    QVERIFY(sky.save(path("site/pictures/sky.png")));
+    QVERIFY(sky.scaled(5, 5).save(path("site/pictures/sun.png")));
+    window->mnuNew->trigger();
+    window->selectCanvas();
+    window->txtBackPic->setText(QStringLiteral("pictures/sky.png"));
+    window->cmdApply->click();
+    window->mnuInsertPicture->trigger();
+    QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 200));
+    window->Picturee_Click(1);
+    window->txtPicPicture->setText(QStringLiteral("pictures/sun.png"));
+    window->cmdApply->click();
+    // A page with no folder finds nothing by a relative reference.
+    while (!window->pictureRequests().isEmpty())
+        QVERIFY(tickWhenHeadIsDone(*window));
+    QVERIFY(window->canvas()->picture().isNull());
+    QVERIFY(window->picture(1)->image().isNull());
+
+    // Saved into the site, the page finds its pictures there, with no second Apply.
+    save(path("site/page.qvif"));
+    QCOMPARE(window->pictureRequests().size(), 2);
+    while (!window->pictureRequests().isEmpty())
+        QVERIFY(tickWhenHeadIsDone(*window));
+    QCOMPARE(window->canvas()->picture().size(), QSize(24, 16));
+    QCOMPARE(window->picture(1)->image().size(), QSize(5, 5));
+    QVERIFY(!window->hasUnsavedChanges());
+    // Saved again in the same folder, nothing is asked for again.
+    save(path("site/again.qvif"));
+    QVERIFY(window->pictureRequests().isEmpty());
 }
 
 void PageFilesTest::fileThatGivesNoPageIsTold_data()

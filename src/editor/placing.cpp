@@ -31,15 +31,28 @@ QCursor placementCursor()
     return QCursor(pixmap, 15, 15);
 }
 
-void arm(Form1 &window, const QString &kind)
+// What the status bar says while a placement waits for the canvas.
+QString placementPrompt(ElementKind kind)
+{
+    const QString element = kind == ElementKind::Button  ? Form1::tr("button")
+                            : kind == ElementKind::Label ? Form1::tr("label")
+                                                         : Form1::tr("picture");
+    return Form1::tr("Click the canvas where the %1 goes (Escape cancels)").arg(element);
+}
+
+void arm(Form1 &window, ElementKind kind)
 {
     window.canvas()->setCursor(placementCursor());
-    window.PendingAdd = kind;
+    window.PendingAdd = kindName(kind);
     window.refreshEditing();
+    window.showStatus(placementPrompt(kind));
 }
 
 void disarm(Form1 &window)
 {
+    if (const std::optional<ElementKind> kind = kindNamed(window.PendingAdd);
+        kind && window.statusText() == placementPrompt(*kind))
+        window.showStatus(QString());
     window.canvas()->unsetCursor();
     window.PendingAdd.clear();
     window.refreshEditing();
@@ -64,17 +77,17 @@ QPointF placedPosition(Form1 &window, ElementKind kind, float x, float y)
 
 void Form1::cmdAddButton_Click()
 {
-    arm(*this, kindName(ElementKind::Button));
+    arm(*this, ElementKind::Button);
 }
 
 void Form1::cmdAddLabel_Click()
 {
-    arm(*this, kindName(ElementKind::Label));
+    arm(*this, ElementKind::Label);
 }
 
 void Form1::cmdAddPicture_Click()
 {
-    arm(*this, kindName(ElementKind::Picture));
+    arm(*this, ElementKind::Picture);
 }
 
 void Form1::cancelPlacement()

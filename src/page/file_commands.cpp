@@ -1,3 +1,4 @@
+#include "app/canvas.h"
 #include "app/common_dialog.h"
 #include "app/main_window.h"
 #include "page/unsaved_changes.h"
@@ -94,6 +95,9 @@ void Form1::loadPageFile(const QString &path)
         m_pageFileReadInPart = QFileInfo(path).isFile();
     }
     selectCanvas();
+    // The keys of the editor (Ctrl+A, the arrows, Delete) act on the page just opened.
+    if (!BrowserMode)
+        WorkSpace->setFocus(Qt::OtherFocusReason);
     refreshWindowTitle();
 }
 

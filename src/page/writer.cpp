@@ -3,7 +3,10 @@
 #include "app/debug_view.h"
 #include "app/main_window.h"
 #include "browser/address.h"
+#include "browser/picture_queue.h"
+#include "editor/pasted_references.h"
 #include "page/element_blocks.h"
+#include "page/missing_pictures.h"
 #include "page/page_pictures.h"
 #include "page/page_text.h"
 #include "page/page_writer.h"
@@ -40,6 +43,20 @@ std::optional<QString> writePageFile(const QString &path, const QByteArray &byte
     if (!file.commit())
         return file.errorString();
     return std::nullopt;
+}
+
+// Asks for the relative pictures that show nothing, unless they are asked for already.
+void askForPicturesAgain(const Form1 &window, PictureQueue &queue)
+{
+    for (const PictureRequest &request : relativePicturesNotShown(window)) {
+        bool waiting = false;
+        for (qsizetype row = 0; row < queue.size() && !waiting; ++row)
+            waiting = queue.at(row).reference == request.reference &&
+                      queue.at(row).target == request.target;
+        if (!waiting)
+            queue.append(request.reference, request.target,
+                         window.editedPageAddress(request.reference));
+    }
 }
 
 } // namespace
@@ -134,7 +151,17 @@ bool Form1::savePageTo(const QString &path)
             showStatus(tr("Could not save these pictures beside the page: %1")
                            .arg(failed.join(QStringLiteral(", "))));
     }
+    // Where the page's relative references lead from: its folder, or none for a new page.
+    const auto folderOfPage = [this] {
+        return resolveReference(QStringLiteral("."),
+                                referenceBaseOf(m_pageAddress, m_pageFilePath));
+    };
+    const QString folderBefore = folderOfPage();
     belongToFile(path);
+    // Relative pictures that found nothing where the page was (a new page has no folder) are
+    // looked for again from the page's new folder.
+    if (folderOfPage() != folderBefore)
+        askForPicturesAgain(*this, *m_pictureQueue);
     undoStack().setClean();
     refreshWindowTitle();
     return true;
