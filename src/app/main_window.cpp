@@ -4,6 +4,7 @@
 #include "app/canvas_area.h"
 #include "app/common_dialog.h"
 #include "app/debug_view.h"
+#include "app/help_menu.h"
 #include "app/page_output_commands.h"
 #include "app/tag.h"
 #include "app/zoom.h"
@@ -451,6 +452,7 @@ void Form1::createMenus()
     bookmarks = new BookmarksMenu(*this, menuBar()->addMenu(tr("Bookmarks")));
 
     menuBar()->addAction(mnuDebug);
+    new HelpMenu(*this, menuBar()->addMenu(tr("Help")));
 }
 
 void Form1::Form_Load()
