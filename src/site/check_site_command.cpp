@@ -184,8 +184,8 @@ void CheckSiteCommand::finish(const QString &status)
 void CheckSiteCommand::show(const QList<SiteProblem> &problems, const QString &folder)
 {
     m_dock->setWindowTitle(tr("Site Problems in %1").arg(shownFolder(folder)));
-    // A page of a subfolder opened alone makes that folder the site, and its pages orphans of no
-    // home page: the site may well start above.
+    // A page of a subfolder opened alone makes that folder the site, while the site the page
+    // belongs to may well start above, at the nearest home page.
     m_folderAbove = siteFolderAbove(folder);
     m_offer->setVisible(!m_folderAbove.isEmpty());
     if (!m_folderAbove.isEmpty()) {
