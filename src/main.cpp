@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/render_page_cli.h"
 #include "app/termination_signals.h"
+#include "app/toolkit_messages.h"
 #include "site/site_check_command.h"
 #include "site/export_site_cli.h"
 #include "site/move_page_cli.h"
@@ -31,6 +32,9 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = readCommandLine(arguments, QDir::currentPath());
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
+    if (commandLine.siteCheck || commandLine.siteExport || commandLine.render ||
+        commandLine.pageMove || commandLine.siteSave)
+        silenceToolkitMessages();
     if (commandLine.siteCheck) {
         chooseDisplaylessPlatform();
         const QGuiApplication application(argc, argv);

@@ -297,7 +297,7 @@ void AccessibilityTest::keyFollowsTheLink()
     QTRY_VERIFY(target->hasFocus());
     QTest::keyClick(target, Qt::Key(key));
     QCOMPARE(window->PageTitle, QStringLiteral("B"));
-    QCOMPARE(window->txtAddress->text(), site.filePath("b.qvif"));
+    QCOMPARE(window->txtAddress->text(), QUrl::fromLocalFile(site.filePath("b.qvif")).toString());
 }
 
 void AccessibilityTest::screenReaderPressFollowsTheLink()

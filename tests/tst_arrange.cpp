@@ -42,15 +42,37 @@ void ArrangeTest::arrangements_data()
         << Boxes{{10, 65, 20, 10}, {40, 60, 40, 20}, {25, 55, 10, 30}};
     QTest::newRow("align bottom") << int(Arrangement::AlignBottom) << three << qsizetype(0)
                                   << Boxes{{10, 110, 20, 10}, {40, 100, 40, 20}, {25, 90, 10, 30}};
-    // From 0 to 100 hold 60 pixels of boxes: the three gaps are 40 / 3 each, whatever the order
-    // the boxes were given in.
+    // From 0 to 100 hold 60 pixels of boxes: the three gaps share 40 pixels as whole pixels do,
+    // 13, 14 and 13, whatever the order the boxes were given in.
     QTest::newRow("distribute horizontally")
         << int(Arrangement::DistributeHorizontally)
         << Boxes{{80, 0, 20, 5}, {0, 5, 10, 5}, {30, 10, 20, 5}, {50, 15, 10, 5}} << qsizetype(0)
-        << Boxes{{80, 0, 20, 5},
-                 {0, 5, 10, 5},
-                 {10 + 40.f / 3, 10, 20, 5},
-                 {30 + 80.f / 3, 15, 10, 5}};
+        << Boxes{{80, 0, 20, 5}, {0, 5, 10, 5}, {23, 10, 20, 5}, {57, 15, 10, 5}};
+    // A first box longer than the room: the outermost two stay, the one between overlaps them.
+    QTest::newRow("distribute boxes longer than their span")
+        << int(Arrangement::DistributeHorizontally)
+        << Boxes{{0, 0, 100, 5}, {20, 5, 10, 5}, {50, 10, 10, 5}} << qsizetype(0)
+        << Boxes{{0, 0, 100, 5}, {70, 5, 10, 5}, {50, 10, 10, 5}};
+    QTest::newRow("distribute overlapping boxes")
+        << int(Arrangement::DistributeVertically)
+        << Boxes{{0, 0, 5, 60}, {0, 5, 5, 60}, {0, 40, 5, 60}, {0, 41, 5, 60}} << qsizetype(0)
+        << Boxes{{0, 0, 5, 60}, {0, 14, 5, 60}, {0, 27, 5, 60}, {0, 41, 5, 60}};
+    // Five boxes of 10 from 0 to 99: the four gaps share 49 pixels as 12, 13, 12 and 12.
+    QTest::newRow("distribute into whole pixels")
+        << int(Arrangement::DistributeHorizontally)
+        << Boxes{{0, 0, 10, 5}, {11, 0, 10, 5}, {12, 0, 10, 5}, {13, 0, 10, 5}, {89, 0, 10, 5}}
+        << qsizetype(0)
+        << Boxes{{0, 0, 10, 5}, {22, 0, 10, 5}, {45, 0, 10, 5}, {67, 0, 10, 5}, {89, 0, 10, 5}};
+    // Centred in 10 to 395, a box of 95 stands at 155; boxes of 100 and 16 would stand at 152.5
+    // and 194.5, and are rounded.
+    QTest::newRow("centres on whole pixels")
+        << int(Arrangement::AlignHorizontalCentres)
+        << Boxes{{10, 0, 100, 5}, {300, 0, 95, 5}, {50, 0, 16, 5}} << qsizetype(0)
+        << Boxes{{153, 0, 100, 5}, {155, 0, 95, 5}, {195, 0, 16, 5}};
+    // Places a page already holds at half pixels stay when the arrangement does not move them.
+    QTest::newRow("half pixels kept")
+        << int(Arrangement::AlignLeft) << Boxes{{10.5, 0, 5, 5}, {20, 9, 5, 5}} << qsizetype(0)
+        << Boxes{{10.5, 0, 5, 5}, {10.5, 9, 5, 5}};
     QTest::newRow("distribute vertically")
         << int(Arrangement::DistributeVertically)
         << Boxes{{0, 0, 9, 10}, {5, 12, 9, 10}, {3, 70, 9, 10}} << qsizetype(2)

@@ -1,13 +1,16 @@
 #include "app/main_window.h"
 #include "editor/element_selection.h"
 #include "site/check_site_command.h"
+#include "site/site_panel.h"
 #include "support/http_server.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 
 #include <QDockWidget>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -27,9 +30,16 @@ private slots:
     void escapeCancelsTheCheck();
     void pageWithNoFileHasNoSite();
     void webLinksAreCheckedWhenAsked();
+    void checkNamesItsFolderAndOffersTheSiteAbove();
 
 private:
     QString path(const QString &name) const { return m_site->filePath(name); }
+    // What the status bar says once a check of the folder has found so many problems.
+    QString checked(const QString &count, const QString &folder = QString()) const
+    {
+        return count + " of " +
+               QDir::toNativeSeparators(folder.isEmpty() ? m_site->path() : folder);
+    }
     void write(const QString &name, const TestPage &page)
     {
         QDir().mkpath(QFileInfo(path(name)).absolutePath());
@@ -93,7 +103,7 @@ void CheckSiteWindowTest::problemOpensItsPageAndSelectsItsElement()
     QCOMPARE(list->item(0)->text(),
              QString("about.qvif:Button 2: broken-link: \"gone.qvif\" leads to gone.qvif, which "
                      "does not exist"));
-    QCOMPARE(m_window->statusText(), QString("1 problems in 2 pages"));
+    QCOMPARE(m_window->statusText(), checked("1 problem in 2 pages"));
 
     doubleClick(list->item(0));
     QTRY_COMPARE(m_window->pageFilePath(), path("about.qvif"));
@@ -103,7 +113,7 @@ void CheckSiteWindowTest::problemOpensItsPageAndSelectsItsElement()
     // Mended, the site checks clean.
     write("gone.qvif", TestPage().title("Gone").button(1, "Back", "about.qvif"));
     QTest::keyClick(m_window.get(), Qt::Key_F7);
-    QTRY_COMPARE(m_window->statusText(), QString("0 problems in 3 pages"));
+    QTRY_COMPARE(m_window->statusText(), checked("0 problems in 3 pages"));
     QCOMPARE(list->count(), 0);
 }
 
@@ -158,16 +168,56 @@ void CheckSiteWindowTest::webLinksAreCheckedWhenAsked()
 
     QTest::keyClick(m_window.get(), Qt::Key_F7);
     QTRY_VERIFY(!m_window->checkSite->isRunning());
-    QCOMPARE(m_window->statusText(), QString("0 problems in 2 pages"));
+    QCOMPARE(m_window->statusText(), checked("0 problems in 2 pages"));
     QCOMPARE(server.requests().size(), 0);
 
     m_window->checkSite->webLinksAction()->setChecked(true);
     QTest::keyClick(m_window.get(), Qt::Key_F7);
     QTRY_VERIFY(!m_window->checkSite->isRunning());
-    QCOMPARE(m_window->statusText(), QString("1 problems in 2 pages"));
+    QCOMPARE(m_window->statusText(), checked("1 problem in 2 pages"));
     QCOMPARE(problems()->item(0)->text(), "index.qvif:Label 1: broken-link: \"" +
                                               server.url("/gone.qvif") +
                                               "\": answered 404 Not Found");
+}
+
+void CheckSiteWindowTest::checkNamesItsFolderAndOffersTheSiteAbove()
+{
+    write("index.qvif", TestPage()
+                            .title("Home")
+                            .button(1, "About", "about.qvif")
+                            .button(2, "News", "news/today.qvif"));
+    write(
+        "news/today.qvif",
+        TestPage().title("Today").button(1, "Home", "../index.qvif").button(2, "Old", "old.qvif"));
+    write("news/old.qvif", TestPage().title("Old").button(1, "Today", "today.qvif"));
+    // A page of a subfolder opened alone makes that folder the site, with no home page of its own.
+    m_window->openPageFile(path("news/today.qvif"));
+    QTest::keyClick(m_window.get(), Qt::Key_F7);
+    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    QVERIFY2(
+        m_window->statusText().endsWith(" in 2 pages of " + QDir::toNativeSeparators(path("news"))),
+        qPrintable(m_window->statusText()));
+    QVERIFY(m_window->checkSite->dock()->windowTitle().endsWith(
+        QDir::toNativeSeparators(path("news"))));
+    auto *offer = m_window->findChild<QWidget *>("siteCheckOffer");
+    QVERIFY(offer && offer->isVisible());
+    QVERIFY(m_window->findChild<QLabel *>("lblSiteCheckOffer")
+                ->text()
+                .startsWith(QDir::toNativeSeparators(m_site->path()) + " holds the home page"));
+    QPushButton *checkFromAbove = m_window->checkSite->checkFromAboveButton();
+    QCOMPARE(checkFromAbove->text(), "Check from " + QDir(m_site->path()).dirName());
+
+    // From there the news pages are reached from the home page.
+    QTest::mouseClick(checkFromAbove, Qt::LeftButton);
+    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    QCOMPARE(m_window->statusText(), checked("1 problem in 4 pages"));
+    QCOMPARE(problems()->count(), 1);
+    QVERIFY(problems()->item(0)->text().startsWith("about.qvif:Button 2: broken-link"));
+    QCOMPARE(m_window->sitePanel->currentSite(), m_site->path());
+    // The folder checked now is the site's own: nothing above it is offered.
+    QVERIFY(!offer->isVisible());
+    QVERIFY(siteFolderAbove(m_site->path()).isEmpty());
+    QCOMPARE(siteFolderAbove(path("news/deeper")), m_site->path());
 }
 
 QTEST_MAIN(CheckSiteWindowTest)

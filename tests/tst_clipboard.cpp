@@ -4,6 +4,8 @@
 #include "editor/element_clipboard.h"
 #include "editor/element_state.h"
 #include "support/edit_fixtures.h"
+#include "support/picture_ticks.h"
+#include "support/test_pages.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -31,6 +33,7 @@ private slots:
     void duplicateLeavesTheClipboardAlone();
     void onlyTheProgramsElementsArePasted();
     void copiesGoFromPageToPage();
+    void pasteIntoAnotherFolderKeepsTheReferences();
 
 private:
     PageElement *elementOf(const QString &kind, int slot) const;
@@ -195,13 +198,54 @@ void ClipboardTest::copiesGoFromPageToPage()
 {
     clickElement(window->button(1));
     window->mnuCopy->trigger();
-    dialogs->yesNoAnswers.enqueue(true);
     window->mnuNew->trigger();
     window->mnuPaste->trigger();
     QCOMPARE(window->ButtonCount, 1);
     QCOMPARE(window->button(1)->caption(), QStringLiteral("One"));
     QCOMPARE(window->button(1)->exactLeft(), 30.0f);
     QVERIFY(window->button(1)->isVisible());
+}
+
+void ClipboardTest::pasteIntoAnotherFolderKeepsTheReferences()
+{
+    const QDir site(directory->filePath("site"));
+    QVERIFY(site.mkpath("images") && site.mkpath("news"));
+    QVERIFY(writeBytes(site.filePath("images/logo.png"), pngOfSize({6, 4})));
+    QVERIFY(writeBytes(site.filePath("index.qvif"),
+                       TestPage()
+                           .title("Home")
+                           .picture(1, "images/logo.png", "about/us.qvif")
+                           .button(1, "Web", "https://example.com/page.qvif")
+                           .label(1, "Full path", "/elsewhere/page.qvif")
+                           .bytes()));
+    QVERIFY(writeBytes(site.filePath("news/today.qvif"), TestPage().title("Today").bytes()));
+    window->openPageFile(site.filePath("index.qvif"));
+    window->mnuSelectAll->trigger();
+    window->mnuCopy->trigger();
+
+    window->openPageFile(site.filePath("news/today.qvif"));
+    window->pictureRequests().clear();
+    window->mnuPaste->trigger();
+    QCOMPARE(pictureSourceRow(*window, 1), QStringLiteral("../images/logo.png"));
+    QCOMPARE(window->picture(1)->tag(), QStringLiteral("../about/us.qvif"));
+    // Web addresses and full paths name the same thing from anywhere.
+    QCOMPARE(window->button(1)->tag(), QStringLiteral("https://example.com/page.qvif"));
+    QCOMPARE(window->label(1)->tag(), QStringLiteral("/elsewhere/page.qvif"));
+    // The picture is found from its new page.
+    QVERIFY(tickWhenHeadIsDone(*window));
+    QCOMPARE(window->picture(1)->image().size(), QSize(6, 4));
+
+    // Into a page with no file yet, the picture is named by its full path; pasted back into its
+    // own folder, nothing changes.
+    dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
+    window->mnuNew->trigger();
+    window->mnuPaste->trigger();
+    QCOMPARE(pictureSourceRow(*window, 1), site.filePath("images/logo.png"));
+    QCOMPARE(window->picture(1)->tag(), site.filePath("about/us.qvif"));
+    window->openPageFile(site.filePath("index.qvif"));
+    window->mnuPaste->trigger();
+    QCOMPARE(pictureSourceRow(*window, 2), QStringLiteral("images/logo.png"));
+    QCOMPARE(window->picture(2)->tag(), QStringLiteral("about/us.qvif"));
 }
 
 QTEST_MAIN(ClipboardTest)

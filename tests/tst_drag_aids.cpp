@@ -1,8 +1,10 @@
-// The grid and the guides a drag snaps to, Alt to drag freely, and the place the status bar shows
-// while dragging.
+// The grid and the guides a drag snaps to, Alt to drag freely, the place the status bar shows
+// while dragging, and the whole pixels that placing and snapping give.
 
+#include "app/zoom.h"
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"
+#include "editor/selection_frame.h"
 #include "support/edit_fixtures.h"
 
 #include <QDropEvent>
@@ -23,6 +25,9 @@ private slots:
     void dropSnaps();
     void sizingShowsThePlace();
     void gridSizeIsAskedAndKept();
+    void placingGivesWholePixels_data();
+    void placingGivesWholePixels();
+    void editorMarksStayInTheEditor();
 
 private:
     std::unique_ptr<QTemporaryDir> directory;
@@ -143,6 +148,71 @@ void DragAidsTest::gridSizeIsAskedAndKept()
     QCoreApplication::sendEvent(window->canvas(), &drop);
     QCOMPARE(window->label(1)->exactLeft(), 24.f);
     QCOMPARE(window->label(1)->exactTop(), 204.f);
+}
+
+void DragAidsTest::placingGivesWholePixels_data()
+{
+    QTest::addColumn<QString>("aid");
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QPoint>("pressed");
+    QTest::addColumn<QPointF>("placed");
+    // A new button is 81 x 33: centred on (70, 60) it would stand at 29.5, 43.5.
+    QTest::newRow("no aid") << QString() << false << 100 << QPoint(70, 60) << QPointF(30, 44);
+    QTest::newRow("to the grid") << "mnuSnapToGrid" << false << 100 << QPoint(70, 60)
+                                 << QPointF(32, 40);
+    QTest::newRow("alt leaves the grid")
+        << "mnuSnapToGrid" << true << 100 << QPoint(70, 60) << QPointF(30, 44);
+    // Within 4 pixels of the buttons' left edges at 20.
+    QTest::newRow("to the elements")
+        << "mnuSnapToElements" << false << 100 << QPoint(62, 200) << QPointF(20, 184);
+    // At 150 % the press at (101, 101) is at 67.33 on the page.
+    QTest::newRow("zoomed") << QString() << false << 150 << QPoint(101, 101) << QPointF(27, 51);
+}
+
+void DragAidsTest::placingGivesWholePixels()
+{
+    QFETCH(QString, aid);
+    QFETCH(bool, alt);
+    QFETCH(int, percent);
+    QFETCH(QPoint, pressed);
+    QFETCH(QPointF, placed);
+    if (!aid.isEmpty())
+        window->findChild<QAction *>(aid)->trigger();
+    window->zoom->setPercent(percent);
+    window->mnuInsertButton->trigger();
+    QTest::mouseClick(window->canvas(), Qt::LeftButton, alt ? Qt::AltModifier : Qt::NoModifier,
+                      pressed);
+    ElementButton *button = window->button(3);
+    QVERIFY(button->isVisible());
+    QCOMPARE(QPointF(button->exactLeft(), button->exactTop()), placed);
+}
+
+void DragAidsTest::editorMarksStayInTheEditor()
+{
+    const auto dotShown = [this] {
+        // A crossing of the grid on the page's white, away from every element.
+        const QImage canvas = window->canvas()->grab().toImage();
+        return canvas.pixelColor(QPoint(8, 8)) != canvas.pixelColor(QPoint(9, 9));
+    };
+    window->findChild<QAction *>(QStringLiteral("mnuShowGrid"))->trigger();
+    clickElement(window->button(1), QPoint(3, 3));
+    QTest::mouseClick(window->button(2), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
+    QTRY_VERIFY(dotShown());
+    QVERIFY(window->selectionFrame()->isVisible());
+    QVERIFY(window->groupFrames()->isVisible());
+
+    // Browser mode keeps the page, and shows it as its readers see it.
+    window->mnuInternet->trigger();
+    QVERIFY(window->BrowserMode);
+    QVERIFY(window->button(1)->isVisible());
+    QTRY_VERIFY(!dotShown());
+    QVERIFY(!window->selectionFrame()->isVisible());
+    QVERIFY(!window->groupFrames()->isVisible());
+
+    window->mnuEditPage->trigger();
+    QVERIFY(!window->BrowserMode);
+    QTRY_VERIFY(dotShown());
 }
 
 QTEST_MAIN(DragAidsTest)

@@ -1,6 +1,7 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
 #include "support/browsing_fixture.h"
+#include "support/page_fixtures.h"
 #include "support/picture_ticks.h"
 #include "support/test_pages.h"
 
@@ -89,12 +90,21 @@ void EditThisPageTest::editKeepsThePage()
     QVERIFY(tickWhenHeadIsDone(*window()));
     QCOMPARE(window()->picture(1)->image().size(), QSize(6, 6));
 
+    // A page of this computer is saved into its file at once; one from the web has no file of its
+    // own, and Save asks where, offering its name in the documents folder.
+    fixture.dialogs->saveAnswers.enqueue(std::nullopt);
     window()->mnuSave->trigger();
-    const QString expected =
-        how == "web"
-            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/page.qvif"
-            : file;
-    QCOMPARE(fixture.dialogs->lastSuggestedSave, expected);
+    if (how == "web") {
+        QCOMPARE(fixture.dialogs->saveCount, 1);
+        QCOMPARE(fixture.dialogs->lastSuggestedSave,
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                     "/page.qvif");
+    } else {
+        QCOMPARE(fixture.dialogs->saveCount, 0);
+        QVERIFY(readBytes(file).contains("1bcap=Kept"));
+        window()->mnuSaveAs->trigger();
+        QCOMPARE(fixture.dialogs->lastSuggestedSave, file);
+    }
 }
 
 void EditThisPageTest::ctrlEEditsFromTheAddressBox()
@@ -180,8 +190,8 @@ void EditThisPageTest::pageFromDiskIsSavedBackIntoItsFile()
     fixture.goTo(file);
     window()->mnuEditPage->trigger();
     window()->PageTitle = QStringLiteral("After");
-    fixture.dialogs->saveAnswers.enqueue(file);
     window()->mnuSave->trigger();
+    QCOMPARE(fixture.dialogs->saveCount, 0);
     QVERIFY(fixture.dialogs->errors.isEmpty());
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));

@@ -365,16 +365,17 @@ void EditorTest::kindsCountSeparately()
 
 void EditorTest::placementCentresWithoutClamping()
 {
+    // Centred on the press, -20.5 and -6.5, on whole pixels, a half going right and down.
     placeWith(window->cmdAddButton, QPoint(20, 10));
     const ElementButton *button = window->button(1);
-    QCOMPARE(button->exactLeft(), -20.5f);
-    QCOMPARE(button->exactTop(), -6.5f);
+    QCOMPARE(button->exactLeft(), -20.0f);
+    QCOMPARE(button->exactTop(), -6.0f);
     QCOMPARE(button->exactWidth(), 81.0f);
     QCOMPARE(button->exactHeight(), 33.0f);
 
     placeWith(window->cmdAddLabel, QPoint(40, 30));
-    QCOMPARE(window->label(1)->exactLeft(), 5.5f);
-    QCOMPARE(window->label(1)->exactTop(), 23.5f);
+    QCOMPARE(window->label(1)->exactLeft(), 6.0f);
+    QCOMPARE(window->label(1)->exactTop(), 24.0f);
 }
 
 void EditorTest::placingPicturesAddsSourceRows()
@@ -385,7 +386,7 @@ void EditorTest::placingPicturesAddsSourceRows()
     press(window->canvas(), Qt::LeftButton, QPoint(100, 100));
     QCOMPARE(window->PictureCount, 1);
     QVERIFY(window->picture(1)->isVisible());
-    QCOMPARE(window->picture(1)->exactLeft(), 75.5f);
+    QCOMPARE(window->picture(1)->exactLeft(), 76.0f);
     QCOMPARE(window->lstPictureUrls->count(), 101);
     // A new picture starts without a source, whatever its slot held.
     QCOMPARE(window->lstPictureUrls->item(1)->text(), QString());

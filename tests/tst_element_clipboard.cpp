@@ -1,4 +1,5 @@
 #include "editor/element_clipboard.h"
+#include "editor/pasted_references.h"
 
 #include <QMimeData>
 #include <QtTest>
@@ -21,6 +22,10 @@ private slots:
     void valuesNoElementTakesGiveNothing();
     void dataCarriesBothForms();
     void onlyThePrivateFormIsPasted();
+    void dataNamesThePageCopiedFrom();
+    void referencesLeadFromThePagePastedInto_data();
+    void referencesLeadFromThePagePastedInto();
+    void pastedElementKeepsItsPictureAndLink();
 };
 
 namespace {
@@ -170,6 +175,123 @@ void ElementClipboardTest::onlyThePrivateFormIsPasted()
     const std::optional<ElementBlock> pasted = elementFromClipboard(data.get());
     QVERIFY(pasted);
     QCOMPARE(std::get<LabelBlock>(*pasted).caption, QStringLiteral("Welcome, all"));
+}
+
+void ElementClipboardTest::dataNamesThePageCopiedFrom()
+{
+    const std::unique_ptr<QMimeData> data(
+        clipboardData(someButton(), QStringLiteral("/site/påge.qvif")));
+    QCOMPARE(clipboardOrigin(data.get()), QStringLiteral("/site/påge.qvif"));
+    // Copied from a page with nothing to lead from, or by another program: not known.
+    const std::unique_ptr<QMimeData> unknown(clipboardData(someButton()));
+    QVERIFY(!unknown->hasFormat(ElementOriginMimeType));
+    QVERIFY(clipboardOrigin(unknown.get()).isEmpty());
+    QVERIFY(clipboardOrigin(nullptr).isEmpty());
+}
+
+void ElementClipboardTest::referencesLeadFromThePagePastedInto_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("expected");
+    const QString web = QStringLiteral("http://127.0.0.1:8080/site/index.qvif");
+    QTest::newRow("picture into a subfolder") << "images/logo.png"
+                                              << "/site/index.qvif"
+                                              << "/site/about/us.qvif"
+                                              << "../images/logo.png";
+    QTest::newRow("link into the folder above") << "us.qvif"
+                                                << "/site/about/team.qvif"
+                                                << "/site/index.qvif"
+                                                << "about/us.qvif";
+    QTest::newRow("link with .. into a sibling folder") << "../index.qvif"
+                                                        << "/site/about/us.qvif"
+                                                        << "/site/news/today.qvif"
+                                                        << "../index.qvif";
+    QTest::newRow("into another tree") << "images/logo.png"
+                                       << "/site/index.qvif"
+                                       << "/other/deep/page.qvif"
+                                       << "../../site/images/logo.png";
+    QTest::newRow("same folder, kept as written") << "./images/../logo.png"
+                                                  << "/site/a.qvif"
+                                                  << "/site/b.qvif"
+                                                  << "./images/../logo.png";
+    QTest::newRow("from a file:// page") << "logo.png"
+                                         << "file:///site/a/index.qvif"
+                                         << "/site/b.qvif"
+                                         << "a/logo.png";
+    QTest::newRow("full path stays") << "/pictures/logo.png"
+                                     << "/site/index.qvif"
+                                     << "/other/page.qvif"
+                                     << "/pictures/logo.png";
+    QTest::newRow("web address stays") << "https://example.com/logo.png"
+                                       << "/site/index.qvif"
+                                       << "/other/page.qvif"
+                                       << "https://example.com/logo.png";
+    QTest::newRow("file address stays") << "file:///pictures/logo.png"
+                                        << "/site/index.qvif"
+                                        << "/other/page.qvif"
+                                        << "file:///pictures/logo.png";
+    QTest::newRow("other scheme stays") << "mailto:me@example.com"
+                                        << "/site/index.qvif"
+                                        << "/other/page.qvif"
+                                        << "mailto:me@example.com";
+    QTest::newRow("empty stays") << ""
+                                 << "/site/index.qvif"
+                                 << "/other/page.qvif"
+                                 << "";
+    QTest::newRow("copied from a page without a file") << "images/logo.png"
+                                                       << ""
+                                                       << "/site/index.qvif"
+                                                       << "images/logo.png";
+    QTest::newRow("pasted into a page without a file") << "images/logo.png"
+                                                       << "/site/index.qvif"
+                                                       << ""
+                                                       << "/site/images/logo.png";
+    QTest::newRow("from a file into a web page")
+        << "images/logo.png"
+        << "/site/index.qvif" << web << "/site/images/logo.png";
+    QTest::newRow("from the web into a file") << "images/logo.png" << web << "/home/page.qvif"
+                                              << "http://127.0.0.1:8080/site/images/logo.png";
+    QTest::newRow("from the web into a page without a file")
+        << "about/us.qvif" << web << ""
+        << "http://127.0.0.1:8080/site/about/us.qvif";
+    QTest::newRow("between two pages of one server")
+        << "images/logo.png?size=2#top" << web << "http://127.0.0.1:8080/site/about/us.qvif"
+        << "../images/logo.png?size=2#top";
+    QTest::newRow("between two servers")
+        << "images/logo.png" << web << "http://127.0.0.1:9090/site/about/us.qvif"
+        << "http://127.0.0.1:8080/site/images/logo.png";
+}
+
+void ElementClipboardTest::referencesLeadFromThePagePastedInto()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, expected);
+    QCOMPARE(rebasedReference(reference, from, to), expected);
+}
+
+void ElementClipboardTest::pastedElementKeepsItsPictureAndLink()
+{
+    const ElementBlock pasted = withRebasedReferences(
+        somePicture(), QStringLiteral("/site/index.qvif"), QStringLiteral("/site/news/a.qvif"));
+    const auto &picture = std::get<PictureBlock>(pasted);
+    QCOMPARE(picture.source, QStringLiteral("../pics/logo.png"));
+    QCOMPARE(picture.link, QStringLiteral("../home.qvif"));
+    QCOMPARE(picture.left, somePicture().left);
+    const ElementBlock label = withRebasedReferences(
+        someLabel(), QStringLiteral("/site/news/a.qvif"), QStringLiteral("/site/index.qvif"));
+    QCOMPARE(std::get<LabelBlock>(label).link, QStringLiteral("news/about.qvif"));
+    QCOMPARE(std::get<LabelBlock>(label).caption, someLabel().caption);
+    // The page's own file or its web address is what its references lead from.
+    QCOMPARE(referenceBaseOf("/site/a.qvif", "/site/a.qvif"), QStringLiteral("/site/a.qvif"));
+    QCOMPARE(referenceBaseOf("http://127.0.0.1/a.qvif", "/home/me/Documents/a.qvif"),
+             QStringLiteral("http://127.0.0.1/a.qvif"));
+    QCOMPARE(referenceBaseOf("file:///site/a.qvif", "/site/a.qvif"),
+             QStringLiteral("/site/a.qvif"));
+    QVERIFY(referenceBaseOf("", "").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ElementClipboardTest)

@@ -180,7 +180,6 @@ void FileChangesTest::ownSaveIsNoChange()
     openPage();
     QSignalSpy changed(window->findChild<FileWatch *>(), &FileWatch::changed);
     window->PageTitle = QStringLiteral("Mine");
-    dialogs->saveAnswers.enqueue(path("page.qvif"));
     QVERIFY(window->savePage());
     QVERIFY(readBytes(path("page.qvif")).contains("Title=Mine"));
     QVERIFY(dialogs->questions.isEmpty());
@@ -218,9 +217,10 @@ void FileChangesTest::saveAsksBeforeOverwritingAChange()
     // With changes of its own the page is not offered to be reloaded.
     QVERIFY(window->fileChangedBar->isHidden());
 
+    // Save writes the page's own file at once, but not over another program's change unasked.
     dialogs->overwriteAnswers.enqueue(overwrite);
-    dialogs->saveAnswers.enqueue(path("page.qvif"));
     QCOMPARE(window->savePage(), overwrite);
+    QCOMPARE(dialogs->saveCount, 0);
     QCOMPARE(dialogs->questions,
              QStringList({"page.qvif was changed by another program. Overwrite it?"}));
     if (overwrite) {
@@ -235,7 +235,7 @@ void FileChangesTest::saveAsksBeforeOverwritingAChange()
     // Saved elsewhere, nothing is asked: that file was not changed by anyone.
     dialogs->questions.clear();
     dialogs->saveAnswers.enqueue(path("other.qvif"));
-    QVERIFY(window->savePage());
+    QVERIFY(window->savePageAs());
     QVERIFY(dialogs->questions.isEmpty());
 }
 

@@ -242,7 +242,7 @@ void MultipleSelectionTest::raggedLabelsAlignedAndDistributedThenUndone()
 
     const QString saved = directory->filePath(QStringLiteral("arranged.qvif"));
     dialogs->saveAnswers.enqueue(saved);
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     const PageReading reading = readPage(readBytes(saved));
     QVERIFY(reading.complete);
     // One left edge, the leftmost label's; equal gaps from the top one to the bottom one, which

@@ -291,7 +291,8 @@ void NavigationTest::failedNavigationShowsTheOldPageAndTellsWhy()
     QCOMPARE(window->PageTitle, QStringLiteral("Home"));
     QVERIFY(window->button(1)->isVisible());
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Home button"));
-    QCOMPARE(address()->text(), server->url("/x/index.qvif"));
+    // The address box names the page shown; the status bar names the one that failed.
+    QCOMPARE(address()->text(), server->url("/index.qvif"));
     QCOMPARE(status(),
              QStringLiteral("Could not load %1: %2").arg(server->url("/x/index.qvif"), reason));
     QVERIFY(!window->findChild<QFrame *>("picLoading")->isVisible());
@@ -489,10 +490,11 @@ void NavigationTest::typedLocalPageAndItsRelativeLinks()
     const QString start = site->filePath("pages/start.qvif");
     goTo(start);
     QCOMPARE(window->PageTitle, QStringLiteral("Start"));
-    QCOMPARE(address()->text(), start);
+    // A page of this computer is named by its file:// address, however it was reached.
+    QCOMPARE(address()->text(), QUrl::fromLocalFile(start).toString());
     QTest::mouseClick(window->button(1), Qt::LeftButton);
     QCOMPARE(window->PageTitle, QStringLiteral("Next"));
-    QCOMPARE(address()->text(), site->filePath("pages/next.qvif"));
+    QCOMPARE(address()->text(), QUrl::fromLocalFile(site->filePath("pages/next.qvif")).toString());
     QVERIFY(server->requests().isEmpty());
 }
 

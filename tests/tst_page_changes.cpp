@@ -20,9 +20,6 @@
 
 namespace {
 
-const QString NewQuestion = QStringLiteral(
-    "This workspace has been changed, are you sure you want to start a new workspace?");
-
 QByteArray pageWithTitle(const QString &title, quint32 colour)
 {
     PageDescription page;
@@ -132,8 +129,9 @@ void PageChangesTest::newAsksOnceWhenWorkWouldBeLost_data()
     QTest::newRow("pictures only") << "pictures" << saveQuestion;
     QTest::newRow("title only") << "title" << saveQuestion;
     QTest::newRow("a delete") << "delete" << QStringLiteral("Save changes to editable.qvif?");
-    QTest::newRow("nothing changed after a save") << "saved" << NewQuestion;
-    QTest::newRow("a browsed page") << "browsed" << NewQuestion;
+    // Nothing can be lost: the page is as its file or its server holds it.
+    QTest::newRow("nothing changed after a save") << "saved" << QString();
+    QTest::newRow("a browsed page") << "browsed" << QString();
 }
 
 void PageChangesTest::newAsksOnceWhenWorkWouldBeLost()
@@ -160,22 +158,20 @@ void PageChangesTest::newAsksOnceWhenWorkWouldBeLost()
         QVERIFY(window()->button(1)->isHidden());
     } else if (work == "saved") {
         placeAt(window()->mnuInsertLabel, {300, 200});
-        dialogs()->saveAnswers.enqueue(file("editable.qvif"));
         window()->mnuSave->trigger();
     }
     QCOMPARE(window()->hasUnsavedChanges(), question.startsWith("Save changes to"));
     dialogs()->questions.clear();
 
-    // Cancel (or No) keeps everything.
+    // Cancel keeps everything.
     const QStringList before = pageState(*window());
     window()->mnuNew->trigger();
     QCOMPARE(dialogs()->questions, question.isEmpty() ? QStringList() : QStringList{question});
     if (!question.isEmpty()) {
         QCOMPARE(pageState(*window()), before);
         dialogs()->questions.clear();
-        // Discard (or Yes) starts the new page, after one question.
+        // Discard starts the new page, after one question.
         dialogs()->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
-        dialogs()->yesNoAnswers.enqueue(true);
         window()->mnuNew->trigger();
         QCOMPARE(dialogs()->questions, QStringList{question});
     }
@@ -231,7 +227,6 @@ void PageChangesTest::panelsFollowThePageChange()
         title = "After";
         colour = 255;
     } else if (change == "new") {
-        dialogs()->yesNoAnswers.enqueue(true);
         window()->mnuNew->trigger();
     } else if (change == "browse") {
         window()->mnuInternet->trigger();
@@ -342,7 +337,7 @@ void PageChangesTest::savingOverFiles()
     dialogs()->questions.clear();
     dialogs()->yesNoAnswers.enqueue(answer);
     dialogs()->saveAnswers.enqueue(file(chosen));
-    window()->mnuSave->trigger();
+    window()->mnuSaveAs->trigger();
     QCOMPARE(dialogs()->questions.size(), asked ? 1 : 0);
     if (asked)
         QCOMPARE(dialogs()->questions.first(),

@@ -9,8 +9,10 @@
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -24,9 +26,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-const QString NewQuestion = QStringLiteral(
-    "This workspace has been changed, are you sure you want to start a new workspace?");
 
 QStringList linesOf(const QByteArray &bytes)
 {
@@ -54,22 +53,26 @@ private slots:
     void savedPageLoadsBackTheSame();
     void counterAtOneHundredSavesSlotsUpToOneHundred();
     void textsAreWrittenAsUtf8WithoutByteOrderMark();
-    void cancelledSaveWritesNothing();
+    void cancelledSaveAsWritesNothing();
+    void saveWritesTheOwnFileAtOnce();
+    void saveOfAPageWithoutAFileAsksWhere();
     void saveFailureIsReported_data();
     void saveFailureIsReported();
     void interruptedWriteKeepsTheOldFile();
     void debugViewShowsTheLastSave_data();
     void debugViewShowsTheLastSave();
 
-    void newAnsweredNoChangesNothing();
-    void newAnsweredYesClearsTheWorkspace();
-    void newOnAPageOfPicturesOnlyAsksNothing();
+    void newOnAnUnchangedPageAsksNothing_data();
+    void newOnAnUnchangedPageAsksNothing();
+    void newWithUnsavedChangesAsksToSaveThem();
     void openInBrowserMode_data();
     void openInBrowserMode();
     void cancelledOpenKeepsThePage();
     void pageFileGivenAtStartOpensWithoutADialog();
     void handMadePageWithLineFeedsOpensAndShows();
     void dialogsStartWhereTheUserWorks();
+    void openGivesTheCanvasTheKeyboard();
+    void newPagesRelativePicturesShowOnceSaved();
     void fileThatGivesNoPageIsTold_data();
     void fileThatGivesNoPageIsTold();
     void fileNotReadWholeIsReplacedOnlyWhenAllowed_data();
@@ -126,10 +129,11 @@ void PageFilesTest::place(QPushButton *tool, QPoint at)
     QTest::mouseRelease(window->canvas(), Qt::LeftButton, {}, at);
 }
 
+// Saves through the Save dialog, with the file given chosen.
 QByteArray PageFilesTest::save(const QString &file)
 {
     dialogs->saveAnswers.enqueue(file);
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     return readBytes(file);
 }
 
@@ -249,17 +253,58 @@ void PageFilesTest::textsAreWrittenAsUtf8WithoutByteOrderMark()
     QCOMPARE(window->label(1)->caption(), QStringLiteral("日本"));
 }
 
-void PageFilesTest::cancelledSaveWritesNothing()
+void PageFilesTest::cancelledSaveAsWritesNothing()
 {
     QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\r\n").toUtf8()));
     open(path("example.qvif"));
     const QStringList before = pageState(*window);
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     QCOMPARE(dialogs->saveCount, 1);
     QCOMPARE(QDir(directory.path()).entryList(QDir::Files), QStringList{"example.qvif"});
     QVERIFY(debugText().startsWith("ButtonNum=1\nLabelNum=1\n"));
     QVERIFY(dialogs->errors.isEmpty());
     QCOMPARE(pageState(*window), before);
+}
+
+void PageFilesTest::saveWritesTheOwnFileAtOnce()
+{
+    const QString page = path("page.qvif");
+    QVERIFY(writeBytes(page, ExamplePageLines.join("\r\n").toUtf8()));
+    open(page);
+    window->PageTitle = QStringLiteral("Changed");
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs->saveCount, 0);
+    QVERIFY(dialogs->questions.isEmpty());
+    QVERIFY(readBytes(page).contains("\r\nTitle=Changed\r\n"));
+    QVERIFY(dialogs->errors.isEmpty());
+
+    // Save As asks where, starting at the page's file, and the page then lives in the new one.
+    dialogs->saveAnswers.enqueue(path("copy.qvif"));
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(dialogs->saveCount, 1);
+    QCOMPARE(dialogs->lastSuggestedSave, page);
+    QCOMPARE(window->pageFilePath(), path("copy.qvif"));
+    window->PageTitle = QStringLiteral("Copied");
+    window->mnuSave->trigger();
+    QCOMPARE(dialogs->saveCount, 1);
+    QVERIFY(readBytes(path("copy.qvif")).contains("\r\nTitle=Copied\r\n"));
+    QVERIFY(readBytes(page).contains("\r\nTitle=Changed\r\n"));
+}
+
+void PageFilesTest::saveOfAPageWithoutAFileAsksWhere()
+{
+    // A new page has no file: Ctrl+S asks where, and afterwards saves there at once.
+    window->mnuWorkspace->trigger();
+    window->PageTitle = QStringLiteral("First");
+    dialogs->saveAnswers.enqueue(path("new.qvif"));
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs->saveCount, 1);
+    QVERIFY(readBytes(path("new.qvif")).contains("\r\nTitle=First\r\n"));
+    window->PageTitle = QStringLiteral("Second");
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs->saveCount, 1);
+    QVERIFY(readBytes(path("new.qvif")).contains("\r\nTitle=Second\r\n"));
+    QCOMPARE(window->mnuSaveAs->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
 }
 
 void PageFilesTest::saveFailureIsReported_data()
@@ -350,33 +395,31 @@ void PageFilesTest::debugViewShowsTheLastSave()
     QCOMPARE(window->RTB->toPlainText(), shown);
 }
 
-void PageFilesTest::newAnsweredNoChangesNothing()
+void PageFilesTest::newOnAnUnchangedPageAsksNothing_data()
 {
-    QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\r\n").toUtf8()));
-    open(path("example.qvif"));
-    window->mnuInternet->trigger();
-    QVERIFY(window->BrowserMode);
-    const QStringList before = pageState(*window);
-
-    dialogs->yesNoAnswers.enqueue(false);
-    window->mnuNew->trigger();
-    QCOMPARE(dialogs->questions, QStringList{NewQuestion});
-    QCOMPARE(pageState(*window), before);
-    QVERIFY(window->BrowserMode);
-    QVERIFY(window->pctInternet->isVisible());
-    QVERIFY(!window->Picture1->isVisible());
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("browsing");
+    QTest::newRow("buttons and labels, in the editor")
+        << QByteArray("ButtonNum=99\nLabelNum=0\n") << false;
+    QTest::newRow("buttons and labels, in browser mode")
+        << QByteArray("ButtonNum=99\nLabelNum=0\n") << true;
+    QTest::newRow("pictures only")
+        << QByteArray("ButtonNum=-1\nLabelNum=-1\nPictureNum=1\n") << false;
 }
 
-void PageFilesTest::newAnsweredYesClearsTheWorkspace()
+void PageFilesTest::newOnAnUnchangedPageAsksNothing()
 {
-    QVERIFY(writeBytes(path("full.qvif"), "ButtonNum=99\nLabelNum=0\n"));
-    open(path("full.qvif"));
-    window->mnuInternet->trigger();
-    QVERIFY(window->button(100)->isVisible());
+    QFETCH(QByteArray, page);
+    QFETCH(bool, browsing);
+    QVERIFY(writeBytes(path("page.qvif"), page));
+    open(path("page.qvif"));
+    if (browsing)
+        window->mnuInternet->trigger();
+    QVERIFY(window->button(1)->isVisible() || window->picture(1)->isVisible());
 
-    dialogs->yesNoAnswers.enqueue(true);
-    window->mnuNew->trigger();
-    QCOMPARE(dialogs->questions, QStringList{NewQuestion});
+    // Nothing can be lost: the page is as its file holds it.
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(dialogs->questions.isEmpty());
     QCOMPARE(window->ButtonCount, qint16(0));
     QCOMPARE(window->LabelCount, qint16(0));
     QCOMPARE(window->PictureCount, qint16(0));
@@ -385,7 +428,9 @@ void PageFilesTest::newAnsweredYesClearsTheWorkspace()
     for (int i = 0; i <= 100; ++i) {
         QVERIFY(window->button(i)->isHidden());
         QVERIFY(window->label(i)->isHidden());
+        QVERIFY(window->picture(i)->isHidden());
     }
+    QVERIFY(window->pageFilePath().isEmpty());
     QCOMPARE(window->button(1)->dragMode(), DragMode::Automatic);
     // New in browser mode enters editor mode in full, as Open does.
     QVERIFY(!window->BrowserMode);
@@ -396,24 +441,25 @@ void PageFilesTest::newAnsweredYesClearsTheWorkspace()
     QVERIFY(!window->pctInternet->isVisible());
 }
 
-void PageFilesTest::newOnAPageOfPicturesOnlyAsksNothing()
+void PageFilesTest::newWithUnsavedChangesAsksToSaveThem()
 {
-    QVERIFY(writeBytes(path("pictures.qvif"), "ButtonNum=-1\nLabelNum=-1\nPictureNum=1\n"));
-    open(path("pictures.qvif"));
-    QCOMPARE(window->PictureCount, qint16(2));
-    QVERIFY(window->picture(1)->isVisible());
+    QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\r\n").toUtf8()));
+    open(path("example.qvif"));
+    place(window->cmdAddButton, QPoint(200, 200));
+    const QStringList before = pageState(*window);
 
+    // Cancel keeps the page as it is.
     window->mnuNew->trigger();
-    QVERIFY(dialogs->questions.isEmpty());
-    QVERIFY(window->picture(1)->isHidden());
-    QVERIFY(window->picture(2)->isHidden());
-    QCOMPARE(window->PictureCount, qint16(0));
+    QCOMPARE(dialogs->questions, QStringList{"Save changes to example.qvif?"});
+    QCOMPARE(pageState(*window), before);
 
-    // Right after opening a page with any count of 0 or more, New asks.
-    open(path("absent.qvif"));
-    dialogs->yesNoAnswers.enqueue(false);
+    // Save writes the page to its own file at once, as Ctrl+S does, and New goes on.
+    dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Save);
     window->mnuNew->trigger();
-    QCOMPARE(dialogs->questions, QStringList{NewQuestion});
+    QCOMPARE(dialogs->saveCount, 0);
+    QVERIFY(readBytes(path("example.qvif")).contains("bcap=Button "));
+    QVERIFY(window->button(1)->isHidden());
+    QVERIFY(window->pageFilePath().isEmpty());
 }
 
 void PageFilesTest::openInBrowserMode_data()
@@ -517,7 +563,7 @@ void PageFilesTest::dialogsStartWhereTheUserWorks()
 
     QVERIFY(QDir(directory.path()).mkpath("site/pages"));
     save(path("site/pages/home.qvif"));
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     QCOMPARE(dialogs->lastSuggestedSave, path("site/pages/home.qvif"));
     window->mnuOpen->trigger();
     QCOMPARE(dialogs->lastOpenFolder, path("site/pages"));
@@ -525,14 +571,61 @@ void PageFilesTest::dialogsStartWhereTheUserWorks()
     // A new page has no file yet; Open still starts where the user last worked.
     QVERIFY(writeBytes(path("site/other.qvif"), "Title=Other\r\n"));
     open(path("site/other.qvif"));
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     QCOMPARE(dialogs->lastSuggestedSave, path("site/other.qvif"));
-    dialogs->yesNoAnswers.enqueue(true);
     window->mnuNew->trigger();
     window->mnuSave->trigger();
     QCOMPARE(dialogs->lastSuggestedSave, documents + "/Untitled.qvif");
     window->mnuOpen->trigger();
     QCOMPARE(dialogs->lastOpenFolder, path("site"));
+}
+
+void PageFilesTest::openGivesTheCanvasTheKeyboard()
+{
+    QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\r\n").toUtf8()));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // Browser mode starts with the keyboard in the address box.
+    QVERIFY(window->txtAddress->hasFocus());
+    open(path("example.qvif"));
+    QTRY_VERIFY(window->canvas()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(window->selectedElements().size(), 3);
+}
+
+void PageFilesTest::newPagesRelativePicturesShowOnceSaved()
+{
+    QVERIFY(QDir(directory.path()).mkpath("site/pictures"));
+    QImage sky(24, 16, QImage::Format_RGB32);
+    sky.fill(Qt::blue);
+    QVERIFY(sky.save(path("site/pictures/sky.png")));
+    QVERIFY(sky.scaled(5, 5).save(path("site/pictures/sun.png")));
+    window->mnuNew->trigger();
+    window->selectCanvas();
+    window->txtBackPic->setText(QStringLiteral("pictures/sky.png"));
+    window->cmdApply->click();
+    window->mnuInsertPicture->trigger();
+    QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 200));
+    window->Picturee_Click(1);
+    window->txtPicPicture->setText(QStringLiteral("pictures/sun.png"));
+    window->cmdApply->click();
+    // A page with no folder finds nothing by a relative reference.
+    while (!window->pictureRequests().isEmpty())
+        QVERIFY(tickWhenHeadIsDone(*window));
+    QVERIFY(window->canvas()->picture().isNull());
+    QVERIFY(window->picture(1)->image().isNull());
+
+    // Saved into the site, the page finds its pictures there, with no second Apply.
+    save(path("site/page.qvif"));
+    QCOMPARE(window->pictureRequests().size(), 2);
+    while (!window->pictureRequests().isEmpty())
+        QVERIFY(tickWhenHeadIsDone(*window));
+    QCOMPARE(window->canvas()->picture().size(), QSize(24, 16));
+    QCOMPARE(window->picture(1)->image().size(), QSize(5, 5));
+    QVERIFY(!window->hasUnsavedChanges());
+    // Saved again in the same folder, nothing is asked for again.
+    save(path("site/again.qvif"));
+    QVERIFY(window->pictureRequests().isEmpty());
 }
 
 void PageFilesTest::fileThatGivesNoPageIsTold_data()
@@ -586,22 +679,25 @@ void PageFilesTest::fileNotReadWholeIsReplacedOnlyWhenAllowed()
     open(kept);
     QCOMPARE(window->statusText(), message);
 
-    // What could not be read is replaced only when the user says so.
-    dialogs->saveAnswers.enqueue(kept);
+    // What could not be read is replaced only when the user says so, Save As or not.
     dialogs->overwriteAnswers.enqueue(false);
     window->mnuSave->trigger();
     QVERIFY(dialogs->questions.last().startsWith("kept.qvif was not read whole as a page"));
     QCOMPARE(readBytes(kept), bytes);
-
     dialogs->saveAnswers.enqueue(kept);
+    dialogs->overwriteAnswers.enqueue(false);
+    window->mnuSaveAs->trigger();
+    QCOMPARE(dialogs->questions.size(), 2);
+    QCOMPARE(readBytes(kept), bytes);
+
     dialogs->overwriteAnswers.enqueue(true);
     window->mnuSave->trigger();
     QVERIFY(readBytes(kept) != bytes);
     // Once saved, the file is the page and is saved without a question.
     const qsizetype asked = dialogs->questions.size();
-    dialogs->saveAnswers.enqueue(kept);
     window->mnuSave->trigger();
     QCOMPARE(dialogs->questions.size(), asked);
+    QCOMPARE(dialogs->saveCount, 1);
 }
 
 void PageFilesTest::openAcceptsOnlyRegularFiles_data()
@@ -668,7 +764,6 @@ void PageFilesTest::newPageHoldsNothingOfThePageBefore()
             QVERIFY(tickWhenHeadIsDone(*window));
         QVERIFY(!window->picture(1)->image().isNull());
     }
-    dialogs->yesNoAnswers.enqueue(true);
     window->mnuNew->trigger();
     place(window->cmdAddButton, {60, 50});
     place(window->cmdAddLabel, {120, 120});
@@ -678,14 +773,15 @@ void PageFilesTest::newPageHoldsNothingOfThePageBefore()
     QVERIFY(window->canvas()->picture().isNull());
 
     const QByteArray bytes = save(path("new.qvif"));
-    // Exactly the button and the label placed, on a black page, with free slots 2 after them.
+    // Exactly the button and the label placed, on whole pixels, on a black page, with free slots
+    // 2 after them.
     const QStringList lines = linesOf(bytes);
     QCOMPARE(lines.mid(0, 12),
              QStringList({"ButtonNum=1", "LabelNum=1", "PictureNum=0",
-                          "Background=", "Title=", "Color=0", "1bx=19.5", "1by=33.5", "1bwidth=81",
+                          "Background=", "Title=", "Color=0", "1bx=20", "1by=34", "1bwidth=81",
                           "1bheight=33", "1bcap=Button 1", "1blink="}));
     QCOMPARE(lines.mid(16, 12),
-             QStringList({"2bcap=UYdgDHbfbHCBJFVskglsl11122@", "2blink=", "1lx=85.5", "1ly=113.5",
+             QStringList({"2bcap=UYdgDHbfbHCBJFVskglsl11122@", "2blink=", "1lx=86", "1ly=114",
                           "1lcap=Label 1", "1lwidth=69", "1lheight=13", "1lbcolor=-2147483633",
                           "1lfcolor=-2147483640", "1lopaque=1", "1lalign=0", "1lborder=0"}));
     QCOMPARE(lines.size(), 6 + 2 * 6 + 2 * 12);

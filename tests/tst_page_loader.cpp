@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -531,8 +532,9 @@ void PageLoaderTest::damagedFilesLoadWithoutHarm()
     QVERIFY(window->PictureCount >= 0 && window->PictureCount <= 100);
     // The window still saves what it loaded.
     dialogs->saveAnswers.enqueue(directory.filePath("resaved.qvif"));
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     QVERIFY(dialogs->errors.isEmpty());
+    QVERIFY(QFileInfo::exists(directory.filePath("resaved.qvif")));
 }
 
 void PageLoaderTest::readSettingAnswersOneKey_data()

@@ -39,6 +39,7 @@ private slots:
     void sizeFromHandlesSurvivesSaveAndReopen();
     void appliedWidthStaysWhenFetchedAgain();
     void newPictureTakesItsImageSizeAndThePanelFollows();
+    void placementPromptGoesWithThePlacement();
     void emptyFrameIsSizedFromWhatItShows();
     void emptyFrameComesBackWithThePage();
     void emptiedPictureFieldRemovesThePicture_data();
@@ -122,13 +123,13 @@ void PictureSizesTest::sizeFromHandlesSurvivesSaveAndReopen()
     QCOMPARE(picture()->size(), QSize(50, 30));
 
     dialogs->saveAnswers.enqueue(path("sized.qvif"));
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     QVERIFY(readBytes(path("sized.qvif")).contains("1pwidth=50\r\n1pheight=30\r\n"));
     open("sized.qvif", readBytes(path("sized.qvif")));
     arriveAll();
     QCOMPARE(picture()->size(), QSize(50, 30));
     dialogs->saveAnswers.enqueue(path("again.qvif"));
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     QCOMPARE(readBytes(path("again.qvif")), readBytes(path("sized.qvif")));
 }
 
@@ -150,21 +151,36 @@ void PictureSizesTest::newPictureTakesItsImageSizeAndThePanelFollows()
 {
     open("page.qvif", "ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=-1\r\n");
     window->mnuInsertPicture->trigger();
+    QCOMPARE(window->statusText(),
+             QStringLiteral("Click the canvas where the picture goes (Escape cancels)"));
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 200));
     QVERIFY(picture()->isVisible());
+    QCOMPARE(window->statusText(), QString());
     // Without a size or an image it stands as an empty frame, centred where it was placed.
-    QCOMPARE(picture()->geometry(),
-             QRect(200 - ElementPicture::EmptyFrameSide / 2,
-                   200 - ElementPicture::EmptyFrameSide / 2, ElementPicture::EmptyFrameSide,
-                   ElementPicture::EmptyFrameSide));
+    const int side = ElementPicture::EmptyFrameSide;
+    QCOMPARE(picture()->geometry(), QRect(200 - side / 2, 200 - side / 2, side, side));
+    // The panel shows the size it is drawn at; left so, the picture has no size of its own.
     clickElement(picture());
-    QCOMPARE(window->txtpicWidth->text(), QStringLiteral("0"));
+    QCOMPARE(window->txtpicWidth->text(), QString::number(side));
+    QCOMPARE(window->txtpicHeight->text(), QString::number(side));
+    QCOMPARE(picture()->exactWidth(), 0.0f);
     window->txtPicPicture->setText(path("sun.png"));
     QTest::mouseClick(window->cmdApply, Qt::LeftButton);
     arriveAll();
     QCOMPARE(picture()->size(), SunSize);
     QCOMPARE(window->txtpicWidth->text(), QString::number(SunSize.width()));
     QCOMPARE(window->txtpicHeight->text(), QString::number(SunSize.height()));
+}
+
+void PictureSizesTest::placementPromptGoesWithThePlacement()
+{
+    open("page.qvif", "ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=-1\r\n");
+    window->mnuInsertPicture->trigger();
+    QVERIFY(window->statusText().startsWith("Click the canvas"));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QVERIFY(window->PendingAdd.isEmpty());
+    QCOMPARE(window->statusText(), QString());
+    QVERIFY(picture()->isHidden());
 }
 
 void PictureSizesTest::emptyFrameIsSizedFromWhatItShows()
@@ -192,7 +208,7 @@ void PictureSizesTest::emptyFrameComesBackWithThePage()
     window->mnuInsertPicture->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 200));
     dialogs->saveAnswers.enqueue(path("frame.qvif"));
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     open("frame.qvif", readBytes(path("frame.qvif")));
     const int side = ElementPicture::EmptyFrameSide;
     QCOMPARE(picture()->geometry(), QRect(200 - side / 2, 200 - side / 2, side, side));
@@ -236,7 +252,7 @@ void PictureSizesTest::emptiedPictureFieldRemovesThePicture()
     // Saved, the page names no picture there.
     const QString savedPath = path(QTest::currentDataTag() + QStringLiteral(".qvif"));
     dialogs->saveAnswers.enqueue(savedPath);
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     const QByteArray saved = readBytes(savedPath);
     QVERIFY2(saved.contains(background ? "\r\nBackground=\r\n" : "\r\n1ppicture=\r\n"),
              saved.constData());

@@ -196,9 +196,9 @@ void RecoveryProcessTest::endedProgramLeavesACopyThatIsRestored()
     QCOMPARE(window.button(2)->caption(), QStringLiteral("One"));
     QCOMPARE(window.button(2)->exactLeft(), 10.0f);
 
-    dialogs->saveAnswers.enqueue(path("page.qvif"));
+    // The recovered page is its file's: Save writes it there at once.
     window.mnuSave->trigger();
-    QCOMPARE(dialogs->lastSuggestedSave, path("page.qvif"));
+    QCOMPARE(dialogs->saveCount, 0);
     const QByteArray saved = readBytes(path("page.qvif"));
     QVERIFY(saved.startsWith("ButtonNum=2\r\n"));
     QVERIFY(saved.contains("\r\n2bcap=One\r\n2blink=\r\n"));

@@ -310,7 +310,7 @@ void SelectionTest::deletedElementsStayGoneAfterSaveAndOpen()
     window->mnuDelete->trigger();
     const QString path = directory->filePath("deleted.qvif");
     dialogs->saveAnswers.enqueue(path);
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
 
     dialogs->openAnswers.enqueue(path);
     window->mnuOpen->trigger();

@@ -93,6 +93,8 @@ private slots:
     void cannotCheck_data();
     void cannotCheck();
     void demoSiteHasNoProblem();
+    void printsOnlyItsOwnLines_data();
+    void printsOnlyItsOwnLines();
 };
 
 void SiteCheckTest::pageFiles()
@@ -129,6 +131,13 @@ void SiteCheckTest::problems_data()
                      {"sub/index.qvif", page(1, 0, 0, {button(1, 10, 10, 120, 40, "Up", "../")})},
                      {"images/a.png", picture}}
         << QStringList{"0 problems in 3 pages"} << 0;
+    QTest::newRow("one problem in one page")
+        << SiteFiles{{"index.qvif",
+                      page(1, 0, 0, {button(1, 10, 10, 120, 40, "Gone", "gone.qvif")})}}
+        << QStringList{"index.qvif:Button 1: broken-link: \"gone.qvif\" leads to gone.qvif, which "
+                       "does not exist",
+                       "1 problem in 1 page"}
+        << 1;
     QTest::newRow("broken-link")
         << SiteFiles{{"index.qvif", page(2, 0, 0,
                                          {button(1, 10, 10, 120, 40, "Gone", "gone.qvif"),
@@ -137,7 +146,7 @@ void SiteCheckTest::problems_data()
                        "does not exist",
                        "index.qvif:Button 2: broken-link: \"nowhere/\" leads to "
                        "nowhere/index.qvif, which does not exist",
-                       "2 problems in 1 pages"}
+                       "2 problems in 1 page"}
         << 1;
     QTest::newRow("missing-picture")
         << SiteFiles{{"a.qvif", page(0, 0, 1,
@@ -147,7 +156,7 @@ void SiteCheckTest::problems_data()
         << QStringList{"a.qvif:Page: missing-picture: \"words.png\": not a picture in a format "
                        "this program reads",
                        "a.qvif:Picture 1: missing-picture: \"none.png\": no such file",
-                       "2 problems in 1 pages"}
+                       "2 problems in 1 page"}
         << 1;
     QTest::newRow("orphan")
         << SiteFiles{{"index.qvif", page(1, 0, 0, {button(1, 10, 10, 120, 40, "Next", "b.qvif")})},
@@ -170,7 +179,7 @@ void SiteCheckTest::problems_data()
                        "not fit its box of 30 x 30",
                        "a.qvif:Label 1: clipped: \"Many words that wrap onto lines the labe...\" "
                        "does not fit its box of 60 x 14 at 12 pt",
-                       "2 problems in 1 pages"}
+                       "2 problems in 1 page"}
         << 1;
     QTest::newRow("off-page")
         << SiteFiles{{"a.qvif",
@@ -180,7 +189,7 @@ void SiteCheckTest::problems_data()
         << QStringList{"a.qvif:Button 1: off-page: at -10, 5, partly left of the canvas",
                        "a.qvif:Button 2: off-page: at 5, -30, wholly above the canvas",
                        "a.qvif:Button 3: off-page: at -60, -1, wholly left of and above the canvas",
-                       "3 problems in 1 pages"}
+                       "3 problems in 1 page"}
         << 1;
     // Buttons lie above labels and pictures, whatever their slots.
     QTest::newRow("covered")
@@ -190,14 +199,13 @@ void SiteCheckTest::problems_data()
                                       "1lx=20\n1ly=20\n1lwidth=40\n1lheight=20\n1lcap=Under\n"
                                       "1llink=a.qvif"})}}
         << QStringList{"a.qvif:Button 1: covered: Button 2 covers it wholly",
-                       "a.qvif:Label 1: covered: Button 2 covers it wholly",
-                       "2 problems in 1 pages"}
+                       "a.qvif:Label 1: covered: Button 2 covers it wholly", "2 problems in 1 page"}
         << 1;
     QTest::newRow("a label never covers a button")
         << SiteFiles{{"a.qvif", page(0, 0, 0,
                                      {button(1, 10, 10, 50, 20, "Seen", "a.qvif"),
                                       "1lx=0\n1ly=0\n1lwidth=200\n1lheight=200\n1lcap=Under"})}}
-        << QStringList{"0 problems in 1 pages"} << 0;
+        << QStringList{"0 problems in 1 page"} << 0;
     QTest::newRow("unreadable")
         << SiteFiles{{"bad.qvif", "ButtonNum=1\r\n1bx=ten\r\n"},
                      {"full.qvif", "ButtonNum=150\r\nLabelNum=0\r\nPictureNum=0\r\n"},
@@ -252,6 +260,62 @@ void SiteCheckTest::demoSiteHasNoProblem()
     const Run run = checkSite({QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site")});
     QCOMPARE(run.output.value(0), QStringLiteral("0 problems in 4 pages"));
     QCOMPARE(run.exitStatus, 0);
+}
+
+void SiteCheckTest::printsOnlyItsOwnLines_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("runtimeFolder");
+    for (const char *mode : {"--check-site", "--export-site"}) {
+        QTest::addRow("%s, no XDG_RUNTIME_DIR", mode) << mode << "";
+        QTest::addRow("%s, XDG_RUNTIME_DIR open to others", mode) << mode << "open";
+        QTest::addRow("%s, XDG_RUNTIME_DIR missing", mode) << mode << "missing";
+    }
+}
+
+void SiteCheckTest::printsOnlyItsOwnLines()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, runtimeFolder);
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    QVERIFY(writeFile(place.filePath("site/index.qvif"),
+                      page(1, 0, 0, {button(1, 10, 10, 120, 40, "Gone", "gone.qvif")})));
+    // Run as from a terminal with no desktop session: no display and no runtime folder, or one
+    // that Qt finds fault with.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        environment.remove(QLatin1String(name));
+    if (runtimeFolder == "open") {
+        QVERIFY(QDir().mkpath(place.filePath("runtime")));
+        QVERIFY(QFile::setPermissions(place.filePath("runtime"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::ExeOther));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), place.filePath("runtime"));
+    } else if (runtimeFolder == "missing") {
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), place.filePath("no-such-folder"));
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    QStringList arguments{mode, place.filePath("site")};
+    if (mode == "--export-site")
+        arguments << place.filePath("out");
+    process.start(QStringLiteral(QUORVANE_BINARY), arguments);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    const QStringList lines =
+        QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    if (mode == "--check-site") {
+        QCOMPARE(lines, QStringList({"index.qvif:Button 1: broken-link: \"gone.qvif\" leads to "
+                                     "gone.qvif, which does not exist",
+                                     "1 problem in 1 page"}));
+        return;
+    }
+    // The export's warnings and its count are its own lines, and nothing else.
+    QVERIFY(!lines.isEmpty());
+    QVERIFY2(lines.last().startsWith("Exported "), qPrintable(lines.last()));
+    for (const QString &line : lines.first(lines.size() - 1))
+        QVERIFY2(line.contains(": warning: "), qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(SiteCheckTest)

@@ -6,6 +6,7 @@
 #include "support/test_pages.h"
 
 #include <QDockWidget>
+#include <QScrollArea>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -26,6 +27,7 @@ private slots:
     void exportsTheMapAsSvg();
     void showsTheSiteOfTheLastPageOpened();
     void followsPagesAddedRemovedAndSavedOnDisk();
+    void marksThePageOnTheCanvasAndScrollsToIt();
 
 private:
     SiteMapView *view() const
@@ -168,6 +170,33 @@ void SiteMapWindowTest::followsPagesAddedRemovedAndSavedOnDisk()
     m_window->openPageFile(other.filePath("index.qvif"));
     QTRY_COMPARE(view()->map().pages.size(), 2);
     QCOMPARE(view()->map().pages[view()->map().pageOf("gone.qvif")].missing, true);
+}
+
+void SiteMapWindowTest::marksThePageOnTheCanvasAndScrollsToIt()
+{
+    const auto current = [this] { return view()->currentPage(); };
+    QCOMPARE(current(), view()->map().pageOf("index.qvif"));
+    // A frame in the highlight colour just outside the box.
+    const QRectF home = view()->layout().boxes[current()];
+    const QImage shown = view()->grab().toImage();
+    QCOMPARE(shown.pixelColor(QPoint(qRound(home.left()) - 3, qRound(home.center().y()))),
+             view()->palette().color(QPalette::Highlight));
+
+    // A dock too small for the map scrolls to each page opened.
+    QDockWidget *dock = m_window->siteMap->dock();
+    m_window->resizeDocks({dock}, {90}, Qt::Horizontal);
+    auto *scroll = m_window->findChild<QScrollArea *>(QStringLiteral("siteMapScroll"));
+    QTRY_VERIFY(scroll->viewport()->width() < view()->width());
+    for (const QString file : {"gallery.qvif", "colours.qvif", "about.qvif", "index.qvif"}) {
+        m_window->openPageFile(demo(file));
+        QTRY_COMPARE(current(), view()->map().pageOf(file));
+        const QPoint centre = view()->layout().boxes[current()].center().toPoint();
+        QTRY_VERIFY2(scroll->viewport()->rect().contains(view()->mapTo(scroll->viewport(), centre)),
+                     qPrintable(file));
+    }
+    // A new page, of no site, is marked nowhere.
+    m_window->mnuNew->trigger();
+    QTRY_COMPARE(current(), -1);
 }
 
 QTEST_MAIN(SiteMapWindowTest)

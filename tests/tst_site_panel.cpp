@@ -2,6 +2,7 @@
 #include "site/site_map_panel.h"
 #include "site/site_map_view.h"
 #include "site/site_panel.h"
+#include "support/http_server.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
@@ -30,6 +31,7 @@ private slots:
     void openSiteFolderRefusesWhatIsNoFolder();
     void showsInEditorModeAndForLocalPages();
     void staysClosedOnceTheUserClosesIt();
+    void hidesForWebPages();
 
 private:
     QString path(const QString &name) const { return m_site->filePath(name); }
@@ -267,6 +269,38 @@ void SitePanelTest::staysClosedOnceTheUserClosesIt()
     setBrowserMode(false);
     setBrowserMode(true);
     QTRY_VERIFY(dock->isHidden());
+}
+
+void SitePanelTest::hidesForWebPages()
+{
+    HttpServer server;
+    server.setRoot(m_site->path());
+    QVERIFY(server.listen());
+    QDockWidget *dock = m_window->sitePanel->dock();
+    setBrowserMode(true);
+    QVERIFY(!dock->isHidden());
+    m_window->txtAddress->setText(server.url("/about.qvif"));
+    QTest::mouseClick(m_window->cmdGo, Qt::LeftButton);
+    QCOMPARE(m_window->PageTitle, QStringLiteral("About us"));
+    QTRY_VERIFY(dock->isHidden());
+
+    // Taken into the editor, a web page still belongs to no site of this computer, whatever name
+    // Save offers it, in either mode.
+    m_window->mnuEditPage->trigger();
+    QVERIFY(!m_window->BrowserMode);
+    QVERIFY(dock->isHidden());
+    QVERIFY(m_window->sitePanel->currentSite().isEmpty());
+    setBrowserMode(true);
+    QCOMPARE(m_window->PageTitle, QStringLiteral("About us"));
+    QVERIFY(dock->isHidden());
+
+    // Saved into the site's folder, it is a page of the site.
+    m_window->mnuEditPage->trigger();
+    m_dialogs->saveAnswers.enqueue(path("saved.qvif"));
+    m_window->mnuSave->trigger();
+    QTRY_VERIFY(!dock->isHidden());
+    QCOMPARE(m_window->sitePanel->currentSite(), m_site->path());
+    QTRY_VERIFY(itemOf("saved.qvif") && itemOf("saved.qvif")->font(SitePanel::NameColumn).bold());
 }
 
 QTEST_MAIN(SitePanelTest)

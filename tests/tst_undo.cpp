@@ -341,7 +341,6 @@ void UndoTest::clearingThePageEmptiesTheStack()
     // The page's changes are thrown away when a command asks to save them first.
     dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
     if (clearing == "New") {
-        dialogs->yesNoAnswers.enqueue(true);
         window->mnuNew->trigger();
     } else if (clearing == "Open") {
         dialogs->openAnswers.enqueue(page);

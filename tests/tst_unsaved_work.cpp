@@ -110,7 +110,7 @@ void UnsavedWorkTest::changesFollowEditsSavesAndUndo()
 {
     editPage();
     dialogs->saveAnswers.enqueue(path("saved.qvif"));
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     QVERIFY(!window->hasUnsavedChanges());
 
     window->button(1)->click();
@@ -125,7 +125,7 @@ void UnsavedWorkTest::changesFollowEditsSavesAndUndo()
 
     // A save that fails keeps the changes unsaved.
     dialogs->saveAnswers.enqueue(path("missing/saved.qvif"));
-    window->mnuSave->trigger();
+    window->mnuSaveAs->trigger();
     QCOMPARE(dialogs->errors.size(), 1);
     QVERIFY(window->hasUnsavedChanges());
     window->mnuUndo->trigger();
@@ -162,7 +162,7 @@ void UnsavedWorkTest::guardedCommandsAsk_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("answer");
     const QStringList commands{"close", "Quit", "Open", "Type > Workspace", "Go", "Reload", "link"};
-    const QStringList answers{"Save", "Save, dialog cancelled", "Save, failing", "Discard",
+    const QStringList answers{"Save", "Save, overwrite refused", "Save, failing", "Discard",
                               "Cancel"};
     for (const QString &command : commands) {
         for (const QString &answer : answers)
@@ -188,10 +188,17 @@ void UnsavedWorkTest::guardedCommandsAsk()
     dialogs->saveChangesAnswers.enqueue(answer == "Discard"  ? Answer::Discard
                                         : answer == "Cancel" ? Answer::Cancel
                                                              : Answer::Save);
-    if (answer == "Save")
-        dialogs->saveAnswers.enqueue(path("kept.qvif"));
-    else if (answer == "Save, failing")
-        dialogs->saveAnswers.enqueue(path("missing/kept.qvif"));
+    // Save writes the page's own file at once: another program's change to it is overwritten only
+    // when the user says so, and a file that cannot be written keeps the page as it is.
+    const QString changedQuestion =
+        QStringLiteral("page.qvif was changed by another program. Overwrite it?");
+    if (answer == "Save, overwrite refused") {
+        QVERIFY(writeBytes(path("page.qvif"), TestPage().title("Theirs").bytes()));
+        dialogs->overwriteAnswers.enqueue(false);
+    } else if (answer == "Save, failing") {
+        QVERIFY(QFile::remove(path("page.qvif")) && QDir().mkdir(path("page.qvif")));
+        dialogs->overwriteAnswers.enqueue(true);
+    }
     QVERIFY(writeBytes(path("other.qvif"), TestPage().title("Other").bytes()));
     dialogs->openAnswers.enqueue(path("other.qvif"));
 
@@ -210,10 +217,17 @@ void UnsavedWorkTest::guardedCommandsAsk()
     else
         QTest::mouseClick(window->button(1), Qt::LeftButton);
 
-    QCOMPARE(dialogs->questions, QStringList{"Save changes to page.qvif?"});
+    QStringList asked{"Save changes to page.qvif?"};
+    if (answer == "Save, overwrite refused" || answer == "Save, failing")
+        asked << changedQuestion;
+    QCOMPARE(dialogs->questions, asked);
+    QCOMPARE(dialogs->saveCount, 0);
+    QCOMPARE(dialogs->errors.size(), answer == "Save, failing" ? 1 : 0);
     const bool goesOn = answer == "Save" || answer == "Discard";
     if (answer == "Save")
-        QVERIFY(readBytes(path("kept.qvif")).contains("\r\n1lcap=Label 1\r\n"));
+        QVERIFY(readBytes(path("page.qvif")).contains("\r\n1lcap=Label 1\r\n"));
+    if (answer == "Save, overwrite refused")
+        QVERIFY(readBytes(path("page.qvif")).contains("\r\nTitle=Theirs\r\n"));
     if (!goesOn) {
         // Nothing at all changed: the page, its changes, the mode, the window.
         QVERIFY(window->isVisible());
@@ -286,10 +300,9 @@ void UnsavedWorkTest::copyOfAnEndedRunIsOfferedAndRestored()
     QVERIFY(window->hasUnsavedChanges());
     QCOMPARE(window->windowTitle(), QStringLiteral("page.qvif[*] - Quorvane"));
 
-    // Save offers the page's own file; once saved, no copy is left to offer.
-    dialogs->saveAnswers.enqueue(path("page.qvif"));
+    // Save writes the page's own file; once saved, no copy is left to offer.
     window->mnuSave->trigger();
-    QCOMPARE(dialogs->lastSuggestedSave, path("page.qvif"));
+    QCOMPARE(dialogs->saveCount, 0);
     QVERIFY(readBytes(path("page.qvif")).contains("\r\n1lcap=Label 1\r\n"));
     QVERIFY(!window->hasUnsavedChanges());
     window.reset();

@@ -115,11 +115,11 @@ void WebLinkCheckTest::commandLineAsksTheWebWhenOnline()
         return std::pair(process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()));
     };
     const qsizetype before = m_server.requests().size();
-    QCOMPARE(run({}), std::pair(0, QString("0 problems in 1 pages\n")));
+    QCOMPARE(run({}), std::pair(0, QString("0 problems in 1 page\n")));
     QCOMPARE(m_server.requests().size(), before);
     QCOMPARE(run({"--online"}),
              std::pair(1, "index.qvif:Button 2: broken-link: \"" + m_server.url("/missing.qvif") +
-                              "\": answered 404 Not Found\n1 problems in 1 pages\n"));
+                              "\": answered 404 Not Found\n1 problem in 1 page\n"));
 }
 
 QTEST_MAIN(WebLinkCheckTest)

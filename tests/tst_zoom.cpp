@@ -171,9 +171,11 @@ void ZoomTest::placingPutsTheElementUnderThePointer()
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(300, 200));
     ElementLabel *label = window->label(1);
     QVERIFY(!label->isHidden());
-    // Centred on page point (150, 100).
-    QCOMPARE(label->exactLeft() + label->exactWidth() / 2, 150.0f);
-    QCOMPARE(label->exactTop() + label->exactHeight() / 2, 100.0f);
+    // Centred on page point (150, 100) as nearly as whole pixels allow.
+    QCOMPARE(label->exactLeft(), 116.0f);
+    QCOMPARE(label->exactTop(), 94.0f);
+    QCOMPARE(label->exactWidth(), 69.0f);
+    QCOMPARE(label->exactHeight(), 13.0f);
     QVERIFY(label->geometry().contains(QPoint(300, 200)));
 }
 
@@ -236,7 +238,7 @@ void ZoomTest::saveIsTheSameAtEveryZoom()
     const auto saveAs = [this](const QString &name) {
         const QString path = folder.filePath(name);
         dialogs->saveAnswers.enqueue(path);
-        window->savePage();
+        window->savePageAs();
         QFile saved(path);
         return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
     };

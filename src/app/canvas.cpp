@@ -88,6 +88,9 @@ void Canvas::keepAbove(QWidget *overlay)
 
 void Canvas::setGridSize(int size)
 {
+    // Asked again on every change of the page or the mode: only a change is drawn.
+    if (qMax(0, size) == m_gridSize)
+        return;
     m_gridSize = qMax(0, size);
     update();
 }

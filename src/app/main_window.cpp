@@ -4,6 +4,7 @@
 #include "app/canvas_area.h"
 #include "app/common_dialog.h"
 #include "app/debug_view.h"
+#include "app/help_menu.h"
 #include "app/page_output_commands.h"
 #include "app/tag.h"
 #include "app/zoom.h"
@@ -330,8 +331,14 @@ void Form1::createActions()
     mnuSave = new QAction(tr("Save"), this);
     mnuSave->setObjectName(QStringLiteral("mnuSave"));
     mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuSave->setStatusTip(tr("Save the page to a file"));
+    mnuSave->setStatusTip(tr("Save the page to its file"));
     connect(mnuSave, &QAction::triggered, this, &Form1::mnuSave_Click);
+
+    mnuSaveAs = new QAction(tr("Save As..."), this);
+    mnuSaveAs->setObjectName(QStringLiteral("mnuSaveAs"));
+    mnuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    mnuSaveAs->setStatusTip(tr("Save the page to a file of a name and place you choose"));
+    connect(mnuSaveAs, &QAction::triggered, this, &Form1::mnuSaveAs_Click);
 
     mnuQuit = new QAction(tr("Quit"), this);
     mnuQuit->setObjectName(QStringLiteral("mnuQuit"));
@@ -386,6 +393,7 @@ void Form1::createMenus()
     mnuFile->addAction(mnuNew);
     mnuFile->addAction(mnuOpen);
     mnuFile->addAction(mnuSave);
+    mnuFile->addAction(mnuSaveAs);
     saveSite = new SaveSiteCommand(*this);
     mnuFile->addAction(saveSite->action());
     siteExport = new ExportSiteCommand(*this);
@@ -444,6 +452,7 @@ void Form1::createMenus()
     bookmarks = new BookmarksMenu(*this, menuBar()->addMenu(tr("Bookmarks")));
 
     menuBar()->addAction(mnuDebug);
+    new HelpMenu(*this, menuBar()->addMenu(tr("Help")));
 }
 
 void Form1::Form_Load()

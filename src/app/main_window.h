@@ -35,6 +35,7 @@ struct ElementState;
 class GroupFrames;
 class LayoutAids;
 class Inet;
+class PictureNotice;
 class PictureQueue;
 class RecoveryCopy;
 class ExportSiteCommand;
@@ -139,8 +140,12 @@ public:
     // Builds the page from the file; tells what kept the file from giving a page, if anything.
     std::optional<PageFileProblem> LoadPage(const QString &path);
     void mnuSave_Click();
-    // Saves through the Save dialog; true when the page was written.
+    void mnuSaveAs_Click();
+    // Saves the page to its own file at once, or through the Save dialog when it has none (a new
+    // page, a page taken from the web); true when the page was written.
     bool savePage();
+    // Saves through the Save dialog; true when the page was written.
+    bool savePageAs();
     // The page on the canvas as data, as Save writes it.
     Page pageSnapshot() const;
     // The page text as Save writes it.
@@ -321,6 +326,9 @@ private:
     void reloadChangedPage();
     // Asked before the page's own file is replaced when another program has changed it since.
     bool mayOverwrite(const QString &path);
+    // Writes the page to the file, asking first where the file is not the page's own; true when
+    // it was written.
+    bool savePageTo(const QString &path);
     void createEditActions();
     void createEditMenus();
     // The panels take the width of their container; Enter in the container applies the panel.
@@ -456,6 +464,7 @@ public:
     QAction *mnuNew = nullptr;
     QAction *mnuOpen = nullptr;
     QAction *mnuSave = nullptr;
+    QAction *mnuSaveAs = nullptr;
     QAction *mnuQuit = nullptr;
     QMenu *mnuEdit = nullptr;
     QAction *mnuUndo = nullptr;
@@ -534,6 +543,8 @@ private:
     std::unique_ptr<CommonDialog> Common;
     std::unique_ptr<Inet> m_inet;
     std::unique_ptr<PictureQueue> m_pictureQueue;
+    // The status bar's note that a picture is not shown, taken back once its cause is undone.
+    PictureNotice *m_pictureNotice = nullptr;
     QUndoStack *m_undoStack = nullptr;
     std::unique_ptr<RecoveryCopy> m_recoveryCopy;
     UnsavedChanges *m_unsavedChanges = nullptr;

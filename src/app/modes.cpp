@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/debug_view.h"
+#include "browser/address_box.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -44,6 +45,9 @@ void Form1::switchMode()
         UnlockElements();
     if (mnuWorkspace->isChecked())
         ClearPage();
+    // The page kept from the editor is named in the address box, as any page browsed to is.
+    if (BrowserMode && !pageAddress().isEmpty())
+        txtAddress->setText(addressToShow(pageAddress()));
     Form_Resize();
     updateBrowserCommands();
     refreshWindowTitle();

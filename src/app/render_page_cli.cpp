@@ -3,7 +3,6 @@
 #include "app/page_drawing.h"
 #include "app/page_file_content.h"
 #include "app/page_output.h"
-#include "site/command_session.h"
 
 #include <QApplication>
 
@@ -34,7 +33,6 @@ int runPageRender(int &argc, char **argv, const QString &page, const QString &ou
     // It runs on the offscreen platform, which needs no display and never reaches one, whatever the
     // environment names: the drawing is the same with a display or without.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    quietenSessionNotes();
     QApplication application(argc, argv);
 
     PageFileContent file = readPageFileContent(page);

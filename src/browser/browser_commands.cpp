@@ -4,6 +4,7 @@
 #include "browser/bookmarks.h"
 #include "browser/browser_mouse.h"
 #include "browser/inet.h"
+#include "browser/picture_notice.h"
 #include "browser/picture_queue.h"
 #include "browser/transfer_limits.h"
 
@@ -68,6 +69,7 @@ void Form1::connectBrowsing()
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     m_browserMouse = std::make_unique<BrowserMouse>(*this);
+    m_pictureNotice = new PictureNotice(*this);
     connect(m_inet.get(), &Inet::progressed, this, [this](const QString &address, qint64 received) {
         if (m_navigating)
             showStatus(loadingProgress(address, received));

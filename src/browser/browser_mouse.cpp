@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QWindow>
 
 BrowserMouse::BrowserMouse(Form1 &window) : QObject(&window), m_window(window)
 {
@@ -48,7 +49,16 @@ bool BrowserMouse::eventFilter(QObject *watched, QEvent *event)
             showLink(element);
         break;
     case QEvent::Leave:
-        if (m_linkShownFor && watched == m_linkShownFor)
+        // The element's own Leave, or the window's when the pointer leaves it altogether.
+        if (m_linkShownFor && (watched == m_linkShownFor || watched == m_window.windowHandle()))
+            forgetLink();
+        break;
+    case QEvent::MouseMove:
+        // A Leave does not come when the element moves or hides under a pointer at rest, nor
+        // always when the pointer crosses into another window: the next move tells.
+        if (m_linkShownFor && watched == m_window.windowHandle() &&
+            QApplication::widgetAt(static_cast<QMouseEvent *>(event)->globalPosition().toPoint()) !=
+                m_linkShownFor)
             forgetLink();
         break;
     default:

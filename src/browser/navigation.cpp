@@ -3,6 +3,7 @@
 #include "app/canvas_area.h"
 #include "app/tag.h"
 #include "browser/address.h"
+#include "browser/address_box.h"
 #include "browser/browser_mouse.h"
 #include "browser/inet.h"
 #include "browser/module1.h"
@@ -59,7 +60,8 @@ void Form1::Navigate(QString &address, NavigationKind how)
     m_navigating = false;
     // Stopped, the window shows the page it had, with its address, and Reload reloads that page.
     if (std::exchange(m_navigationStopped, false)) {
-        txtAddress->setText(m_pageAddress.isEmpty() ? m_addressBeforeNavigation : m_pageAddress);
+        txtAddress->setText(m_pageAddress.isEmpty() ? m_addressBeforeNavigation
+                                                    : addressToShow(m_pageAddress));
         setTag(txtAddress, m_lastAddressBeforeNavigation);
         showStatus(tr("Stopped"));
     }
@@ -99,7 +101,8 @@ void Form1::runNavigation(QString &address, NavigationKind how)
         if (m_pendingNavigation || m_navigationEnded)
             return false;
         selectCanvas();
-        txtAddress->setText(address);
+        // The address box names the page shown: after a failure, the page before, built again.
+        txtAddress->setText(m_pageAddress.isEmpty() ? address : addressToShow(m_pageAddress));
         if (!download.ok()) {
             showStatus(tr("Could not load %1: %2").arg(address, download.reason));
             // The page before is built again; a note about its pictures must not hide why the

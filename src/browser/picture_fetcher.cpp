@@ -1,6 +1,7 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
 #include "browser/picture_decoding.h"
+#include "browser/picture_notice.h"
 #include "browser/picture_queue.h"
 #include "page/value_forms.h"
 
@@ -15,19 +16,23 @@ void Form1::Timer1_Timer()
     if (!head)
         return;
     if (head->state == PictureQueue::State::Refused) {
-        showPictureStatus(tr("Refused %1: %2").arg(head->address, head->failure));
+        m_pictureNotice->tell(tr("Refused %1: %2").arg(head->address, head->failure), head->target,
+                              head->reference);
         return;
     }
     if (head->state == PictureQueue::State::GivenUp) {
-        showPictureStatus(tr("Picture %1 not shown: %2").arg(head->address, head->failure));
+        m_pictureNotice->tell(tr("Picture %1 not shown: %2").arg(head->address, head->failure),
+                              head->target, head->reference);
         return;
     }
     const DecodedPicture decoded = decodePicture(head->bytes, shownPictureSize(head->target),
                                                  PagePicturesLimitBytes - pictureBytesHeld());
     if (!decoded.failure.isEmpty()) {
-        showPictureStatus(tr("Picture %1 not shown: %2").arg(head->address, decoded.failure));
+        m_pictureNotice->tell(tr("Picture %1 not shown: %2").arg(head->address, decoded.failure),
+                              head->target, head->reference);
         return;
     }
+    m_pictureNotice->pictureShown(head->target);
     const QImage &image = decoded.image;
     if (head->target == PictureQueue::BackgroundTarget) {
         WorkSpace->setPicture(image);

@@ -8,6 +8,7 @@
 #include "editor/edited_fields.h"
 #include "editor/field_error.h"
 #include "editor/field_text.h"
+#include "editor/panel_numbers.h"
 #include "page/value_forms.h"
 
 #include <QCheckBox>
@@ -171,8 +172,15 @@ void Form1::cmdApply_Click()
         block.left = number[0];
         block.top = number[1];
         block.borderStyle = styleOf(chkPicBorder);
-        block.width = number[2];
-        block.height = number[3];
+        // The panel shows a picture without a size of its own at the size it is drawn at; left as
+        // shown, the picture keeps taking its image's size.
+        const ElementGeometry shown = shownGeometry(*element, geometryOf(*element));
+        const bool sizeAsShown = txtpicWidth->text() == panelNumber(shown.width) &&
+                                 txtpicHeight->text() == panelNumber(shown.height);
+        if (element->hasOwnSize() || !sizeAsShown) {
+            block.width = number[2];
+            block.height = number[3];
+        }
     } else {
         return;
     }

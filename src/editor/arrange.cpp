@@ -1,5 +1,7 @@
 #include "editor/arrange.h"
 
+#include "editor/whole_pixels.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -38,8 +40,16 @@ struct Axis
 constexpr Axis Horizontal{&ElementGeometry::left, &ElementGeometry::width};
 constexpr Axis Vertical{&ElementGeometry::top, &ElementGeometry::height};
 
-// The first and the last box along the axis stay; the others follow in the order of their
-// starts, with the room left between the boxes shared out equally.
+float endOf(const ElementGeometry &box, Axis axis)
+{
+    return box.*axis.start + box.*axis.length;
+}
+
+// The boxes that start first and last along the axis stay where they are, as design tools keep
+// them, however long the others are. The others follow in the order of their starts, with the room
+// left between the boxes shared out as equally as whole pixels allow, so that no two gaps differ by
+// more than a pixel; when the boxes are longer than that room, the gaps are negative and the boxes
+// overlap.
 QList<ElementGeometry> distributed(QList<ElementGeometry> boxes, Axis axis)
 {
     QList<qsizetype> order(boxes.size());
@@ -47,18 +57,19 @@ QList<ElementGeometry> distributed(QList<ElementGeometry> boxes, Axis axis)
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         return boxes[a].*axis.start < boxes[b].*axis.start;
     });
-    const ElementGeometry &first = boxes[order.first()];
-    float end = first.*axis.start;
+    const qsizetype first = order.takeFirst();
+    const qsizetype last = order.takeLast();
+    const float from = endOf(boxes[first], axis);
     float lengths = 0;
-    for (const ElementGeometry &box : std::as_const(boxes)) {
-        end = qMax(end, box.*axis.start + box.*axis.length);
-        lengths += box.*axis.length;
-    }
-    const float gap = (end - first.*axis.start - lengths) / float(boxes.size() - 1);
-    float next = first.*axis.start;
-    for (qsizetype index : std::as_const(order)) {
-        boxes[index].*axis.start = next;
-        next += boxes[index].*axis.length + gap;
+    for (qsizetype index : std::as_const(order))
+        lengths += boxes[index].*axis.length;
+    const float room = boxes[last].*axis.start - from - lengths;
+    const float gaps = float(order.size() + 1);
+    float before = 0;
+    for (qsizetype n = 0; n < order.size(); ++n) {
+        ElementGeometry &box = boxes[order[n]];
+        box.*axis.start = wholePixel(from + before + room * float(n + 1) / gaps);
+        before += box.*axis.length;
     }
     return boxes;
 }
@@ -91,7 +102,7 @@ QList<ElementGeometry> arranged(const QList<ElementGeometry> &boxes, Arrangement
             box.left = bounds.left;
             break;
         case Arrangement::AlignHorizontalCentres:
-            box.left = (bounds.left + bounds.right) / 2 - box.width / 2;
+            box.left = wholePixel((bounds.left + bounds.right) / 2 - box.width / 2);
             break;
         case Arrangement::AlignRight:
             box.left = bounds.right - box.width;
@@ -100,7 +111,7 @@ QList<ElementGeometry> arranged(const QList<ElementGeometry> &boxes, Arrangement
             box.top = bounds.top;
             break;
         case Arrangement::AlignVerticalCentres:
-            box.top = (bounds.top + bounds.bottom) / 2 - box.height / 2;
+            box.top = wholePixel((bounds.top + bounds.bottom) / 2 - box.height / 2);
             break;
         case Arrangement::AlignBottom:
             box.top = bounds.bottom - box.height;

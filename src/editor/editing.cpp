@@ -2,10 +2,12 @@
 
 #include "editor/edit_commands.h"
 #include "editor/element_clipboard.h"
+#include "editor/pasted_references.h"
 #include "editor/slot_use.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -46,17 +48,20 @@ QString kindsName(ElementKind kind)
 
 } // namespace
 
+// The copy names the page it came from, so that its relative references can be kept naming the
+// same files when it is pasted into a page of another folder.
 void Form1::mnuCopy_Click()
 {
+    const QString origin = referenceBaseOf(m_pageAddress, m_pageFilePath);
     const QList<PageElement *> elements = BrowserMode ? QList<PageElement *>() : selectedElements();
     if (elements.size() > 1) {
-        QGuiApplication::clipboard()->setMimeData(clipboardData(blocksOf(*this, elements)));
+        QGuiApplication::clipboard()->setMimeData(clipboardData(blocksOf(*this, elements), origin));
         return;
     }
     const PageElement *element = BrowserMode ? nullptr : selectedElement();
     if (!element)
         return;
-    QGuiApplication::clipboard()->setMimeData(clipboardData(blockOf(*this, *element)));
+    QGuiApplication::clipboard()->setMimeData(clipboardData(blockOf(*this, *element), origin));
 }
 
 void Form1::mnuCut_Click()
@@ -104,15 +109,18 @@ void Form1::mnuPaste_Click()
 {
     if (BrowserMode)
         return;
-    const QList<ElementBlock> copies =
-        elementsFromClipboard(QGuiApplication::clipboard()->mimeData());
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const QString origin = clipboardOrigin(data);
+    const QString base = referenceBaseOf(m_pageAddress, m_pageFilePath);
+    QList<ElementBlock> copies = elementsFromClipboard(data);
+    for (ElementBlock &copy : copies)
+        copy = withRebasedReferences(copy, origin, base);
     if (copies.size() > 1) {
         pasteCopies(copies, tr("Paste"));
         return;
     }
-    if (const std::optional<ElementBlock> copy =
-            elementFromClipboard(QGuiApplication::clipboard()->mimeData()))
-        pasteCopy(*copy, tr("Paste"));
+    if (std::optional<ElementBlock> copy = elementFromClipboard(data))
+        pasteCopy(withRebasedReferences(*copy, origin, base), tr("Paste"));
 }
 
 void Form1::mnuDuplicate_Click()

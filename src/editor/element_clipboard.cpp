@@ -67,18 +67,27 @@ QList<ElementBlock> elementsFromText(const QString &text)
     return elements;
 }
 
-QMimeData *clipboardData(const ElementBlock &element)
+QMimeData *clipboardData(const ElementBlock &element, const QString &origin)
 {
-    return clipboardData(QList<ElementBlock>{element});
+    return clipboardData(QList<ElementBlock>{element}, origin);
 }
 
-QMimeData *clipboardData(const QList<ElementBlock> &elements)
+QMimeData *clipboardData(const QList<ElementBlock> &elements, const QString &origin)
 {
     const QString text = clipboardText(elements);
     auto *data = new QMimeData;
     data->setData(ElementClipboardMimeType, encodePageText(text));
+    if (!origin.isEmpty())
+        data->setData(ElementOriginMimeType, origin.toUtf8());
     data->setText(text);
     return data;
+}
+
+QString clipboardOrigin(const QMimeData *data)
+{
+    if (!data || !data->hasFormat(ElementOriginMimeType))
+        return {};
+    return QString::fromUtf8(data->data(ElementOriginMimeType));
 }
 
 std::optional<ElementBlock> elementFromClipboard(const QMimeData *data)

@@ -13,6 +13,9 @@ class QMimeData;
 // plain text beside it.
 inline const QString ElementClipboardMimeType =
     QStringLiteral("application/x-quorvane-page-element");
+// Beside it, what the copied elements' relative references lead from (referenceBaseOf), in UTF-8,
+// so that a paste into a page of another folder can keep them naming the same files.
+inline const QString ElementOriginMimeType = QStringLiteral("application/x-quorvane-page-origin");
 
 // An element as page-file lines, written by the page writer: a page that holds just this element,
 // in slot 1 of its kind, and no slot of the other kinds. Pasted into a text editor it reads as
@@ -32,9 +35,12 @@ std::optional<ElementBlock> elementFromText(const QString &text);
 // first slot without lines or with a value no element can take.
 QList<ElementBlock> elementsFromText(const QString &text);
 
-// The clipboard's data for an element, in the private type and as plain text; the caller owns it.
-QMimeData *clipboardData(const ElementBlock &element);
-QMimeData *clipboardData(const QList<ElementBlock> &elements);
+// The clipboard's data for an element, in the private type and as plain text, copied from a page
+// whose references lead from `origin`; the caller owns it.
+QMimeData *clipboardData(const ElementBlock &element, const QString &origin = {});
+QMimeData *clipboardData(const QList<ElementBlock> &elements, const QString &origin = {});
+// Where the elements on the clipboard were copied from; empty when it is not known.
+QString clipboardOrigin(const QMimeData *data);
 // The element on the clipboard; only data in the private type is taken.
 std::optional<ElementBlock> elementFromClipboard(const QMimeData *data);
 // Every element on the clipboard.

@@ -45,6 +45,8 @@ LayoutAids::LayoutAids(Form1 &window)
     m_gridSizeAction->setObjectName(QStringLiteral("mnuGridSize"));
     m_gridSizeAction->setStatusTip(tr("Choose the spacing of the grid"));
     connect(m_showGrid, &QAction::toggled, this, &LayoutAids::showGrid);
+    // The grid is the editor's: browser mode shows the page as its readers see it.
+    connect(&window, &Form1::pageStateChanged, this, &LayoutAids::showGrid);
     connect(m_gridSizeAction, &QAction::triggered, this, &LayoutAids::chooseGridSize);
 }
 
@@ -79,7 +81,8 @@ Snapped LayoutAids::size(const ElementGeometry &box, ResizeHandle handle,
 
 void LayoutAids::showGrid()
 {
-    m_window.canvas()->setGridSize(m_showGrid->isChecked() ? m_gridSize : 0);
+    m_window.canvas()->setGridSize(m_showGrid->isChecked() && !m_window.BrowserMode ? m_gridSize
+                                                                                    : 0);
 }
 
 void LayoutAids::chooseGridSize()

@@ -2,8 +2,11 @@
 
 #include "app/canvas.h"
 #include "editor/edit_commands.h"
+#include "editor/layout_aids.h"
 #include "editor/slot_use.h"
+#include "editor/whole_pixels.h"
 
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPainter>
 #include <QUndoStack>
@@ -28,35 +31,63 @@ QCursor placementCursor()
     return QCursor(pixmap, 15, 15);
 }
 
-void arm(Form1 &window, const QString &kind)
+// What the status bar says while a placement waits for the canvas.
+QString placementPrompt(ElementKind kind)
+{
+    const QString element = kind == ElementKind::Button  ? Form1::tr("button")
+                            : kind == ElementKind::Label ? Form1::tr("label")
+                                                         : Form1::tr("picture");
+    return Form1::tr("Click the canvas where the %1 goes (Escape cancels)").arg(element);
+}
+
+void arm(Form1 &window, ElementKind kind)
 {
     window.canvas()->setCursor(placementCursor());
-    window.PendingAdd = kind;
+    window.PendingAdd = kindName(kind);
     window.refreshEditing();
+    window.showStatus(placementPrompt(kind));
 }
 
 void disarm(Form1 &window)
 {
+    if (const std::optional<ElementKind> kind = kindNamed(window.PendingAdd);
+        kind && window.statusText() == placementPrompt(*kind))
+        window.showStatus(QString());
     window.canvas()->unsetCursor();
     window.PendingAdd.clear();
     window.refreshEditing();
+}
+
+// Where a new element of the kind goes for a press at (x, y) in page pixels: its template's box
+// centred there and snapped to the grid or the other elements as the View menu says (Alt places
+// freely), its place in whole pixels.
+QPointF placedPosition(Form1 &window, ElementKind kind, float x, float y)
+{
+    ElementGeometry box =
+        shownGeometry(*window.element(kind, 0), geometryOf(*window.element(kind, 0)));
+    box.left = x - box.width / 2;
+    box.top = y - box.height / 2;
+    const bool free = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
+    if (window.layoutAids->snaps())
+        box = window.layoutAids->place(box, othersOnPage(window, {}), free).box;
+    return QPointF(wholePixel(box.left), wholePixel(box.top));
 }
 
 } // namespace
 
 void Form1::cmdAddButton_Click()
 {
-    arm(*this, kindName(ElementKind::Button));
+    arm(*this, ElementKind::Button);
 }
 
 void Form1::cmdAddLabel_Click()
 {
-    arm(*this, kindName(ElementKind::Label));
+    arm(*this, ElementKind::Label);
 }
 
 void Form1::cmdAddPicture_Click()
 {
-    arm(*this, kindName(ElementKind::Picture));
+    arm(*this, ElementKind::Picture);
 }
 
 void Form1::cancelPlacement()
@@ -102,14 +133,14 @@ void Form1::WorkSpace_MouseDown(int mouseButton, int, float x, float y)
         lstPictureUrls->addItem(QString());
 
     // The new element starts as the template is, whatever a deleted element left in its slot, and
-    // is centred on the press point; near an edge it may reach past the canvas.
+    // is centred on the press point, on whole pixels, or snapped as a drag would be; near an edge
+    // it may reach past the canvas.
     const ElementState before = captureElement(*this, *kind, *slot);
     ElementState after = captureElement(*this, *kind, 0);
     setSlot(after.block, *slot);
     if (*kind != ElementKind::Picture)
         setCaption(after.block, QStringLiteral("%1 %2").arg(kindName(*kind)).arg(*slot));
-    const ElementGeometry size = geometryOf(*element(*kind, 0));
-    setPosition(after.block, QPointF(x - size.width / 2, y - size.height / 2));
+    setPosition(after.block, placedPosition(*this, *kind, x, y));
     // A new picture has no size of its own: it takes its image's once it has one.
     if (auto *picture = std::get_if<PictureBlock>(&after.block)) {
         picture->width = 0;

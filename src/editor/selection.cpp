@@ -89,10 +89,13 @@ void Form1::Picturee_Click(int index)
         return;
     panelStack->setCurrentWidget(pctPicture);
     takeSelection({ElementKind::Picture, index});
-    txtpicX->setText(panelNumber(element->exactLeft()));
-    txtpicY->setText(panelNumber(element->exactTop()));
-    txtpicWidth->setText(panelNumber(element->exactWidth()));
-    txtpicHeight->setText(panelNumber(element->exactHeight()));
+    // A picture without a size of its own shows the size it is drawn at: its image's, or the
+    // empty frame's.
+    const ElementGeometry shown = shownGeometry(*element, geometryOf(*element));
+    txtpicX->setText(panelNumber(shown.left));
+    txtpicY->setText(panelNumber(shown.top));
+    txtpicWidth->setText(panelNumber(shown.width));
+    txtpicHeight->setText(panelNumber(shown.height));
     chkPicBorder->setChecked(element->borderStyle() != 0);
     // The row of slot 100 exists only once a picture has been placed; a missing row is empty.
     const QListWidgetItem *source = lstPictureUrls->item(index);
@@ -163,8 +166,8 @@ void Form1::refreshPanelPlace(const PageElement *element)
                                : element->kind() == ElementKind::Label
                                    ? PlaceFields{txtlblX, txtlblY, txtlblWidth, txtlblHeight}
                                    : PlaceFields{txtpicX, txtpicY, txtpicWidth, txtpicHeight};
-    const float values[] = {element->exactLeft(), element->exactTop(), element->exactWidth(),
-                            element->exactHeight()};
+    const ElementGeometry shown = shownGeometry(*element, geometryOf(*element));
+    const float values[] = {shown.left, shown.top, shown.width, shown.height};
     for (std::size_t i = 0; i < fields.size(); ++i)
         fields[i]->setText(panelNumber(values[i]));
 }

@@ -1,3 +1,4 @@
+#include "app/canvas.h"
 #include "app/common_dialog.h"
 #include "app/main_window.h"
 #include "page/unsaved_changes.h"
@@ -11,20 +12,10 @@
 
 void Form1::mnuNew_Click()
 {
-    // Unsaved work of any kind is offered for saving. A page without unsaved changes that shows
-    // buttons or labels (one just opened or browsed to) is asked about as the workspace always
-    // was. One question at most.
-    if (hasUnsavedChanges()) {
-        if (!askToSaveChanges())
-            return;
-    } else if (ButtonCount > 0 || LabelCount > 0) {
-        const bool startNew = Common->askYesNo(
-            this, QStringLiteral("Quorvane"),
-            QStringLiteral("This workspace has been changed, are you sure you want to start a new "
-                           "workspace?"));
-        if (!startNew)
-            return;
-    }
+    // Unsaved work is offered for saving; a page without unsaved changes is in its file or was
+    // never changed, so nothing is lost and nothing is asked.
+    if (!askToSaveChanges())
+        return;
     endNavigation();
     // New in browser mode enters editor mode in full, as Open does.
     enterEditorModeForOpen();
@@ -106,6 +97,9 @@ void Form1::loadPageFile(const QString &path)
         m_pageFileReadInPart = QFileInfo(path).isFile();
     }
     selectCanvas();
+    // The keys of the editor (Ctrl+A, the arrows, Delete) act on the page just opened.
+    if (!BrowserMode)
+        WorkSpace->setFocus(Qt::OtherFocusReason);
     refreshWindowTitle();
 }
 

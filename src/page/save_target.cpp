@@ -1,5 +1,7 @@
 #include "page/save_target.h"
 
+#include "browser/address.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -24,4 +26,9 @@ bool needsReplaceQuestion(const QString &chosenPath, const QString &pageFilePath
     if (!chosen.exists() || chosen.isDir())
         return false;
     return pageFilePath.isEmpty() || !sameFile(chosenPath, pageFilePath);
+}
+
+bool savesInPlace(const QString &pageFilePath, const QString &pageAddress)
+{
+    return !pageFilePath.isEmpty() && kindOfAddress(pageAddress) != AddressKind::Network;
 }

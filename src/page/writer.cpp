@@ -3,7 +3,10 @@
 #include "app/debug_view.h"
 #include "app/main_window.h"
 #include "browser/address.h"
+#include "browser/picture_queue.h"
+#include "editor/pasted_references.h"
 #include "page/element_blocks.h"
+#include "page/missing_pictures.h"
 #include "page/page_pictures.h"
 #include "page/page_text.h"
 #include "page/page_writer.h"
@@ -40,6 +43,20 @@ std::optional<QString> writePageFile(const QString &path, const QByteArray &byte
     if (!file.commit())
         return file.errorString();
     return std::nullopt;
+}
+
+// Asks for the relative pictures that show nothing, unless they are asked for already.
+void askForPicturesAgain(const Form1 &window, PictureQueue &queue)
+{
+    for (const PictureRequest &request : relativePicturesNotShown(window)) {
+        bool waiting = false;
+        for (qsizetype row = 0; row < queue.size() && !waiting; ++row)
+            waiting = queue.at(row).reference == request.reference &&
+                      queue.at(row).target == request.target;
+        if (!waiting)
+            queue.append(request.reference, request.target,
+                         window.editedPageAddress(request.reference));
+    }
 }
 
 } // namespace
@@ -85,33 +102,66 @@ void Form1::mnuSave_Click()
     savePage();
 }
 
+void Form1::mnuSaveAs_Click()
+{
+    savePageAs();
+}
+
 bool Form1::savePage()
+{
+    if (!savesInPlace(m_pageFilePath, m_pageAddress))
+        return savePageAs();
+    return savePageTo(m_pageFilePath);
+}
+
+bool Form1::savePageAs()
+{
+    // The debug view shows what Save wrote, or would have written had the dialog not been
+    // cancelled.
+    RTB->setSavedText(pageText());
+    const std::optional<QString> path = Common->showSave(this, suggestedSavePath());
+    if (!path || path->isEmpty())
+        return false;
+    return savePageTo(*path);
+}
+
+bool Form1::savePageTo(const QString &path)
 {
     const QString text = pageText();
     RTB->setSavedText(text);
-
-    const std::optional<QString> path = Common->showSave(this, suggestedSavePath());
-    if (!path || path->isEmpty() || !mayOverwrite(*path))
+    // Another program's change to the page's own file, or what could not be read of it, is
+    // replaced only when the user says so.
+    if (!mayOverwrite(path))
         return false;
-    if (needsReplaceQuestion(*path, m_pageFilePath) &&
+    if (needsReplaceQuestion(path, m_pageFilePath) &&
         !Common->askReplace(
             this, QStringLiteral("Quorvane"),
-            tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(*path).fileName())))
+            tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
         return false;
-    if (const std::optional<QString> failure = writePageFile(*path, encodePageText(text))) {
+    if (const std::optional<QString> failure = writePageFile(path, encodePageText(text))) {
         Common->showError(this, QStringLiteral("Quorvane"),
                           tr("The page could not be saved to \"%1\".\n\n%2")
-                              .arg(QDir::toNativeSeparators(*path), *failure));
+                              .arg(QDir::toNativeSeparators(path), *failure));
         return false;
     }
     // A page taken from the web takes its pictures along to its new folder.
     if (kindOfAddress(m_pageAddress) == AddressKind::Network) {
-        if (const QStringList failed = savePicturesBeside(*path, shownPictures(*this));
+        if (const QStringList failed = savePicturesBeside(path, shownPictures(*this));
             !failed.isEmpty())
             showStatus(tr("Could not save these pictures beside the page: %1")
                            .arg(failed.join(QStringLiteral(", "))));
     }
-    belongToFile(*path);
+    // Where the page's relative references lead from: its folder, or none for a new page.
+    const auto folderOfPage = [this] {
+        return resolveReference(QStringLiteral("."),
+                                referenceBaseOf(m_pageAddress, m_pageFilePath));
+    };
+    const QString folderBefore = folderOfPage();
+    belongToFile(path);
+    // Relative pictures that found nothing where the page was (a new page has no folder) are
+    // looked for again from the page's new folder.
+    if (folderOfPage() != folderBefore)
+        askForPicturesAgain(*this, *m_pictureQueue);
     undoStack().setClean();
     refreshWindowTitle();
     return true;

@@ -9,7 +9,11 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -20,13 +24,30 @@ enum ProblemRole
     SlotRole
 };
 
+// The folder as the user reads it in a message.
+QString shownFolder(const QString &folder)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(folder));
+}
+
 } // namespace
+
+QString siteFolderAbove(const QString &folder)
+{
+    QDir above(QDir::cleanPath(QDir(folder).absolutePath()));
+    while (above.cdUp()) {
+        if (QFileInfo(above.filePath(HomePageName)).isFile())
+            return above.absolutePath();
+    }
+    return {};
+}
 
 CheckSiteCommand::CheckSiteCommand(Form1 &window)
     : QObject(&window), m_window(window), m_action(new QAction(tr("Check Site"), this)),
       m_cancelAction(new QAction(tr("Cancel Site Check"), this)),
       m_webLinksAction(new QAction(tr("Check web links too"), this)),
-      m_dock(new QDockWidget(tr("Site Problems"), &window)), m_list(new QListWidget(m_dock))
+      m_dock(new QDockWidget(tr("Site Problems"), &window)), m_list(new QListWidget),
+      m_offer(new QWidget), m_offerText(new QLabel), m_checkFromAbove(new QPushButton)
 {
     m_action->setObjectName(QStringLiteral("mnuCheckSite"));
     m_action->setShortcut(QKeySequence(Qt::Key_F7));
@@ -47,7 +68,24 @@ CheckSiteCommand::CheckSiteCommand(Form1 &window)
 
     m_dock->setObjectName(QStringLiteral("problemsDock"));
     m_list->setObjectName(QStringLiteral("lstProblems"));
-    m_dock->setWidget(m_list);
+    m_offer->setObjectName(QStringLiteral("siteCheckOffer"));
+    m_offerText->setObjectName(QStringLiteral("lblSiteCheckOffer"));
+    m_offerText->setTextFormat(Qt::PlainText);
+    m_offerText->setWordWrap(true);
+    m_checkFromAbove->setObjectName(QStringLiteral("cmdCheckFromAbove"));
+    connect(m_checkFromAbove, &QPushButton::clicked, this, &CheckSiteCommand::checkFromAbove);
+    auto *offerRow = new QHBoxLayout(m_offer);
+    offerRow->setContentsMargins(4, 2, 4, 2);
+    offerRow->addWidget(m_offerText, 1);
+    offerRow->addWidget(m_checkFromAbove);
+    m_offer->hide();
+    auto *content = new QWidget(m_dock);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_offer);
+    column->addWidget(m_list, 1);
+    m_dock->setWidget(content);
     window.addDockWidget(Qt::BottomDockWidgetArea, m_dock);
     m_dock->hide();
     connect(m_list, &QListWidget::itemActivated, this, &CheckSiteCommand::openProblem);
@@ -68,14 +106,17 @@ void CheckSiteCommand::run()
     options.buttonFont = m_window.button(0)->font();
     options.labelFont = QApplication::font();
     m_thread = new SiteCheckThread(folder, std::move(options), this);
-    connect(m_thread, &SiteCheckThread::progressed, this, [this](int checked, int total) {
-        m_window.showStatus(
-            tr("Checking the site: %1 of %2 pages (Escape cancels)").arg(checked).arg(total));
-    });
+    connect(m_thread, &SiteCheckThread::progressed, this,
+            [this, folder = shownFolder(folder)](int checked, int total) {
+                m_window.showStatus(tr("Checking the site in %1: %2 of %3 pages (Escape cancels)")
+                                        .arg(folder)
+                                        .arg(checked)
+                                        .arg(total));
+            });
     connect(m_thread, &QThread::finished, this, &CheckSiteCommand::checked);
     m_cancelAction->setEnabled(true);
     m_action->setEnabled(false);
-    m_window.showStatus(tr("Checking the site..."));
+    m_window.showStatus(tr("Checking the site in %1...").arg(shownFolder(folder)));
     m_thread->start();
 }
 
@@ -126,7 +167,9 @@ void CheckSiteCommand::askedTheWeb()
         m_web->deleteLater();
     }
     show(problems, m_folder);
-    finish(tr("%1 problems in %2 pages").arg(problems.size()).arg(m_filesChecked.pageCount));
+    finish(tr("%1 of %2")
+               .arg(problemCountText(problems.size(), m_filesChecked.pageCount),
+                    shownFolder(m_folder)));
 }
 
 void CheckSiteCommand::finish(const QString &status)
@@ -140,6 +183,17 @@ void CheckSiteCommand::finish(const QString &status)
 
 void CheckSiteCommand::show(const QList<SiteProblem> &problems, const QString &folder)
 {
+    m_dock->setWindowTitle(tr("Site Problems in %1").arg(shownFolder(folder)));
+    // A page of a subfolder opened alone makes that folder the site, while the site the page
+    // belongs to may well start above, at the nearest home page.
+    m_folderAbove = siteFolderAbove(folder);
+    m_offer->setVisible(!m_folderAbove.isEmpty());
+    if (!m_folderAbove.isEmpty()) {
+        m_offerText->setText(
+            tr("%1 holds the home page %2 of a site that %3 belongs to.")
+                .arg(shownFolder(m_folderAbove), HomePageName, shownFolder(folder)));
+        m_checkFromAbove->setText(tr("Check from %1").arg(QDir(m_folderAbove).dirName()));
+    }
     m_list->clear();
     const QDir root(folder);
     for (const SiteProblem &problem : problems) {
@@ -154,6 +208,15 @@ void CheckSiteCommand::show(const QList<SiteProblem> &problems, const QString &f
         m_window.resizeDocks({m_dock}, {qMax(80, m_window.height() / 5)}, Qt::Vertical);
     }
     m_dock->raise();
+}
+
+void CheckSiteCommand::checkFromAbove()
+{
+    if (m_folderAbove.isEmpty() || isRunning())
+        return;
+    // The site starts there from now on, for the panel and the map as for the check.
+    m_window.sitePanel->openFolder(m_folderAbove);
+    run();
 }
 
 void CheckSiteCommand::openProblem(QListWidgetItem *item)

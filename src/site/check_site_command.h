@@ -10,12 +10,17 @@
 class Form1;
 class QAction;
 class QDockWidget;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
+class QWidget;
 
 // Site > Check Site (F7): checks every page of the site of the page being edited on a thread of
-// its own, shows its progress in the status bar (Escape cancels) and lists the problems in a dock;
-// a double-click on one opens its page and selects its element.
+// its own, shows its progress in the status bar (Escape cancels) and lists the problems in a dock
+// that names the folder checked; a double-click on one opens its page and selects its element.
+// When the folder checked lies in a folder with a home page of its own, the dock offers to check
+// from there.
 class CheckSiteCommand : public QObject
 {
     Q_OBJECT
@@ -28,6 +33,8 @@ public:
     QAction *webLinksAction() const { return m_webLinksAction; }
     QDockWidget *dock() const { return m_dock; }
     QListWidget *problemList() const { return m_list; }
+    // "Check from FOLDER", shown when a folder above the one checked holds a home page.
+    QPushButton *checkFromAboveButton() const { return m_checkFromAbove; }
     bool isRunning() const { return m_thread || m_web; }
 
     void run();
@@ -40,6 +47,7 @@ private:
     void askedTheWeb();
     void finish(const QString &status);
     void show(const QList<SiteProblem> &problems, const QString &folder);
+    void checkFromAbove();
 
     Form1 &m_window;
     QAction *m_action;
@@ -47,9 +55,18 @@ private:
     QAction *m_webLinksAction;
     QDockWidget *m_dock;
     QListWidget *m_list;
+    QWidget *m_offer;
+    QLabel *m_offerText;
+    QPushButton *m_checkFromAbove;
+    // The folder above the one checked that the dock offers to check from.
+    QString m_folderAbove;
     QPointer<SiteCheckThread> m_thread;
     // The web check that follows the check of the files, with what they found.
     QPointer<WebLinkCheck> m_web;
     SiteCheck m_filesChecked;
     QString m_folder;
 };
+
+// The nearest folder above the folder that holds a home page (index.qvif), where the site that the
+// folder belongs to starts; empty when none does.
+QString siteFolderAbove(const QString &folder);

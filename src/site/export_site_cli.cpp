@@ -1,6 +1,5 @@
 #include "site/export_site_cli.h"
 
-#include "site/command_session.h"
 #include "site/site_export.h"
 
 #include <QGuiApplication>
@@ -11,7 +10,6 @@ int runSiteExport(int &argc, char **argv, const QString &source, const QString &
 {
     // The export draws nothing: it needs no display, whatever the environment names.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    quietenSessionNotes();
     QGuiApplication application(argc, argv);
     const SiteExportResult result = exportSite(source, output, applicationLook());
     for (const QString &line : result.messages)

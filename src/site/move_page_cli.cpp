@@ -1,6 +1,5 @@
 #include "site/move_page_cli.h"
 
-#include "site/command_session.h"
 #include "site/page_move.h"
 #include "site/site_check.h"
 
@@ -22,7 +21,6 @@ int refuse(const QString &reason)
 
 int runPageMove(int &argc, char **argv, const QString &site, const QString &from, const QString &to)
 {
-    quietenSessionNotes();
     const QCoreApplication application(argc, argv);
     if (const std::optional<QString> problem = siteFolderProblem(site))
         return refuse(*problem);

@@ -1,7 +1,6 @@
 #include "site/save_site_cli.h"
 
 #include "browser/address.h"
-#include "site/command_session.h"
 #include "site/site_saver.h"
 
 #include <QCoreApplication>
@@ -13,7 +12,6 @@
 
 int runSiteSave(int &argc, char **argv, const QString &address, const QString &folder, int depth)
 {
-    quietenSessionNotes();
     const QCoreApplication application(argc, argv);
     const auto refuse = [](const QString &reason) {
         std::fprintf(stderr, "quorvane: %s\n", qPrintable(reason));

@@ -32,8 +32,8 @@ int runSiteCheck(const QString &folder, bool online, std::FILE *output, std::FIL
     }
     for (const SiteProblem &problem : check.problems)
         std::fprintf(output, "%s\n", problem.line().toLocal8Bit().constData());
-    std::fprintf(output, "%lld problems in %d pages\n", qlonglong(check.problems.size()),
-                 check.pageCount);
+    std::fprintf(output, "%s\n",
+                 qPrintable(problemCountText(check.problems.size(), check.pageCount)));
     std::fflush(output);
     return check.problems.isEmpty() ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -86,6 +87,27 @@ void SiteMapPanel::follow()
     m_followedUnsaved = m_window.hasUnsavedChanges();
     if (changed && !m_dock->isHidden() && !m_followedUnsaved)
         refresh();
+    else
+        markCurrentPage();
+}
+
+void SiteMapPanel::markCurrentPage()
+{
+    const QString current = pageFileOnThisComputer(m_window);
+    const int page = current.isEmpty() || m_folder.isEmpty()
+                         ? -1
+                         : m_view->map().pageOf(QDir(m_folder).relativeFilePath(current));
+    m_view->setCurrentPage(page);
+    if (page < 0 || m_dock->isHidden())
+        return;
+    // Once the scroll area has taken the map's new size.
+    QTimer::singleShot(0, m_scroll, [this, page] {
+        if (m_view->currentPage() != page)
+            return;
+        const QRectF box = m_view->layout().boxes.at(page);
+        m_scroll->ensureVisible(qRound(box.center().x()), qRound(box.center().y()),
+                                qRound(box.width() / 2) + 8, qRound(box.height() / 2) + 8);
+    });
 }
 
 void SiteMapPanel::refresh()
@@ -111,6 +133,7 @@ void SiteMapPanel::show(const SiteMap &map)
     m_view->setMap(map,
                    layOutSiteMap(map, SiteMapLook::boxSizesOf(map, QFontMetricsF(m_view->font()))));
     m_exportAction->setEnabled(!map.pages.isEmpty());
+    markCurrentPage();
 }
 
 void SiteMapPanel::openPage(int page)

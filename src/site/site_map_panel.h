@@ -40,6 +40,8 @@ public:
 private:
     void follow();
     void show(const SiteMap &map);
+    // Marks the page on the canvas in the map and scrolls its box into view.
+    void markCurrentPage();
 
     Form1 &m_window;
     QDockWidget *m_dock;

@@ -23,7 +23,18 @@ void SiteMapView::setMap(const SiteMap &map, const SiteMapLayout &layout)
 {
     m_map = map;
     m_layout = layout;
+    m_current = -1;
     setFixedSize(layout.size.toSize() + QSize(1, 1));
+    update();
+}
+
+void SiteMapView::setCurrentPage(int page)
+{
+    if (page < 0 || page >= m_layout.boxes.size())
+        page = -1;
+    if (page == m_current)
+        return;
+    m_current = page;
     update();
 }
 
@@ -65,6 +76,14 @@ void SiteMapView::paintEvent(QPaintEvent *)
         painter.setPen(pen);
         painter.setBrush(SiteMapLook::fillOf(page));
         painter.drawRect(box);
+        // The page on the canvas: a frame around its box in the desktop's highlight colour.
+        if (i == m_current) {
+            painter.save();
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(box.adjusted(-3, -3, 3, 3));
+            painter.restore();
+        }
         painter.setPen(Qt::black);
         const QStringList lines = SiteMapLook::linesOf(page);
         const double lineHeight = box.height() / (lines.size() + 1);

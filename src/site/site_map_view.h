@@ -17,6 +17,9 @@ public:
     const SiteMapLayout &layout() const { return m_layout; }
     // The page whose box is at the point, or -1.
     int pageAt(const QPointF &point) const;
+    // The page on the canvas, whose box is marked; -1 for none.
+    int currentPage() const { return m_current; }
+    void setCurrentPage(int page);
 
 signals:
     void pageClicked(int page);
@@ -28,4 +31,5 @@ protected:
 private:
     SiteMap m_map;
     SiteMapLayout m_layout;
+    int m_current = -1;
 };

@@ -36,10 +36,19 @@ QString fileOfAddress(const Form1 &window)
     return url ? url->toLocalFile() : QString();
 }
 
+// A page taken from the web has no file of this computer until it is saved, whatever name Save
+// offers it.
+bool isWebPage(const Form1 &window)
+{
+    return kindOfAddress(window.pageAddress()) == AddressKind::Network;
+}
+
 } // namespace
 
 QString pageFileOnThisComputer(const Form1 &window)
 {
+    if (isWebPage(window))
+        return {};
     QString page = window.pageFilePath();
     // A page taken from browser mode into the editor has no file until it is saved.
     if (page.isEmpty() && window.BrowserMode)
@@ -49,6 +58,8 @@ QString pageFileOnThisComputer(const Form1 &window)
 
 QString siteFolderOf(const Form1 &window, const QString &site)
 {
+    if (isWebPage(window))
+        return {};
     // Until it is saved, a page taken from browser mode belongs to the site it came from.
     const QString page =
         window.pageFilePath().isEmpty() ? fileOfAddress(window) : window.pageFilePath();
@@ -161,7 +172,9 @@ void SitePanel::showForPage()
 {
     if (m_closedByUser)
         return;
-    const bool wanted = !m_window.BrowserMode || !siteFolderOf(m_window).isEmpty();
+    // A web page belongs to no site of this computer, in either mode, until it is saved; a
+    // folder the user opened as the site is shown all the same.
+    const bool wanted = !currentSite().isEmpty() || (!m_window.BrowserMode && !isWebPage(m_window));
     if (wanted == m_dock->isHidden())
         m_dock->setVisible(wanted);
 }

@@ -10,6 +10,15 @@ QString ProblemPlace::text() const
     return QStringLiteral("%1 %2").arg(kindName(*kind)).arg(slot);
 }
 
+QString problemCountText(qsizetype problems, qsizetype pages)
+{
+    const QString problemWords =
+        problems == 1 ? QStringLiteral("1 problem") : QStringLiteral("%1 problems").arg(problems);
+    const QString pageWords =
+        pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages);
+    return QStringLiteral("%1 in %2").arg(problemWords, pageWords);
+}
+
 QString SiteProblem::line() const
 {
     return QStringLiteral("%1:%2: %3: %4").arg(file, place.text(), category, detail);

@@ -52,3 +52,6 @@ struct SiteProblem
 // category and detail.
 bool comesBefore(const SiteProblem &first, const SiteProblem &second);
 void sortProblems(QList<SiteProblem> &problems);
+
+// The count a site check ends with, in words: "1 problem in 1 page", "0 problems in 3 pages".
+QString problemCountText(qsizetype problems, qsizetype pages);

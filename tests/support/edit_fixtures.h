@@ -56,12 +56,12 @@ inline void openEditingWindow(std::unique_ptr<QTemporaryDir> &directory,
     openEditablePage(*window, *directory);
 }
 
-// What Save writes for the page on the canvas, and the counters that number the next slots.
+// What Save As writes for the page on the canvas, and the counters that number the next slots.
 inline QString savedPage(Form1 &window, ScriptedDialogs &dialogs, const QTemporaryDir &directory)
 {
     const QString path = directory.filePath(QStringLiteral("saved.qvif"));
     dialogs.saveAnswers.enqueue(path);
-    window.mnuSave->trigger();
+    window.mnuSaveAs->trigger();
     return QString::fromUtf8(readBytes(path)) + QStringLiteral("counters %1 %2 %3")
                                                     .arg(window.ButtonCount)
                                                     .arg(window.LabelCount)
