@@ -1,5 +1,6 @@
 #include "site/site_check.h"
 
+#include "app/page_font.h"
 #include "browser/address.h"
 #include "browser/fetch.h"
 #include "browser/inet.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
@@ -120,8 +120,7 @@ public:
     PageChecker(const QString &root, const PagePlaces &pages, PictureFiles &pictures,
                 const SiteCheckOptions &options)
         : m_root(root), m_pages(pages), m_pictures(pictures),
-          m_measure(options.buttonFont.value_or(QGuiApplication::font()),
-                    options.labelFont.value_or(QGuiApplication::font()))
+          m_measure(options.buttonFont.value_or(pageFont()), options.labelFont.value_or(pageFont()))
     {}
 
     PageOutcome check(const QString &file)
@@ -181,6 +180,15 @@ private:
                                                          : relative;
     }
 
+    // A full path names a file from the site's folder, which is the server's root once the site
+    // is published; other references are left to resolveReference.
+    QString fromSiteRoot(const QString &reference) const
+    {
+        if (!QDir::isAbsolutePath(reference))
+            return reference;
+        return siteRootPath(reference, m_root.absolutePath());
+    }
+
     // Where a picture reference leads: a file of this computer, a web address or nowhere.
     struct PictureAddress
     {
@@ -193,7 +201,7 @@ private:
         if (const auto found = m_pictureFiles.constFind(reference); found != m_pictureFiles.cend())
             return *found;
         PictureAddress address;
-        const QString resolved = resolveReference(reference, m_path);
+        const QString resolved = resolveReference(fromSiteRoot(reference), m_path);
         if (const std::optional<QUrl> url = urlOfAddress(resolved)) {
             if (url->isLocalFile())
                 address.file = QDir::cleanPath(url->toLocalFile());
@@ -226,8 +234,9 @@ private:
         if (const auto found = m_links.constFind(link); found != m_links.cend())
             return *found;
         LinkTarget target;
-        // Followed as a click follows it: resolved against the page, then completed.
-        const QString address = completePageAddress(resolveReference(link, m_path));
+        // Followed as a click on the published site follows it: resolved against the page, or a
+        // full path against the site's folder, then completed.
+        const QString address = completePageAddress(resolveReference(fromSiteRoot(link), m_path));
         if (const std::optional<QUrl> url = urlOfAddress(address)) {
             if (url->isLocalFile()) {
                 target.page = QDir::cleanPath(url->toLocalFile());
