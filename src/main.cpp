@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
     }
     if (commandLine.siteExport)
         return runSiteExport(argc, argv, commandLine.siteExport->source,
-                             commandLine.siteExport->output);
+                             commandLine.siteExport->output, commandLine.siteExport->language);
 
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));

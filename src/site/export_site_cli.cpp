@@ -21,13 +21,17 @@ void dropSessionNoise(QtMsgType type, const QMessageLogContext &context, const Q
 
 } // namespace
 
-int runSiteExport(int &argc, char **argv, const QString &source, const QString &output)
+int runSiteExport(int &argc, char **argv, const QString &source, const QString &output,
+                  const QString &language)
 {
     // The export draws nothing: it needs no display, whatever the environment names.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     standardMessageHandler = qInstallMessageHandler(dropSessionNoise);
     QGuiApplication application(argc, argv);
-    const SiteExportResult result = exportSite(source, output, applicationLook());
+    ExportLook look = applicationLook();
+    if (!language.isEmpty())
+        look.language = language;
+    const SiteExportResult result = exportSite(source, output, look);
     for (const QString &line : result.messages)
         std::printf("%s\n", qPrintable(line));
     switch (result.status) {

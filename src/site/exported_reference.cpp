@@ -2,6 +2,7 @@
 
 #include "browser/address.h"
 #include "site/html_text.h"
+#include "site/site_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,16 +53,34 @@ ExportedReference refused(const QString &reason)
     return {ExportedReference::Kind::Refused, {}, {}, reason};
 }
 
+// A web address as a web page may write it: every character a URL may not hold percent-encoded.
+// One with no host, or one that is no address at all, is refused.
+ExportedReference webAddress(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return refused(QStringLiteral("not a web address"));
+    return {ExportedReference::Kind::Web, QString::fromLatin1(url.toEncoded()), {}, {}};
+}
+
+enum class FullPath
+{
+    FromSiteRoot, // "/x" names x in the site's folder, unless it is a path into that folder
+    AsGiven,      // a path of this computer, from a file: URL
+};
+
 // A reference of the page resolved to a file: its path relative to the site's folder and the
 // relative URL that reaches it from the page; refused when it leaves the site.
 ExportedReference siteFile(const QString &reference, const QString &pagePath,
-                           const QString &siteFolder)
+                           const QString &siteFolder, FullPath fullPath = FullPath::FromSiteRoot)
 {
     const QString pageFolder = folderOf(pagePath);
     QString path;
     QString relative;
     if (QDir::isAbsolutePath(reference)) {
-        path = QDir(siteFolder).relativeFilePath(QDir::cleanPath(reference));
+        path = fullPath == FullPath::FromSiteRoot
+                   ? QDir(siteFolder).relativeFilePath(siteRootPath(reference, siteFolder))
+                   : QDir(siteFolder).relativeFilePath(QDir::cleanPath(reference));
         if (leavesSite(path))
             return refused(QStringLiteral("a file outside the site"));
         relative = QDir(QDir(siteFolder).filePath(pageFolder))
@@ -90,7 +109,7 @@ ExportedReference exportedLink(const QString &link, const QString &pagePath,
         return {};
     const QString scheme = schemeOf(link);
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return {ExportedReference::Kind::Web, link, {}, {}};
+        return webAddress(link);
     if (!scheme.isEmpty())
         return refused(QStringLiteral("a link of the %1: scheme").arg(scheme));
     ExportedReference target = siteFile(completePageAddress(link), pagePath, siteFolder);
@@ -106,13 +125,14 @@ ExportedReference exportedPicture(const QString &reference, const QString &pageP
         return {};
     const QString scheme = schemeOf(reference);
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return {ExportedReference::Kind::Web, reference, {}, {}};
+        return webAddress(reference);
     if (scheme == QLatin1String("file")) {
         const QUrl url(reference.trimmed());
         if (!url.isLocalFile() ||
             (!url.host().isEmpty() && url.host() != QLatin1String("localhost")))
             return refused(QStringLiteral("a file of another computer"));
-        ExportedReference target = siteFile(url.toLocalFile(), pagePath, siteFolder);
+        ExportedReference target =
+            siteFile(url.toLocalFile(), pagePath, siteFolder, FullPath::AsGiven);
         target.url = urlOfPath(target.url);
         return target;
     }

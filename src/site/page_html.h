@@ -12,6 +12,8 @@ class Page;
 // The stylesheet every exported page shares, and its file name in the export's top folder.
 inline const QString SiteStylesheetName = QStringLiteral("quorvane-site.css");
 QString siteStylesheet(const ExportLook &look);
+// The page font's file, which the stylesheet loads, in the export's top folder.
+inline const QString SiteFontName = QStringLiteral("quorvane-dejavu-sans.ttf");
 
 // Something of a page that its web page leaves out, at the key of the page file that holds it.
 struct ExportWarning
@@ -45,6 +47,8 @@ struct PageExport
 // A page as a web page that a browser shows as Quorvane shows it: the canvas at the top-left corner
 // of the window in the page's colour and background picture, and every element Quorvane shows
 // absolutely placed at its own pixels, stacked as Quorvane stacks them (pictures, then labels,
-// then the buttons above them all). Hidden elements and empty slots are left out.
+// then the buttons above them all), written in reading order (by top, then left), which is the
+// order the keyboard takes. Only links take the keyboard's focus. Hidden elements and empty slots
+// are left out.
 PageExport pageHtml(const Page &page, const QString &pagePath, const SiteIndex &site,
                     const ExportLook &look);
