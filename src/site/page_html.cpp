@@ -328,8 +328,8 @@ QString siteStylesheet(const ExportLook &look)
     // Every element stands at its own pixels from the canvas's corner, its frame inside its box.
     // Labels wrap at words and keep their spaces; a button's caption stays on one centred line,
     // a long one cut at both ends; a picture shows its image unscaled from its top-left corner.
-    // A link the keyboard is on is ringed black and white inside its box, which shows on any
-    // colour and at the canvas's edge.
+    // A link the keyboard is on is ringed black and white inside its box, over its picture too,
+    // which shows on any colour and at the canvas's edge.
     return QStringLiteral(
                "@font-face{font-family:%6;src:url(%7) format(\"truetype\");"
                "font-weight:normal;font-style:normal}\n"
@@ -347,9 +347,9 @@ QString siteStylesheet(const ExportLook &look)
                ".p,.p>img{display:block;object-fit:none;object-position:0 0}\n"
                ".p.s>img{width:100%;height:100%}\n"
                ".p.e{outline:1px solid #000;outline-offset:-1px}\n"
-               "a:focus-visible{outline:2px solid #000;outline-offset:-2px}\n"
-               "a:focus-visible::after{content:\"\";position:absolute;top:2px;right:2px;"
-               "bottom:2px;left:2px;border:2px solid #fff;pointer-events:none}\n")
+               "a:focus-visible,a.p.e:focus-visible{outline:3px solid #000;outline-offset:-3px}\n"
+               "a:focus-visible::after{content:\"\";position:absolute;top:3px;right:3px;"
+               "bottom:3px;left:3px;border:2px solid #fff;pointer-events:none}\n")
         .arg(look.pixelsOf(look.fontPoints))
         .arg(colourText(look.buttonText), colourText(look.buttonFaceTop),
              colourText(look.buttonFaceBottom), colourText(look.buttonFrame),
