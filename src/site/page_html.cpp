@@ -70,13 +70,6 @@ struct WrittenElement
     QString html;
 };
 
-// Where a picture reference leads in the web page: its URL, or none when the web page leaves it
-// out. A picture file the site lacks keeps its URL, so that it shows once the file is added.
-struct PictureSource
-{
-    std::optional<QString> url;
-};
-
 class PageWriter
 {
 public:
@@ -100,7 +93,7 @@ public:
         QString canvas =
             QStringLiteral("background-color:") + colourText(m_look.rgbOf(page.colour));
         if (const std::optional<QString> picture =
-                pictureSource(page.background, PageKeys::Background).url)
+                pictureUrl(page.background, PageKeys::Background))
             canvas +=
                 QStringLiteral(";background-image:url(") + cssString(*picture) + QLatin1Char(')');
         m_html +=
@@ -149,16 +142,19 @@ private:
         return target;
     }
 
-    PictureSource pictureSource(const QString &reference, const QString &place)
+    // Where a picture reference leads in the web page: its URL, or none when the web page leaves
+    // it out. A picture file the site lacks keeps its URL, so that a link checker finds it missing
+    // and it shows once the file is added.
+    std::optional<QString> pictureUrl(const QString &reference, const QString &place)
     {
         const ExportedReference picture = exportedPicture(reference, m_pagePath, m_site.folder);
         switch (picture.kind) {
         case ExportedReference::Kind::None:
-            return {};
+            return std::nullopt;
         case ExportedReference::Kind::Refused:
             warn(place,
                  QStringLiteral("picture %1 left out: %2").arg(shown(reference), picture.reason));
-            return {};
+            return std::nullopt;
         case ExportedReference::Kind::Site:
             if (!m_site.hasPicture(picture.file)) {
                 warn(place, QStringLiteral("picture %1 is missing: no such file in the site")
@@ -171,7 +167,7 @@ private:
         case ExportedReference::Kind::Web:
             break;
         }
-        return {picture.url};
+        return picture.url;
     }
 
     QString nameOf(const ExportedReference &target) const
@@ -219,10 +215,10 @@ private:
             return;
         const std::optional<ExportedReference> target =
             link(picture.link, elementKey(picture.slot, QLatin1String("plink")));
-        const PictureSource source =
-            pictureSource(picture.source, elementKey(picture.slot, QLatin1String("ppicture")));
+        const std::optional<QString> source =
+            pictureUrl(picture.source, elementKey(picture.slot, QLatin1String("ppicture")));
         // Without an image and without a size it takes no pixels: nothing to show or to focus.
-        if (!source.url && !ownSize)
+        if (!source && !ownSize)
             return;
         const QString style =
             placed(picture.left, picture.top,
@@ -235,17 +231,17 @@ private:
         if (target) {
             element = QStringLiteral("<a") + href(*target) + QStringLiteral(" class=\"") + classes +
                       QStringLiteral("\" style=\"") + htmlAttribute(style) + QLatin1Char('"');
-            if (source.url)
-                element += QStringLiteral("><img src=\"") + htmlAttribute(*source.url) +
+            if (source)
+                element += QStringLiteral("><img src=\"") + htmlAttribute(*source) +
                            QStringLiteral("\" alt=\"") + htmlAttribute(nameOf(*target)) +
                            QStringLiteral("\"></a>\n");
             else
                 element += QStringLiteral(" aria-label=\"") + htmlAttribute(nameOf(*target)) +
                            QStringLiteral("\"></a>\n");
-        } else if (source.url) {
+        } else if (source) {
             element = QStringLiteral("<img class=\"") + classes + QStringLiteral("\" style=\"") +
-                      htmlAttribute(style) + QStringLiteral("\" src=\"") +
-                      htmlAttribute(*source.url) + QStringLiteral("\" alt=\"\">\n");
+                      htmlAttribute(style) + QStringLiteral("\" src=\"") + htmlAttribute(*source) +
+                      QStringLiteral("\" alt=\"\">\n");
         } else {
             element = QStringLiteral("<div class=\"") + classes + QStringLiteral("\" style=\"") +
                       htmlAttribute(style) + QStringLiteral("\"></div>\n");
