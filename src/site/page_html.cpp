@@ -31,11 +31,21 @@ QString colourText(quint32 rgb)
 
 QString box(float left, float top, std::optional<std::pair<float, float>> size)
 {
-    QString style = QStringLiteral("left:%1px;top:%2px").arg(toPixels(left)).arg(toPixels(top));
-    if (size)
-        style += QStringLiteral(";width:%1px;height:%2px")
-                     .arg(qMax<qint64>(0, toPixels(size->first)))
-                     .arg(qMax<qint64>(0, toPixels(size->second)));
+    // Appended number by number: every element of every page passes here.
+    QString style;
+    style.reserve(64);
+    style += QLatin1String("left:");
+    style += QString::number(toPixels(left));
+    style += QLatin1String("px;top:");
+    style += QString::number(toPixels(top));
+    style += QLatin1String("px");
+    if (size) {
+        style += QLatin1String(";width:");
+        style += QString::number(qMax<qint64>(0, toPixels(size->first)));
+        style += QLatin1String("px;height:");
+        style += QString::number(qMax<qint64>(0, toPixels(size->second)));
+        style += QLatin1String("px");
+    }
     return style;
 }
 
@@ -63,11 +73,12 @@ QString fileNameOfUrl(const QString &url)
     return name.isEmpty() ? url : name;
 }
 
-// One element of the web page, written where its reading order puts it.
-struct WrittenElement
+// An element of the page, where reading order puts it.
+struct PlacedElement
 {
     ReadingPlace place;
-    QString html;
+    ElementKind kind;
+    int slot;
 };
 
 class PageWriter
@@ -98,18 +109,37 @@ public:
                 QStringLiteral(";background-image:url(") + cssString(*picture) + QLatin1Char(')');
         m_html +=
             QStringLiteral("<body style=\"") + htmlAttribute(canvas) + QStringLiteral("\">\n");
-        m_elements.reserve(3 * Page::SlotCount);
-        for (int slot = 1; slot <= Page::SlotCount; ++slot)
-            writePicture(page.picture(slot));
-        for (int slot = 1; slot <= Page::SlotCount; ++slot)
-            writeLabel(page.label(slot));
-        for (int slot = 1; slot <= Page::SlotCount; ++slot)
-            writeButton(page.button(slot));
-        std::stable_sort(
-            m_elements.begin(), m_elements.end(),
-            [](const WrittenElement &a, const WrittenElement &b) { return a.place < b.place; });
-        for (const WrittenElement &element : std::as_const(m_elements))
-            m_html += element.html;
+        // The elements are written in reading order, so that the keyboard and screen readers
+        // take them so, and stacked by their z-index as the canvas stacks them.
+        std::vector<PlacedElement> elements;
+        elements.reserve(3 * Page::SlotCount);
+        const auto place = [&elements](const auto &element, ElementKind kind) {
+            if (element.shown)
+                elements.push_back({{toPixels(element.top), toPixels(element.left),
+                                     stackingOrder(kind, element.slot)},
+                                    kind,
+                                    element.slot});
+        };
+        for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+            place(page.picture(slot), ElementKind::Picture);
+            place(page.label(slot), ElementKind::Label);
+            place(page.button(slot), ElementKind::Button);
+        }
+        std::sort(elements.begin(), elements.end(),
+                  [](const PlacedElement &a, const PlacedElement &b) { return a.place < b.place; });
+        for (const PlacedElement &element : elements) {
+            switch (element.kind) {
+            case ElementKind::Picture:
+                writePicture(page.picture(element.slot));
+                break;
+            case ElementKind::Label:
+                writeLabel(page.label(element.slot));
+                break;
+            case ElementKind::Button:
+                writeButton(page.button(element.slot));
+                break;
+            }
+        }
         m_html += QStringLiteral("</body>\n</html>\n");
         m_result.html = std::move(m_html);
         return std::move(m_result);
@@ -192,17 +222,13 @@ private:
         return QStringLiteral(" aria-label=\"") + htmlAttribute(nameOf(target)) + QLatin1Char('"');
     }
 
-    void add(qint64 left, qint64 top, ElementKind kind, int slot, QString html)
-    {
-        // The web page writes its elements in reading order, so that the keyboard and screen
-        // readers take them so, and stacks them by their z-index as the canvas stacks them.
-        m_elements.push_back({{top, left, stackingOrder(kind, slot)}, std::move(html)});
-    }
-
     QString placed(float left, float top, std::optional<std::pair<float, float>> size,
                    ElementKind kind, int slot) const
     {
-        return box(left, top, size) + QStringLiteral(";z-index:%1").arg(stackingOrder(kind, slot));
+        QString style = box(left, top, size);
+        style += QLatin1String(";z-index:");
+        style += QString::number(stackingOrder(kind, slot));
+        return style;
     }
 
     // A picture with an image is an <img>, inside its link when it has one, which then takes the
@@ -246,8 +272,7 @@ private:
             element = QStringLiteral("<div class=\"") + classes + QStringLiteral("\" style=\"") +
                       htmlAttribute(style) + QStringLiteral("\"></div>\n");
         }
-        add(toPixels(picture.left), toPixels(picture.top), ElementKind::Picture, picture.slot,
-            std::move(element));
+        m_html += element;
     }
 
     void writeLabel(const LabelBlock &label)
@@ -269,13 +294,12 @@ private:
         else if (label.alignment == 2)
             style += QStringLiteral(";text-align:center");
         const QString tag = target ? QStringLiteral("a") : QStringLiteral("div");
-        add(toPixels(label.left), toPixels(label.top), ElementKind::Label, label.slot,
-            QLatin1Char('<') + tag + (target ? href(*target) : QString()) +
-                QStringLiteral(" class=\"l") +
-                (label.borderStyle != 0 ? QStringLiteral(" e") : QString()) +
-                QStringLiteral("\" style=\"") + htmlAttribute(style) + QLatin1Char('"') +
-                (target ? nameWhenBlank(label.caption, *target) : QString()) + QLatin1Char('>') +
-                htmlText(label.caption) + QStringLiteral("</") + tag + QStringLiteral(">\n"));
+        m_html += QLatin1Char('<') + tag + (target ? href(*target) : QString()) +
+                  QStringLiteral(" class=\"l") +
+                  (label.borderStyle != 0 ? QStringLiteral(" e") : QString()) +
+                  QStringLiteral("\" style=\"") + htmlAttribute(style) + QLatin1Char('"') +
+                  (target ? nameWhenBlank(label.caption, *target) : QString()) + QLatin1Char('>') +
+                  htmlText(label.caption) + QStringLiteral("</") + tag + QStringLiteral(">\n");
     }
 
     // A button that leads nowhere does nothing when pressed: it is shown, but the keyboard passes
@@ -290,18 +314,17 @@ private:
             placed(button.left, button.top, std::pair(button.width, button.height),
                    ElementKind::Button, button.slot);
         const QString tag = target ? QStringLiteral("a") : QStringLiteral("div");
-        add(toPixels(button.left), toPixels(button.top), ElementKind::Button, button.slot,
-            QLatin1Char('<') + tag + (target ? href(*target) : QString()) +
-                QStringLiteral(" class=\"b\" style=\"") + htmlAttribute(style) + QLatin1Char('"') +
-                (target ? nameWhenBlank(button.caption, *target) : QString()) + QLatin1Char('>') +
-                htmlText(button.caption) + QStringLiteral("</") + tag + QStringLiteral(">\n"));
+        m_html += QLatin1Char('<') + tag + (target ? href(*target) : QString()) +
+                  QStringLiteral(" class=\"b\" style=\"") + htmlAttribute(style) +
+                  QLatin1Char('"') + (target ? nameWhenBlank(button.caption, *target) : QString()) +
+                  QLatin1Char('>') + htmlText(button.caption) + QStringLiteral("</") + tag +
+                  QStringLiteral(">\n");
     }
 
     const QString &m_pagePath;
     const SiteIndex &m_site;
     const ExportLook &m_look;
     QString m_html;
-    std::vector<WrittenElement> m_elements;
     PageExport m_result;
 };
 
