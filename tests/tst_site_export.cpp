@@ -711,6 +711,8 @@ void SiteExportTest::linksWithoutWordsAreNamed()
     page.button(1) = shownButton(1, QStringLiteral(" "), QStringLiteral("b.qvif"));
     page.label(1) = shownLabel(1, QString(), QStringLiteral("https://example.org/docs/a.html"));
     page.label(2) = shownLabel(2, QStringLiteral("Words"), QStringLiteral("b.qvif"));
+    // A page without a title is named after its file, as its own web page names itself.
+    page.button(2) = shownButton(2, QString(), QStringLiteral("docs/c.qvif"));
     SiteIndex site{path("n"), {}};
     site.titles.insert(QStringLiteral("b.qvif"), QStringLiteral("Page B"));
     const QString html = pageHtml(page, QStringLiteral("index.qvif"), site, ExportLook()).html;
@@ -718,7 +720,9 @@ void SiteExportTest::linksWithoutWordsAreNamed()
                            "height:33px;z-index:201\" aria-label=\"Page B\"> </a>"),
              qPrintable(html));
     QVERIFY(html.contains("aria-label=\"a.html\"></a>"));
-    QCOMPARE(html.count("aria-label"), 2);
+    QVERIFY(html.contains("<a href=\"docs/c.html\" class=\"b\" style=\"left:8px;top:0px;width:81px;"
+                          "height:33px;z-index:202\" aria-label=\"c\"></a>"));
+    QCOMPARE(html.count("aria-label"), 3);
 }
 
 void SiteExportTest::outputFolder_data()

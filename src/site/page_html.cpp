@@ -204,7 +204,8 @@ private:
     {
         if (target.kind == ExportedReference::Kind::Site) {
             const QString title = m_site.titles.value(target.file).trimmed();
-            return title.isEmpty() ? QFileInfo(webPageOf(target.file)).fileName() : title;
+            // As the page it leads to names itself when it has no title.
+            return title.isEmpty() ? QFileInfo(target.file).completeBaseName() : title;
         }
         return fileNameOfUrl(target.url);
     }
