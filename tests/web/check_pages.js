@@ -1,12 +1,12 @@
 // Shows exported web pages in one headless Chromium and reports, for each page, what the tests
-// judge: a screenshot, axe-core's accessibility violations, and every Tab stop in turn with a
-// screenshot of it focused. Reads a job as JSON from the file named first, writes the results as
+// judge: a screenshot, the link a click at each of some points follows, axe-core's accessibility
+// violations, and every Tab stop in turn with a screenshot of it focused. Reads a job as JSON from the file named first, writes the results as
 // JSON to the file named second.
 //
 // node check_pages.js JOB.json RESULTS.json
 // JOB: {"tools": folder holding node_modules, "chromium": path,
-//       "pages": [{"url", "width", "height", "shot"?: PNG path, "axe"?: bool, "tabs"?: PNG path
-//                  prefix}]}
+//       "pages": [{"url", "width", "height", "shot"?: PNG path, "points"?: [[x, y], ...],
+//                  "axe"?: bool, "tabs"?: PNG path prefix}]}
 'use strict';
 
 const fs = require('fs');
@@ -74,6 +74,14 @@ async function main() {
         result.fonts = await page.evaluate(
           () => [...document.fonts].map((f) => ({ family: f.family, status: f.status })));
         if (wanted.shot) await page.screenshot({ path: wanted.shot });
+        if (wanted.points) {
+          // The browser's own hit testing: what a click there would follow.
+          result.links = await page.evaluate((points) => points.map(([x, y]) => {
+            const hit = document.elementFromPoint(x, y);
+            const link = hit && hit.closest('a');
+            return link ? link.href : '';
+          }), wanted.points);
+        }
         if (wanted.axe) {
           await page.addScriptTag({ path: axeSource });
           const axe = await page.evaluate(() => axe.run(document, { resultTypes: ['violations'] }));
