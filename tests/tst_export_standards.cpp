@@ -208,14 +208,16 @@ QMap<QString, SiteFiles> agreementSites()
     QMap<QString, SiteFiles> sites;
     sites["relative"] = SiteFiles{
         {"index.qvif",
-         pageOf("Relative", 4, 1, 2,
+         pageOf("Relative", 4, 1, 3,
                 {button(1, 10, 10, 80, 30, "Here", "b.qvif"),
                  button(2, 10, 50, 80, 30, "Gone", "gone.qvif"),
                  button(3, 10, 90, 80, 30, "No index", "empty/"),
                  button(4, 10, 130, 80, 30, "Deeper", "sub/c.qvif"),
                  label(1, 200, 10, 80, 20, "Up and back", "sub/../b.qvif"),
-                 picture(1, 300, 10, 0, 0, "red.png"), picture(2, 300, 60, 10, 10, "none.png")},
+                 picture(1, 300, 10, 0, 0, "red.png"), picture(2, 300, 60, 10, 10, "none.png"),
+                 picture(3, 300, 90, 10, 10, "words.png")},
                 "no-backdrop.png")},
+        {"words.png", "Not a picture: the site check calls it missing, and so the export."},
         {"b.qvif", pageOf("B", 1, 0, 0, {button(1, 10, 10, 80, 30, "Back", "index.qvif")})},
         {"empty/readme.qvif", pageOf("Readme", 0, 0, 0, {})},
         {"sub/c.qvif", pageOf("C", 2, 0, 1,

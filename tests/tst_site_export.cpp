@@ -600,13 +600,22 @@ void SiteExportTest::picturesWithoutTheirFiles_data()
         << "" << 0
         << "<img class=\"p\" style=\"left:112px;top:16px;z-index:1\" src=\"images/gone.png\" "
            "alt=\"\">"
-        << "1ppicture: warning: picture images/gone.png is missing: no such file in the site";
+        << "1ppicture: warning: picture images/gone.png cannot be shown: no such file";
     QTest::newRow("missing, linked")
         << "gone.png"
         << "b.qvif" << 30
         << "<a href=\"b.html\" class=\"p s\" style=\"left:112px;top:16px;width:30px;"
            "height:49px;z-index:1\"><img src=\"gone.png\" alt=\"B\"></a>"
-        << "1ppicture: warning: picture gone.png is missing: no such file in the site";
+        << "1ppicture: warning: picture gone.png cannot be shown: no such file";
+    // A file that is no picture shows nowhere: it keeps its reference but is not copied, so that
+    // a link checker finds it missing as the site check does.
+    QTest::newRow("not a picture")
+        << "words.png"
+        << "" << 30
+        << "<img class=\"p s\" style=\"left:112px;top:16px;width:30px;height:49px;z-index:1\" "
+           "src=\"words.png\" alt=\"\">"
+        << "1ppicture: warning: picture words.png cannot be shown: not a picture in a format this "
+           "program reads";
     // Left out on purpose: an empty box of the picture's size, never an <img> without a source.
     QTest::newRow("outside the site")
         << "../secret.png"
@@ -636,6 +645,7 @@ void SiteExportTest::picturesWithoutTheirFiles()
     QFETCH(QString, warning);
     const QString site = path("pictures");
     QVERIFY(writeText(site + "/b.qvif", linkingPage("B", "index.qvif")));
+    QVERIFY(writeText(site + "/words.png", "no picture"));
     QVERIFY(writeText(site + "/index.qvif",
                       QStringLiteral("ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=0\r\nTitle=A\r\n"
                                      "Background=gone-too.png\r\n1px=112\r\n1py=16\r\n"
@@ -649,8 +659,8 @@ void SiteExportTest::picturesWithoutTheirFiles()
     const SiteExportResult result = exportSite(site, out, ExportLook());
     QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
     QCOMPARE(result.messages,
-             QStringList({site + "/index.qvif:Background: warning: picture gone-too.png is "
-                                 "missing: no such file in the site",
+             QStringList({site + "/index.qvif:Background: warning: picture gone-too.png cannot be "
+                                 "shown: no such file",
                           site + "/index.qvif:" + warning}));
     const QString html = QString::fromUtf8(readText(out + "/index.html"));
     QVERIFY2(html.contains("background-image:url(&quot;gone-too.png&quot;)"), qPrintable(html));
@@ -659,6 +669,8 @@ void SiteExportTest::picturesWithoutTheirFiles()
     else
         QVERIFY2(html.contains(element), qPrintable(html));
     QVERIFY(!html.contains(QRegularExpression("<img(?![^>]* src=)")));
+    QCOMPARE(result.pictures, 0);
+    QVERIFY(!QFileInfo::exists(out + "/words.png"));
 }
 
 void SiteExportTest::pagesSayTheirLanguageAndTitle_data()

@@ -173,8 +173,8 @@ private:
     }
 
     // Where a picture reference leads in the web page: its URL, or none when the web page leaves
-    // it out. A picture file the site lacks keeps its URL, so that a link checker finds it missing
-    // and it shows once the file is added.
+    // it out. A picture file the site lacks, or one that is no picture, keeps its URL but is not
+    // copied, so that a link checker finds it missing and it shows once the file is added.
     std::optional<QString> pictureUrl(const QString &reference, const QString &place)
     {
         const ExportedReference picture = exportedPicture(reference, m_pagePath, m_site.folder);
@@ -186,9 +186,9 @@ private:
                  QStringLiteral("picture %1 left out: %2").arg(shown(reference), picture.reason));
             return std::nullopt;
         case ExportedReference::Kind::Site:
-            if (!m_site.hasPicture(picture.file)) {
-                warn(place, QStringLiteral("picture %1 is missing: no such file in the site")
-                                .arg(shown(reference)));
+            if (const QString failure = m_site.pictureFailure(picture.file); !failure.isEmpty()) {
+                warn(place, QStringLiteral("picture %1 cannot be shown: %2")
+                                .arg(shown(reference), failure));
                 break;
             }
             if (!m_result.pictures.contains(picture.file))
@@ -331,14 +331,9 @@ private:
 
 } // namespace
 
-bool SiteIndex::hasPicture(const QString &file) const
+QString SiteIndex::pictureFailure(const QString &file) const
 {
-    const auto known = pictureFiles.constFind(file);
-    if (known != pictureFiles.constEnd())
-        return *known;
-    const bool exists = QFileInfo(folder + QLatin1Char('/') + file).isFile();
-    pictureFiles.insert(file, exists);
-    return exists;
+    return pictureFiles->check(folder + QLatin1Char('/') + file).failure;
 }
 
 QString siteStylesheet(const ExportLook &look)

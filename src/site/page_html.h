@@ -1,11 +1,14 @@
 #pragma once
 
 #include "site/export_look.h"
+#include "site/picture_files.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class Page;
 
@@ -30,17 +33,20 @@ struct SiteIndex
     QString folder;
     QHash<QString, QString> titles;
 
-    // Whether the site has a picture file at the path relative to its folder. Each file is looked
-    // up once however many pages show it.
-    bool hasPicture(const QString &file) const;
-    mutable QHash<QString, bool> pictureFiles = {};
+    // Why the site's picture file at the path relative to its folder would not show on a page
+    // ("no such file", "not a picture..."); empty when it would. Each file is read once however
+    // many pages and threads ask, through every copy of the index.
+    QString pictureFailure(const QString &file) const;
+    std::shared_ptr<PictureFiles> pictureFiles = std::make_shared<PictureFiles>();
 };
 
 struct PageExport
 {
     QString html;
     QList<ExportWarning> warnings;
-    // The pictures of the site the web page shows, relative to the site's folder.
+    // The pictures of the site the web page shows, relative to the site's folder: those that
+    // would show on the page; a picture that would not keeps its name in the web page, so that a
+    // link checker finds it missing, as the site check does.
     QStringList pictures;
 };
 

@@ -2,20 +2,17 @@
 
 #include "app/page_font.h"
 #include "browser/address.h"
-#include "browser/fetch.h"
-#include "browser/inet.h"
-#include "browser/picture_decoding.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
 #include "site/caption_fit.h"
 #include "site/page_layout_check.h"
+#include "site/picture_files.h"
 #include "site/site_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutex>
 #include <QSet>
 #include <QThread>
 
@@ -36,46 +33,6 @@ struct PageOutcome
 // The place of each page of the site in the list of its pages, by its absolute, clean path. Only
 // read once made, by every thread of the check.
 using PagePlaces = QHash<QString, int>;
-
-// Local pictures, each read once however many pages name it, by every thread of the check.
-class PictureFiles
-{
-public:
-    struct State
-    {
-        // Why the picture cannot be shown; empty when it can.
-        QString failure;
-        QSize size;
-    };
-
-    State check(const QString &path)
-    {
-        {
-            const QMutexLocker lock(&m_mutex);
-            if (const auto found = m_states.constFind(path); found != m_states.cend())
-                return *found;
-        }
-        // Read as the picture fetcher reads it, so that a picture counts as missing exactly when
-        // the page would not show it.
-        State state;
-        const TransferResult file =
-            readLocalFile(QUrl::fromLocalFile(path), Inet::PictureSizeLimit);
-        if (!file.ok()) {
-            state.failure = file.reason;
-        } else {
-            const DecodedPicture decoded = decodePicture(file.bytes);
-            state.failure = decoded.failure;
-            state.size = decoded.image.size();
-        }
-        const QMutexLocker lock(&m_mutex);
-        m_states.insert(path, state);
-        return state;
-    }
-
-private:
-    QMutex m_mutex;
-    QHash<QString, State> m_states;
-};
 
 QString quoted(const QString &reference)
 {
