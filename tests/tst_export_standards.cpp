@@ -201,15 +201,17 @@ QMap<QString, SiteFiles> judgedSites()
     return sites;
 }
 
-// The sites whose links and pictures the site check and a link checker of their export judge.
+// The sites whose links and pictures the site check and a link checker of their export judge;
+// "@SITE@" stands for the site's folder.
 QMap<QString, SiteFiles> agreementSites()
 {
     const QByteArray red = pngOf({8, 8}, Qt::red);
     QMap<QString, SiteFiles> sites;
     sites["relative"] = SiteFiles{
         {"index.qvif",
-         pageOf("Relative", 4, 1, 3,
+         pageOf("Relative", 5, 1, 3,
                 {button(1, 10, 10, 80, 30, "Here", "b.qvif"),
+                 button(5, 10, 170, 80, 30, "By URL", "file://@SITE@/gone by url.qvif"),
                  button(2, 10, 50, 80, 30, "Gone", "gone.qvif"),
                  button(3, 10, 90, 80, 30, "No index", "empty/"),
                  button(4, 10, 130, 80, 30, "Deeper", "sub/c.qvif"),
@@ -509,7 +511,9 @@ void ExportStandardsTest::runLinkChecker()
     for (auto site = sites.cbegin(); site != sites.cend(); ++site) {
         const QString folder = m_folder.filePath("agree-" + site.key());
         for (auto file = site->cbegin(); file != site->cend(); ++file)
-            QVERIFY(writeFile(folder + "/site/" + file.key(), file.value()));
+            QVERIFY(writeFile(
+                folder + "/site/" + file.key(),
+                QByteArray(file.value()).replace("@SITE@", QFile::encodeName(folder + "/site"))));
         QVERIFY(int(exportSite(folder + "/site", folder + "/out", applicationLook()).status) ==
                 int(SiteExportResult::Status::Exported));
         // Every page is a start, so that a page no link reaches is checked too.
@@ -731,6 +735,7 @@ void ExportStandardsTest::checkAndLinkCheckerAgree()
     byLinkChecker.sort();
     QVERIFY(!byCheck.isEmpty());
     QCOMPARE(byLinkChecker, byCheck);
+    qInfo("broken in both: %s", qPrintable(byCheck.join(", ")));
 }
 
 QTEST_MAIN(ExportStandardsTest)

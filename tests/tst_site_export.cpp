@@ -252,9 +252,17 @@ void SiteExportTest::links_data()
     QTest::newRow("data") << "index.qvif"
                           << "data:text/html,<script>x</script>" << int(Kind::Refused) << ""
                           << "";
-    QTest::newRow("file") << "index.qvif"
-                          << "file:///srv/site/about.qvif" << int(Kind::Refused) << ""
-                          << "";
+    QTest::newRow("file URL in the site")
+        << "docs/a.qvif"
+        << "file:///srv/site/about.qvif" << int(Kind::Site) << "../about.html"
+        << "about.qvif";
+    QTest::newRow("file URL outside") << "index.qvif"
+                                      << "file:///srv/about.qvif" << int(Kind::Refused) << ""
+                                      << "";
+    QTest::newRow("file URL of another computer")
+        << "index.qvif"
+        << "file://host/srv/site/about.qvif" << int(Kind::Refused) << ""
+        << "";
     QTest::newRow("mailto") << "index.qvif"
                             << "mailto:a@b.c" << int(Kind::Refused) << ""
                             << "";

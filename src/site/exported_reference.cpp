@@ -53,6 +53,15 @@ ExportedReference refused(const QString &reason)
     return {ExportedReference::Kind::Refused, {}, {}, reason};
 }
 
+// The path of a file: URL of this computer; nothing for one of another computer.
+std::optional<QString> localPath(const QString &reference)
+{
+    const QUrl url(reference.trimmed());
+    if (!url.isLocalFile() || (!url.host().isEmpty() && url.host() != QLatin1String("localhost")))
+        return std::nullopt;
+    return url.toLocalFile();
+}
+
 // A web address as a web page may write it: every character a URL may not hold percent-encoded.
 // One with no host, or one that is no address at all, is refused.
 ExportedReference webAddress(const QString &address)
@@ -110,9 +119,18 @@ ExportedReference exportedLink(const QString &link, const QString &pagePath,
     const QString scheme = schemeOf(link);
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return webAddress(link);
-    if (!scheme.isEmpty())
+    ExportedReference target;
+    if (scheme == QLatin1String("file")) {
+        // A page of the site named by its file: URL, as the site check follows it.
+        const std::optional<QString> path = localPath(link);
+        if (!path)
+            return refused(QStringLiteral("a file of another computer"));
+        target = siteFile(completePageAddress(*path), pagePath, siteFolder, FullPath::AsGiven);
+    } else if (!scheme.isEmpty()) {
         return refused(QStringLiteral("a link of the %1: scheme").arg(scheme));
-    ExportedReference target = siteFile(completePageAddress(link), pagePath, siteFolder);
+    } else {
+        target = siteFile(completePageAddress(link), pagePath, siteFolder);
+    }
     if (target.kind == ExportedReference::Kind::Site)
         target.url = urlOfPath(webPageOf(target.url));
     return target;
@@ -127,12 +145,10 @@ ExportedReference exportedPicture(const QString &reference, const QString &pageP
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return webAddress(reference);
     if (scheme == QLatin1String("file")) {
-        const QUrl url(reference.trimmed());
-        if (!url.isLocalFile() ||
-            (!url.host().isEmpty() && url.host() != QLatin1String("localhost")))
+        const std::optional<QString> path = localPath(reference);
+        if (!path)
             return refused(QStringLiteral("a file of another computer"));
-        ExportedReference target =
-            siteFile(url.toLocalFile(), pagePath, siteFolder, FullPath::AsGiven);
+        ExportedReference target = siteFile(*path, pagePath, siteFolder, FullPath::AsGiven);
         target.url = urlOfPath(target.url);
         return target;
     }
