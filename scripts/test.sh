@@ -6,18 +6,27 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Chromium renders exported sites headless, to check them against the program's own canvas;
-# poppler-utils reads the text out of the PDFs that pages are drawn into.
-bash scripts/install-deps.sh clang libclang-rt-14-dev xdotool chromium poppler-utils
+# Chromium renders exported sites headless, to check them against the program's own canvas, and
+# poppler-utils reads the text out of the PDFs that pages are drawn into. The web's checkers judge
+# the exports: the Nu HTML checker on Java, axe-core in Chromium through playwright-core on node,
+# and linkchecker; the npm packages go into the build tree, pinned, with no script of theirs run
+# (the checker runs on Debian's Java, none downloaded).
+bash scripts/install-deps.sh clang libclang-rt-14-dev xdotool chromium poppler-utils \
+    default-jre-headless linkchecker nodejs
+command -v npm >/dev/null || bash scripts/install-deps.sh npm
+web_tools="$PWD/build/web-tools"
+mkdir -p "$web_tools"
+npm install --prefix "$web_tools" --no-save --no-audit --no-fund --no-package-lock \
+    --ignore-scripts playwright-core@1.65.1 axe-core@4.14.1 vnu-jar@26.9.27
 
 echo "== Build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_WEB_TOOLS="$web_tools"
 cmake --build build -j2
 ctest --test-dir build --output-on-failure -j2
 
 echo "== Build with clang under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzzers"
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUORVANE_FUZZ=ON -DQUORVANE_BENCHMARKS=OFF
+    -DQUORVANE_FUZZ=ON -DQUORVANE_BENCHMARKS=OFF -DQUORVANE_WEB_TOOLS="$web_tools"
 cmake --build build-sanitize -j2
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
     }
     if (commandLine.siteExport)
         return runSiteExport(argc, argv, commandLine.siteExport->source,
-                             commandLine.siteExport->output);
+                             commandLine.siteExport->output, commandLine.siteExport->language);
     if (commandLine.render)
         return runPageRender(argc, argv, commandLine.render->page, commandLine.render->output);
     if (const std::optional<PageMoveRequest> &move = commandLine.pageMove)

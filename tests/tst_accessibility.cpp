@@ -56,6 +56,7 @@ private slots:
     void elementsTellTheirCaptionAndLink();
     void tabReachesButtonsAndLinkedElements_data();
     void tabReachesButtonsAndLinkedElements();
+    void tabFollowsReadingOrder();
     void keyFollowsTheLink_data();
     void keyFollowsTheLink();
     void screenReaderPressFollowsTheLink();
@@ -273,6 +274,45 @@ void AccessibilityTest::tabReachesButtonsAndLinkedElements()
     QCOMPARE(chain.contains(window->picture(1)), browsing);
     QVERIFY(!chain.contains(window->label(2)));
     QVERIFY(!chain.contains(window->picture(2)));
+}
+
+// Tab walks the page as it reads, by each element's top and then its left, whatever the slots'
+// order, as it walks the page's exported web page.
+void AccessibilityTest::tabFollowsReadingOrder()
+{
+    TestPage page;
+    page.title("Order")
+        .button(1, "B1 at 10,40")
+        .button(2, "B2 at 10,80", "b.qvif")
+        .button(3, "B3 at 10,120")
+        .label(1, "L1 at 200,30", "b.qvif")
+        .label(2, "L2 at 200,60", "b.qvif")
+        .label(3, "L3 at 200,90")
+        .label(4, "L4 at 200,120", "b.qvif")
+        .picture(1, QString(), "b.qvif")
+        .picture(2, QString(), "b.qvif");
+    QFile file(site.filePath("order.qvif"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(page.bytes()), page.bytes().size());
+    file.close();
+    // The window has shown another page first, so that the chain was laid out before.
+    browseHome();
+    window->txtAddress->setText(site.filePath("order.qvif"));
+    QTest::mouseClick(window->cmdGo, Qt::LeftButton);
+    QCOMPARE(window->PageTitle, QStringLiteral("Order"));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->cmdGo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(window->cmdGo->hasFocus());
+
+    QStringList stops;
+    for (QWidget *widget : tabChain()) {
+        if (widget->parentWidget() == window->WorkSpace && widget->property("index").isValid())
+            stops << widget->objectName() + widget->property("index").toString();
+    }
+    // Pictures stand at 400,60 and 400,120.
+    QCOMPARE(stops, QStringList({"Labell1", "Buttonn1", "Labell2", "Picturee1", "Buttonn2",
+                                 "Buttonn3", "Labell4", "Picturee2"}));
 }
 
 void AccessibilityTest::keyFollowsTheLink_data()

@@ -2,7 +2,7 @@
 // Quorvane's own canvas: every element's box lands within a pixel of where the canvas draws it,
 // in the same colours, and the place of a linked element leads to the right web page. Text may
 // differ by font hinting, so boxes are found from the pixels that differ from the canvas colour
-// and text-only elements are left out of the comparison.
+// and text-only elements are left out of the comparison. One Chromium renders every page.
 
 #include "app/canvas.h"
 #include "app/main_window.h"
@@ -19,7 +19,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -171,128 +170,23 @@ struct Probe
     QString link;
 };
 
-} // namespace
-
-class ExportInBrowserTest : public QObject
+// One page of the table below, shown in Quorvane and in Chromium.
+struct Shown
 {
-    Q_OBJECT
-
-private slots:
-    void initTestCase();
-    void cleanup();
-    void pagesLookAsOnTheCanvas_data();
-    void pagesLookAsOnTheCanvas();
-    void demoSiteLooksAsOnTheCanvas_data();
-    void demoSiteLooksAsOnTheCanvas();
-
-private:
-    QImage canvasOf(const QString &pageFile);
-    QImage browserShot(const QString &webPage, QSize size);
-    QJsonArray browserLinks(const QString &webPage, const QList<QPoint> &points);
-    bool runChromium(const QStringList &arguments, QByteArray *output = nullptr);
-
-    QString m_chromium;
-    QTemporaryDir m_folder;
-    BrowsingFixture m_fixture;
+    QString site;
+    QString out;
+    quint32 colour = CanvasGreen;
+    QImage canvas;
+    QList<Probe> probes;
+    QImage shot;
+    QJsonArray links;
 };
 
-void ExportInBrowserTest::initTestCase()
+// The pages of the table, by name: each kind of element, alignments and sizes, borders, the
+// desktop's colours, a background picture.
+QList<std::pair<QString, QByteArray>> tablePages()
 {
-    m_chromium = chromium();
-    if (m_chromium.isEmpty())
-        QSKIP("No Chromium to render the exported pages with");
-    m_fixture.start();
-    m_fixture.window->resize(1000, 760);
-    QTRY_VERIFY(m_fixture.window->canvas()->width() >= 720);
-}
-
-void ExportInBrowserTest::cleanup()
-{
-    QDir(m_folder.filePath("site")).removeRecursively();
-    QDir(m_folder.filePath("out")).removeRecursively();
-}
-
-bool ExportInBrowserTest::runChromium(const QStringList &arguments, QByteArray *output)
-{
-    QProcess browser;
-    browser.setProcessChannelMode(QProcess::SeparateChannels);
-    browser.start(m_chromium,
-                  QStringList{"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                              "--force-device-scale-factor=1", "--no-first-run",
-                              "--disable-extensions", "--allow-file-access-from-files",
-                              "--user-data-dir=" + m_folder.filePath("profile")} +
-                      arguments);
-    if (!browser.waitForFinished(90000)) {
-        browser.kill();
-        browser.waitForFinished();
-        return false;
-    }
-    if (output)
-        *output = browser.readAllStandardOutput();
-    return browser.exitStatus() == QProcess::NormalExit && browser.exitCode() == 0;
-}
-
-QImage ExportInBrowserTest::canvasOf(const QString &pageFile)
-{
-    Form1 &window = *m_fixture.window;
-    m_fixture.goTo(pageFile);
-    if (!QTest::qWaitFor([&] { return window.pageAddress() == pageFile; }, 10000))
-        return {};
-    if (!QTest::qWaitFor([&] { return window.pictureRequests().isEmpty(); }, 10000))
-        return {};
-    return window.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QImage ExportInBrowserTest::browserShot(const QString &webPage, QSize size)
-{
-    const QString shot = m_folder.filePath("shot.png");
-    QFile::remove(shot);
-    if (!runChromium({QStringLiteral("--window-size=%1,%2").arg(size.width()).arg(size.height()),
-                      "--screenshot=" + shot, QUrl::fromLocalFile(webPage).toString()}))
-        return {};
-    return QImage(shot).convertToFormat(QImage::Format_RGB32);
-}
-
-// The link a click at each point follows, found by the browser's own hit testing: a copy of the
-// web page beside it, with a script that asks the browser what lies under each point.
-QJsonArray ExportInBrowserTest::browserLinks(const QString &webPage, const QList<QPoint> &points)
-{
-    QFile page(webPage);
-    if (!page.open(QIODevice::ReadOnly))
-        return {};
-    QString html = QString::fromUtf8(page.readAll());
-    QJsonArray at;
-    for (QPoint point : points)
-        at.append(QJsonArray{point.x(), point.y()});
-    const QString script =
-        QStringLiteral("<pre id=\"links\"></pre><script>"
-                       "const at = %1; const found = [];"
-                       "for (const [x, y] of at) {"
-                       "  const hit = document.elementFromPoint(x, y);"
-                       "  const link = hit && hit.closest('a');"
-                       "  found.push(link ? link.href : '');"
-                       "}"
-                       "document.getElementById('links').textContent = JSON.stringify(found);"
-                       "</script>")
-            .arg(QString::fromUtf8(QJsonDocument(at).toJson(QJsonDocument::Compact)));
-    html.replace(QStringLiteral("</body>"), script + QStringLiteral("</body>"));
-    const QString probe = QFileInfo(webPage).path() + QStringLiteral("/links-probe.html");
-    if (!writeFile(probe, html.toUtf8()))
-        return {};
-    QByteArray dom;
-    const bool ran = runChromium(
-        {"--window-size=1000,760", "--dump-dom", QUrl::fromLocalFile(probe).toString()}, &dom);
-    QFile::remove(probe);
-    static const QRegularExpression result(QStringLiteral("<pre id=\"links\">(.*?)</pre>"));
-    const QRegularExpressionMatch match = result.match(QString::fromUtf8(dom));
-    if (!ran || !match.hasMatch())
-        return {};
-    return QJsonDocument::fromJson(match.captured(1).replace("&amp;", "&").toUtf8()).array();
-}
-
-void ExportInBrowserTest::pagesLookAsOnTheCanvas_data()
-{
-    QTest::addColumn<QByteArray>("page");
+    QList<std::pair<QString, QByteArray>> pages;
 
     LabelLook opaque;
     opaque.back = 0x3060E0; // a blue that is not the canvas's
@@ -305,7 +199,7 @@ void ExportInBrowserTest::pagesLookAsOnTheCanvas_data()
           << pictureLines(1, 20, 170, 0, 0, "pictures/red.png", 0)
           << pictureLines(2, 200, 170, 70, 50, "pictures/red.png", 1, "second.qvif")
           << pictureLines(3, 320, 170, 30, 20, "pictures/red.png", 0);
-    QTest::newRow("each kind") << pageText(kinds);
+    pages.append({QStringLiteral("each kind"), pageText(kinds)});
 
     QStringList alignments = pageLines(1, 4, 1, "Alignments");
     LabelLook left = opaque, right = opaque, centred = opaque, large = opaque, none = opaque;
@@ -318,7 +212,7 @@ void ExportInBrowserTest::pagesLookAsOnTheCanvas_data()
                << labelLines(2, 240, 20, 200, 50, "Right", right)
                << labelLines(3, 20, 100, 200, 60, "Centred and large", large)
                << labelLines(4, 240, 100, 200, 50, "Default size, centred", centred);
-    QTest::newRow("alignments and sizes") << pageText(alignments);
+    pages.append({QStringLiteral("alignments and sizes"), pageText(alignments)});
 
     QStringList borders = pageLines(1, 2, 2, "Borders");
     LabelLook framed = opaque;
@@ -331,7 +225,7 @@ void ExportInBrowserTest::pagesLookAsOnTheCanvas_data()
             << labelLines(2, 200, 20, 150, 40, "Transparent, framed", transparentFramed)
             << pictureLines(1, 20, 100, 80, 60, "", 1)
             << pictureLines(2, 200, 100, 80, 60, "pictures/red.png", 1);
-    QTest::newRow("borders") << pageText(borders);
+    pages.append({QStringLiteral("borders"), pageText(borders)});
 
     // The desktop's colours: the window background, the button face behind window text, the
     // highlight behind its text.
@@ -346,37 +240,202 @@ void ExportInBrowserTest::pagesLookAsOnTheCanvas_data()
            << labelLines(1, 20, 20, 120, 40, "Face", face)
            << labelLines(2, 160, 20, 120, 40, "Highlight", highlight)
            << pictureLines(1, 20, 100, 40, 40, "pictures/red.png", 1);
-    QTest::newRow("system colours") << pageText(system);
+    pages.append({QStringLiteral("system colours"), pageText(system)});
 
     QStringList background =
         pageLines(1, 1, 1, "Background picture", CanvasGreen, "pictures/backdrop.png");
     background << buttonLines(1, 420, 300, 100, 30, "Over the canvas")
                << labelLines(1, 420, 20, 120, 40, "Beside", opaque)
                << pictureLines(1, 420, 120, 0, 0, "pictures/red.png", 0);
-    QTest::newRow("background picture") << pageText(background);
+    pages.append({QStringLiteral("background picture"), pageText(background)});
+    return pages;
+}
+
+} // namespace
+
+class ExportInBrowserTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pagesLookAsOnTheCanvas_data();
+    void pagesLookAsOnTheCanvas();
+    void demoSiteLooksAsOnTheCanvas_data();
+    void demoSiteLooksAsOnTheCanvas();
+
+private:
+    QImage canvasOf(const QString &pageFile);
+    void showTable();
+    void showDemoSite();
+    void runChromium();
+
+    QString m_chromium;
+    QString m_node;
+    QTemporaryDir m_folder;
+    BrowsingFixture m_fixture;
+    QMap<QString, Shown> m_table;
+    QMap<QString, Shown> m_demo;
+};
+
+void ExportInBrowserTest::initTestCase()
+{
+    m_chromium = chromium();
+    m_node = QStandardPaths::findExecutable("node");
+    if (m_chromium.isEmpty() || m_node.isEmpty() ||
+        !QFileInfo::exists(QStringLiteral(QUORVANE_WEB_TOOLS "/node_modules/playwright-core")))
+        QSKIP("No Chromium, node or playwright-core (in " QUORVANE_WEB_TOOLS
+              ") to render the exported pages with; scripts/test.sh installs them");
+    m_fixture.start();
+    m_fixture.window->resize(1000, 760);
+    QTRY_VERIFY(m_fixture.window->canvas()->width() >= 720);
+    showTable();
+    showDemoSite();
+    runChromium();
+}
+
+QImage ExportInBrowserTest::canvasOf(const QString &pageFile)
+{
+    Form1 &window = *m_fixture.window;
+    m_fixture.goTo(pageFile);
+    if (!QTest::qWaitFor([&] { return window.pageAddress() == pageFile; }, 10000))
+        return {};
+    if (!QTest::qWaitFor([&] { return window.pictureRequests().isEmpty(); }, 10000))
+        return {};
+    return window.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Each page of the table in a site of its own, exported and shown on the canvas, with the elements
+// to compare.
+void ExportInBrowserTest::showTable()
+{
+    for (const auto &[name, page] : tablePages()) {
+        Shown &shown = m_table[name];
+        const QString folder = m_folder.filePath(QString(name).replace(' ', '-'));
+        shown.site = folder + "/site";
+        shown.out = folder + "/out";
+        const QString &site = shown.site;
+        QVERIFY(writeFile(site + "/index.qvif", page));
+        QVERIFY(writeFile(site + "/second.qvif", pageText(pageLines(1, 0, 0, "Second"))));
+        QVERIFY(writeFile(site + "/docs/index.qvif", pageText(pageLines(1, 0, 0, "Docs"))));
+        QVERIFY(writeFile(site + "/pictures/red.png",
+                          pngOf({48, 36}, QColor(0xE0, 0x30, 0x30), Qt::black)));
+        QVERIFY(writeFile(site + "/pictures/backdrop.png",
+                          pngOf({400, 280}, QColor(0xF0, 0xE0, 0x90), QColor(0x90, 0x60, 0x20))));
+        const SiteExportResult result = exportSite(site, shown.out, applicationLook());
+        QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+        shown.canvas = canvasOf(site + "/index.qvif");
+        QVERIFY(!shown.canvas.isNull());
+
+        const Page read = readPage(PageText::fromBytes(page)).page;
+        shown.colour = read.colour;
+        const auto placed = [](float x, float y, float w, float h) {
+            return QRect(qRound(x), qRound(y), qRound(w), qRound(h));
+        };
+        for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+            const ButtonBlock &b = read.button(slot);
+            if (b.shown) {
+                const QRect box = placed(b.left, b.top, b.width, b.height);
+                shown.probes << Probe{"button " + b.caption, box, true,
+                                      QPoint(box.left() + 4, box.center().y()), b.link};
+            }
+            const LabelBlock &l = read.label(slot);
+            if (l.shown) {
+                const QRect box = placed(l.left, l.top, l.width, l.height);
+                shown.probes << Probe{"label " + l.caption, box,
+                                      l.backStyle != 0 || l.borderStyle != 0,
+                                      box.bottomRight() - QPoint(3, 3), l.link};
+            }
+            const PictureBlock &p = read.picture(slot);
+            if (p.shown && (p.width != 0 || p.height != 0 || !p.source.isEmpty())) {
+                QRect box = placed(p.left, p.top, p.width, p.height);
+                if (box.isEmpty())
+                    box.setSize({48, 36});
+                shown.probes << Probe{QStringLiteral("picture %1").arg(slot), box, true,
+                                      box.topLeft() + QPoint(5, 5), p.link};
+            }
+        }
+        QVERIFY(!shown.probes.isEmpty());
+    }
+}
+
+void ExportInBrowserTest::showDemoSite()
+{
+    const QString site = QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site");
+    const QString out = m_folder.filePath("demo");
+    const SiteExportResult result = exportSite(site, out, applicationLook());
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+    QCOMPARE(result.messages, QStringList());
+    for (const char *page : {"index.qvif", "about.qvif", "colours.qvif", "gallery.qvif"}) {
+        Shown &shown = m_demo[QString::fromLatin1(page)];
+        shown.site = site;
+        shown.out = out;
+        shown.canvas = canvasOf(site + "/" + page);
+        QVERIFY(!shown.canvas.isNull());
+    }
+}
+
+// One Chromium shows every web page at its canvas's size and tells what a click at the middle of
+// each element of the table follows.
+void ExportInBrowserTest::runChromium()
+{
+    QJsonArray pages;
+    QList<Shown *> order;
+    const auto add = [&](Shown &shown, const QString &webPage, const QString &shot) {
+        QJsonArray points;
+        for (const Probe &probe : std::as_const(shown.probes))
+            points.append(QJsonArray{probe.box.center().x(), probe.box.center().y()});
+        pages.append(QJsonObject{{"url", QUrl::fromLocalFile(webPage).toString()},
+                                 {"width", shown.canvas.width()},
+                                 {"height", shown.canvas.height()},
+                                 {"shot", shot},
+                                 {"points", points}});
+        order << &shown;
+    };
+    int shots = 0;
+    for (Shown &shown : m_table)
+        add(shown, shown.out + "/index.html",
+            m_folder.filePath(QStringLiteral("shot%1.png").arg(shots++)));
+    for (auto page = m_demo.begin(); page != m_demo.end(); ++page)
+        add(*page, page->out + "/" + webPageOf(page.key()),
+            m_folder.filePath(QStringLiteral("shot%1.png").arg(shots++)));
+    const QJsonObject job{
+        {"tools", QStringLiteral(QUORVANE_WEB_TOOLS)}, {"chromium", m_chromium}, {"pages", pages}};
+    QVERIFY(writeFile(m_folder.filePath("job.json"), QJsonDocument(job).toJson()));
+    QProcess node;
+    node.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    node.start(m_node, {QStringLiteral(QUORVANE_TEST_DIR "/web/check_pages.js"),
+                        m_folder.filePath("job.json"), m_folder.filePath("results.json")});
+    QVERIFY(node.waitForFinished(240000));
+    QCOMPARE(node.exitCode(), 0);
+    QFile file(m_folder.filePath("results.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray results = QJsonDocument::fromJson(file.readAll()).array();
+    QCOMPARE(results.size(), pages.size());
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        const QJsonObject result = results.at(i).toObject();
+        QVERIFY2(!result.contains("error"), qPrintable(result.value("error").toString()));
+        order[i]->shot = QImage(pages.at(i).toObject().value("shot").toString())
+                             .convertToFormat(QImage::Format_RGB32);
+        order[i]->links = result.value("links").toArray();
+    }
+}
+
+void ExportInBrowserTest::pagesLookAsOnTheCanvas_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : m_table.keys())
+        QTest::newRow(qPrintable(name)) << name;
 }
 
 void ExportInBrowserTest::pagesLookAsOnTheCanvas()
 {
-    QFETCH(QByteArray, page);
-    const QString site = m_folder.filePath("site");
-    const QString out = m_folder.filePath("out");
-    QVERIFY(writeFile(site + "/index.qvif", page));
-    QVERIFY(writeFile(site + "/second.qvif", pageText(pageLines(1, 0, 0, "Second"))));
-    QVERIFY(writeFile(site + "/docs/index.qvif", pageText(pageLines(1, 0, 0, "Docs"))));
-    QVERIFY(writeFile(site + "/pictures/red.png",
-                      pngOf({48, 36}, QColor(0xE0, 0x30, 0x30), Qt::black)));
-    QVERIFY(writeFile(site + "/pictures/backdrop.png",
-                      pngOf({400, 280}, QColor(0xF0, 0xE0, 0x90), QColor(0x90, 0x60, 0x20))));
-    const SiteExportResult result = exportSite(site, out, applicationLook());
-    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
-
-    const QImage canvas = canvasOf(site + "/index.qvif");
-    QVERIFY(!canvas.isNull());
-    const QImage shot = browserShot(out + "/index.html", canvas.size());
+    QFETCH(QString, name);
+    const Shown &shown = m_table[name];
+    const QImage &canvas = shown.canvas;
+    const QImage &shot = shown.shot;
     QVERIFY2(!shot.isNull(), "Chromium made no screenshot");
     QCOMPARE(shot.size(), canvas.size());
-
     // The canvas itself: its colour, or its picture.
     for (QPoint point : {QPoint(5, 5), QPoint(390, 270), QPoint(600, 500)})
         QVERIFY2(channelDistance(canvas.pixel(point), shot.pixel(point)) <= 4,
@@ -386,39 +445,13 @@ void ExportInBrowserTest::pagesLookAsOnTheCanvas()
                                 .arg(QColor(canvas.pixel(point)).name(),
                                      QColor(shot.pixel(point)).name())));
 
-    const Page read = readPage(PageText::fromBytes(page)).page;
-    QList<Probe> probes;
-    const auto placed = [](float x, float y, float w, float h) {
-        return QRect(qRound(x), qRound(y), qRound(w), qRound(h));
-    };
-    for (int slot = 1; slot <= Page::SlotCount; ++slot) {
-        const ButtonBlock &b = read.button(slot);
-        if (b.shown) {
-            const QRect box = placed(b.left, b.top, b.width, b.height);
-            probes << Probe{"button " + b.caption, box, true,
-                            QPoint(box.left() + 4, box.center().y()), b.link};
-        }
-        const LabelBlock &l = read.label(slot);
-        if (l.shown) {
-            const QRect box = placed(l.left, l.top, l.width, l.height);
-            probes << Probe{"label " + l.caption, box, l.backStyle != 0 || l.borderStyle != 0,
-                            box.bottomRight() - QPoint(3, 3), l.link};
-        }
-        const PictureBlock &p = read.picture(slot);
-        if (p.shown && (p.width != 0 || p.height != 0 || !p.source.isEmpty())) {
-            QRect box = placed(p.left, p.top, p.width, p.height);
-            if (box.isEmpty())
-                box.setSize({48, 36});
-            probes << Probe{QStringLiteral("picture %1").arg(slot), box, true,
-                            box.topLeft() + QPoint(5, 5), p.link};
-        }
-    }
-    QVERIFY(!probes.isEmpty());
+    const QString &site = shown.site;
+    const QString &out = shown.out;
 
     // The canvas's own colour, far from every element and the background picture.
     const QRgb canvasColour = canvas.pixel(canvas.width() - 3, canvas.height() - 3);
-    QCOMPARE(canvasColour & 0xFFFFFF, applicationLook().rgbOf(read.colour));
-    for (const Probe &probe : std::as_const(probes)) {
+    QCOMPARE(canvasColour & 0xFFFFFF, applicationLook().rgbOf(shown.colour));
+    for (const Probe &probe : std::as_const(shown.probes)) {
         const QRect area = probe.box.adjusted(-6, -6, 6, 6);
         if (probe.boxed) {
             const QRect inQuorvane = drawnBox(canvas, area, canvasColour);
@@ -437,7 +470,7 @@ void ExportInBrowserTest::pagesLookAsOnTheCanvas()
     // A click on a linked element's place leads to the web page of the page Quorvane goes to.
     QList<QPoint> points;
     QStringList expected;
-    for (const Probe &probe : std::as_const(probes)) {
+    for (const Probe &probe : std::as_const(shown.probes)) {
         points << probe.box.center();
         if (probe.link.isEmpty()) {
             expected << QString();
@@ -448,7 +481,7 @@ void ExportInBrowserTest::pagesLookAsOnTheCanvas()
         expected << QUrl::fromLocalFile(out + "/" + webPageOf(QDir(site).relativeFilePath(target)))
                         .toString();
     }
-    const QJsonArray links = browserLinks(out + "/index.html", points);
+    const QJsonArray &links = shown.links;
     QCOMPARE(links.size(), points.size());
     for (qsizetype i = 0; i < points.size(); ++i)
         QCOMPARE(links.at(i).toString(), expected.at(i));
@@ -457,8 +490,8 @@ void ExportInBrowserTest::pagesLookAsOnTheCanvas()
 void ExportInBrowserTest::demoSiteLooksAsOnTheCanvas_data()
 {
     QTest::addColumn<QString>("page");
-    for (const char *page : {"index.qvif", "about.qvif", "colours.qvif", "gallery.qvif"})
-        QTest::newRow(page) << QString::fromLatin1(page);
+    for (const QString &page : m_demo.keys())
+        QTest::newRow(qPrintable(page)) << page;
 }
 
 // The demo site, pictures, background and all: apart from the glyphs of its text, which font
@@ -466,15 +499,10 @@ void ExportInBrowserTest::demoSiteLooksAsOnTheCanvas_data()
 void ExportInBrowserTest::demoSiteLooksAsOnTheCanvas()
 {
     QFETCH(QString, page);
-    const QString site = QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site");
-    const QString out = m_folder.filePath("out");
-    const SiteExportResult result = exportSite(site, out, applicationLook());
-    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
-    QCOMPARE(result.messages, QStringList());
-    const QImage canvas = canvasOf(site + "/" + page);
-    QVERIFY(!canvas.isNull());
-    const QImage shot = browserShot(out + "/" + webPageOf(page), canvas.size());
+    const QImage &canvas = m_demo[page].canvas;
+    const QImage &shot = m_demo[page].shot;
     QVERIFY(!shot.isNull());
+    QCOMPARE(shot.size(), canvas.size());
     qsizetype unlike = 0;
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x)

@@ -26,8 +26,8 @@ const QByteArray HomePage = "ButtonNum=0\r\nLabelNum=-1\r\nPictureNum=0\r\nTitle
 
 } // namespace
 
-// File > Export Site... asks for the site's folder, starting at the page's own, and for the
-// folder to export to, and says in the status bar how the export ended.
+// File > Export Site... asks for the site's folder, starting at the page's own, for the folder to
+// export to and for the pages' language, and says in the status bar how the export ended.
 class ExportSiteCommandTest : public QObject
 {
     Q_OBJECT
@@ -89,10 +89,18 @@ void ExportSiteCommandTest::exportsTheSiteOfThePage()
     QVERIFY(action);
     QCOMPARE(action->text(), QStringLiteral("Export Site..."));
     m_dialogs->folderAnswers << m_site << m_out;
+    // A tag Quorvane does not know is asked for again.
+    m_dialogs->textAnswers << QStringLiteral("xx") << QStringLiteral("de_CH");
     action->trigger();
     QTRY_COMPARE(m_window->statusText(),
                  QStringLiteral("Exported 2 pages and 1 pictures to %1").arg(m_out));
     QCOMPARE(m_dialogs->folderStarts.first(), m_site);
+    QCOMPARE(m_dialogs->errors.size(), 1);
+    QVERIFY(m_dialogs->errors.first().startsWith("xx is no language tag"));
+    m_dialogs->errors.clear();
+    QFile page(m_out + "/index.html");
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.readAll().contains("<html lang=\"de-CH\">"));
     QVERIFY(QFileInfo(m_out + "/index.html").isFile());
     QVERIFY(QFileInfo(m_out + "/more/index.html").isFile());
     QVERIFY(QFileInfo(m_out + "/logo.png").isFile());
@@ -105,6 +113,7 @@ void ExportSiteCommandTest::refusesAFolderOfTheUsers()
 {
     QVERIFY(writeFile(m_out + "/thesis.txt", "mine"));
     m_dialogs->folderAnswers << m_site << m_out;
+    m_dialogs->textAnswers << QStringLiteral("en");
     exportAction()->trigger();
     QTRY_VERIFY(m_window->statusText().startsWith("Site not exported: "));
     QVERIFY(m_window->statusText().contains("is not empty and no export made it"));

@@ -1,5 +1,6 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
+#include "app/page_font.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 
@@ -394,13 +395,21 @@ void PageLoaderTest::missingFileLoadsEmptyValues()
     QVERIFY(pictureQueue(*window).isEmpty());
 }
 
+// Captions are drawn in the page font at its default size, whatever the desktop's font.
 void PageLoaderTest::absentFontSizeIsKeptAsZero()
 {
+    const QFont desktop = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 14));
     load(fixture(QStringList{"1lcap=Default size"}));
+    QApplication::setFont(desktop);
     ElementLabel *label = window->label(1);
     QCOMPARE(label->fontSize(), 0.0f);
-    QCOMPARE(label->font().pointSizeF(), QApplication::font().pointSizeF());
     QVERIFY(label->isVisible());
+    for (QWidget *element :
+         {static_cast<QWidget *>(label), static_cast<QWidget *>(window->button(1))}) {
+        QCOMPARE(element->font().pointSizeF(), DefaultPagePoints);
+        QCOMPARE(QFontInfo(element->font()).family(), PageFontFamily);
+    }
 }
 
 void PageLoaderTest::pictureRequestsAreQueuedInOrder()

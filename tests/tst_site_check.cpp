@@ -148,6 +148,21 @@ void SiteCheckTest::problems_data()
                        "nowhere/index.qvif, which does not exist",
                        "2 problems in 1 page"}
         << 1;
+    // A full path leads from the site's folder, the root of the server the site is published on.
+    QTest::newRow("site-root links")
+        << SiteFiles{{"index.qvif", page(1, 0, 1,
+                                         {button(1, 10, 10, 120, 40, "About", "/about.qvif"),
+                                          button(2, 10, 60, 120, 40, "Sub", "/sub/"),
+                                          "1px=0\n1py=120\n1pwidth=0\n1pheight=0\n"
+                                          "1ppicture=/images/a.png"})},
+                     {"about.qvif", page(0, 0, 0, {})},
+                     {"sub/index.qvif",
+                      page(0, 0, 0, {button(1, 10, 10, 120, 40, "Gone", "/gone.qvif")})},
+                     {"images/a.png", picture}}
+        << QStringList{"sub/index.qvif:Button 1: broken-link: \"/gone.qvif\" leads to gone.qvif, "
+                       "which does not exist",
+                       "1 problems in 3 pages"}
+        << 1;
     QTest::newRow("missing-picture")
         << SiteFiles{{"a.qvif", page(0, 0, 1,
                                      {"Background=words.png", "1px=0\n1py=0\n1pwidth=10\n"

@@ -1,4 +1,6 @@
+#include "app/page_font.h"
 #include "page/page.h"
+#include "site/export_language.h"
 #include "site/exported_reference.h"
 #include "site/html_text.h"
 #include "site/page_html.h"
@@ -87,11 +89,16 @@ private slots:
     void pictures();
     void hostileTextStaysText();
     void hiddenElementsAndEmptySlotsAreLeftOut();
-    void elementsStackAsOnTheCanvas();
+    void elementsReadInOrderAndStackAsOnTheCanvas();
     void elementsStandAtTheirPixels();
     void systemColoursTakeTheDesktopsColours();
     void exportWritesPagesPicturesAndStylesheet();
     void unreadablePageAmongGoodOnes();
+    void picturesWithoutTheirFiles_data();
+    void picturesWithoutTheirFiles();
+    void pagesSayTheirLanguageAndTitle_data();
+    void pagesSayTheirLanguageAndTitle();
+    void linksWithoutWordsAreNamed();
     void outputFolder_data();
     void outputFolder();
     void cancelledExportLeavesTheOutputAsItWas();
@@ -128,8 +135,22 @@ void SiteExportTest::escaping_data()
     QTest::newRow("quotes in attribute") << "attribute"
                                          << "a\" onclick='x'"
                                          << "a&quot; onclick=&#39;x&#39;";
-    QTest::newRow("NUL in text") << "text" << QString(QChar(0)) + "a"
-                                 << QString(QChar(0xFFFD)) + "a";
+    // A web page may hold no control but tab and line breaks, no noncharacter and no half of a
+    // surrogate pair; every character else stays, whatever its script.
+    const QString replacement(QChar(0xFFFD));
+    QTest::newRow("NUL in text") << "text" << QString(QChar(0)) + "a" << replacement + "a";
+    QTest::newRow("controls in text")
+        << "text" << QString::fromUtf16(u"a\u0001b\tc\u007F\u0085d\ne")
+        << "a" + replacement + "b\tc" + replacement + replacement + "d\ne";
+    QTest::newRow("noncharacters in attribute")
+        << "attribute" << QString::fromUtf16(u"\uFDD0x\uFFFE") + QString::fromUcs4(U"\U0001FFFF")
+        << replacement + "x" + replacement + replacement;
+    QTest::newRow("lone surrogates in text")
+        << "text" << QString(QChar(0xD800)) + "a" + QString(QChar(0xDC00))
+        << replacement + "a" + replacement;
+    QTest::newRow("other scripts and emoji stay")
+        << "text" << QString::fromUtf8("Grüße 東京 עברית 😀")
+        << QString::fromUtf8("Grüße 東京 עברית 😀");
     QTest::newRow("css string") << "css"
                                 << "a\"b\\c)</style>"
                                 << "\"a\\22 b\\5c c)\\3c /style\\3e \"";
@@ -212,8 +233,16 @@ void SiteExportTest::links_data()
                           << "";
     QTest::newRow("https in capitals")
         << "index.qvif"
-        << "HTTPS://example.org/" << int(Kind::Web) << "HTTPS://example.org/"
+        << "HTTPS://example.org/" << int(Kind::Web) << "https://example.org/"
         << "";
+    QTest::newRow("web address with spaces and quotes")
+        << "index.qvif"
+        << "http://example.org/a b\"<c>.qvif" << int(Kind::Web)
+        << "http://example.org/a%20b%22%3Cc%3E.qvif"
+        << "";
+    QTest::newRow("web address without a host") << "index.qvif"
+                                                << "http:///a.qvif" << int(Kind::Refused) << ""
+                                                << "";
     QTest::newRow("javascript") << "index.qvif"
                                 << "javascript:alert(1)" << int(Kind::Refused) << ""
                                 << "";
@@ -223,18 +252,35 @@ void SiteExportTest::links_data()
     QTest::newRow("data") << "index.qvif"
                           << "data:text/html,<script>x</script>" << int(Kind::Refused) << ""
                           << "";
-    QTest::newRow("file") << "index.qvif"
-                          << "file:///srv/site/about.qvif" << int(Kind::Refused) << ""
-                          << "";
+    QTest::newRow("file URL in the site")
+        << "docs/a.qvif"
+        << "file:///srv/site/about.qvif" << int(Kind::Site) << "../about.html"
+        << "about.qvif";
+    QTest::newRow("file URL outside") << "index.qvif"
+                                      << "file:///srv/about.qvif" << int(Kind::Refused) << ""
+                                      << "";
+    QTest::newRow("file URL of another computer")
+        << "index.qvif"
+        << "file://host/srv/site/about.qvif" << int(Kind::Refused) << ""
+        << "";
     QTest::newRow("mailto") << "index.qvif"
                             << "mailto:a@b.c" << int(Kind::Refused) << ""
                             << "";
     QTest::newRow("out of the site") << "docs/a.qvif"
                                      << "../../etc/x.qvif" << int(Kind::Refused) << ""
                                      << "";
-    QTest::newRow("full path outside") << "index.qvif"
-                                       << "/etc/x.qvif" << int(Kind::Refused) << ""
-                                       << "";
+    // The site is published at its server's root: a full path that is not in the site's folder
+    // leads from that folder.
+    QTest::newRow("site root") << "docs/a.qvif"
+                               << "/index.qvif" << int(Kind::Site) << "../index.html"
+                               << "index.qvif";
+    QTest::newRow("site root folder") << "index.qvif"
+                                      << "/docs/" << int(Kind::Site) << "docs/index.html"
+                                      << "docs/index.qvif";
+    QTest::newRow("site root, not up out of it")
+        << "docs/a.qvif"
+        << "/../etc/x.qvif" << int(Kind::Site) << "../etc/x.html"
+        << "etc/x.qvif";
 }
 
 void SiteExportTest::links()
@@ -288,6 +334,9 @@ void SiteExportTest::pictures_data()
     QTest::newRow("outside") << "index.qvif"
                              << "../secret.png" << int(Kind::Refused) << ""
                              << "";
+    QTest::newRow("site root") << "docs/a.qvif"
+                               << "/images/x.png" << int(Kind::Site) << "../images/x.png"
+                               << "images/x.png";
     QTest::newRow("file URL outside") << "index.qvif"
                                       << "file:///etc/passwd" << int(Kind::Refused) << ""
                                       << "";
@@ -326,14 +375,15 @@ void SiteExportTest::hostileTextStaysText()
                           "</title>"));
     QVERIFY(html.contains(">&lt;script&gt;alert(&quot;b&quot;)&lt;/script&gt;</a>"));
     QVERIFY(html.contains(">&quot;Fish&quot; &amp; &#39;Chips&#39; &lt;b&gt;bold&lt;/b&gt;</a>"));
-    QVERIFY(html.contains("href=\"http://x/&quot; onmouseover=&quot;alert(1)\""));
+    QVERIFY(html.contains("href=\"http://x/%22%20onmouseover=%22alert(1)\""));
     // Every tag is one the export writes.
     static const QRegularExpression tag(QStringLiteral("<(/?[a-zA-Z!]+)"));
     QSet<QString> tags;
     for (const QRegularExpressionMatch &match : tag.globalMatch(html))
         tags.insert(match.captured(1).toLower());
-    const QSet<QString> written{"!doctype", "html", "/html", "head",  "/head", "meta", "title",
-                                "/title",   "link", "body",  "/body", "a",     "/a",   "img"};
+    const QSet<QString> written{"!doctype", "html",   "/html", "head", "/head", "meta",
+                                "title",    "/title", "link",  "body", "/body", "a",
+                                "/a",       "img",    "div",   "/div"};
     QVERIFY2(written.contains(tags), qPrintable(QStringList(tags.values()).join(' ')));
 }
 
@@ -368,28 +418,49 @@ void SiteExportTest::hiddenElementsAndEmptySlotsAreLeftOut()
     QCOMPARE(html.count("class=\"b"), 1);
     QCOMPARE(html.count("class=\"l"), 1);
     QCOMPARE(html.count("class=\"p"), 1);
-    QVERIFY(html.contains(">Shown</button>"));
+    QVERIFY(html.contains(">Shown</div>"));
     QVERIFY(!html.contains("Hidden") && !html.contains(FreeSlotMarker) && !html.contains("p.png"));
 }
 
-void SiteExportTest::elementsStackAsOnTheCanvas()
+void SiteExportTest::elementsReadInOrderAndStackAsOnTheCanvas()
 {
-    // Buttons lie above every label and picture, labels above pictures; within a kind the higher
-    // slot lies above. A web page stacks later elements above earlier ones.
+    // Written by top, then left, whatever their kinds and slots; at one place, the lower first.
     Page page;
+    const auto at = [](auto &element, float left, float top) {
+        element.left = left;
+        element.top = top;
+    };
     page.button(5) = shownButton(5, QStringLiteral("B5"));
+    at(page.button(5), 10, 10);
     page.button(2) = shownButton(2, QStringLiteral("B2"));
+    at(page.button(2), 300, 200.4f);
     page.label(9) = shownLabel(9, QStringLiteral("L9"));
+    at(page.label(9), 10, 200);
     page.label(1) = shownLabel(1, QStringLiteral("L1"));
+    at(page.label(1), 300, 10);
     page.picture(7) = shownPicture(7, QStringLiteral("https://x/7.png"));
+    at(page.picture(7), 10, 10);
     page.picture(3) = shownPicture(3, QStringLiteral("https://x/3.png"));
+    at(page.picture(3), 150, 9.6f);
     const QString html =
         pageHtml(page, QStringLiteral("index.qvif"), {path("s"), {}}, ExportLook()).html;
     QStringList order;
-    static const QRegularExpression element(QStringLiteral(">(B\\d|L\\d)<|/(\\d)\\.png"));
-    for (const QRegularExpressionMatch &match : element.globalMatch(html))
-        order << (match.captured(1).isEmpty() ? "P" + match.captured(2) : match.captured(1));
-    QCOMPARE(order, QStringList({"P3", "P7", "L1", "L9", "B2", "B5"}));
+    QMap<QString, int> stacking;
+    static const QRegularExpression element(
+        QStringLiteral("z-index:(\\d+)[^>]*?(?:/(\\d)\\.png\"[^>]*)?>(B\\d|L\\d)?"));
+    for (const QRegularExpressionMatch &match : element.globalMatch(html)) {
+        const QString name =
+            match.captured(3).isEmpty() ? "P" + match.captured(2) : match.captured(3);
+        order << name;
+        stacking[name] = match.captured(1).toInt();
+    }
+    QVERIFY2(order == QStringList({"P7", "B5", "P3", "L1", "L9", "B2"}), qPrintable(html));
+    // Buttons lie above every label and picture, labels above pictures; within a kind the
+    // higher slot lies above.
+    QVERIFY2(stacking["P3"] < stacking["P7"] && stacking["P7"] < stacking["L1"] &&
+                 stacking["L1"] < stacking["L9"] && stacking["L9"] < stacking["B2"] &&
+                 stacking["B2"] < stacking["B5"],
+             qPrintable(html));
 }
 
 void SiteExportTest::elementsStandAtTheirPixels()
@@ -413,14 +484,16 @@ void SiteExportTest::elementsStandAtTheirPixels()
     look.fontPoints = 11;
     const QString html =
         pageHtml(page, QStringLiteral("a/b/page.qvif"), {path("p"), {}}, look).html;
-    QVERIFY2(html.contains("style=\"left:11px;top:-3px;width:80px;height:5px\""), qPrintable(html));
+    QVERIFY2(html.contains("style=\"left:11px;top:-3px;width:80px;height:5px;z-index:201\""),
+             qPrintable(html));
+    // Quorvane draws 11 pt at 96 dots per inch at 15 whole pixels, not 14.67.
     QVERIFY(html.contains("<div class=\"l e\" style=\"left:32px;top:88px;width:69px;height:13px;"
-                          "font-size:11pt;color:#"));
+                          "z-index:101;font-size:15px;color:#"));
     QVERIFY(html.contains(";text-align:center\">L</div>"));
     // A transparent label has no background: the canvas's is the only one.
     QCOMPARE(html.count("background-color"), 1);
     // A picture without a size of its own takes its image's.
-    QVERIFY(html.contains("<img class=\"p\" style=\"left:112px;top:16px\" "
+    QVERIFY(html.contains("<img class=\"p\" style=\"left:112px;top:16px;z-index:1\" "
                           "src=\"https://x/natural.png\" alt=\"\">"));
     QVERIFY(html.contains("href=\"../../quorvane-site.css\""));
 }
@@ -471,15 +544,22 @@ void SiteExportTest::exportWritesPagesPicturesAndStylesheet()
                                 "a link of the javascript: scheme"));
     QCOMPARE(readText(out + "/images/red.png"), readText(site + "/images/red.png"));
     QVERIFY(QFileInfo(out + "/" + SiteStylesheetName).isFile());
+    // The page font travels with the export, and the stylesheet names it.
+    QCOMPARE(readText(out + "/" + SiteFontName), readText(PageFontFile));
+    QVERIFY(readText(out + "/" + SiteStylesheetName)
+                .contains("@font-face{font-family:\"DejaVu Sans\";src:url(\"" +
+                          SiteFontName.toUtf8() + "\")"));
     QVERIFY(QFileInfo(out + "/" + ExportMarkerName).isFile());
     const QString home = QString::fromUtf8(readText(out + "/index.html"));
     QVERIFY(home.contains("<a href=\"docs/index.html\" class=\"b\""));
-    QVERIFY(home.contains("<button type=\"button\" class=\"b\" style=\"left:0px;top:0px;width:9px;"
-                          "height:9px\">Bad</button>"));
+    // A button whose link was left out takes no focus: it is no link and no <button>.
+    QVERIFY(home.contains("<div class=\"b\" style=\"left:0px;top:0px;width:9px;height:9px;"
+                          "z-index:202\">Bad</div>"));
     QVERIFY(home.contains("background-image:url(&quot;images/red.png&quot;)"));
     const QString docs = QString::fromUtf8(readText(out + "/docs/index.html"));
-    QVERIFY(docs.contains("<a href=\"../index.html\"><img class=\"p\" style=\"left:1px;top:2px;"
-                          "width:6px;height:4px\" src=\"../images/red.png\" alt=\"Home\"></a>"));
+    QVERIFY(docs.contains("<a href=\"../index.html\" class=\"p s\" style=\"left:1px;top:2px;"
+                          "width:6px;height:4px;z-index:1\"><img src=\"../images/red.png\" "
+                          "alt=\"Home\"></a>"));
     QVERIFY(docs.contains("href=\"../quorvane-site.css\""));
     // Nothing is left beside the output.
     QCOMPARE(QDir(path("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -512,6 +592,157 @@ void SiteExportTest::unreadablePageAmongGoodOnes()
     QVERIFY(result.messages.contains(
         site + "/a.qvif:1blink: warning: link b.qvif leads to b.qvif, which is not a page of the "
                "site"));
+}
+
+void SiteExportTest::picturesWithoutTheirFiles_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("warning");
+    // A file the site lacks keeps its reference: the page stays valid, a link checker finds it,
+    // and it shows once the file is added.
+    QTest::newRow("missing")
+        << "images/gone.png"
+        << "" << 0
+        << "<img class=\"p\" style=\"left:112px;top:16px;z-index:1\" src=\"images/gone.png\" "
+           "alt=\"\">"
+        << "1ppicture: warning: picture images/gone.png cannot be shown: no such file";
+    QTest::newRow("missing, linked")
+        << "gone.png"
+        << "b.qvif" << 30
+        << "<a href=\"b.html\" class=\"p s\" style=\"left:112px;top:16px;width:30px;"
+           "height:49px;z-index:1\"><img src=\"gone.png\" alt=\"B\"></a>"
+        << "1ppicture: warning: picture gone.png cannot be shown: no such file";
+    // A file that is no picture shows nowhere: it keeps its reference but is not copied, so that
+    // a link checker finds it missing as the site check does.
+    QTest::newRow("not a picture")
+        << "words.png"
+        << "" << 30
+        << "<img class=\"p s\" style=\"left:112px;top:16px;width:30px;height:49px;z-index:1\" "
+           "src=\"words.png\" alt=\"\">"
+        << "1ppicture: warning: picture words.png cannot be shown: not a picture in a format this "
+           "program reads";
+    // Left out on purpose: an empty box of the picture's size, never an <img> without a source.
+    QTest::newRow("outside the site")
+        << "../secret.png"
+        << "" << 30
+        << "<div class=\"p s\" style=\"left:112px;top:16px;width:30px;height:49px;z-index:1\">"
+           "</div>"
+        << "1ppicture: warning: picture ../secret.png left out: leads out of the site's folder";
+    QTest::newRow("another scheme, linked")
+        << "data:image/png;base64,AAAA"
+        << "b.qvif" << 30
+        << "<a href=\"b.html\" class=\"p s\" style=\"left:112px;top:16px;width:30px;"
+           "height:49px;z-index:1\" aria-label=\"B\"></a>"
+        << "1ppicture: warning: picture data:image/png;base64,AAAA left out: a picture of the "
+           "data: scheme";
+    QTest::newRow("left out, no size of its own") << "../secret.png"
+                                                  << "b.qvif" << 0 << ""
+                                                  << "1ppicture: warning: picture ../secret.png "
+                                                     "left out: leads out of the site's folder";
+}
+
+void SiteExportTest::picturesWithoutTheirFiles()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, link);
+    QFETCH(int, width);
+    QFETCH(QString, element);
+    QFETCH(QString, warning);
+    const QString site = path("pictures");
+    QVERIFY(writeText(site + "/b.qvif", linkingPage("B", "index.qvif")));
+    QVERIFY(writeText(site + "/words.png", "no picture"));
+    QVERIFY(writeText(site + "/index.qvif",
+                      QStringLiteral("ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=0\r\nTitle=A\r\n"
+                                     "Background=gone-too.png\r\n1px=112\r\n1py=16\r\n"
+                                     "1pwidth=%1\r\n1pheight=%2\r\n1ppicture=%3\r\n1plink=%4\r\n")
+                          .arg(width)
+                          .arg(width ? 49 : 0)
+                          .arg(source, link)
+                          .toUtf8()));
+    const QString out = path("pictures-out");
+    QDir(out).removeRecursively();
+    const SiteExportResult result = exportSite(site, out, ExportLook());
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+    QCOMPARE(result.messages,
+             QStringList({site + "/index.qvif:Background: warning: picture gone-too.png cannot be "
+                                 "shown: no such file",
+                          site + "/index.qvif:" + warning}));
+    const QString html = QString::fromUtf8(readText(out + "/index.html"));
+    QVERIFY2(html.contains("background-image:url(&quot;gone-too.png&quot;)"), qPrintable(html));
+    if (element.isEmpty())
+        QVERIFY2(!html.contains("class=\"p"), qPrintable(html));
+    else
+        QVERIFY2(html.contains(element), qPrintable(html));
+    QVERIFY(!html.contains(QRegularExpression("<img(?![^>]* src=)")));
+    QCOMPARE(result.pictures, 0);
+    QVERIFY(!QFileInfo::exists(out + "/words.png"));
+}
+
+void SiteExportTest::pagesSayTheirLanguageAndTitle_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("language") << "en"
+                              << "en";
+    QTest::newRow("with region") << "de-CH"
+                                 << "de-CH";
+    QTest::newRow("as a locale names it") << "de_CH"
+                                          << "de-CH";
+    QTest::newRow("any letter case") << "PT-br"
+                                     << "pt-BR";
+    QTest::newRow("with script") << "sr-Latn"
+                                 << "sr-Latn";
+    QTest::newRow("unknown language") << "xx"
+                                      << "";
+    QTest::newRow("unknown region") << "de-XX"
+                                    << "";
+    QTest::newRow("not a tag") << "en\" onload=\"x"
+                               << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void SiteExportTest::pagesSayTheirLanguageAndTitle()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, written);
+    const std::optional<QString> language = languageTag(tag);
+    QCOMPARE(language.value_or(QString()), written);
+    if (!language)
+        return;
+    ExportLook look;
+    look.language = *language;
+    Page page;
+    page.title = QStringLiteral("  ");
+    const QString html =
+        pageHtml(page, QStringLiteral("docs/Über uns.qvif"), {path("l"), {}}, look).html;
+    QVERIFY(html.startsWith("<!DOCTYPE html>\n<html lang=\"" + written + "\">\n"));
+    // A page without a title is named after its file.
+    QVERIFY(html.contains(QString::fromUtf8("<title>Über uns</title>")));
+}
+
+void SiteExportTest::linksWithoutWordsAreNamed()
+{
+    // A screen reader names a link by its words; one without takes the title of where it leads.
+    Page page;
+    page.button(1) = shownButton(1, QStringLiteral(" "), QStringLiteral("b.qvif"));
+    page.label(1) = shownLabel(1, QString(), QStringLiteral("https://example.org/docs/a.html"));
+    page.label(2) = shownLabel(2, QStringLiteral("Words"), QStringLiteral("b.qvif"));
+    // A page without a title is named after its file, as its own web page names itself.
+    page.button(2) = shownButton(2, QString(), QStringLiteral("docs/c.qvif"));
+    SiteIndex site{path("n"), {}};
+    site.titles.insert(QStringLiteral("b.qvif"), QStringLiteral("Page B"));
+    const QString html = pageHtml(page, QStringLiteral("index.qvif"), site, ExportLook()).html;
+    QVERIFY2(html.contains("<a href=\"b.html\" class=\"b\" style=\"left:8px;top:0px;width:81px;"
+                           "height:33px;z-index:201\" aria-label=\"Page B\"> </a>"),
+             qPrintable(html));
+    QVERIFY(html.contains("aria-label=\"a.html\"></a>"));
+    QVERIFY(html.contains("<a href=\"docs/c.html\" class=\"b\" style=\"left:8px;top:0px;width:81px;"
+                          "height:33px;z-index:202\" aria-label=\"c\"></a>"));
+    QCOMPARE(html.count("aria-label"), 3);
 }
 
 void SiteExportTest::outputFolder_data()
@@ -609,6 +840,8 @@ void SiteExportTest::commandLineRunsWithoutDisplay()
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     environment.remove("QT_QPA_PLATFORM");
+    // The pages say the system's language unless --lang names another.
+    environment.insert("LC_ALL", "fr_CA.UTF-8");
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(QUORVANE_BINARY), {"--export-site", site, path("cli-out")});
     QVERIFY(program.waitForFinished(60000));
@@ -619,6 +852,21 @@ void SiteExportTest::commandLineRunsWithoutDisplay()
                                  site + "/index.qvif:1blink: warning: link data:text/html,x left "
                                         "out: a link of the data: scheme",
                                  "Exported 1 pages and 0 pictures to " + path("cli-out"), ""}));
+    QVERIFY(readText(path("cli-out/index.html")).contains("<html lang=\"fr-CA\">"));
+    program.start(QStringLiteral(QUORVANE_BINARY),
+                  {"--export-site", site, path("cli-out"), "--lang", "pt-BR"});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(readText(path("cli-out/index.html")).contains("<html lang=\"pt-BR\">"));
+    for (const QStringList &arguments :
+         {QStringList{"--export-site", site, path("cli-lang"), "--lang", "klingon"},
+          QStringList{"--lang", "de", path("cli/index.qvif")}}) {
+        program.start(QStringLiteral(QUORVANE_BINARY), arguments);
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 2);
+        QVERIFY(program.readAllStandardError().contains("--lang"));
+    }
+    QVERIFY(!QFileInfo::exists(path("cli-lang")));
 
     // A folder of the user's is refused with status 2 and a reason.
     QVERIFY(writeText(path("mine/notes.txt"), "mine"));

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "site/export_language.h"
 #include "site/site_saver.h"
 
 #include <QCommandLineParser>
@@ -75,6 +76,12 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
             .arg(SiteSaver::DeepestLinks),
         QStringLiteral("N"));
     parser.addOption(depthOption);
+    const QCommandLineOption languageOption(
+        QStringLiteral("lang"),
+        QStringLiteral("With --export-site, the language the pages are written in, as a tag such "
+                       "as en or de-CH; the system's language when not given."),
+        QStringLiteral("TAG"));
+    parser.addOption(languageOption);
     parser.addPositionalArgument(
         QStringLiteral("page"),
         QStringLiteral("A page file to edit, or an http, https or file address to browse."),
@@ -136,7 +143,16 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         const QStringList folders = parser.positionalArguments();
         if (folders.size() != 2 || folders.at(0).isEmpty() || folders.at(1).isEmpty())
             return fail(QStringLiteral("--export-site takes two folders: SRC and OUT"));
-        return {.siteExport = SiteExportRequest{folders.at(0), folders.at(1)}};
+        QString language;
+        if (parser.isSet(languageOption)) {
+            const std::optional<QString> tag = languageTag(parser.value(languageOption));
+            if (!tag)
+                return fail(QStringLiteral("--lang: %1 is no language tag Quorvane knows; give "
+                                           "one such as en or de-CH")
+                                .arg(parser.value(languageOption)));
+            language = *tag;
+        }
+        return {.siteExport = SiteExportRequest{folders.at(0), folders.at(1), language}};
     }
     if (parser.isSet(renderOption)) {
         const QStringList files = parser.positionalArguments();
@@ -144,6 +160,8 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
             return fail(QStringLiteral("--render takes two files: PAGE and OUT"));
         return {.render = PageRenderRequest{files.at(0), files.at(1)}};
     }
+    if (parser.isSet(languageOption))
+        return fail(QStringLiteral("--lang goes with --export-site"));
     const StartRequest request = startRequestFor(parser.positionalArguments(), workingDirectory);
     if (request.kind == StartRequest::Kind::Error)
         return fail(request.value);

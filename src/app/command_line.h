@@ -33,11 +33,13 @@ struct SiteCheckRequest
     bool online = false;
 };
 
-// A site to export as web pages, with no window: its folder and the folder to export to.
+// A site to export as web pages, with no window: its folder, the folder to export to, and the
+// language tag of its pages (the system's language when empty).
 struct SiteExportRequest
 {
     QString source;
     QString output;
+    QString language;
 };
 
 // A page file to draw into a PNG, PDF or SVG file, with no window.

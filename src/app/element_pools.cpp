@@ -1,6 +1,7 @@
 #include "app/canvas.h"
 #include "app/element_accessibility.h"
 #include "app/element_events.h"
+#include "app/focus_order.h"
 #include "app/main_window.h"
 #include "editor/element_selection.h"
 #include "browser/picture_queue.h"
@@ -114,6 +115,7 @@ void Form1::LockElements()
         Picturee[slot]->setDragMode(DragMode::Manual);
     }
     setBrowsing(*this, true);
+    orderElementFocus(*this);
     refreshEditing();
 }
 

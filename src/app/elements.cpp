@@ -1,6 +1,7 @@
 #include "app/elements.h"
 
 #include "app/element_accessibility.h"
+#include "app/page_font.h"
 #include "app/shown_caption.h"
 #include "app/system_colours.h"
 #include "app/zoom.h"
@@ -193,6 +194,7 @@ ElementButton::ElementButton(int index, PageEvents *events, QWidget *canvas)
     setAcceptDrops(true);
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);
+    setFont(pageFont());
     connect(this, &QPushButton::clicked, this,
             [this] { PageElement::events()->elementClicked(this); });
 }
@@ -285,10 +287,7 @@ void ElementLabel::setFontSize(float points)
         return;
     m_fontApplied = true;
     m_fontSize = points;
-    QFont font = QApplication::font();
-    if (points > 0 && std::isfinite(points))
-        font.setPointSizeF(qMin(double(points), 1000.0));
-    setFont(font);
+    setFont(pageFont(double(points)));
     update();
 }
 

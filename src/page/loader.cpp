@@ -1,6 +1,7 @@
 #include "page/loader.h"
 
 #include "app/canvas.h"
+#include "app/focus_order.h"
 #include "app/main_window.h"
 #include "app/paced_repaints.h"
 #include "browser/picture_queue.h"
@@ -87,6 +88,7 @@ void showPageReading(Form1 &window, const PageReading &reading)
 
     if (reading.complete)
         window.picture(0)->hide();
+    orderElementFocus(window);
 }
 
 QString Form1::ReadSetting(const QString &path, const QString &pattern) const

@@ -1,8 +1,7 @@
 #include "site/caption_fit.h"
 
+#include "app/page_font.h"
 #include "app/shown_caption.h"
-
-#include <QGuiApplication>
 
 #include <cmath>
 
@@ -48,8 +47,7 @@ CaptionMeasure::CaptionMeasure(const QFont &buttonFont, const QFont &labelFont)
     : m_labelFont(labelFont), m_buttonMetrics(buttonFont)
 {}
 
-CaptionMeasure::CaptionMeasure() : CaptionMeasure(QGuiApplication::font(), QGuiApplication::font())
-{}
+CaptionMeasure::CaptionMeasure() : CaptionMeasure(pageFont(), pageFont()) {}
 
 std::optional<QSize> CaptionMeasure::overflow(const ButtonBlock &button)
 {

@@ -1,11 +1,11 @@
 #include "site/check_site_command.h"
 
 #include "app/main_window.h"
+#include "app/page_font.h"
 #include "site/site_check_thread.h"
 #include "site/site_panel.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -104,7 +104,7 @@ void CheckSiteCommand::run()
     SiteCheckOptions options;
     // Measured with the fonts the canvas draws its buttons and labels in.
     options.buttonFont = m_window.button(0)->font();
-    options.labelFont = QApplication::font();
+    options.labelFont = pageFont();
     m_thread = new SiteCheckThread(folder, std::move(options), this);
     connect(m_thread, &SiteCheckThread::progressed, this,
             [this, folder = shownFolder(folder)](int checked, int total) {

@@ -1,10 +1,14 @@
 #include "site/export_look.h"
 
 #include "app/system_colours.h"
+#include "site/export_language.h"
 
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
+
+#include <cmath>
 
 namespace {
 
@@ -24,6 +28,11 @@ quint32 ExportLook::rgbOf(quint32 colourValue) const
     return (colourValue & 0xFF) << 16 | (colourValue & 0xFF00) | (colourValue >> 16 & 0xFF);
 }
 
+int ExportLook::pixelsOf(double points) const
+{
+    return pagePixelSize(points > 0 && std::isfinite(points) ? points : fontPoints, dotsPerInch);
+}
+
 ExportLook applicationLook()
 {
     ExportLook look;
@@ -38,8 +47,8 @@ ExportLook applicationLook()
     look.buttonFaceBottom = rgbOfColour(face);
     look.buttonFrame = rgbOfColour(face.darker(131));
     look.buttonText = rgbOfColour(palette.color(QPalette::ButtonText));
-    const double points = QGuiApplication::font().pointSizeF();
-    if (points > 0)
-        look.fontPoints = points;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        look.dotsPerInch = screen->logicalDotsPerInchY();
+    look.language = systemLanguage();
     return look;
 }

@@ -6,12 +6,16 @@
 
 #include <cstdio>
 
-int runSiteExport(int &argc, char **argv, const QString &source, const QString &output)
+int runSiteExport(int &argc, char **argv, const QString &source, const QString &output,
+                  const QString &language)
 {
     // The export draws nothing: it needs no display, whatever the environment names.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const SiteExportResult result = exportSite(source, output, applicationLook());
+    ExportLook look = applicationLook();
+    if (!language.isEmpty())
+        look.language = language;
+    const SiteExportResult result = exportSite(source, output, look);
     for (const QString &line : result.messages)
         std::printf("%s\n", qPrintable(line));
     switch (result.status) {

@@ -3,6 +3,7 @@
 #include "app/common_dialog.h"
 #include "app/main_window.h"
 #include "browser/address.h"
+#include "site/export_language.h"
 
 #include <QAction>
 #include <QDir>
@@ -52,6 +53,24 @@ void ExportSiteCommand::run()
         &m_window, tr("Export Site: the Folder to Export To"), QFileInfo(*source).absolutePath());
     if (!output || output->isEmpty())
         return;
+    // The desktop's colours and font are read here: the export runs on a thread of its own.
+    ExportLook look = applicationLook();
+    std::optional<QString> language;
+    for (QString asked = look.language;;) {
+        const std::optional<QString> answer = m_window.commonDialog().askText(
+            &m_window, tr("Export Site: the Pages' Language"),
+            tr("The language the pages are written in, as a tag such as en or de-CH:"), asked);
+        if (!answer)
+            return;
+        language = languageTag(answer->trimmed());
+        if (language)
+            break;
+        m_window.commonDialog().showError(
+            &m_window, tr("Export Site"),
+            tr("%1 is no language tag Quorvane knows; give one such as en or de-CH.").arg(*answer));
+        asked = *answer;
+    }
+    look.language = *language;
 
     m_cancelled = std::make_shared<std::atomic<bool>>(false);
     m_progress = new QProgressDialog(tr("Exporting the site..."), tr("Cancel"), 0, 1, &m_window);
@@ -64,8 +83,6 @@ void ExportSiteCommand::run()
     connect(m_progress, &QProgressDialog::canceled, this,
             [cancelled = m_cancelled] { cancelled->store(true); });
 
-    // The desktop's colours and font are read here: the export runs on a thread of its own.
-    const ExportLook look = applicationLook();
     auto result = std::make_shared<SiteExportResult>();
     const QPointer<ExportSiteCommand> self(this);
     m_thread = QThread::create([=, cancelled = m_cancelled] {

@@ -2,6 +2,7 @@
 
 #include "browser/address.h"
 #include "site/html_text.h"
+#include "site/site_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,16 +53,43 @@ ExportedReference refused(const QString &reason)
     return {ExportedReference::Kind::Refused, {}, {}, reason};
 }
 
+// The path of a file: URL of this computer; nothing for one of another computer.
+std::optional<QString> localPath(const QString &reference)
+{
+    const QUrl url(reference.trimmed());
+    if (!url.isLocalFile() || (!url.host().isEmpty() && url.host() != QLatin1String("localhost")))
+        return std::nullopt;
+    return url.toLocalFile();
+}
+
+// A web address as a web page may write it: every character a URL may not hold percent-encoded.
+// One with no host, or one that is no address at all, is refused.
+ExportedReference webAddress(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return refused(QStringLiteral("not a web address"));
+    return {ExportedReference::Kind::Web, QString::fromLatin1(url.toEncoded()), {}, {}};
+}
+
+enum class FullPath
+{
+    FromSiteRoot, // "/x" names x in the site's folder, unless it is a path into that folder
+    AsGiven,      // a path of this computer, from a file: URL
+};
+
 // A reference of the page resolved to a file: its path relative to the site's folder and the
 // relative URL that reaches it from the page; refused when it leaves the site.
 ExportedReference siteFile(const QString &reference, const QString &pagePath,
-                           const QString &siteFolder)
+                           const QString &siteFolder, FullPath fullPath = FullPath::FromSiteRoot)
 {
     const QString pageFolder = folderOf(pagePath);
     QString path;
     QString relative;
     if (QDir::isAbsolutePath(reference)) {
-        path = QDir(siteFolder).relativeFilePath(QDir::cleanPath(reference));
+        path = fullPath == FullPath::FromSiteRoot
+                   ? QDir(siteFolder).relativeFilePath(siteRootPath(reference, siteFolder))
+                   : QDir(siteFolder).relativeFilePath(QDir::cleanPath(reference));
         if (leavesSite(path))
             return refused(QStringLiteral("a file outside the site"));
         relative = QDir(QDir(siteFolder).filePath(pageFolder))
@@ -90,10 +118,19 @@ ExportedReference exportedLink(const QString &link, const QString &pagePath,
         return {};
     const QString scheme = schemeOf(link);
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return {ExportedReference::Kind::Web, link, {}, {}};
-    if (!scheme.isEmpty())
+        return webAddress(link);
+    ExportedReference target;
+    if (scheme == QLatin1String("file")) {
+        // A page of the site named by its file: URL, as the site check follows it.
+        const std::optional<QString> path = localPath(link);
+        if (!path)
+            return refused(QStringLiteral("a file of another computer"));
+        target = siteFile(completePageAddress(*path), pagePath, siteFolder, FullPath::AsGiven);
+    } else if (!scheme.isEmpty()) {
         return refused(QStringLiteral("a link of the %1: scheme").arg(scheme));
-    ExportedReference target = siteFile(completePageAddress(link), pagePath, siteFolder);
+    } else {
+        target = siteFile(completePageAddress(link), pagePath, siteFolder);
+    }
     if (target.kind == ExportedReference::Kind::Site)
         target.url = urlOfPath(webPageOf(target.url));
     return target;
@@ -106,13 +143,12 @@ ExportedReference exportedPicture(const QString &reference, const QString &pageP
         return {};
     const QString scheme = schemeOf(reference);
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return {ExportedReference::Kind::Web, reference, {}, {}};
+        return webAddress(reference);
     if (scheme == QLatin1String("file")) {
-        const QUrl url(reference.trimmed());
-        if (!url.isLocalFile() ||
-            (!url.host().isEmpty() && url.host() != QLatin1String("localhost")))
+        const std::optional<QString> path = localPath(reference);
+        if (!path)
             return refused(QStringLiteral("a file of another computer"));
-        ExportedReference target = siteFile(url.toLocalFile(), pagePath, siteFolder);
+        ExportedReference target = siteFile(*path, pagePath, siteFolder, FullPath::AsGiven);
         target.url = urlOfPath(target.url);
         return target;
     }

@@ -28,9 +28,10 @@ struct ExportedReference
 QString webPageOf(const QString &pagePath);
 
 // A link of the page at `pagePath` (relative to `siteFolder`) as a web page links it: to a page of
-// the site by a relative link to its web page, completed as Quorvane completes it ("sub/" and
-// "sub" lead to "sub/index.html"); to http and https addresses as they are. A link of any other
-// scheme, or one that leaves the site, is refused.
+// the site, named relatively, from "/" as the site's folder, or by a file: URL, by a relative link
+// to its web page, completed as Quorvane completes it ("sub/" and "sub" lead to "sub/index.html");
+// to http and https addresses as they are, with the characters no URL holds percent-encoded. A
+// link of any other scheme, or one that leaves the site, is refused.
 ExportedReference exportedLink(const QString &link, const QString &pagePath,
                                const QString &siteFolder);
 

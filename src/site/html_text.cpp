@@ -2,11 +2,40 @@
 
 #include <QByteArray>
 
+namespace {
+
+// Code points no web page may hold: controls other than tab and line breaks, noncharacters and
+// halves of surrogate pairs standing alone.
+bool isForbidden(char32_t u)
+{
+    if (u < 0x20)
+        return u != '\t' && u != '\n' && u != '\r';
+    return (u >= 0x7F && u <= 0x9F) || (u >= 0xFDD0 && u <= 0xFDEF) || (u & 0xFFFE) == 0xFFFE ||
+           (u >= 0xD800 && u <= 0xDFFF);
+}
+
+} // namespace
+
 QString htmlText(const QString &text)
 {
     QString escaped;
     escaped.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t u = QChar::surrogateToUcs4(c, text[i + 1]);
+            if (isForbidden(u))
+                escaped += QChar(0xFFFD);
+            else
+                escaped += QStringView(text).mid(i, 2);
+            ++i;
+            continue;
+        }
+        if (isForbidden(c.unicode())) {
+            // The replacement character stands for what a web page cannot hold.
+            escaped += QChar(0xFFFD);
+            continue;
+        }
         switch (c.unicode()) {
         case '&':
             escaped += QLatin1String("&amp;");
@@ -22,10 +51,6 @@ QString htmlText(const QString &text)
             break;
         case '\'':
             escaped += QLatin1String("&#39;");
-            break;
-        case 0:
-            // A NUL is no character of a web page; the replacement character stands for it.
-            escaped += QChar(0xFFFD);
             break;
         default:
             escaped += c;

@@ -5,7 +5,8 @@
 // Text of a page put into a web page, escaped for the place it goes, so that nothing a page file
 // holds becomes markup, a style or an address of its own.
 
-// Text between tags: the characters of markup become character references.
+// Text between tags: the characters of markup become character references, and code points no web
+// page may hold (controls, noncharacters) the replacement character.
 QString htmlText(const QString &text);
 // A value between double quotes in a tag: the same, and the quotes as well.
 QString htmlAttribute(const QString &value);

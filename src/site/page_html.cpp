@@ -1,14 +1,18 @@
 #include "site/page_html.h"
 
+#include "page/element_kind.h"
 #include "page/page.h"
 #include "page/page_fields.h"
+#include "page/reading_order.h"
 #include "site/exported_reference.h"
 #include "site/html_text.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -27,11 +31,21 @@ QString colourText(quint32 rgb)
 
 QString box(float left, float top, std::optional<std::pair<float, float>> size)
 {
-    QString style = QStringLiteral("left:%1px;top:%2px").arg(toPixels(left)).arg(toPixels(top));
-    if (size)
-        style += QStringLiteral(";width:%1px;height:%2px")
-                     .arg(qMax<qint64>(0, toPixels(size->first)))
-                     .arg(qMax<qint64>(0, toPixels(size->second)));
+    // Appended number by number: every element of every page passes here.
+    QString style;
+    style.reserve(64);
+    style += QLatin1String("left:");
+    style += QString::number(toPixels(left));
+    style += QLatin1String("px;top:");
+    style += QString::number(toPixels(top));
+    style += QLatin1String("px");
+    if (size) {
+        style += QLatin1String(";width:");
+        style += QString::number(qMax<qint64>(0, toPixels(size->first)));
+        style += QLatin1String("px;height:");
+        style += QString::number(qMax<qint64>(0, toPixels(size->second)));
+        style += QLatin1String("px");
+    }
     return style;
 }
 
@@ -59,6 +73,14 @@ QString fileNameOfUrl(const QString &url)
     return name.isEmpty() ? url : name;
 }
 
+// An element of the page, where reading order puts it.
+struct PlacedElement
+{
+    ReadingPlace place;
+    ElementKind kind;
+    int slot;
+};
+
 class PageWriter
 {
 public:
@@ -70,10 +92,14 @@ public:
     {
         m_html.reserve(16 * 1024);
         const QString up = QStringLiteral("../").repeated(m_pagePath.count(QLatin1Char('/')));
-        m_html += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+        // A web page must have a title: a page without one is named after its file.
+        const QString title =
+            page.title.trimmed().isEmpty() ? QFileInfo(m_pagePath).completeBaseName() : page.title;
+        m_html += QStringLiteral("<!DOCTYPE html>\n<html lang=\"") +
+                  htmlAttribute(m_look.language) +
+                  QStringLiteral("\">\n<head>\n<meta charset=\"utf-8\">\n"
                                  "<meta name=\"generator\" content=\"Quorvane\">\n<title>") +
-                  htmlText(page.title) +
-                  QStringLiteral("</title>\n<link rel=\"stylesheet\" href=\"") +
+                  htmlText(title) + QStringLiteral("</title>\n<link rel=\"stylesheet\" href=\"") +
                   htmlAttribute(up + SiteStylesheetName) + QStringLiteral("\">\n</head>\n");
         QString canvas =
             QStringLiteral("background-color:") + colourText(m_look.rgbOf(page.colour));
@@ -83,12 +109,37 @@ public:
                 QStringLiteral(";background-image:url(") + cssString(*picture) + QLatin1Char(')');
         m_html +=
             QStringLiteral("<body style=\"") + htmlAttribute(canvas) + QStringLiteral("\">\n");
-        for (int slot = 1; slot <= Page::SlotCount; ++slot)
-            writePicture(page.picture(slot));
-        for (int slot = 1; slot <= Page::SlotCount; ++slot)
-            writeLabel(page.label(slot));
-        for (int slot = 1; slot <= Page::SlotCount; ++slot)
-            writeButton(page.button(slot));
+        // The elements are written in reading order, so that the keyboard and screen readers
+        // take them so, and stacked by their z-index as the canvas stacks them.
+        std::vector<PlacedElement> elements;
+        elements.reserve(3 * Page::SlotCount);
+        const auto place = [&elements](const auto &element, ElementKind kind) {
+            if (element.shown)
+                elements.push_back({{toPixels(element.top), toPixels(element.left),
+                                     stackingOrder(kind, element.slot)},
+                                    kind,
+                                    element.slot});
+        };
+        for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+            place(page.picture(slot), ElementKind::Picture);
+            place(page.label(slot), ElementKind::Label);
+            place(page.button(slot), ElementKind::Button);
+        }
+        std::sort(elements.begin(), elements.end(),
+                  [](const PlacedElement &a, const PlacedElement &b) { return a.place < b.place; });
+        for (const PlacedElement &element : elements) {
+            switch (element.kind) {
+            case ElementKind::Picture:
+                writePicture(page.picture(element.slot));
+                break;
+            case ElementKind::Label:
+                writeLabel(page.label(element.slot));
+                break;
+            case ElementKind::Button:
+                writeButton(page.button(element.slot));
+                break;
+            }
+        }
         m_html += QStringLiteral("</body>\n</html>\n");
         m_result.html = std::move(m_html);
         return std::move(m_result);
@@ -121,6 +172,9 @@ private:
         return target;
     }
 
+    // Where a picture reference leads in the web page: its URL, or none when the web page leaves
+    // it out. A picture file the site lacks, or one that is no picture, keeps its URL but is not
+    // copied, so that a link checker finds it missing and it shows once the file is added.
     std::optional<QString> pictureUrl(const QString &reference, const QString &place)
     {
         const ExportedReference picture = exportedPicture(reference, m_pagePath, m_site.folder);
@@ -132,10 +186,10 @@ private:
                  QStringLiteral("picture %1 left out: %2").arg(shown(reference), picture.reason));
             return std::nullopt;
         case ExportedReference::Kind::Site:
-            if (!m_site.hasPicture(picture.file)) {
-                warn(place,
-                     QStringLiteral("picture %1 left out: no such file").arg(shown(reference)));
-                return std::nullopt;
+            if (const QString failure = m_site.pictureFailure(picture.file); !failure.isEmpty()) {
+                warn(place, QStringLiteral("picture %1 cannot be shown: %2")
+                                .arg(shown(reference), failure));
+                break;
             }
             if (!m_result.pictures.contains(picture.file))
                 m_result.pictures << picture.file;
@@ -146,22 +200,41 @@ private:
         return picture.url;
     }
 
-    QString altOf(const ExportedReference &target) const
+    QString nameOf(const ExportedReference &target) const
     {
         if (target.kind == ExportedReference::Kind::Site) {
-            const QString title = m_site.titles.value(target.file);
-            return title.isEmpty() ? QFileInfo(webPageOf(target.file)).fileName() : title;
+            const QString title = m_site.titles.value(target.file).trimmed();
+            // As the page it leads to names itself when it has no title.
+            return title.isEmpty() ? QFileInfo(target.file).completeBaseName() : title;
         }
         return fileNameOfUrl(target.url);
     }
 
-    // An element is an <a> when it links somewhere, with the tag it has otherwise inside it or in
-    // its place.
-    static QString opening(const std::optional<ExportedReference> &target)
+    static QString href(const ExportedReference &target)
     {
-        return QStringLiteral(" href=\"") + htmlAttribute(target->url) + QLatin1Char('"');
+        return QStringLiteral(" href=\"") + htmlAttribute(target.url) + QLatin1Char('"');
     }
 
+    // A link whose caption says nothing is named after where it leads, for screen readers.
+    QString nameWhenBlank(const QString &caption, const ExportedReference &target) const
+    {
+        if (!caption.trimmed().isEmpty())
+            return {};
+        return QStringLiteral(" aria-label=\"") + htmlAttribute(nameOf(target)) + QLatin1Char('"');
+    }
+
+    QString placed(float left, float top, std::optional<std::pair<float, float>> size,
+                   ElementKind kind, int slot) const
+    {
+        QString style = box(left, top, size);
+        style += QLatin1String(";z-index:");
+        style += QString::number(stackingOrder(kind, slot));
+        return style;
+    }
+
+    // A picture with an image is an <img>, inside its link when it has one, which then takes the
+    // picture's box; one left without an image, on purpose or for want of one, is an empty box of
+    // its size.
     void writePicture(const PictureBlock &picture)
     {
         const bool ownSize = picture.width != 0 || picture.height != 0;
@@ -171,21 +244,36 @@ private:
             link(picture.link, elementKey(picture.slot, QLatin1String("plink")));
         const std::optional<QString> source =
             pictureUrl(picture.source, elementKey(picture.slot, QLatin1String("ppicture")));
-        QString element =
-            QStringLiteral("<img class=\"p") +
-            (picture.borderStyle != 0 ? QStringLiteral(" e") : QString()) +
-            QStringLiteral("\" style=\"") +
-            box(picture.left, picture.top,
-                ownSize ? std::optional(std::pair(picture.width, picture.height)) : std::nullopt) +
-            QLatin1Char('"');
-        if (source)
-            element += QStringLiteral(" src=\"") + htmlAttribute(*source) + QLatin1Char('"');
-        element += QStringLiteral(" alt=\"") + htmlAttribute(target ? altOf(*target) : QString()) +
-                   QStringLiteral("\">");
-        if (target)
-            element = QStringLiteral("<a") + opening(target) + QLatin1Char('>') + element +
-                      QStringLiteral("</a>");
-        m_html += element + QLatin1Char('\n');
+        // Without an image and without a size it takes no pixels: nothing to show or to focus.
+        if (!source && !ownSize)
+            return;
+        const QString style =
+            placed(picture.left, picture.top,
+                   ownSize ? std::optional(std::pair(picture.width, picture.height)) : std::nullopt,
+                   ElementKind::Picture, picture.slot);
+        const QString classes = QStringLiteral("p") +
+                                (picture.borderStyle != 0 ? QStringLiteral(" e") : QString()) +
+                                (ownSize ? QStringLiteral(" s") : QString());
+        QString element;
+        if (target) {
+            element = QStringLiteral("<a") + href(*target) + QStringLiteral(" class=\"") + classes +
+                      QStringLiteral("\" style=\"") + htmlAttribute(style) + QLatin1Char('"');
+            if (source)
+                element += QStringLiteral("><img src=\"") + htmlAttribute(*source) +
+                           QStringLiteral("\" alt=\"") + htmlAttribute(nameOf(*target)) +
+                           QStringLiteral("\"></a>\n");
+            else
+                element += QStringLiteral(" aria-label=\"") + htmlAttribute(nameOf(*target)) +
+                           QStringLiteral("\"></a>\n");
+        } else if (source) {
+            element = QStringLiteral("<img class=\"") + classes + QStringLiteral("\" style=\"") +
+                      htmlAttribute(style) + QStringLiteral("\" src=\"") + htmlAttribute(*source) +
+                      QStringLiteral("\" alt=\"\">\n");
+        } else {
+            element = QStringLiteral("<div class=\"") + classes + QStringLiteral("\" style=\"") +
+                      htmlAttribute(style) + QStringLiteral("\"></div>\n");
+        }
+        m_html += element;
     }
 
     void writeLabel(const LabelBlock &label)
@@ -194,12 +282,11 @@ private:
             return;
         const std::optional<ExportedReference> target =
             link(label.link, elementKey(label.slot, QLatin1String("llink")));
-        const double points = label.fontSize > 0 && std::isfinite(label.fontSize)
-                                  ? qMin(double(label.fontSize), 1000.0)
-                                  : m_look.fontPoints;
-        QString style = box(label.left, label.top, std::pair(label.width, label.height)) +
-                        QStringLiteral(";font-size:%1pt;color:").arg(points, 0, 'g', 7) +
-                        colourText(m_look.rgbOf(label.foreColour));
+        QString style =
+            placed(label.left, label.top, std::pair(label.width, label.height), ElementKind::Label,
+                   label.slot) +
+            QStringLiteral(";font-size:%1px;color:").arg(m_look.pixelsOf(double(label.fontSize))) +
+            colourText(m_look.rgbOf(label.foreColour));
         if (label.backStyle != 0)
             style +=
                 QStringLiteral(";background-color:") + colourText(m_look.rgbOf(label.backColour));
@@ -208,25 +295,30 @@ private:
         else if (label.alignment == 2)
             style += QStringLiteral(";text-align:center");
         const QString tag = target ? QStringLiteral("a") : QStringLiteral("div");
-        m_html += QLatin1Char('<') + tag + QStringLiteral(" class=\"l") +
+        m_html += QLatin1Char('<') + tag + (target ? href(*target) : QString()) +
+                  QStringLiteral(" class=\"l") +
                   (label.borderStyle != 0 ? QStringLiteral(" e") : QString()) +
                   QStringLiteral("\" style=\"") + htmlAttribute(style) + QLatin1Char('"') +
-                  (target ? opening(target) : QString()) + QLatin1Char('>') +
+                  (target ? nameWhenBlank(label.caption, *target) : QString()) + QLatin1Char('>') +
                   htmlText(label.caption) + QStringLiteral("</") + tag + QStringLiteral(">\n");
     }
 
+    // A button that leads nowhere does nothing when pressed: it is shown, but the keyboard passes
+    // it by.
     void writeButton(const ButtonBlock &button)
     {
         if (!button.shown || takesNoPixels(button.width, button.height))
             return;
         const std::optional<ExportedReference> target =
             link(button.link, elementKey(button.slot, QLatin1String("blink")));
-        const QString style = box(button.left, button.top, std::pair(button.width, button.height));
-        const QString tag = target ? QStringLiteral("a") : QStringLiteral("button");
-        m_html += QLatin1Char('<') + tag +
-                  (target ? opening(target) : QStringLiteral(" type=\"button\"")) +
+        const QString style =
+            placed(button.left, button.top, std::pair(button.width, button.height),
+                   ElementKind::Button, button.slot);
+        const QString tag = target ? QStringLiteral("a") : QStringLiteral("div");
+        m_html += QLatin1Char('<') + tag + (target ? href(*target) : QString()) +
                   QStringLiteral(" class=\"b\" style=\"") + htmlAttribute(style) +
-                  QStringLiteral("\">") + htmlText(button.caption) + QStringLiteral("</") + tag +
+                  QLatin1Char('"') + (target ? nameWhenBlank(button.caption, *target) : QString()) +
+                  QLatin1Char('>') + htmlText(button.caption) + QStringLiteral("</") + tag +
                   QStringLiteral(">\n");
     }
 
@@ -239,38 +331,44 @@ private:
 
 } // namespace
 
-bool SiteIndex::hasPicture(const QString &file) const
+QString SiteIndex::pictureFailure(const QString &file) const
 {
-    const auto known = pictureFiles.constFind(file);
-    if (known != pictureFiles.constEnd())
-        return *known;
-    const bool exists = QFileInfo(folder + QLatin1Char('/') + file).isFile();
-    pictureFiles.insert(file, exists);
-    return exists;
+    return pictureFiles->check(folder + QLatin1Char('/') + file).failure;
 }
 
 QString siteStylesheet(const ExportLook &look)
 {
+    // The page font comes with the export, so that every browser draws the glyphs Quorvane draws,
+    // at the whole pixels Quorvane draws them at.
     // Every element stands at its own pixels from the canvas's corner, its frame inside its box.
     // Labels wrap at words and keep their spaces; a button's caption stays on one centred line,
     // a long one cut at both ends; a picture shows its image unscaled from its top-left corner.
+    // A link the keyboard is on is ringed black and white inside its box, over its picture too,
+    // which shows on any colour and at the canvas's edge.
     return QStringLiteral(
+               "@font-face{font-family:%6;src:url(%7) format(\"truetype\");"
+               "font-weight:normal;font-style:normal}\n"
                "html,body{margin:0;padding:0}\n"
                "body{background-repeat:no-repeat;background-position:0 0}\n"
                ".b,.l,.p{position:absolute;box-sizing:border-box;margin:0;padding:0;"
                "overflow:hidden}\n"
-               ".b,.l{font-family:sans-serif;font-weight:normal;font-style:normal;"
+               ".b,.l{font-family:%6,sans-serif;font-weight:normal;font-style:normal;"
                "line-height:normal;text-decoration:none}\n"
                ".b{display:flex;align-items:center;justify-content:center;white-space:pre;"
-               "font-size:%1pt;color:%2;background:linear-gradient(%3,%4);"
+               "font-size:%1px;color:%2;background:linear-gradient(%3,%4);"
                "border:1px solid %5;border-radius:2px}\n"
                ".l{display:block;white-space:pre-wrap;text-align:left}\n"
                ".l.e{border:1px solid #000}\n"
-               ".p{object-fit:none;object-position:0 0}\n"
-               ".p.e{outline:1px solid #000;outline-offset:-1px}\n")
-        .arg(look.fontPoints, 0, 'g', 7)
+               ".p,.p>img{display:block;object-fit:none;object-position:0 0}\n"
+               ".p.s>img{width:100%;height:100%}\n"
+               ".p.e{outline:1px solid #000;outline-offset:-1px}\n"
+               "a:focus-visible,a.p.e:focus-visible{outline:3px solid #000;outline-offset:-3px}\n"
+               "a:focus-visible::after{content:\"\";position:absolute;top:3px;right:3px;"
+               "bottom:3px;left:3px;border:2px solid #fff;pointer-events:none}\n")
+        .arg(look.pixelsOf(look.fontPoints))
         .arg(colourText(look.buttonText), colourText(look.buttonFaceTop),
-             colourText(look.buttonFaceBottom), colourText(look.buttonFrame));
+             colourText(look.buttonFaceBottom), colourText(look.buttonFrame),
+             cssString(PageFontFamily), cssString(SiteFontName));
 }
 
 PageExport pageHtml(const Page &page, const QString &pagePath, const SiteIndex &site,

@@ -1,22 +1,19 @@
 #include "site/site_check.h"
 
+#include "app/page_font.h"
 #include "browser/address.h"
-#include "browser/fetch.h"
-#include "browser/inet.h"
-#include "browser/picture_decoding.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
 #include "site/caption_fit.h"
 #include "site/page_layout_check.h"
+#include "site/picture_files.h"
 #include "site/site_files.h"
 #include "site/site_write.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHash>
-#include <QMutex>
 #include <QSet>
 #include <QThread>
 
@@ -37,46 +34,6 @@ struct PageOutcome
 // The place of each page of the site in the list of its pages, by its absolute, clean path. Only
 // read once made, by every thread of the check.
 using PagePlaces = QHash<QString, int>;
-
-// Local pictures, each read once however many pages name it, by every thread of the check.
-class PictureFiles
-{
-public:
-    struct State
-    {
-        // Why the picture cannot be shown; empty when it can.
-        QString failure;
-        QSize size;
-    };
-
-    State check(const QString &path)
-    {
-        {
-            const QMutexLocker lock(&m_mutex);
-            if (const auto found = m_states.constFind(path); found != m_states.cend())
-                return *found;
-        }
-        // Read as the picture fetcher reads it, so that a picture counts as missing exactly when
-        // the page would not show it.
-        State state;
-        const TransferResult file =
-            readLocalFile(QUrl::fromLocalFile(path), Inet::PictureSizeLimit);
-        if (!file.ok()) {
-            state.failure = file.reason;
-        } else {
-            const DecodedPicture decoded = decodePicture(file.bytes);
-            state.failure = decoded.failure;
-            state.size = decoded.image.size();
-        }
-        const QMutexLocker lock(&m_mutex);
-        m_states.insert(path, state);
-        return state;
-    }
-
-private:
-    QMutex m_mutex;
-    QHash<QString, State> m_states;
-};
 
 QString quoted(const QString &reference)
 {
@@ -121,8 +78,7 @@ public:
     PageChecker(const QString &root, const PagePlaces &pages, PictureFiles &pictures,
                 const SiteCheckOptions &options)
         : m_root(root), m_pages(pages), m_pictures(pictures),
-          m_measure(options.buttonFont.value_or(QGuiApplication::font()),
-                    options.labelFont.value_or(QGuiApplication::font()))
+          m_measure(options.buttonFont.value_or(pageFont()), options.labelFont.value_or(pageFont()))
     {}
 
     PageOutcome check(const QString &file)
@@ -182,6 +138,15 @@ private:
                                                          : relative;
     }
 
+    // A full path names a file from the site's folder, which is the server's root once the site
+    // is published; other references are left to resolveReference.
+    QString fromSiteRoot(const QString &reference) const
+    {
+        if (!QDir::isAbsolutePath(reference))
+            return reference;
+        return siteRootPath(reference, m_root.absolutePath());
+    }
+
     // Where a picture reference leads: a file of this computer, a web address or nowhere.
     struct PictureAddress
     {
@@ -194,7 +159,7 @@ private:
         if (const auto found = m_pictureFiles.constFind(reference); found != m_pictureFiles.cend())
             return *found;
         PictureAddress address;
-        const QString resolved = resolveReference(reference, m_path);
+        const QString resolved = resolveReference(fromSiteRoot(reference), m_path);
         if (const std::optional<QUrl> url = urlOfAddress(resolved)) {
             if (url->isLocalFile())
                 address.file = QDir::cleanPath(url->toLocalFile());
@@ -227,8 +192,9 @@ private:
         if (const auto found = m_links.constFind(link); found != m_links.cend())
             return *found;
         LinkTarget target;
-        // Followed as a click follows it: resolved against the page, then completed.
-        const QString address = completePageAddress(resolveReference(link, m_path));
+        // Followed as a click on the published site follows it: resolved against the page, or a
+        // full path against the site's folder, then completed.
+        const QString address = completePageAddress(resolveReference(fromSiteRoot(link), m_path));
         if (const std::optional<QUrl> url = urlOfAddress(address)) {
             if (url->isLocalFile()) {
                 target.page = QDir::cleanPath(url->toLocalFile());

@@ -31,7 +31,7 @@ struct SiteCheck
 
 struct SiteCheckOptions
 {
-    // The fonts the canvas draws buttons and labels with; the application's when not given.
+    // The fonts the canvas draws buttons and labels with; the page font when not given.
     std::optional<QFont> buttonFont;
     std::optional<QFont> labelFont;
     // Told after each page with the pages checked and the pages in all, on the calling thread.

@@ -112,6 +112,17 @@ bool moveIntoPlace(const QString &staging, const QString &output, QString &error
     return true;
 }
 
+// The stylesheet's font, from the package the program depends on.
+bool copyPageFont(const QString &path, QString &error)
+{
+    QFile font(PageFontFile);
+    if (!font.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("the page font %1: %2").arg(PageFontFile, font.errorString());
+        return false;
+    }
+    return writeFile(path, font.readAll(), error);
+}
+
 constexpr int MostThreads = 4;
 
 // Runs work(i, thread) for every i from 0 to count - 1 on up to MostThreads threads, numbered from
@@ -317,7 +328,7 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
             return refuse(SiteExportResult::Status::Cancelled, {});
         const QString target = out.filePath(picture);
         if (webPages.contains(picture) || picture == SiteStylesheetName ||
-            picture == ExportMarkerName) {
+            picture == SiteFontName || picture == ExportMarkerName) {
             message(picture, {}, QStringLiteral("warning"),
                     QStringLiteral("not copied: the export has a file of its own there"));
             continue;
@@ -330,6 +341,7 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
     }
 
     if (!writeFile(out.filePath(SiteStylesheetName), siteStylesheet(look).toUtf8(), error) ||
+        !copyPageFont(out.filePath(SiteFontName), error) ||
         !writeFile(out.filePath(ExportMarkerName),
                    QByteArrayLiteral("Made by Quorvane's Export Site; the next export replaces "
                                      "this folder.\n"),

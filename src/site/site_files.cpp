@@ -31,3 +31,16 @@ QStringList siteFoldersToWatch(const QString &folder, qsizetype most)
         folders << subfolders.next();
     return folders;
 }
+
+QString siteRootPath(const QString &reference, const QString &siteFolder)
+{
+    QString path = QDir::cleanPath(reference);
+    // A server's root has nothing above it: "/../x" is "/x" there.
+    while (path == QLatin1String("/..") || path.startsWith(QLatin1String("/../")))
+        path = path.mid(3);
+    const QString folder =
+        siteFolder.endsWith(QLatin1Char('/')) ? siteFolder.chopped(1) : siteFolder;
+    if (path == folder || path.startsWith(folder + QLatin1Char('/')))
+        return path;
+    return QDir::cleanPath(folder + path);
+}

@@ -12,3 +12,8 @@ QStringList sitePageFiles(const QString &folder);
 // inside a folder as large as a home folder would use up the system's watches: past `most`
 // folders, no more are listed.
 QStringList siteFoldersToWatch(const QString &folder, qsizetype most = 1000);
+
+// The file a reference of a full path names in the site in `siteFolder` (an absolute, clean path):
+// a path into the site's folder names that file; any other, such as "/index.qvif", names the file
+// at that path from the site's folder, as the site is published at its server's root.
+QString siteRootPath(const QString &reference, const QString &siteFolder);
