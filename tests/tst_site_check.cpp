@@ -161,7 +161,7 @@ void SiteCheckTest::problems_data()
                      {"images/a.png", picture}}
         << QStringList{"sub/index.qvif:Button 1: broken-link: \"/gone.qvif\" leads to gone.qvif, "
                        "which does not exist",
-                       "1 problems in 3 pages"}
+                       "1 problem in 3 pages"}
         << 1;
     QTest::newRow("missing-picture")
         << SiteFiles{{"a.qvif", page(0, 0, 1,
