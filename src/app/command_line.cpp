@@ -47,6 +47,12 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         QStringLiteral("With --check-site, also ask the web about http and https links and "
                        "pictures."));
     parser.addOption(onlineOption);
+    const QCommandLineOption languageOption(
+        QStringLiteral("lang"),
+        QStringLiteral("With --check-site, the language whose dictionary judges spelling, such "
+                       "as en-GB: by default the system's, or en-US when it has none."),
+        QStringLiteral("TAG"));
+    parser.addOption(languageOption);
     const QCommandLineOption exportOption(
         QStringLiteral("export-site"),
         QStringLiteral("Export the site in folder SRC as web pages into folder OUT, and quit."));
@@ -79,11 +85,19 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         const QString folder = parser.value(checkSiteOption);
         if (folder.isEmpty())
             return fail(QStringLiteral("the folder to check is empty"));
-        return {.siteCheck = SiteCheckRequest{QDir(workingDirectory).absoluteFilePath(folder),
-                                              parser.isSet(onlineOption)}};
+        SiteCheckRequest check{QDir(workingDirectory).absoluteFilePath(folder),
+                               parser.isSet(onlineOption)};
+        if (parser.isSet(languageOption)) {
+            check.language = parser.value(languageOption);
+            if (check.language->isEmpty())
+                return fail(QStringLiteral("the language of --lang is empty"));
+        }
+        return {.siteCheck = check};
     }
     if (parser.isSet(onlineOption))
         return fail(QStringLiteral("--online goes with --check-site"));
+    if (parser.isSet(languageOption))
+        return fail(QStringLiteral("--lang goes with --check-site"));
 
     if (parser.isSet(exportOption)) {
         const QStringList folders = parser.positionalArguments();

@@ -1,0 +1,90 @@
+#include "site/spelling_check.h"
+
+#include <QSet>
+
+namespace {
+
+// "Quorvane's" is known when "Quorvane" is one of the site's words.
+std::optional<QString> possessor(const QString &word)
+{
+    if (word.size() > 2 && word.back().toLower() == QLatin1Char('s')) {
+        const QChar apostrophe = word[word.size() - 2];
+        if (apostrophe == QLatin1Char('\'') || apostrophe == QChar(0x2019))
+            return word.chopped(2);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Speller::Speller(std::shared_ptr<const SpellingDictionary> dictionary, SiteWords siteWords)
+    : m_dictionary(std::move(dictionary)), m_siteWords(std::move(siteWords))
+{}
+
+bool Speller::knows(const QString &word)
+{
+    if (const auto found = m_judged.constFind(word); found != m_judged.cend())
+        return *found;
+    const bool known = judge(word);
+    m_judged.insert(word, known);
+    return known;
+}
+
+bool Speller::judge(const QString &word) const
+{
+    if (m_siteWords.accepts(word) || m_dictionary->knows(word))
+        return true;
+    const std::optional<QString> owner = possessor(word);
+    return owner && m_siteWords.accepts(*owner);
+}
+
+QList<TextWord> Speller::unknownWords(const QString &text)
+{
+    QList<TextWord> unknown;
+    for (const TextWord &word : wordsToJudge(text)) {
+        if (!knows(word.text))
+            unknown.append(word);
+    }
+    return unknown;
+}
+
+QList<SiteProblem> spellingProblems(const QString &file, const Page &page, Speller &speller)
+{
+    QList<SiteProblem> problems;
+    const auto check = [&](const ProblemPlace &place, const QString &text) {
+        QSet<QString> reported;
+        for (const TextWord &word : speller.unknownWords(text)) {
+            if (!reported.contains(word.text)) {
+                reported.insert(word.text);
+                problems.append({file, place, ProblemCategory::Spelling,
+                                 spellingDetail(word.text, speller.language())});
+            }
+        }
+    };
+    check(ProblemPlace::page(), page.title);
+    for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+        if (page.button(slot).shown)
+            check(ProblemPlace::element(ElementKind::Button, slot), page.button(slot).caption);
+    }
+    for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+        if (page.label(slot).shown)
+            check(ProblemPlace::element(ElementKind::Label, slot), page.label(slot).caption);
+    }
+    return problems;
+}
+
+QString spellingDetail(const QString &word, const QString &language)
+{
+    return QStringLiteral("\"%1\" is not in the %2 dictionary").arg(word, language);
+}
+
+std::optional<QString> misspeltWord(const QString &category, const QString &detail)
+{
+    // A word holds no quotation mark, so the first two enclose it.
+    if (category != ProblemCategory::Spelling || !detail.startsWith(QLatin1Char('"')))
+        return std::nullopt;
+    const qsizetype end = detail.indexOf(QLatin1Char('"'), 1);
+    if (end <= 1)
+        return std::nullopt;
+    return detail.mid(1, end - 1);
+}
