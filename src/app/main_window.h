@@ -42,6 +42,7 @@ class PageOutputCommands;
 class SaveSiteCommand;
 class SelectionFrame;
 class SitePanel;
+class WindowSpelling;
 class SiteMapPanel;
 class UnsavedChanges;
 class ZoomControl;
@@ -505,6 +506,8 @@ public:
     QMenu *mnuSite = nullptr;
     // Site > Check Site
     CheckSiteCommand *checkSite = nullptr;
+    // The panels' underlined words and Add to Site Words
+    WindowSpelling *spelling = nullptr;
     QAction *mnuNewPageFromLink = nullptr;
     // View > Site
     SitePanel *sitePanel = nullptr;

@@ -11,17 +11,6 @@
 #include <QFileInfo>
 #include <QListWidget>
 
-namespace {
-
-enum ProblemRole
-{
-    FileRole = Qt::UserRole,
-    KindRole,
-    SlotRole
-};
-
-} // namespace
-
 CheckSiteCommand::CheckSiteCommand(Form1 &window)
     : QObject(&window), m_window(window), m_action(new QAction(tr("Check Site"), this)),
       m_cancelAction(new QAction(tr("Cancel Site Check"), this)),
@@ -147,6 +136,9 @@ void CheckSiteCommand::show(const QList<SiteProblem> &problems, const QString &f
         item->setData(FileRole, root.absoluteFilePath(problem.file));
         item->setData(KindRole, problem.place.kind ? int(*problem.place.kind) : -1);
         item->setData(SlotRole, problem.place.slot);
+        item->setData(CategoryRole, problem.category);
+        item->setData(DetailRole, problem.detail);
+        item->setData(SiteRole, folder);
     }
     if (m_dock->isHidden()) {
         m_dock->show();

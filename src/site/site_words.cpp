@@ -74,6 +74,10 @@ bool SiteWords::accepts(const QString &word) const
     if (word.isEmpty() || m_words.isEmpty())
         return false;
     const QString written = comparable(word);
+    // A name's possessive: "Quorvane's" for "Quorvane".
+    if (written.size() > 2 && written.endsWith(QLatin1String("'s"), Qt::CaseInsensitive) &&
+        accepts(written.chopped(2)))
+        return true;
     if (m_words.contains(written))
         return true;
     // Any word may be written all in capitals, and one that starts with a small letter may

@@ -8,7 +8,8 @@
 
 // The site's own word list: site-words.txt in the site's folder, one word a line, for names and
 // terms that no dictionary holds. A spelling check takes them as they are written, and as a
-// dictionary takes its words: "Quorvane" also as "QUORVANE", "qvif" also as "Qvif" and "QVIF".
+// dictionary takes its words: "Quorvane" also as "QUORVANE" and "Quorvane's", "qvif" also as
+// "Qvif" and "QVIF".
 class SiteWords
 {
 public:

@@ -2,21 +2,6 @@
 
 #include <QSet>
 
-namespace {
-
-// "Quorvane's" is known when "Quorvane" is one of the site's words.
-std::optional<QString> possessor(const QString &word)
-{
-    if (word.size() > 2 && word.back().toLower() == QLatin1Char('s')) {
-        const QChar apostrophe = word[word.size() - 2];
-        if (apostrophe == QLatin1Char('\'') || apostrophe == QChar(0x2019))
-            return word.chopped(2);
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 Speller::Speller(std::shared_ptr<const SpellingDictionary> dictionary, SiteWords siteWords)
     : m_dictionary(std::move(dictionary)), m_siteWords(std::move(siteWords))
 {}
@@ -32,10 +17,7 @@ bool Speller::knows(const QString &word)
 
 bool Speller::judge(const QString &word) const
 {
-    if (m_siteWords.accepts(word) || m_dictionary->knows(word))
-        return true;
-    const std::optional<QString> owner = possessor(word);
-    return owner && m_siteWords.accepts(*owner);
+    return m_siteWords.accepts(word) || m_dictionary->knows(word);
 }
 
 QList<TextWord> Speller::unknownWords(const QString &text)

@@ -123,7 +123,8 @@ QStringList SpellingDictionary::installedLanguages()
 
 QString SpellingDictionary::defaultLanguage()
 {
-    const std::optional<QString> system = normalLanguageTag(QLocale::system().name());
+    // The application's locale, which is the system's unless the application chose another.
+    const std::optional<QString> system = normalLanguageTag(QLocale().name());
     if (system && dictionaryFiles(*system))
         return *system;
     return QStringLiteral("en-US");
