@@ -22,11 +22,21 @@ bool Speller::judge(const QString &word) const
 
 QList<TextWord> Speller::unknownWords(const QString &text)
 {
+    // Short texts are kept, within a bound, however many distinct ones a large site has.
+    constexpr qsizetype LongestKept = 200;
+    constexpr qsizetype MostKept = 100000;
+    const bool kept = text.size() <= LongestKept;
+    if (kept) {
+        if (const auto found = m_texts.constFind(text); found != m_texts.cend())
+            return *found;
+    }
     QList<TextWord> unknown;
     for (const TextWord &word : wordsToJudge(text)) {
         if (!knows(word.text))
             unknown.append(word);
     }
+    if (kept && m_texts.size() < MostKept)
+        m_texts.insert(text, unknown);
     return unknown;
 }
 

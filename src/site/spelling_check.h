@@ -14,7 +14,8 @@
 #include <optional>
 
 // Judges words by a dictionary and a site's own words. It keeps what it has judged, so one thread
-// asks the shared dictionary about each word once; each thread keeps its own speller.
+// asks the shared dictionary about each word once, and the unknown words of each short text, as a
+// site repeats its captions from page to page; each thread keeps its own speller.
 class Speller
 {
 public:
@@ -31,6 +32,7 @@ private:
     std::shared_ptr<const SpellingDictionary> m_dictionary;
     SiteWords m_siteWords;
     QHash<QString, bool> m_judged;
+    QHash<QString, QList<TextWord>> m_texts;
 };
 
 // The words of a page's title (the page's) and of its shown buttons' and labels' captions that

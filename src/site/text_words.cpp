@@ -49,10 +49,28 @@ bool isAddress(QStringView run)
            std::all_of(last.cbegin(), last.cend(), [](QChar c) { return c.isLetter(); });
 }
 
+// Whether the text may hold an address at all: a dot within a word, an at sign or a colon. Most
+// captions hold none, and are not looked through for one.
+bool mayHoldAddress(const QString &text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('@') || c == QLatin1Char(':'))
+            return true;
+        if (c == QLatin1Char('.') && i > 0 && i + 1 < size && text[i - 1].isLetterOrNumber() &&
+            text[i + 1].isLetterOrNumber())
+            return true;
+    }
+    return false;
+}
+
 // The stretches of the text, between spaces, that are addresses.
 QList<std::pair<qsizetype, qsizetype>> addressesIn(const QString &text)
 {
     QList<std::pair<qsizetype, qsizetype>> addresses;
+    if (!mayHoldAddress(text))
+        return addresses;
     const qsizetype size = text.size();
     qsizetype end = 0;
     while (end < size) {
