@@ -56,6 +56,8 @@ void CheckSiteCommand::run()
     // Measured with the fonts the canvas draws its buttons and labels in.
     options.buttonFont = m_window.button(0)->font();
     options.labelFont = QApplication::font();
+    // And with the colours it draws labels in, read here rather than on the check's thread.
+    options.palette = QApplication::palette();
     m_thread = new SiteCheckThread(folder, std::move(options), this);
     connect(m_thread, &SiteCheckThread::progressed, this, [this](int checked, int total) {
         m_window.showStatus(

@@ -43,6 +43,19 @@ void WindowSpelling::underline(QLineEdit *field)
 {
     m_underlines.append(
         new SpellingUnderline(field, [this](const QString &text) { return unknownWords(text); }));
+    // Loading a dictionary takes a tenth of a second: it is not done before the user types, so
+    // that the program starts and opens pages as fast without it, and then beside the window.
+    connect(field, &QLineEdit::textEdited, this, &WindowSpelling::loadDictionary);
+}
+
+void WindowSpelling::loadDictionary()
+{
+    if (m_loadStarted)
+        return;
+    m_loadStarted = true;
+    readInBackground(m_loading, [language = SpellingDictionary::defaultLanguage()] {
+        return SpellingDictionary::shared(language);
+    });
 }
 
 void WindowSpelling::refreshUnderlines()
@@ -53,17 +66,9 @@ void WindowSpelling::refreshUnderlines()
 
 QList<TextWord> WindowSpelling::unknownWords(const QString &text)
 {
-    if (m_dictionary)
-        return speller().unknownWords(text);
-    // Loading a dictionary takes a tenth of a second: it is not done before it is needed, and
-    // then beside the window.
-    if (!m_loadStarted && !text.trimmed().isEmpty()) {
-        m_loadStarted = true;
-        readInBackground(m_loading, [language = SpellingDictionary::defaultLanguage()] {
-            return SpellingDictionary::shared(language);
-        });
-    }
-    return {};
+    if (!m_dictionary)
+        return {};
+    return speller().unknownWords(text);
 }
 
 Speller &WindowSpelling::speller()

@@ -20,7 +20,7 @@ class SpellingUnderline;
 // that neither the dictionary of the default language nor the site's own words know, as the user
 // types; and "Add to Site Words", on a spelling problem of Check Site's list, adds its word to the
 // site's site-words.txt, and the problems of that word go. The dictionary is loaded beside the
-// window the first time a field needs it.
+// window once the user first types in one of the fields.
 class WindowSpelling : public QObject
 {
     Q_OBJECT
@@ -35,6 +35,7 @@ public:
 
 private:
     void underline(QLineEdit *field);
+    void loadDictionary();
     void refreshUnderlines();
     void followCurrentProblem(QListWidgetItem *item);
     // The speller for the site of the page on the canvas, made again when its words change.
