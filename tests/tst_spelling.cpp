@@ -281,6 +281,19 @@ void SpellingTest::pageProblems()
                           "a.qvif:Label 2: spelling: \"Welcom\" is not in the en-GB dictionary",
                           "a.qvif:Label 2: spelling: \"welcom\" is not in the en-GB dictionary",
                           "a.qvif:Label 2: spelling: \"galery\" is not in the en-GB dictionary"}));
+
+    // A caption of made-up words tells the first twenty, and how many more there are.
+    QStringList madeUp;
+    for (int i = 0; i < 25; ++i)
+        madeUp.append(QStringLiteral("zq") + QChar('a' + i) + QStringLiteral("xw"));
+    page.label(2).caption = madeUp.join(' ') + ' ' + madeUp.join(' ');
+    const QList<SiteProblem> many = spellingProblems("a.qvif", page, speller);
+    QCOMPARE(many.size(), 2 + 21);
+    QCOMPARE(many[2].detail, QString("\"zqaxw\" is not in the en-GB dictionary"));
+    QCOMPARE(many[21].detail, QString("\"zqtxw\" is not in the en-GB dictionary"));
+    QCOMPARE(many[22].detail, QString("5 more words are not in the en-GB dictionary"));
+    QCOMPARE(misspeltWord(ProblemCategory::Spelling, many[22].detail), std::nullopt);
+
     QCOMPARE(misspeltWord(ProblemCategory::Spelling, "\"galery\" is not in the en-GB dictionary"),
              QString("galery"));
     QCOMPARE(misspeltWord(ProblemCategory::Clipped, "\"galery\" does not fit"), std::nullopt);

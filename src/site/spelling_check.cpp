@@ -42,16 +42,25 @@ QList<TextWord> Speller::unknownWords(const QString &text)
 
 QList<SiteProblem> spellingProblems(const QString &file, const Page &page, Speller &speller)
 {
+    // A caption of made-up words is told about once it has given this many.
+    constexpr qsizetype MostWordsPerPlace = 20;
     QList<SiteProblem> problems;
     const auto check = [&](const ProblemPlace &place, const QString &text) {
-        QSet<QString> reported;
+        QSet<QString> seen;
         for (const TextWord &word : speller.unknownWords(text)) {
-            if (!reported.contains(word.text)) {
-                reported.insert(word.text);
+            if (seen.contains(word.text))
+                continue;
+            seen.insert(word.text);
+            if (seen.size() <= MostWordsPerPlace)
                 problems.append({file, place, ProblemCategory::Spelling,
                                  spellingDetail(word.text, speller.language())});
-            }
         }
+        const qsizetype more = seen.size() - MostWordsPerPlace;
+        if (more > 0)
+            problems.append({file, place, ProblemCategory::Spelling,
+                             QStringLiteral("%1 more words are not in the %2 dictionary")
+                                 .arg(more)
+                                 .arg(speller.language())});
     };
     check(ProblemPlace::page(), page.title);
     for (int slot = 1; slot <= Page::SlotCount; ++slot) {

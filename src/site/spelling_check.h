@@ -36,7 +36,8 @@ private:
 };
 
 // The words of a page's title (the page's) and of its shown buttons' and labels' captions that
-// the speller does not know (spelling), each word once for each place it is in.
+// the speller does not know (spelling), each word once for each place it is in, and at most 20 for
+// one place: the others are counted in one more problem.
 QList<SiteProblem> spellingProblems(const QString &file, const Page &page, Speller &speller);
 
 // "\"Welcom\" is not in the en-GB dictionary", and back: the word of a spelling problem's detail.

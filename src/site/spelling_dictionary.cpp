@@ -177,6 +177,10 @@ bool SpellingDictionary::knows(const QString &word) const
                                         [](QChar c) { return c.unicode() <= 0xFF; });
         known = latin1 && m_hunspell->spell(written.toLatin1().toStdString());
     }
-    m_known.insert(written, known);
+    // Far more words than any site holds; past them a page of made-up words would only fill the
+    // memory of a program that keeps its dictionary.
+    constexpr qsizetype MostRemembered = 200000;
+    if (m_known.size() < MostRemembered)
+        m_known.insert(written, known);
     return known;
 }
