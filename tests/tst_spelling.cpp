@@ -80,6 +80,8 @@ void SpellingTest::wordsToJudge_data()
                                                     << "e@0 g@2 U@5 S@7 A@9";
     QTest::newRow("numbers") << QString::fromUtf8("Open 24 hours on the 3rd floor, room B12, ½ off")
                              << "Open@0 hours@8 on@14 the@17 floor@25 room@32 off@44";
+    QTest::newRow("letters and digits beyond the first plane")
+        << QString::fromUtf8("𝐀𝐁 x𝟏 😀") << QString::fromUtf8("𝐀𝐁@0");
     QTest::newRow("punctuation alone") << "... -- !! ?"
                                        << "";
     QTest::newRow("empty") << ""

@@ -91,10 +91,10 @@ bool isJudged(QStringView word)
     if (word.size() > LongestWord)
         return false;
     bool letter = false;
-    for (const QChar c : word) {
-        if (c.isNumber())
+    for (const char32_t c : word.toUcs4()) {
+        if (QChar::isNumber(c))
             return false;
-        letter = letter || c.isLetter() || c.isSurrogate();
+        letter = letter || QChar::isLetter(c);
     }
     return letter;
 }
