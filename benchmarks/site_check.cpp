@@ -1,6 +1,8 @@
 // Checking a site without the web: 1,000 pages of 100 elements each (34 buttons, 33 labels and 33
-// pictures, every one linked to another page, the pictures naming a few files of the site), and
-// ten times as many pages, which should take at most ten times as long.
+// pictures, every one linked to another page, the pictures naming a few files of the site, the
+// labels saying a few of 4,000 words of the dictionary), and ten times as many pages, which should
+// take at most ten times as long; contrast and spelling included. The real program checks the
+// 1,000 pages too, from its start, its dictionary loaded and every word looked up anew.
 
 #include "site_check.h"
 
@@ -10,14 +12,17 @@
 #include "page/page_writer.h"
 #include "site/site_check.h"
 #include "site/site_map.h"
+#include "site/spelling_dictionary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -27,6 +32,42 @@ constexpr int Buttons = 34;
 constexpr int Labels = 33;
 constexpr int Pictures = 33;
 constexpr int PictureFiles = 5;
+constexpr int Vocabulary = 4000;
+constexpr int WordsPerLabel = 4;
+const QString Language = QStringLiteral("en-US");
+
+// Words of the dictionary's own list that it knows as they are, of four to eight small letters,
+// which the labels say: no two labels of a page say the same ones.
+const QStringList &vocabulary()
+{
+    static const QStringList words = [] {
+        QStringList words;
+        const SpellingDictionary::Opening dictionary = SpellingDictionary::open(Language);
+        QFile list(QStringLiteral("/usr/share/hunspell/en_US.dic"));
+        if (!dictionary.dictionary || !list.open(QIODevice::ReadOnly))
+            return words;
+        while (!list.atEnd() && words.size() < Vocabulary) {
+            const QString word =
+                QString::fromUtf8(list.readLine()).section(QLatin1Char('/'), 0, 0).trimmed();
+            const bool small = std::all_of(word.cbegin(), word.cend(), [](QChar c) {
+                return c >= QLatin1Char('a') && c <= QLatin1Char('z');
+            });
+            if (small && word.size() >= 4 && word.size() <= 8 && dictionary.dictionary->knows(word))
+                words.append(word);
+        }
+        return words;
+    }();
+    return words;
+}
+
+QString labelWords(int page, int slot)
+{
+    const QStringList &words = vocabulary();
+    QStringList said;
+    for (int i = 0; i < WordsPerLabel; ++i)
+        said.append(words.value(((page * Labels + slot) * WordsPerLabel + i) % words.size()));
+    return said.join(QLatin1Char(' '));
+}
 
 QString pageName(int page)
 {
@@ -64,7 +105,7 @@ Page sitePage(int page, int pages)
         label.top = float(slot * 40);
         label.width = 200;
         label.height = 30;
-        label.caption = QStringLiteral("Label %1 says a few words").arg(slot);
+        label.caption = labelWords(page, slot);
         label.link = linkTo(slot + Buttons);
         label.shown = true;
     }
@@ -99,6 +140,8 @@ const QTemporaryDir *siteOf(int pages)
     std::unique_ptr<QTemporaryDir> &site = sites[pages];
     if (site)
         return site.get();
+    if (vocabulary().size() < Vocabulary)
+        return nullptr;
     site = std::make_unique<QTemporaryDir>();
     QImage image(30, 30, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
@@ -131,13 +174,17 @@ void BM_CheckSite(benchmark::State &state)
     const QTemporaryDir *site = siteOrSkip(state);
     if (!site)
         return;
+    SiteCheckOptions options;
+    options.spellingLanguage = Language;
     SiteCheck check;
     for (auto _ : state) {
-        check = checkSiteFiles(site->path());
+        check = checkSiteFiles(site->path(), options);
         benchmark::DoNotOptimize(check.problems.size());
     }
     if (check.pageCount != pages)
         state.SkipWithError("the check did not find every page");
+    else if (!check.spellingNotChecked.isEmpty())
+        state.SkipWithError(qPrintable(check.spellingNotChecked));
     else if (!check.problems.isEmpty())
         state.SkipWithError(
             ("the site did not check clean: " + check.problems.first().line().toStdString())
@@ -146,6 +193,33 @@ void BM_CheckSite(benchmark::State &state)
 BENCHMARK(BM_CheckSite)
     ->Arg(1000)
     ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+
+// The real program, as a user starts it: its dictionary loaded and every word looked up anew.
+void BM_CheckSiteProgram(benchmark::State &state)
+{
+    const QTemporaryDir *site = siteOrSkip(state);
+    if (!site)
+        return;
+    int exitCode = -1;
+    QByteArray summary;
+    for (auto _ : state) {
+        QProcess program;
+        program.start(
+            QStringLiteral(QUORVANE_PROGRAM),
+            {QStringLiteral("--check-site"), site->path(), QStringLiteral("--lang"), Language});
+        program.waitForFinished(60000);
+        exitCode = program.exitCode();
+        summary = program.readAllStandardOutput().trimmed();
+    }
+    if (exitCode != 0)
+        state.SkipWithError(("the site did not check clean: " + summary.right(200)).constData());
+}
+BENCHMARK(BM_CheckSiteProgram)
+    ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
@@ -180,8 +254,11 @@ void printSiteCheck(const MedianReporter &reporter)
 {
     const std::optional<double> thousand = reporter.medianMilliseconds("BM_CheckSite/1000");
     const std::optional<double> tenThousand = reporter.medianMilliseconds("BM_CheckSite/10000");
-    printFigure("site check: 1,000 pages of 100 elements, no web", thousand, "ms", "<= 1000 ms",
-                thousand && *thousand <= 1000);
+    printFigure("site check: 1,000 pages of 100 elements, contrast and spelling, no web", thousand,
+                "ms", "<= 1500 ms", thousand && *thousand <= 1500);
+    const std::optional<double> program = reporter.medianMilliseconds("BM_CheckSiteProgram/1000");
+    printFigure("  the real program, from its start", program, "ms", "<= 1500 ms",
+                program && *program <= 1500);
     const std::optional<double> growth = thousand && tenThousand && *thousand > 0
                                              ? std::optional(*tenThousand / *thousand)
                                              : std::nullopt;

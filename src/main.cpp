@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
         chooseDisplaylessPlatform();
         const QGuiApplication application(argc, argv);
         return runSiteCheck(commandLine.siteCheck->folder, commandLine.siteCheck->online, stdout,
-                            stderr);
+                            stderr, commandLine.siteCheck->language);
     }
     if (commandLine.siteExport)
         return runSiteExport(argc, argv, commandLine.siteExport->source,

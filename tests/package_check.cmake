@@ -33,10 +33,10 @@ endforeach()
 
 execute_process(COMMAND dpkg-deb -f "${package}" Depends OUTPUT_VARIABLE depends
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
-# The picture plugins that the program reads with, the page font, and the libraries that the
-# binary links to.
-foreach(dependency qt6-image-formats-plugins libqt6svg6 fonts-dejavu-core libqt6core6 libqt6gui6 libqt6widgets6
-                   libqt6network6 libc6)
+# The picture plugins that the program reads with, the page font, the spelling dictionary, and the
+# libraries that the binary links to.
+foreach(dependency qt6-image-formats-plugins libqt6svg6 fonts-dejavu-core libqt6core6 libqt6gui6
+                   libqt6widgets6 libqt6network6 libc6 libhunspell-1.7-0 hunspell-en-us)
     if(NOT depends MATCHES "(^|, )${dependency}( \\(|,|$)")
         message(FATAL_ERROR "the package does not depend on ${dependency}: ${depends}")
     endif()

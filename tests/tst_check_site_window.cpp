@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "editor/element_selection.h"
+#include "editor/spelling_underline.h"
 #include "site/check_site_command.h"
 #include "site/site_panel.h"
 #include "support/http_server.h"
@@ -31,6 +32,8 @@ private slots:
     void pageWithNoFileHasNoSite();
     void webLinksAreCheckedWhenAsked();
     void checkNamesItsFolderAndOffersTheSiteAbove();
+    void addToSiteWordsTakesAWordAndItsProblemsGo();
+    void captionFieldsUnderlineUnknownWords();
 
 private:
     QString path(const QString &name) const { return m_site->filePath(name); }
@@ -67,6 +70,8 @@ private:
 
 void CheckSiteWindowTest::init()
 {
+    // Spelling is judged in the language of the application's locale.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_site = std::make_unique<QTemporaryDir>();
     QVERIFY(m_site->isValid());
     write("index.qvif", TestPage().title("Home").button(1, "About", "about.qvif"));
@@ -218,6 +223,106 @@ void CheckSiteWindowTest::checkNamesItsFolderAndOffersTheSiteAbove()
     QVERIFY(!offer->isVisible());
     QVERIFY(siteFolderAbove(m_site->path()).isEmpty());
     QCOMPARE(siteFolderAbove(path("news/deeper")), m_site->path());
+}
+
+void CheckSiteWindowTest::addToSiteWordsTakesAWordAndItsProblemsGo()
+{
+    write("about.qvif", TestPage()
+                            .title("About")
+                            .button(1, "Home", "index.qvif")
+                            .button(2, "Gone", "gone.qvif")
+                            .label(1, "Welcom")
+                            .label(2, "Quorvane")
+                            .label(3, "Quorvane's"));
+    checkFromHome();
+    QListWidget *list = problems();
+    QTRY_COMPARE(list->count(), 4);
+    QCOMPARE(list->item(2)->text(),
+             QString("about.qvif:Label 2: spelling: \"Quorvane\" is not in the en-US dictionary"));
+    QCOMPARE(list->item(3)->text(), QString("about.qvif:Label 3: spelling: \"Quorvane's\" is "
+                                            "not in the en-US dictionary"));
+    auto *add = m_window->findChild<QAction *>(QStringLiteral("mnuAddToSiteWords"));
+    QVERIFY(add);
+    QVERIFY(list->actions().contains(add));
+    QCOMPARE(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    // Only a spelling problem has a word to add.
+    list->setCurrentRow(0);
+    QVERIFY(!add->isEnabled());
+    list->setCurrentRow(2);
+    QVERIFY(add->isEnabled());
+    add->trigger();
+    QCOMPARE(readBytes(path("site-words.txt")), QByteArray("Quorvane\n"));
+    // The word's problems go, its possessive's too; the others stay.
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->text(), QString("about.qvif:Button 2: broken-link: \"gone.qvif\" "
+                                            "leads to gone.qvif, which does not exist"));
+    QCOMPARE(list->item(1)->text(),
+             QString("about.qvif:Label 1: spelling: \"Welcom\" is not in the en-US dictionary"));
+    QVERIFY(m_dialogs->errors.isEmpty());
+
+    // Checked again, the site has the word.
+    QTest::keyClick(m_window.get(), Qt::Key_F7);
+    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    QCOMPARE(list->count(), 2);
+}
+
+namespace {
+
+// The pixels of the spell-check underline, which is red, within the field.
+QList<QPoint> redPixels(QLineEdit *field)
+{
+    const QImage image = field->grab().toImage();
+    QList<QPoint> red;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.red() > 150 && colour.green() < 110 && colour.blue() < 110)
+                red.append({x, y});
+        }
+    }
+    return red;
+}
+
+QStringList underlinedWords(QLineEdit *field)
+{
+    QStringList words;
+    for (const TextWord &word : field->findChild<SpellingUnderline *>()->underlined())
+        words.append(word.text);
+    return words;
+}
+
+} // namespace
+
+// As the user types, the caption and title fields underline the words the dictionary and the
+// site's words do not know, in red under the word, and no longer once it is mended.
+void CheckSiteWindowTest::captionFieldsUnderlineUnknownWords()
+{
+    QVERIFY(writeBytes(path("site-words.txt"), "Quorvane\n"));
+    m_window->openPageFile(path("index.qvif"));
+    m_window->selectElement(m_window->element(ElementKind::Button, 1));
+    QLineEdit *caption = m_window->txtcmdCaption;
+    QVERIFY(caption->isVisible());
+    QVERIFY(caption->findChild<SpellingUnderline *>());
+    caption->clear();
+    QTest::keyClicks(caption, "Welcom to Quorvane");
+    QTRY_COMPARE(underlinedWords(caption), QStringList{"Welcom"});
+    const QList<QPoint> red = redPixels(caption);
+    QVERIFY(!red.isEmpty());
+    const int wordEnd = caption->fontMetrics().horizontalAdvance("Welcom") + 8;
+    for (const QPoint &pixel : red)
+        QVERIFY2(pixel.x() < wordEnd && pixel.y() > caption->height() / 2,
+                 qPrintable(QString("red at %1, %2").arg(pixel.x()).arg(pixel.y())));
+
+    caption->setCursorPosition(6);
+    QTest::keyClick(caption, Qt::Key_E);
+    QCOMPARE(caption->text(), QString("Welcome to Quorvane"));
+    QCOMPARE(underlinedWords(caption), QStringList());
+    QVERIFY(redPixels(caption).isEmpty());
+
+    m_window->selectCanvas();
+    m_window->txtTitle->setText("Hom sweet hom");
+    QCOMPARE(underlinedWords(m_window->txtTitle), (QStringList{"Hom", "hom"}));
 }
 
 QTEST_MAIN(CheckSiteWindowTest)

@@ -13,11 +13,12 @@ using SiteFiles = QMap<QString, QByteArray>;
 namespace {
 
 // A page's text from its lines, each kind's count given first.
-QByteArray page(int buttons, int labels, int pictures, const QStringList &lines)
+QByteArray page(int buttons, int labels, int pictures, const QStringList &lines,
+                const QString &title = QStringLiteral("Page"))
 {
     QStringList all{QStringLiteral("ButtonNum=%1").arg(buttons),
                     QStringLiteral("LabelNum=%1").arg(labels),
-                    QStringLiteral("PictureNum=%1").arg(pictures), QStringLiteral("Title=Page"),
+                    QStringLiteral("PictureNum=%1").arg(pictures), "Title=" + title,
                     QStringLiteral("Color=16777215")};
     all += lines;
     return all.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
@@ -33,6 +34,22 @@ QByteArray button(int slot, int x, int y, int width, int height, const QString &
         .arg(width)
         .arg(height)
         .arg(caption, link)
+        .toUtf8();
+}
+
+// A label's lines, in the colours given (RGB, red lowest) or the defaults.
+QByteArray label(int slot, int x, int y, const QString &caption, qint64 fore = -2147483640,
+                 qint64 back = -2147483633, bool opaque = true)
+{
+    return QStringLiteral("%1lx=%2\n%1ly=%3\n%1lwidth=300\n%1lheight=30\n%1lcap=%4\n"
+                          "%1lfcolor=%5\n%1lbcolor=%6\n%1lopaque=%7")
+        .arg(slot)
+        .arg(x)
+        .arg(y)
+        .arg(caption)
+        .arg(fore)
+        .arg(back)
+        .arg(opaque ? 1 : 0)
         .toUtf8();
 }
 
@@ -61,14 +78,18 @@ struct Run
     QString errors;
 };
 
-// The real program, with no display at all.
-Run checkSite(const QStringList &arguments)
+// The real program, with no display at all, in the locale given, whose language is the one
+// spelling is judged in unless --lang says otherwise.
+Run checkSite(const QStringList &arguments, const QString &locale = QStringLiteral("C"))
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const char *overriding : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANGUAGE", "DICPATH"})
+        environment.remove(QString::fromLatin1(overriding));
+    environment.insert(QStringLiteral("LANG"), locale);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QUORVANE_BINARY), QStringList{"--check-site"} + arguments);
     Run run;
@@ -92,6 +113,10 @@ private slots:
     void problems();
     void cannotCheck_data();
     void cannotCheck();
+    void readers_data();
+    void readers();
+    void spellingLanguageByDefault_data();
+    void spellingLanguageByDefault();
     void demoSiteHasNoProblem();
     void printsOnlyItsOwnLines_data();
     void printsOnlyItsOwnLines();
@@ -270,11 +295,130 @@ void SiteCheckTest::cannotCheck()
     QVERIFY2(run.errors.contains(reason), qPrintable(run.errors));
 }
 
+// Contrast and spelling, in the same form as every other problem.
+void SiteCheckTest::readers_data()
+{
+    QTest::addColumn<SiteFiles>("files");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("exitStatus");
+
+    const qint64 grey77 = 0x777777;
+    const qint64 grey88 = 0x888888;
+    QTest::newRow("grey on grey, and words misspelt")
+        << SiteFiles{{"index.qvif", page(0, 2, 0,
+                                         {label(1, 10, 10, "Quiet words", grey77, grey88),
+                                          label(2, 10, 50, "Welcom to our galery")})}}
+        << QStringList{"--lang", "en-GB"}
+        << QStringList{"index.qvif:Label 1: contrast: 1.2:1, at least 4.5:1",
+                       "index.qvif:Label 2: spelling: \"Welcom\" is not in the en-GB dictionary",
+                       "index.qvif:Label 2: spelling: \"galery\" is not in the en-GB dictionary",
+                       "3 problems in 1 page"}
+        << 1;
+    const SiteFiles spellings{{"index.qvif", page(1, 1, 0,
+                                                  {button(1, 10, 10, 200, 40, "Color"),
+                                                   label(1, 10, 60, "A grey or gray tone")},
+                                                  "The colour of the center")}};
+    QTest::newRow("en-US") << spellings << QStringList{"--lang", "en-US"}
+                           << QStringList{"index.qvif:Page: spelling: \"colour\" is not in the "
+                                          "en-US dictionary",
+                                          "index.qvif:Label 1: spelling: \"grey\" is not in the "
+                                          "en-US dictionary",
+                                          "2 problems in 1 page"}
+                           << 1;
+    QTest::newRow("en_gb") << spellings << QStringList{"--lang", "en_gb"}
+                           << QStringList{"index.qvif:Page: spelling: \"center\" is not in the "
+                                          "en-GB dictionary",
+                                          "index.qvif:Button 1: spelling: \"Color\" is not in "
+                                          "the en-GB dictionary",
+                                          "2 problems in 1 page"}
+                           << 1;
+    QTest::newRow("the site's words")
+        << SiteFiles{{"index.qvif", page(0, 1, 0, {label(1, 10, 10, "Quorvane's qvif files")},
+                                         "QUORVANE and Quorvan")},
+                     {"site-words.txt", "Quorvane\nqvif\n"}}
+        << QStringList{"--lang", "en-US"}
+        << QStringList{"index.qvif:Page: spelling: \"Quorvan\" is not in the en-US dictionary",
+                       "1 problem in 1 page"}
+        << 1;
+    QTest::newRow("addresses and numbers")
+        << SiteFiles{{"index.qvif",
+                      page(0, 2, 0,
+                           {label(1, 10, 10, "Mail me@exampel.com or see www.exampel.com/pgae"),
+                            label(2, 10, 50, "Open index.qvif: 24 pages on the 3rd floor, B12")})}}
+        << QStringList{"--lang", "en-US"} << QStringList{"0 problems in 1 page"} << 0;
+    // A transparent label on the page's white; another over the background picture.
+    QTest::newRow("transparent labels")
+        << SiteFiles{{"a.qvif", page(0, 2, 0,
+                                     {label(1, 10, 10, "Faint", 0xcccccc, 0, false),
+                                      label(2, 10, 50, "Faint but opaque", 0xcccccc, 0xffffff)})},
+                     {"b.qvif",
+                      page(0, 1, 0,
+                           {"Background=back.png", label(1, 10, 10, "Faint", 0xcccccc, 0, false)})},
+                     {"back.png", pngPicture()}}
+        << QStringList{"--lang", "en-US"}
+        << QStringList{"a.qvif:Label 1: contrast: 1.6:1, at least 4.5:1",
+                       "a.qvif:Label 2: contrast: 1.6:1, at least 4.5:1", "2 problems in 2 pages"}
+        << 1;
+    QTest::newRow("no dictionary for the language")
+        << SiteFiles{{"index.qvif", page(0, 0, 0, {})}} << QStringList{"--lang", "xx-YY"}
+        << QStringList{} << 2;
+}
+
+void SiteCheckTest::readers()
+{
+    QFETCH(SiteFiles, files);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    QFETCH(int, exitStatus);
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        QVERIFY(writeFile(site.filePath(file.key()), file.value()));
+
+    const Run run = checkSite(QStringList{site.path()} + arguments);
+    QCOMPARE(run.output, expected);
+    QCOMPARE(run.exitStatus, exitStatus);
+    if (exitStatus == 2)
+        QVERIFY2(run.errors.contains("no spelling dictionary for xx-YY"), qPrintable(run.errors));
+    else
+        QCOMPARE(run.errors, QString());
+}
+
+void SiteCheckTest::spellingLanguageByDefault_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("a British locale") << "en_GB.UTF-8"
+                                      << "en-GB";
+    QTest::newRow("an American locale") << "en_US.UTF-8"
+                                        << "en-US";
+    QTest::newRow("the C locale") << "C"
+                                  << "en-US";
+    QTest::newRow("a locale without a dictionary") << "fr_FR.UTF-8"
+                                                   << "en-US";
+}
+
+void SiteCheckTest::spellingLanguageByDefault()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QTemporaryDir site;
+    QVERIFY(writeFile(site.filePath("index.qvif"), page(0, 0, 0, {}, "Zzyzxq")));
+    const Run run = checkSite({site.path()}, locale);
+    QCOMPARE(run.output.value(0),
+             "index.qvif:Page: spelling: \"Zzyzxq\" is not in the " + language + " dictionary");
+    QCOMPARE(run.exitStatus, 1);
+}
+
 void SiteCheckTest::demoSiteHasNoProblem()
 {
-    const Run run = checkSite({QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site")});
-    QCOMPARE(run.output.value(0), QStringLiteral("0 problems in 4 pages"));
-    QCOMPARE(run.exitStatus, 0);
+    for (const char *language : {"en-US", "en-GB"}) {
+        const Run run = checkSite({QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site"), "--lang",
+                                   QString::fromLatin1(language)});
+        QCOMPARE(run.output.value(0), QStringLiteral("0 problems in 4 pages"));
+        QCOMPARE(run.exitStatus, 0);
+    }
 }
 
 void SiteCheckTest::printsOnlyItsOwnLines_data()

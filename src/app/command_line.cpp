@@ -50,6 +50,14 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         QStringLiteral("With --check-site, also ask the web about http and https links and "
                        "pictures."));
     parser.addOption(onlineOption);
+    const QCommandLineOption languageOption(
+        QStringLiteral("lang"),
+        QStringLiteral("With --check-site, the language whose dictionary judges spelling, such "
+                       "as en-GB: by default the system's, or en-US when it has none. With "
+                       "--export-site, the language the pages are written in, as a tag such as en "
+                       "or de-CH: the system's language when not given."),
+        QStringLiteral("TAG"));
+    parser.addOption(languageOption);
     const QCommandLineOption exportOption(
         QStringLiteral("export-site"),
         QStringLiteral("Export the site in folder SRC as web pages into folder OUT, and quit."));
@@ -76,12 +84,6 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
             .arg(SiteSaver::DeepestLinks),
         QStringLiteral("N"));
     parser.addOption(depthOption);
-    const QCommandLineOption languageOption(
-        QStringLiteral("lang"),
-        QStringLiteral("With --export-site, the language the pages are written in, as a tag such "
-                       "as en or de-CH; the system's language when not given."),
-        QStringLiteral("TAG"));
-    parser.addOption(languageOption);
     parser.addPositionalArgument(
         QStringLiteral("page"),
         QStringLiteral("A page file to edit, or an http, https or file address to browse."),
@@ -110,8 +112,14 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         const QString folder = parser.value(checkSiteOption);
         if (folder.isEmpty())
             return fail(QStringLiteral("the folder to check is empty"));
-        return {.siteCheck = SiteCheckRequest{QDir(workingDirectory).absoluteFilePath(folder),
-                                              parser.isSet(onlineOption)}};
+        SiteCheckRequest check{QDir(workingDirectory).absoluteFilePath(folder),
+                               parser.isSet(onlineOption)};
+        if (parser.isSet(languageOption)) {
+            check.language = parser.value(languageOption);
+            if (check.language->isEmpty())
+                return fail(QStringLiteral("the language of --lang is empty"));
+        }
+        return {.siteCheck = check};
     }
     if (parser.isSet(onlineOption))
         return fail(QStringLiteral("--online goes with --check-site"));
@@ -161,7 +169,7 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         return {.render = PageRenderRequest{files.at(0), files.at(1)}};
     }
     if (parser.isSet(languageOption))
-        return fail(QStringLiteral("--lang goes with --export-site"));
+        return fail(QStringLiteral("--lang goes with --check-site or --export-site"));
     const StartRequest request = startRequestFor(parser.positionalArguments(), workingDirectory);
     if (request.kind == StartRequest::Kind::Error)
         return fail(request.value);

@@ -26,11 +26,13 @@ struct StartRequest
 StartRequest startRequestFor(const QStringList &positionalArguments,
                              const QString &workingDirectory);
 
-// --check-site DIR [--online]: a site to check with no window.
+// --check-site DIR [--online] [--lang TAG]: a site to check with no window.
 struct SiteCheckRequest
 {
     QString folder;
     bool online = false;
+    // The language whose dictionary judges spelling; the default one when not given.
+    std::optional<QString> language;
 };
 
 // A site to export as web pages, with no window: its folder, the folder to export to, and the

@@ -26,6 +26,7 @@
 #include "site/save_site_command.h"
 #include "site/site_map_panel.h"
 #include "site/site_panel.h"
+#include "site/window_spelling.h"
 
 #include <QAction>
 #include <QApplication>
@@ -442,6 +443,7 @@ void Form1::createMenus()
     checkSite = new CheckSiteCommand(*this);
     mnuSite->addAction(checkSite->action());
     mnuSite->addAction(checkSite->webLinksAction());
+    spelling = new WindowSpelling(*this);
     mnuSite->addAction(siteMap->exportAction());
     mnuNewPageFromLink =
         mnuSite->addAction(tr("New Page from Link"), this, [this] { newPageFromLink(*this); });

@@ -45,6 +45,7 @@ class SelectionFrame;
 class SitePanel;
 class SiteMapPanel;
 class UnsavedChanges;
+class WindowSpelling;
 class ZoomControl;
 struct StartRequest;
 class QAction;
@@ -514,6 +515,8 @@ public:
     QMenu *mnuSite = nullptr;
     // Site > Check Site
     CheckSiteCommand *checkSite = nullptr;
+    // The panels' underlined words and Add to Site Words
+    WindowSpelling *spelling = nullptr;
     QAction *mnuNewPageFromLink = nullptr;
     // View > Site
     SitePanel *sitePanel = nullptr;

@@ -6,9 +6,8 @@
 namespace {
 
 // The desktop colour indexes that pages use, mapped to the nearest palette role.
-QColor paletteColour(int index)
+QColor paletteColour(int index, const QPalette &palette)
 {
-    const QPalette palette = QApplication::palette();
     switch (index) {
     case 1:  // desktop
     case 12: // application workspace
@@ -52,13 +51,26 @@ QColor paletteColour(int index)
     }
 }
 
+QColor rgbColour(quint32 value)
+{
+    return QColor(int(value & 0xFF), int(value >> 8 & 0xFF), int(value >> 16 & 0xFF));
+}
+
 } // namespace
 
 QColor displayColour(quint32 value)
 {
+    // The palette is fetched only for a reference: most colours drawn are plain RGB.
     if (isSystemColourReference(value))
-        return paletteColour(int(value & 0xFF));
-    return QColor(int(value & 0xFF), int(value >> 8 & 0xFF), int(value >> 16 & 0xFF));
+        return paletteColour(int(value & 0xFF), QApplication::palette());
+    return rgbColour(value);
+}
+
+QColor displayColour(quint32 value, const QPalette &palette)
+{
+    if (isSystemColourReference(value))
+        return paletteColour(int(value & 0xFF), palette);
+    return rgbColour(value);
 }
 
 quint32 colourValueOf(const QColor &colour)

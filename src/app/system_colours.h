@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QtGlobal>
 
+class QPalette;
+
 // A colour value is 32 bits: red in the lowest byte, then green, then blue. With the top bit set it
 // is instead a reference to one of the desktop's colours, by index in the lowest byte, and it is
 // looked up only when something is drawn with it.
@@ -25,6 +27,8 @@ constexpr quint32 colourValue(int red, int green, int blue)
 
 // The colour to draw with: RGB values as they are, references from the application palette.
 QColor displayColour(quint32 value);
+// The same from a palette given, so that work beside the window reads the colours it draws with.
+QColor displayColour(quint32 value, const QPalette &palette);
 
 // The colour value of a colour the user picked (always plain RGB).
 quint32 colourValueOf(const QColor &colour);

@@ -6,6 +6,7 @@
 #include "site/site_panel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -16,13 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-enum ProblemRole
-{
-    FileRole = Qt::UserRole,
-    KindRole,
-    SlotRole
-};
 
 // The folder as the user reads it in a message.
 QString shownFolder(const QString &folder)
@@ -105,6 +99,8 @@ void CheckSiteCommand::run()
     // Measured with the fonts the canvas draws its buttons and labels in.
     options.buttonFont = m_window.button(0)->font();
     options.labelFont = pageFont();
+    // And with the colours it draws labels in, read here rather than on the check's thread.
+    options.palette = QApplication::palette();
     m_thread = new SiteCheckThread(folder, std::move(options), this);
     connect(m_thread, &SiteCheckThread::progressed, this,
             [this, folder = shownFolder(folder)](int checked, int total) {
@@ -201,6 +197,9 @@ void CheckSiteCommand::show(const QList<SiteProblem> &problems, const QString &f
         item->setData(FileRole, root.absoluteFilePath(problem.file));
         item->setData(KindRole, problem.place.kind ? int(*problem.place.kind) : -1);
         item->setData(SlotRole, problem.place.slot);
+        item->setData(CategoryRole, problem.category);
+        item->setData(DetailRole, problem.detail);
+        item->setData(SiteRole, folder);
     }
     if (m_dock->isHidden()) {
         m_dock->show();

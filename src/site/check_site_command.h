@@ -25,6 +25,18 @@ class CheckSiteCommand : public QObject
 {
     Q_OBJECT
 public:
+    // What each row of the problem list holds beside its line.
+    enum ProblemRole
+    {
+        FileRole = Qt::UserRole,
+        KindRole,
+        SlotRole,
+        CategoryRole,
+        DetailRole,
+        // The folder of the site checked.
+        SiteRole
+    };
+
     explicit CheckSiteCommand(Form1 &window);
 
     QAction *action() const { return m_action; }

@@ -7,6 +7,7 @@
 #include "site/caption_fit.h"
 #include "site/page_layout_check.h"
 #include "site/picture_files.h"
+#include "site/readability_check.h"
 #include "site/site_files.h"
 #include "site/site_write.h"
 
@@ -76,9 +77,10 @@ class PageChecker
 {
 public:
     PageChecker(const QString &root, const PagePlaces &pages, PictureFiles &pictures,
-                const SiteCheckOptions &options)
+                const SiteCheckOptions &options, const ReadabilitySetup &readability)
         : m_root(root), m_pages(pages), m_pictures(pictures),
-          m_measure(options.buttonFont.value_or(pageFont()), options.labelFont.value_or(pageFont()))
+          m_measure(options.buttonFont.value_or(pageFont()), options.labelFont.value_or(pageFont())),
+          m_readability(readability)
     {}
 
     PageOutcome check(const QString &file)
@@ -121,6 +123,7 @@ public:
                 return file ? m_pictures.check(*file).size : QSize();
             });
         m_outcome.problems += layoutProblems(m_file, page.page, elements, m_measure);
+        m_outcome.problems += m_readability.problems(m_file, page.page, elements);
         return std::move(m_outcome);
     }
 
@@ -264,6 +267,7 @@ private:
     const PagePlaces &m_pages;
     PictureFiles &m_pictures;
     CaptionMeasure m_measure;
+    PageReadability m_readability;
     QString m_file;
     QString m_path;
     PageOutcome m_outcome;
@@ -344,12 +348,15 @@ SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options)
     constexpr int PagesPerThread = 32;
     const int helpers =
         qBound(0, qMin(QThread::idealThreadCount(), 8) - 1, int(files.size() / PagesPerThread));
-    // The fonts are resolved on this thread before any other thread measures with them.
-    PageChecker checker(root, pages, pictures, options);
+    // The fonts, colours and dictionary are resolved on this thread before any other thread
+    // works with them.
+    const ReadabilitySetup readability = ReadabilitySetup::prepare(root, options);
+    check.spellingNotChecked = readability.spellingNotChecked;
+    PageChecker checker(root, pages, pictures, options, readability);
     std::vector<std::unique_ptr<QThread>> threads;
     for (int i = 0; i < helpers; ++i) {
         threads.emplace_back(QThread::create([&] {
-            PageChecker own(root, pages, pictures, options);
+            PageChecker own(root, pages, pictures, options, readability);
             work(own, false);
         }));
         threads.back()->start();

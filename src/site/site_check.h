@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QPalette>
 #include <QString>
 
 #include <atomic>
@@ -27,6 +28,8 @@ struct SiteCheck
     // Every web link and picture, for a check of the web to ask about.
     QList<WebReference> webReferences;
     bool cancelled = false;
+    // Why spelling was not checked although it was asked for (no dictionary), or empty.
+    QString spellingNotChecked;
 };
 
 struct SiteCheckOptions
@@ -34,6 +37,11 @@ struct SiteCheckOptions
     // The fonts the canvas draws buttons and labels with; the page font when not given.
     std::optional<QFont> buttonFont;
     std::optional<QFont> labelFont;
+    // The desktop's colours that labels' colours may refer to; the application's when not given.
+    std::optional<QPalette> palette;
+    // The language whose dictionary judges the spelling of titles and captions ("en-GB"): the
+    // default language when not given; with an empty one spelling is not checked.
+    std::optional<QString> spellingLanguage;
     // Told after each page with the pages checked and the pages in all, on the calling thread.
     std::function<void(int checked, int total)> progress;
     // Set from any thread to stop the check; it ends soon after with `cancelled` set.
@@ -50,6 +58,8 @@ std::optional<QString> siteFolderProblem(const QString &folder);
 // never touches a widget, so it may run on any thread, though a QGuiApplication must exist for the
 // fonts that captions are measured with; it uses the computer's cores. The problems
 // come sorted.
+// For the pages' readers it judges too the contrast of labels' text and the spelling of titles and
+// captions, by the dictionary and the words of the site's site-words.txt (readability_check.h).
 SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options = {});
 
 // The home page of a site: index.qvif in its folder.

@@ -1,6 +1,7 @@
 #include "site/site_check_command.h"
 
 #include "site/site_check.h"
+#include "site/spelling_dictionary.h"
 #include "site/web_link_check.h"
 
 #include <QEventLoop>
@@ -13,13 +14,23 @@ void chooseDisplaylessPlatform()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-int runSiteCheck(const QString &folder, bool online, std::FILE *output, std::FILE *errors)
+int runSiteCheck(const QString &folder, bool online, std::FILE *output, std::FILE *errors,
+                 const std::optional<QString> &language)
 {
     if (const std::optional<QString> problem = siteFolderProblem(folder)) {
         std::fprintf(errors, "quorvane: %s\n", qPrintable(*problem));
         return 2;
     }
-    SiteCheck check = checkSiteFiles(folder);
+    SiteCheckOptions options;
+    options.spellingLanguage = language.value_or(SpellingDictionary::defaultLanguage());
+    // A check without the spelling asked for would pass a site it never judged.
+    if (const SpellingDictionary::Opening dictionary =
+            SpellingDictionary::shared(*options.spellingLanguage);
+        !dictionary.dictionary) {
+        std::fprintf(errors, "quorvane: %s\n", qPrintable(dictionary.error));
+        return 2;
+    }
+    SiteCheck check = checkSiteFiles(folder, options);
     if (online && !check.webReferences.isEmpty()) {
         WebLinkCheck web(check.webReferences);
         QEventLoop loop;

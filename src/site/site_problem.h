@@ -31,6 +31,8 @@ inline const QString Clipped = QStringLiteral("clipped");
 inline const QString OffPage = QStringLiteral("off-page");
 inline const QString Covered = QStringLiteral("covered");
 inline const QString Unreadable = QStringLiteral("unreadable");
+inline const QString Contrast = QStringLiteral("contrast");
+inline const QString Spelling = QStringLiteral("spelling");
 } // namespace ProblemCategory
 
 // One problem of one page of a site.

@@ -1,0 +1,91 @@
+#include "site/spelling_check.h"
+
+#include <QSet>
+
+Speller::Speller(std::shared_ptr<const SpellingDictionary> dictionary, SiteWords siteWords)
+    : m_dictionary(std::move(dictionary)), m_siteWords(std::move(siteWords))
+{}
+
+bool Speller::knows(const QString &word)
+{
+    if (const auto found = m_judged.constFind(word); found != m_judged.cend())
+        return *found;
+    const bool known = judge(word);
+    m_judged.insert(word, known);
+    return known;
+}
+
+bool Speller::judge(const QString &word) const
+{
+    return m_siteWords.accepts(word) || m_dictionary->knows(word);
+}
+
+QList<TextWord> Speller::unknownWords(const QString &text)
+{
+    // Short texts are kept, within a bound, however many distinct ones a large site has.
+    constexpr qsizetype LongestKept = 200;
+    constexpr qsizetype MostKept = 100000;
+    const bool kept = text.size() <= LongestKept;
+    if (kept) {
+        if (const auto found = m_texts.constFind(text); found != m_texts.cend())
+            return *found;
+    }
+    QList<TextWord> unknown;
+    for (const TextWord &word : wordsToJudge(text)) {
+        if (!knows(word.text))
+            unknown.append(word);
+    }
+    if (kept && m_texts.size() < MostKept)
+        m_texts.insert(text, unknown);
+    return unknown;
+}
+
+QList<SiteProblem> spellingProblems(const QString &file, const Page &page, Speller &speller)
+{
+    // A caption of made-up words is told about once it has given this many.
+    constexpr qsizetype MostWordsPerPlace = 20;
+    QList<SiteProblem> problems;
+    const auto check = [&](const ProblemPlace &place, const QString &text) {
+        QSet<QString> seen;
+        for (const TextWord &word : speller.unknownWords(text)) {
+            if (seen.contains(word.text))
+                continue;
+            seen.insert(word.text);
+            if (seen.size() <= MostWordsPerPlace)
+                problems.append({file, place, ProblemCategory::Spelling,
+                                 spellingDetail(word.text, speller.language())});
+        }
+        const qsizetype more = seen.size() - MostWordsPerPlace;
+        if (more > 0)
+            problems.append({file, place, ProblemCategory::Spelling,
+                             QStringLiteral("%1 more words are not in the %2 dictionary")
+                                 .arg(more)
+                                 .arg(speller.language())});
+    };
+    check(ProblemPlace::page(), page.title);
+    for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+        if (page.button(slot).shown)
+            check(ProblemPlace::element(ElementKind::Button, slot), page.button(slot).caption);
+    }
+    for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+        if (page.label(slot).shown)
+            check(ProblemPlace::element(ElementKind::Label, slot), page.label(slot).caption);
+    }
+    return problems;
+}
+
+QString spellingDetail(const QString &word, const QString &language)
+{
+    return QStringLiteral("\"%1\" is not in the %2 dictionary").arg(word, language);
+}
+
+std::optional<QString> misspeltWord(const QString &category, const QString &detail)
+{
+    // A word holds no quotation mark, so the first two enclose it.
+    if (category != ProblemCategory::Spelling || !detail.startsWith(QLatin1Char('"')))
+        return std::nullopt;
+    const qsizetype end = detail.indexOf(QLatin1Char('"'), 1);
+    if (end <= 1)
+        return std::nullopt;
+    return detail.mid(1, end - 1);
+}
