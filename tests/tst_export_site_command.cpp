@@ -91,7 +91,7 @@ void ExportSiteCommandTest::exportsTheSiteOfThePage()
     m_dialogs->folderAnswers << m_site << m_out;
     action->trigger();
     QTRY_COMPARE(m_window->statusText(),
-                 QStringLiteral("Exported 2 pages and 1 pictures to %1").arg(m_out));
+                 QStringLiteral("Exported 2 pages and 1 picture to %1").arg(m_out));
     QCOMPARE(m_dialogs->folderStarts.first(), m_site);
     QVERIFY(QFileInfo(m_out + "/index.html").isFile());
     QVERIFY(QFileInfo(m_out + "/more/index.html").isFile());

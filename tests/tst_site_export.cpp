@@ -1,4 +1,5 @@
 #include "page/page.h"
+#include "page/page_text.h"
 #include "site/exported_reference.h"
 #include "site/html_text.h"
 #include "site/page_html.h"
@@ -492,19 +493,21 @@ void SiteExportTest::unreadablePageAmongGoodOnes()
     QVERIFY(writeText(site + "/a.qvif", linkingPage("A", "b.qvif")));
     QVERIFY(writeText(site + "/b.qvif", "no page here\n"));
     QVERIFY(writeText(site + "/c.qvif", linkingPage("C", "a.qvif") + "1bwidth=wide\r\n"));
+    // A page file larger than any page is not read, whoever runs the export: permissions would
+    // not keep root from reading it. Sparse, it takes no room on the disk.
     QVERIFY(writeText(site + "/d.qvif", linkingPage("D", "a.qvif")));
-    QFile::setPermissions(site + "/d.qvif", QFile::WriteOwner);
-    const bool root = QFile(site + "/d.qvif").open(QIODevice::ReadOnly);
+    QVERIFY(QFile::resize(site + "/d.qvif", MaximumPageFileSize + 1));
     const QString out = path("mixed-out");
     const SiteExportResult result = exportSite(site, out, ExportLook());
     QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
-    QCOMPARE(result.pages, root ? 3 : 2);
+    QCOMPARE(result.pages, 2);
     QVERIFY(result.messages.contains(site + "/b.qvif: error: holds no page lines"));
     QVERIFY(result.messages.contains(
         site + "/c.qvif:1bwidth: warning: not a number of 0 or more; the page is exported as far "
                "as Quorvane shows it"));
-    if (!root)
-        QVERIFY(result.messages.filter(site + "/d.qvif: error: cannot be read").size() == 1);
+    QVERIFY(result.messages.contains(
+        site + "/d.qvif: error: cannot be read: The file is too large to be a page."));
+    QVERIFY(!QFileInfo(out + "/d.html").exists());
     QVERIFY(QFileInfo(out + "/a.html").isFile());
     QVERIFY(QFileInfo(out + "/c.html").isFile());
     QVERIFY(!QFileInfo(out + "/b.html").exists());
@@ -568,7 +571,9 @@ void SiteExportTest::outputFolder()
             QCOMPARE(readText(out + "/thesis.txt"), QByteArray("mine"));
     } else {
         QVERIFY(QFileInfo(out + "/index.html").isFile());
-        QVERIFY(!QFileInfo(out + "/stale.html").exists());
+        // A file no export wrote stays.
+        if (existing == "export")
+            QCOMPARE(readText(out + "/stale.html"), QByteArray("old"));
     }
     // No staging folder stays behind.
     QCOMPARE(QDir(folder.path()).entryList({".out.export-*"}, QDir::AllEntries | QDir::Hidden),
@@ -618,7 +623,9 @@ void SiteExportTest::commandLineRunsWithoutDisplay()
     QCOMPARE(lines, QStringList({site + "/broken.qvif: error: holds no page lines",
                                  site + "/index.qvif:1blink: warning: link data:text/html,x left "
                                         "out: a link of the data: scheme",
-                                 "Exported 1 pages and 0 pictures to " + path("cli-out"), ""}));
+                                 "Exported 1 page and 0 pictures to " + path("cli-out") +
+                                     "; 1 page could not be exported; 1 warning",
+                                 ""}));
 
     // A folder of the user's is refused with status 2 and a reason.
     QVERIFY(writeText(path("mine/notes.txt"), "mine"));

@@ -125,7 +125,7 @@ void CheckSiteCommand::askedTheWeb()
         sortProblems(problems);
         m_web->deleteLater();
     }
-    show(problems, m_folder);
+    showProblems(problems, m_folder);
     finish(tr("%1 problems in %2 pages").arg(problems.size()).arg(m_filesChecked.pageCount));
 }
 
@@ -138,12 +138,14 @@ void CheckSiteCommand::finish(const QString &status)
     m_window.showStatus(status);
 }
 
-void CheckSiteCommand::show(const QList<SiteProblem> &problems, const QString &folder)
+void CheckSiteCommand::showProblems(const QList<SiteProblem> &problems, const QString &folder,
+                                    const QStringList &lines)
 {
     m_list->clear();
     const QDir root(folder);
-    for (const SiteProblem &problem : problems) {
-        auto *item = new QListWidgetItem(problem.line(), m_list);
+    for (qsizetype i = 0; i < problems.size(); ++i) {
+        const SiteProblem &problem = problems.at(i);
+        auto *item = new QListWidgetItem(i < lines.size() ? lines.at(i) : problem.line(), m_list);
         item->setData(FileRole, root.absoluteFilePath(problem.file));
         item->setData(KindRole, problem.place.kind ? int(*problem.place.kind) : -1);
         item->setData(SlotRole, problem.place.slot);
@@ -161,6 +163,9 @@ void CheckSiteCommand::openProblem(QListWidgetItem *item)
     if (!item)
         return;
     const QString file = item->data(FileRole).toString();
+    // An export's problem may be about a picture or a file of the folder it exported to.
+    if (!file.endsWith(QLatin1String(".qvif"), Qt::CaseInsensitive))
+        return;
     if (QFileInfo(file) != QFileInfo(m_window.pageFilePath()) || m_window.BrowserMode) {
         if (!m_window.askToSaveChanges())
             return;

@@ -2,35 +2,28 @@
 
 #include "page/page_reader.h"
 #include "page/page_text.h"
+#include "site/export_files.h"
+#include "site/export_paths.h"
 #include "site/exported_reference.h"
 #include "site/page_html.h"
+#include "site/page_threads.h"
 #include "site/site_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QLockFile>
 #include <QSet>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <thread>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
-struct ReadPage
-{
-    QString path;
-    PageReading reading;
-};
+// The page files worked on at once hold at most this many bytes; see PageBytesBudget.
+constexpr qint64 MostPageBytesAtOnce = 16 * 1024 * 1024;
 
 bool isInside(const QString &path, const QString &folder)
 {
@@ -41,9 +34,6 @@ bool isInside(const QString &path, const QString &folder)
 // Why a folder may not receive the export, or nothing when it may.
 std::optional<QString> refusalOfOutput(const QFileInfo &output, const QString &source)
 {
-    if (output.isSymLink())
-        return QStringLiteral("%1 is a symbolic link; give the folder it leads to")
-            .arg(output.filePath());
     if (!output.exists())
         return std::nullopt;
     if (!output.isDir())
@@ -60,87 +50,63 @@ std::optional<QString> refusalOfOutput(const QFileInfo &output, const QString &s
     return std::nullopt;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes, QString &error)
+// Where the site's file at `path` really is, following symbolic links: empty when it is nowhere
+// (a link that leads nowhere, or round in a loop).
+QString realPathOf(const QString &site, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush()) {
-        error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
+    return QFileInfo(site + QLatin1Char('/') + path).canonicalFilePath();
+}
+
+QString outsideTheSite()
+{
+    return QStringLiteral("left out: a symbolic link leads from it outside the site");
+}
+
+// Reads a page file as a page; nothing, with why in `error`, when it cannot be read as one.
+std::optional<PageReading> readSitePage(const QString &file, QString &error)
+{
+    const PageFileReading read = readPageFile(file);
+    if (read.status != PageFileReading::Status::Read) {
+        error = QStringLiteral("cannot be read: %1")
+                    .arg(read.error.isEmpty() ? QStringLiteral("no such file") : read.error);
+        return std::nullopt;
     }
-    return true;
-}
-
-bool syncFileSystem(const QString &folder)
-{
-    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (descriptor < 0)
-        return false;
-    const bool synced = ::syncfs(descriptor) == 0;
-    ::close(descriptor);
-    return synced;
-}
-
-// Puts the complete export in place of the output folder; the folder it replaces, if any, is then
-// at `staging`.
-bool moveIntoPlace(const QString &staging, const QString &output, QString &error)
-{
-    const QByteArray from = QFile::encodeName(staging);
-    const QByteArray to = QFile::encodeName(output);
-    if (QFileInfo::exists(output)) {
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
-            return true;
-        // A file system that cannot swap two folders: the old one is moved aside first.
-        const QByteArray aside = QFile::encodeName(staging + QStringLiteral(".old"));
-        if (std::rename(to.constData(), aside.constData()) != 0) {
-            error = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
-        if (std::rename(from.constData(), to.constData()) != 0) {
-            error = QString::fromLocal8Bit(std::strerror(errno));
-            std::rename(aside.constData(), to.constData());
-            return false;
-        }
-        std::rename(aside.constData(), from.constData());
-        return true;
+    if (!read.text.hasPageLines()) {
+        error = QStringLiteral("holds no page lines");
+        return std::nullopt;
     }
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    return true;
+    return readPage(read.text);
 }
 
-constexpr int MostThreads = 4;
-
-// Runs work(i, thread) for every i from 0 to count - 1 on up to MostThreads threads, numbered from
-// 0, each taking the next i that none has taken, until `stop` says so. The calling thread is
-// thread 0, and the only one that runs `afterEach`.
-template <typename Work>
-void inThreads(qsizetype count, Work work, const std::function<bool()> &stop = {},
-               const std::function<void()> &afterEach = {})
+// What the first reading of a page keeps: enough to name the page in the others' links and to
+// say what is wrong with it. The page itself is read again when it is written.
+struct PageSurvey
 {
-    std::atomic<qsizetype> next = 0;
-    const auto take = [&](int thread) {
-        for (qsizetype i = next++; i < count && !(stop && stop()); i = next++) {
-            work(i, thread);
-            if (thread == 0 && afterEach)
-                afterEach();
-        }
-    };
-    std::vector<std::thread> helpers;
-    const int threads = qBound(1, QThread::idealThreadCount(), MostThreads);
-    for (int thread = 1; thread < threads && thread < count; ++thread)
-        helpers.emplace_back(take, thread);
-    take(0);
-    for (std::thread &helper : helpers)
-        helper.join();
-}
+    QString path;
+    bool outsideSite = false;
+    // Why the page cannot be exported; empty when it can.
+    QString error;
+    QString title;
+    bool complete = true;
+    QString stoppedAt;
+    QString reason;
+};
+
+// What writing a page's web page gave.
+struct WrittenPage
+{
+    std::optional<WrittenFile> file;
+    // Why the page could not be read again, when it could not.
+    QString error;
+    QList<ExportWarning> warnings;
+    QStringList pictures;
+};
 
 } // namespace
 
 SiteExportResult exportSite(const QString &source, const QString &output, const ExportLook &look,
-                            const std::atomic<bool> *cancelled, const ExportProgress &progress)
+                            const std::atomic<bool> *cancelled, const ExportProgress &progress,
+                            const PlacementStep &placementStep)
 {
     SiteExportResult result;
     const auto refuse = [&result](SiteExportResult::Status status, const QString &reason) {
@@ -148,23 +114,45 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
         result.reason = reason;
         return result;
     };
+    const auto isCancelled = [cancelled] { return cancelled && cancelled->load(); };
     const QFileInfo sourceInfo(source);
     if (!sourceInfo.isDir())
         return refuse(SiteExportResult::Status::Refused,
                       QStringLiteral("%1 is not a folder").arg(source));
     const QString site = sourceInfo.canonicalFilePath();
     const QFileInfo outputInfo(QDir::cleanPath(QDir(output).absolutePath()));
-    if (const std::optional<QString> refusal = refusalOfOutput(outputInfo, site))
-        return refuse(SiteExportResult::Status::Refused, *refusal);
-    const QString fileOf = source.endsWith(QLatin1Char('/')) ? source : source + QLatin1Char('/');
-    const auto message = [&](const QString &path, const QString &place, const QString &category,
+    if (outputInfo.isSymLink())
+        return refuse(SiteExportResult::Status::Refused,
+                      QStringLiteral("%1 is a symbolic link; give the folder it leads to")
+                          .arg(outputInfo.filePath()));
+
+    // Each message names its file as the user gave the folders, for the command line, and by its
+    // place on the page for the window.
+    const auto inFolder = [](const QString &folder) {
+        return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    };
+    const QString siteFile = inFolder(source);
+    const QString outputFile = inFolder(output);
+    const auto message = [&](const QString &file, const QString &place, const QString &category,
                              const QString &detail) {
-        result.messages << fileOf + path + QLatin1Char(':') +
+        result.messages << file + QLatin1Char(':') +
                                (place.isEmpty() ? QString() : place + QLatin1Char(':')) +
                                QLatin1Char(' ') + category + QStringLiteral(": ") + detail;
+        result.problems << SiteProblem{file, ProblemPlace::ofKey(place), category, detail};
+    };
+    const auto warn = [&](const QString &path, const QString &place, const QString &detail) {
+        message(siteFile + path, place, QStringLiteral("warning"), detail);
+    };
+    bool pageFailed = false;
+    const auto fail = [&](const QString &path, const QString &detail) {
+        message(siteFile + path, {}, QStringLiteral("error"), detail);
+        pageFailed = true;
+    };
+    const auto keep = [&](const QList<KeptFile> &kept) {
+        for (const KeptFile &file : kept)
+            message(outputFile + file.path, {}, QStringLiteral("warning"), file.reason);
     };
 
-    // An output folder inside the site holds no page of it.
     const QDir parent = outputInfo.absoluteDir();
     if (!parent.exists() && !QDir().mkpath(parent.path()))
         return refuse(SiteExportResult::Status::Failed,
@@ -172,115 +160,156 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
     const QString outputPath =
         QFileInfo(parent.canonicalPath() + QLatin1Char('/') + outputInfo.fileName())
             .absoluteFilePath();
+    // One export at a time into a folder: each looks at what the others left beside it.
+    QLockFile lock(parent.canonicalPath() + QStringLiteral("/.") + outputInfo.fileName() +
+                   QStringLiteral(".export-lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return refuse(lock.error() == QLockFile::LockFailedError ? SiteExportResult::Status::Refused
+                                                                 : SiteExportResult::Status::Failed,
+                      lock.error() == QLockFile::LockFailedError
+                          ? QStringLiteral("another export into %1 is running").arg(output)
+                          : QStringLiteral("cannot write in the folder %1").arg(parent.path()));
+    keep(StagedExport::finishEarlier(outputPath));
+    if (const std::optional<QString> refusal =
+            refusalOfOutput(QFileInfo(outputInfo.filePath()), site))
+        return refuse(SiteExportResult::Status::Refused, *refusal);
+    // An output folder inside the site holds no page of it.
     const QString outputInSite =
         isInside(outputPath, site) ? QDir(site).relativeFilePath(outputPath) : QString();
 
-    // Every page is read first: a picture's alt text is the title of the page it links to.
-    struct PageFile
-    {
-        QString path;
-        PageFileReading::Status status = PageFileReading::Status::Missing;
-        QString error;
-        bool hasPageLines = false;
-        PageReading reading;
-    };
-    std::vector<PageFile> files;
+    // Every page is read first for its title: a picture's alt text is the title of the page it
+    // links to. Only the titles are kept, so that a large site takes no more memory than a small.
+    std::vector<PageSurvey> surveys;
     for (const QString &path : sitePageFiles(site)) {
         if (outputInSite.isEmpty() || !isInside(path, outputInSite))
-            files.push_back(PageFile{path, {}, {}, {}, {}});
+            surveys.push_back(PageSurvey{path});
     }
-    inThreads(qsizetype(files.size()), [&](qsizetype i, int) {
-        PageFile &page = files[std::size_t(i)];
-        const PageFileReading file = readPageFile(site + QLatin1Char('/') + page.path);
-        page.status = file.status;
-        page.error = file.error;
-        page.hasPageLines = file.text.hasPageLines();
-        if (page.status == PageFileReading::Status::Read && page.hasPageLines)
-            page.reading = readPage(file.text);
-    });
+    PageBytesBudget budget(MostPageBytesAtOnce);
+    inPageThreads(
+        qsizetype(surveys.size()),
+        [&](qsizetype i, int) {
+            PageSurvey &survey = surveys[std::size_t(i)];
+            const QString real = realPathOf(site, survey.path);
+            if (!real.isEmpty() && !isInside(real, site)) {
+                survey.outsideSite = true;
+                return;
+            }
+            const qint64 bytes = QFileInfo(real).size();
+            budget.take(bytes);
+            if (const std::optional<PageReading> reading =
+                    readSitePage(site + QLatin1Char('/') + survey.path, survey.error)) {
+                survey.title = reading->page.title;
+                survey.complete = reading->complete;
+                survey.stoppedAt = reading->stoppedAt;
+                survey.reason = reading->reason;
+            }
+            budget.giveBack(bytes);
+        },
+        isCancelled);
+    if (isCancelled())
+        return refuse(SiteExportResult::Status::Cancelled, {});
 
-    QList<ReadPage> pages;
+    // Each file of the export has a path of its own, and none lies in another.
+    ExportPaths paths;
+    paths.claim(SiteStylesheetName);
+    paths.claim(ExportMarkerName);
+    QStringList pages;
     SiteIndex index{site, {}};
     QHash<QString, QString> webPages;
-    bool pageFailed = false;
-    for (PageFile &file : files) {
-        const QString &path = file.path;
-        if (file.status != PageFileReading::Status::Read) {
-            message(path, {}, QStringLiteral("error"),
-                    QStringLiteral("cannot be read: %1")
-                        .arg(file.error.isEmpty() ? QStringLiteral("no such file") : file.error));
-            pageFailed = true;
+    for (const PageSurvey &survey : surveys) {
+        const QString &path = survey.path;
+        if (survey.outsideSite) {
+            warn(path, {}, outsideTheSite());
             continue;
         }
-        if (!file.hasPageLines) {
-            message(path, {}, QStringLiteral("error"), QStringLiteral("holds no page lines"));
-            pageFailed = true;
+        if (!survey.error.isEmpty()) {
+            fail(path, survey.error);
             continue;
         }
         const QString webPage = webPageOf(path);
         if (const QString other = webPages.value(webPage); !other.isEmpty()) {
-            message(path, {}, QStringLiteral("error"),
-                    QStringLiteral("its web page %1 is already that of %2").arg(webPage, other));
-            pageFailed = true;
+            fail(path, QStringLiteral("its web page %1 is already that of %2").arg(webPage, other));
+            continue;
+        }
+        if (const std::optional<QString> taken = paths.claim(webPage)) {
+            fail(path,
+                 QStringLiteral("its web page %1 cannot be written: %2").arg(webPage, *taken));
             continue;
         }
         webPages.insert(webPage, path);
-        if (!file.reading.complete)
-            message(path, file.reading.stoppedAt, QStringLiteral("warning"),
-                    QStringLiteral("%1; the page is exported as far as Quorvane shows it")
-                        .arg(file.reading.reason));
-        index.titles.insert(path, file.reading.page.title);
-        pages << ReadPage{path, std::move(file.reading)};
+        if (!survey.complete)
+            warn(path, survey.stoppedAt,
+                 QStringLiteral("%1; the page is exported as far as Quorvane shows it")
+                     .arg(survey.reason));
+        index.titles.insert(path, survey.title);
+        pages << path;
     }
-    files.clear();
+    surveys = {};
 
-    QTemporaryDir staging(parent.canonicalPath() + QStringLiteral("/.") + outputInfo.fileName() +
-                          QStringLiteral(".export-XXXXXX"));
-    if (!staging.isValid())
-        return refuse(SiteExportResult::Status::Failed, staging.errorString());
-    QFile::setPermissions(staging.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                              QFile::ReadGroup | QFile::ExeGroup |
-                                              QFile::ReadOther | QFile::ExeOther);
-    const QDir out(staging.path());
+    QString error;
+    const std::unique_ptr<StagedExport> staged = StagedExport::begin(outputPath, error);
+    if (!staged)
+        return refuse(SiteExportResult::Status::Failed, error);
     // Each folder of the export is made once, not once per file in it.
-    QSet<QString> madeFolders{out.path()};
-    const auto makeFolderOf = [&madeFolders](const QString &file) {
-        const QString folder = QFileInfo(file).path();
+    QSet<QString> madeFolders;
+    const auto makeFolderOf = [&](const QString &file) {
+        const QString folder = QFileInfo(staged->stagedPath(file)).path();
         if (madeFolders.contains(folder))
             return true;
+        if (!QDir().mkpath(folder)) {
+            error =
+                QStringLiteral("cannot make the folder %1: %2").arg(folder, systemErrorText(errno));
+            return false;
+        }
         madeFolders.insert(folder);
-        return QDir().mkpath(folder);
+        return true;
     };
-    QString error;
-    for (const ReadPage &page : std::as_const(pages)) {
-        if (!makeFolderOf(out.filePath(webPageOf(page.path))))
-            return refuse(SiteExportResult::Status::Failed,
-                          QStringLiteral("cannot make a folder in %1").arg(out.path()));
+    for (const QString &page : std::as_const(pages)) {
+        if (!makeFolderOf(webPageOf(page)))
+            return refuse(SiteExportResult::Status::Failed, error);
     }
 
-    // The pages are written by several threads, each taking the next page not yet taken; their
-    // warnings and pictures are gathered in the pages' order afterwards.
-    std::vector<PageExport> exports(std::size_t(pages.size()));
+    // Each page is read again, written and let go by one of a few threads, each taking the next
+    // page not yet taken; their warnings and pictures are gathered in the pages' order afterwards.
+    std::vector<WrittenPage> written(std::size_t(pages.size()));
     std::atomic<int> done = 0;
     std::atomic<bool> writeFailed = false;
     std::mutex errorLock;
-    const auto stopped = [&] { return writeFailed.load() || (cancelled && cancelled->load()); };
+    const auto stopped = [&] { return writeFailed.load() || isCancelled(); };
     // Each thread looks up the site's pictures in an index of its own.
-    const std::vector<SiteIndex> indexes(MostThreads, index);
-    inThreads(
+    const std::vector<SiteIndex> indexes(MostPageThreads, index);
+    inPageThreads(
         pages.size(),
         [&](qsizetype i, int thread) {
-            const ReadPage &page = pages.at(i);
-            PageExport &exported = exports[std::size_t(i)];
-            exported = pageHtml(page.reading.page, page.path, indexes[std::size_t(thread)], look);
-            QString writeError;
-            if (!writeFile(out.filePath(webPageOf(page.path)), exported.html.toUtf8(),
-                           writeError)) {
-                const std::lock_guard<std::mutex> lock(errorLock);
-                if (!writeFailed.exchange(true))
-                    error = writeError;
+            const QString &path = pages.at(i);
+            WrittenPage &page = written[std::size_t(i)];
+            // A link may have been changed to lead out of the site since the page was first read.
+            const QString real = realPathOf(site, path);
+            if (!real.isEmpty() && !isInside(real, site)) {
+                page.error = outsideTheSite();
+                return;
             }
-            exported.html.clear();
+            const qint64 bytes = QFileInfo(real).size();
+            budget.take(bytes);
+            std::optional<PageReading> reading =
+                readSitePage(site + QLatin1Char('/') + path, page.error);
+            if (reading) {
+                PageExport exported =
+                    pageHtml(reading->page, path, indexes[std::size_t(thread)], look);
+                reading.reset();
+                QString writeError;
+                page.file = writeNewFile(staged->stagedPath(webPageOf(path)),
+                                         std::exchange(exported.html, {}).toUtf8(), writeError);
+                if (!page.file) {
+                    const std::lock_guard<std::mutex> lock(errorLock);
+                    if (!writeFailed.exchange(true))
+                        error = writeError;
+                }
+                page.warnings = std::move(exported.warnings);
+                page.pictures = std::move(exported.pictures);
+            }
+            budget.giveBack(bytes);
             ++done;
         },
         stopped,
@@ -290,59 +319,77 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
         });
     if (writeFailed)
         return refuse(SiteExportResult::Status::Failed, error);
-    if (cancelled && cancelled->load())
+    if (isCancelled())
         return refuse(SiteExportResult::Status::Cancelled, {});
-    result.pages = int(pages.size());
     if (progress)
-        progress(result.pages, result.pages);
+        progress(int(pages.size()), int(pages.size()));
 
     QStringList pictures;
     QSet<QString> picturesSeen;
     for (qsizetype i = 0; i < pages.size(); ++i) {
-        const PageExport &exported = exports[std::size_t(i)];
-        for (const ExportWarning &warning : exported.warnings)
-            message(pages.at(i).path, warning.place, QStringLiteral("warning"), warning.detail);
-        for (const QString &picture : exported.pictures) {
+        const WrittenPage &page = written[std::size_t(i)];
+        if (!page.file) {
+            fail(pages.at(i), page.error);
+            continue;
+        }
+        staged->add(webPageOf(pages.at(i)), *page.file);
+        ++result.pages;
+        for (const ExportWarning &warning : page.warnings)
+            warn(pages.at(i), warning.place, warning.detail);
+        for (const QString &picture : page.pictures) {
             if (!picturesSeen.contains(picture)) {
                 picturesSeen.insert(picture);
                 pictures << picture;
             }
         }
     }
+    written = {};
 
     for (const QString &picture : std::as_const(pictures)) {
-        if (cancelled && cancelled->load())
+        if (isCancelled())
             return refuse(SiteExportResult::Status::Cancelled, {});
-        const QString target = out.filePath(picture);
-        if (webPages.contains(picture) || picture == SiteStylesheetName ||
-            picture == ExportMarkerName) {
-            message(picture, {}, QStringLiteral("warning"),
-                    QStringLiteral("not copied: the export has a file of its own there"));
+        const QString real = realPathOf(site, picture);
+        if (!real.isEmpty() && !isInside(real, site)) {
+            warn(picture, {}, outsideTheSite());
             continue;
         }
-        if (!makeFolderOf(target) || !QFile::copy(site + QLatin1Char('/') + picture, target)) {
-            message(picture, {}, QStringLiteral("warning"), QStringLiteral("could not be copied"));
+        if (const std::optional<QString> taken = paths.claim(picture)) {
+            warn(picture, {}, QStringLiteral("not copied: %1").arg(*taken));
             continue;
         }
+        if (real.isEmpty()) {
+            warn(picture, {}, QStringLiteral("could not be copied: no such file"));
+            continue;
+        }
+        if (!makeFolderOf(picture))
+            return refuse(SiteExportResult::Status::Failed, error);
+        bool copyNotWritten = false;
+        const std::optional<WrittenFile> copy =
+            copyToNewFile(real, staged->stagedPath(picture), error, copyNotWritten);
+        if (!copy && copyNotWritten)
+            return refuse(SiteExportResult::Status::Failed, error);
+        if (!copy) {
+            warn(picture, {}, QStringLiteral("could not be copied: %1").arg(error));
+            continue;
+        }
+        staged->add(picture, *copy);
         ++result.pictures;
     }
 
-    if (!writeFile(out.filePath(SiteStylesheetName), siteStylesheet(look).toUtf8(), error) ||
-        !writeFile(out.filePath(ExportMarkerName),
-                   QByteArrayLiteral("Made by Quorvane's Export Site; the next export replaces "
-                                     "this folder.\n"),
-                   error))
+    if (const std::optional<WrittenFile> stylesheet = writeNewFile(
+            staged->stagedPath(SiteStylesheetName), siteStylesheet(look).toUtf8(), error))
+        staged->add(SiteStylesheetName, *stylesheet);
+    else
         return refuse(SiteExportResult::Status::Failed, error);
-    if (cancelled && cancelled->load())
+    if (isCancelled())
         return refuse(SiteExportResult::Status::Cancelled, {});
-    // One sync for the whole export, before it takes the output's place.
-    if (!syncFileSystem(staging.path()))
+
+    const Placement placement = staged->putInPlace(placementStep);
+    keep(placement.kept);
+    if (!placement.placed)
         return refuse(SiteExportResult::Status::Failed,
-                      QStringLiteral("cannot write the export to disk"));
-    if (!moveIntoPlace(staging.path(), outputPath, error))
-        return refuse(
-            SiteExportResult::Status::Failed,
-            QStringLiteral("cannot put the export in place of %1: %2").arg(output, error));
+                      QStringLiteral("cannot put the export in place in %1: %2")
+                          .arg(output, placement.error));
     result.status =
         pageFailed ? SiteExportResult::Status::Partly : SiteExportResult::Status::Exported;
     return result;

@@ -1,0 +1,202 @@
+#include "site/export_files.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+// Large enough that a picture is copied in a few calls, small enough for any thread's stack of
+// work to hold a few at once.
+constexpr qsizetype CopyChunk = 1024 * 1024;
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_descriptor; }
+    bool isOpen() const { return m_descriptor >= 0; }
+    // Closes it and says whether the close succeeded: a write may only fail there.
+    bool close()
+    {
+        const int descriptor = std::exchange(m_descriptor, -1);
+        return ::close(descriptor) == 0;
+    }
+
+private:
+    int m_descriptor;
+};
+
+bool writeAll(int descriptor, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, std::size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+QString failure(const QString &path, int error)
+{
+    return QStringLiteral("%1: %2").arg(path, systemErrorText(error));
+}
+
+// A new file that is removed again unless it is written whole.
+class NewFile
+{
+public:
+    explicit NewFile(const QString &path)
+        : m_name(QFile::encodeName(path)),
+          m_file(::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666))
+    {}
+    ~NewFile()
+    {
+        if (!m_kept && m_file.isOpen()) {
+            m_file.close();
+            ::unlink(m_name.constData());
+        }
+    }
+
+    bool isOpen() const { return m_file.isOpen(); }
+    bool write(QByteArrayView bytes) { return writeAll(m_file.get(), bytes.data(), bytes.size()); }
+    bool finish()
+    {
+        if (m_file.close()) {
+            m_kept = true;
+            return true;
+        }
+        const int error = errno;
+        ::unlink(m_name.constData());
+        errno = error;
+        return false;
+    }
+
+private:
+    QByteArray m_name;
+    Descriptor m_file;
+    bool m_kept = false;
+};
+
+} // namespace
+
+QString systemErrorText(int error)
+{
+    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    if (english)
+        return QString::fromLocal8Bit(::strerror_l(error, english));
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+std::optional<WrittenFile> writeNewFile(const QString &path, QByteArrayView bytes, QString &error)
+{
+    NewFile file(path);
+    if (!file.isOpen() || !file.write(bytes) || !file.finish()) {
+        error = failure(path, errno);
+        return std::nullopt;
+    }
+    return WrittenFile{bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+}
+
+std::optional<WrittenFile> copyToNewFile(const QString &from, const QString &to, QString &error,
+                                         bool &writeFailed)
+{
+    writeFailed = false;
+    // Not blocking: opening a pipe for reading would otherwise wait for a writer.
+    Descriptor source(
+        ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat status;
+    if (!source.isOpen() || ::fstat(source.get(), &status) != 0) {
+        error = failure(from, errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = QStringLiteral("%1: not a regular file").arg(from);
+        return std::nullopt;
+    }
+    NewFile target(to);
+    if (!target.isOpen()) {
+        error = failure(to, errno);
+        writeFailed = true;
+        return std::nullopt;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk(CopyChunk, Qt::Uninitialized);
+    qint64 size = 0;
+    for (;;) {
+        const ssize_t got = ::read(source.get(), chunk.data(), std::size_t(chunk.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = failure(from, errno);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        const QByteArrayView bytes(chunk.constData(), got);
+        if (!target.write(bytes)) {
+            error = failure(to, errno);
+            writeFailed = true;
+            return std::nullopt;
+        }
+        hash.addData(bytes);
+        size += got;
+    }
+    if (!target.finish()) {
+        error = failure(to, errno);
+        writeFailed = true;
+        return std::nullopt;
+    }
+    return WrittenFile{size, hash.result()};
+}
+
+bool isStillAsWritten(const QString &path, const WrittenFile &written)
+{
+    const QByteArray name = QFile::encodeName(path);
+    Descriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat status;
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size != written.size)
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk(CopyChunk, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(file.get(), chunk.data(), std::size_t(chunk.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        hash.addData(QByteArrayView(chunk.constData(), got));
+    }
+    return hash.result() == written.sha256;
+}
+
+bool syncFileSystemOf(const QString &path)
+{
+    const Descriptor folder(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder.isOpen() && ::syncfs(folder.get()) == 0;
+}
