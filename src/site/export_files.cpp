@@ -116,7 +116,7 @@ std::optional<WrittenFile> writeNewFile(const QString &path, QByteArrayView byte
         error = failure(path, errno);
         return std::nullopt;
     }
-    return WrittenFile{bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+    return WrittenFile{bytes.size(), QCryptographicHash::hash(bytes, WrittenFile::HashAlgorithm)};
 }
 
 std::optional<WrittenFile> copyToNewFile(const QString &from, const QString &to, QString &error,
@@ -141,7 +141,7 @@ std::optional<WrittenFile> copyToNewFile(const QString &from, const QString &to,
         writeFailed = true;
         return std::nullopt;
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(WrittenFile::HashAlgorithm);
     QByteArray chunk(CopyChunk, Qt::Uninitialized);
     qint64 size = 0;
     for (;;) {
@@ -179,7 +179,7 @@ bool isStillAsWritten(const QString &path, const WrittenFile &written)
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         status.st_size != written.size)
         return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(WrittenFile::HashAlgorithm);
     QByteArray chunk(CopyChunk, Qt::Uninitialized);
     for (;;) {
         const ssize_t got = ::read(file.get(), chunk.data(), std::size_t(chunk.size()));
@@ -191,7 +191,7 @@ bool isStillAsWritten(const QString &path, const WrittenFile &written)
             break;
         hash.addData(QByteArrayView(chunk.constData(), got));
     }
-    return hash.result() == written.sha256;
+    return hash.result() == written.hash;
 }
 
 bool syncFileSystemOf(const QString &path)

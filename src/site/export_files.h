@@ -2,16 +2,21 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QString>
 
 #include <optional>
 
-// A file as an export wrote it: its size and the SHA-256 of its bytes, so that a later export can
-// tell whether the file is still as it was written or has been changed since.
+// A file as an export wrote it: its size and a hash of its bytes, so that a later export can tell
+// whether the file is still as it was written or has been changed since.
 struct WrittenFile
 {
+    // BLAKE2b of 256 bits: as safe as SHA-256 and some times faster, which a large export feels.
+    static constexpr QCryptographicHash::Algorithm HashAlgorithm = QCryptographicHash::Blake2b_256;
+    static constexpr int HashBytes = 32;
+
     qint64 size = 0;
-    QByteArray sha256;
+    QByteArray hash;
 
     bool operator==(const WrittenFile &) const = default;
 };

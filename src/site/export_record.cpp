@@ -11,7 +11,6 @@ namespace {
 
 // No record is larger than this: a site of 100,000 files records well under it.
 constexpr qint64 MostRecordBytes = 64 * 1024 * 1024;
-constexpr int Sha256Bytes = 32;
 
 // A path that could lead out of the folder, or to the marker itself, names no file of it.
 bool isPathInFolder(const QString &path)
@@ -33,7 +32,7 @@ QJsonObject ExportRecord::toJson() const
         fileList.append(
             QJsonObject{{QStringLiteral("path"), file.key()},
                         {QStringLiteral("size"), double(file->size)},
-                        {QStringLiteral("sha256"), QString::fromLatin1(file->sha256.toHex())}});
+                        {QStringLiteral("blake2b256"), QString::fromLatin1(file->hash.toHex())}});
     }
     QStringList folderList(folders.cbegin(), folders.cend());
     folderList.sort();
@@ -65,8 +64,8 @@ ExportRecord ExportRecord::fromJson(const QJsonObject &object)
         const QString path = file.value(QStringLiteral("path")).toString();
         const double size = file.value(QStringLiteral("size")).toDouble(-1);
         const QByteArray hash =
-            QByteArray::fromHex(file.value(QStringLiteral("sha256")).toString().toLatin1());
-        if (!isPathInFolder(path) || size < 0 || hash.size() != Sha256Bytes)
+            QByteArray::fromHex(file.value(QStringLiteral("blake2b256")).toString().toLatin1());
+        if (!isPathInFolder(path) || size < 0 || hash.size() != WrittenFile::HashBytes)
             continue;
         record.files.insert(path, WrittenFile{qint64(size), hash});
     }

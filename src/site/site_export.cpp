@@ -79,7 +79,8 @@ std::optional<PageReading> readSitePage(const QString &file, QString &error)
 }
 
 // What the first reading of a page keeps: enough to name the page in the others' links and to
-// say what is wrong with it. The page itself is read again when it is written.
+// say what is wrong with it. The page itself is read again when it is written: reading is a small
+// part of an export, and the pages of a site of thousands kept whole would take hundreds of MB.
 struct PageSurvey
 {
     QString path;
