@@ -166,6 +166,19 @@ std::optional<Journal> readJournal(const QString &folder)
                    ExportRecord::fromJson(object.value(QStringLiteral("staged")).toObject())};
 }
 
+// Makes what was put in place and removed in the output last through a crash, before the journal
+// that would otherwise finish it goes: the files' bytes are on disk already, only the folders
+// that name them are written.
+bool syncOutputFolders(const QString &output, const Journal &journal)
+{
+    QStringList folders = foldersOf(journal.staged.files.keys() + journal.earlier.files.keys());
+    folders.prepend(QString());
+    return std::all_of(folders.cbegin(), folders.cend(), [&output](const QString &folder) {
+        const QString path = folder.isEmpty() ? output : output + QLatin1Char('/') + folder;
+        return !isRealFolder(path) || syncPath(path);
+    });
+}
+
 // Carries out what a journal names, as far as it has not been done yet: each step looks at the
 // output as it is, so that doing it again after a crash does no harm. With `checkStaged` a staged
 // file is put in place only if it is whole, as after a crash it might not be.
@@ -282,8 +295,11 @@ Placement carryOut(const QString &output, const QString &staging, const Journal 
     const QString stagedMarker = staging + QLatin1Char('/') + StagedMarkerName;
     ::unlink(nameOf(stagedMarker).constData());
     QString error;
-    if (!writeNewFile(stagedMarker, record.toBytes(), error)) {
-        placement.error = error;
+    // Its bytes are on disk before it takes the earlier marker's place.
+    if (!writeNewFile(stagedMarker, record.toBytes(), error) || !syncPath(stagedMarker)) {
+        placement.error = error.isEmpty()
+                              ? QStringLiteral("%1: %2").arg(stagedMarker, systemErrorText(errno))
+                              : error;
         return placement;
     }
     if (std::rename(nameOf(stagedMarker).constData(), nameOf(out + ExportMarkerName).constData()) !=
@@ -366,8 +382,7 @@ Placement StagedExport::putInPlace(const PlacementStep &step)
         return placement;
     }
     placement = carryOut(m_output, m_folder, journal, false, step);
-    // The output is as the journal says before the journal goes.
-    if (placement.placed && syncFileSystemOf(m_output))
+    if (placement.placed && syncOutputFolders(m_output, journal))
         m_leftForNext = false;
     return placement;
 }
@@ -389,7 +404,7 @@ QList<KeptFile> StagedExport::finishEarlier(const QString &output)
             const Placement placement = carryOut(output, folder, *journal, true, {});
             kept << placement.kept;
             // One that cannot be finished now (the disk is full) is left for the next export.
-            if (!placement.placed || !syncFileSystemOf(output))
+            if (!placement.placed || !syncOutputFolders(output, *journal))
                 continue;
         }
         QDir(folder).removeRecursively();
