@@ -30,6 +30,11 @@ QString notWrittenByAnExport()
     return QStringLiteral(
         "kept as it is: no export wrote this file, so the exported one is not put here");
 }
+QString aFolderOfTheUsers()
+{
+    return QStringLiteral(
+        "kept as it is: no export made this folder, so the exported file is not put here");
+}
 QString changedSinceWritten()
 {
     return QStringLiteral("kept as it is: changed since an export wrote it, so the exported one "
@@ -252,6 +257,8 @@ Placement carryOut(const QString &output, const QString &staging, const Journal 
                 placement.kept << KeptFile{path, notPutInPlace(errno)};
                 record.files.insert(path, *earlier);
             }
+        } else if (isRealFolder(target)) {
+            placement.kept << KeptFile{path, aFolderOfTheUsers()};
         } else {
             placement.kept << KeptFile{path, earlier == journal.earlier.files.cend()
                                                  ? notWrittenByAnExport()
