@@ -464,10 +464,15 @@ void ExportSafetyTest::killedExportsStagingIsRemovedByTheNext()
     QCOMPARE(staging().size(), 1);
     QCOMPARE(treeOf(out), exported);
 
+    // A folder of that name that holds anything else is not one of this program's staging folders
+    // (an earlier version of it left the user's earlier output in one): it stays.
+    QVERIFY(writeText(path(".out.export-Ab12Cd/thesis.txt"), "mine"));
+
     const SiteExportResult next = exportInto(site, out);
     QCOMPARE(int(next.status), int(SiteExportResult::Status::Exported));
     QCOMPARE(next.pages, 1503);
-    QCOMPARE(besideTheOutput(out), QStringList());
+    QCOMPARE(besideTheOutput(out), QStringList(".out.export-Ab12Cd"));
+    QCOMPARE(readText(path(".out.export-Ab12Cd/thesis.txt")), "mine");
     QCOMPARE(readText(out + "/robots.txt"), "mine");
 }
 

@@ -171,16 +171,31 @@ std::optional<Journal> readJournal(const QString &folder)
                    ExportRecord::fromJson(object.value(QStringLiteral("staged")).toObject())};
 }
 
+// Whether a folder beside the output is a staging folder of an export, by what it holds: an
+// export of an earlier version of the program may have left the user's earlier output folder in
+// a folder of the same name.
+bool isStagingFolder(const QString &folder)
+{
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
+    return std::all_of(entries.cbegin(), entries.cend(), [](const QString &entry) {
+        return entry == FilesFolderName || entry == JournalName || entry == StagedMarkerName;
+    });
+}
+
 // Makes what was put in place and removed in the output last through a crash, before the journal
 // that would otherwise finish it goes: the files' bytes are on disk already, only the folders
 // that name them are written.
 bool syncOutputFolders(const QString &output, const Journal &journal)
 {
-    QStringList folders = foldersOf(journal.staged.files.keys() + journal.earlier.files.keys());
-    folders.prepend(QString());
-    return std::all_of(folders.cbegin(), folders.cend(), [&output](const QString &folder) {
-        const QString path = folder.isEmpty() ? output : output + QLatin1Char('/') + folder;
-        return !isRealFolder(path) || syncPath(path);
+    QStringList folders;
+    // The output's own folder names it, when the export made it.
+    folders << QFileInfo(output).path() << output;
+    for (const QString &folder :
+         foldersOf(journal.staged.files.keys() + journal.earlier.files.keys()))
+        folders << output + QLatin1Char('/') + folder;
+    return std::all_of(folders.cbegin(), folders.cend(), [](const QString &folder) {
+        return !isRealFolder(folder) || syncPath(folder);
     });
 }
 
@@ -259,6 +274,10 @@ Placement carryOut(const QString &output, const QString &staging, const Journal 
             }
         } else if (isRealFolder(target)) {
             placement.kept << KeptFile{path, aFolderOfTheUsers()};
+        } else if (checkStaged && isStillAsWritten(target, *file)) {
+            // Linked in place, where the file system could not rename without replacing, but
+            // not yet unlinked from the staging folder when the export was stopped.
+            record.files.insert(path, *file);
         } else {
             placement.kept << KeptFile{path, earlier == journal.earlier.files.cend()
                                                  ? notWrittenByAnExport()
@@ -404,9 +423,10 @@ QList<KeptFile> StagedExport::finishEarlier(const QString &output)
     const QStringList entries =
         parent.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString &name : entries) {
-        if (!name.startsWith(namePrefix) || name.size() != namePrefix.size() + StagingNameLetters)
-            continue;
         const QString folder = parent.filePath(name);
+        if (!name.startsWith(namePrefix) || name.size() != namePrefix.size() + StagingNameLetters ||
+            !isStagingFolder(folder))
+            continue;
         if (const std::optional<Journal> journal = readJournal(folder)) {
             const Placement placement = carryOut(output, folder, *journal, true, {});
             kept << placement.kept;
