@@ -532,6 +532,8 @@ void SiteExportTest::outputFolder_data()
     QTest::newRow("a symbolic link") << "link" << int(Status::Refused) << "is a symbolic link";
     QTest::newRow("the site's own folder")
         << "site" << int(Status::Refused) << "holds the site's own folder";
+    QTest::newRow("the root folder")
+        << "root" << int(Status::Refused) << "holds the site's own folder";
 }
 
 void SiteExportTest::outputFolder()
@@ -558,6 +560,8 @@ void SiteExportTest::outputFolder()
         QVERIFY(QFile::link(folder.filePath("earlier"), out));
     } else if (existing == "site") {
         out = folder.path();
+    } else if (existing == "root") {
+        out = "/";
     }
     const QStringList before =
         QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -31,18 +31,26 @@ bool isInside(const QString &path, const QString &folder)
            path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
-// Why a folder may not receive the export, or nothing when it may.
-std::optional<QString> refusalOfOutput(const QFileInfo &output, const QString &source)
+// Why a place may not receive the export, or nothing when it may.
+std::optional<QString> refusalOfPlace(const QFileInfo &output, const QString &source)
 {
-    if (!output.exists())
-        return std::nullopt;
-    if (!output.isDir())
-        return QStringLiteral("%1 is not a folder").arg(output.filePath());
-    const QString folder = output.canonicalFilePath();
-    if (isInside(source, folder))
+    if (output.isSymLink())
+        return QStringLiteral("%1 is a symbolic link; give the folder it leads to")
+            .arg(output.filePath());
+    if (output.isRoot() || (output.exists() && isInside(source, output.canonicalFilePath())))
         return QStringLiteral("%1 holds the site's own folder").arg(output.filePath());
-    const QDir dir(folder);
-    if (!dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
+    if (output.exists() && !output.isDir())
+        return QStringLiteral("%1 is not a folder").arg(output.filePath());
+    return std::nullopt;
+}
+
+// Why a folder, once what earlier exports left halfway is finished, may not receive the export,
+// or nothing when it may.
+std::optional<QString> refusalOfFolder(const QFileInfo &output)
+{
+    const QDir dir(output.filePath());
+    if (output.isDir() &&
+        !dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
         !QFileInfo(dir.filePath(ExportMarkerName)).isFile())
         return QStringLiteral("%1 is not empty and no export made it; give a new or empty folder, "
                               "so that no file of yours is replaced")
@@ -122,10 +130,8 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
                       QStringLiteral("%1 is not a folder").arg(source));
     const QString site = sourceInfo.canonicalFilePath();
     const QFileInfo outputInfo(QDir::cleanPath(QDir(output).absolutePath()));
-    if (outputInfo.isSymLink())
-        return refuse(SiteExportResult::Status::Refused,
-                      QStringLiteral("%1 is a symbolic link; give the folder it leads to")
-                          .arg(outputInfo.filePath()));
+    if (const std::optional<QString> refusal = refusalOfPlace(outputInfo, site))
+        return refuse(SiteExportResult::Status::Refused, *refusal);
 
     // Each message names its file as the user gave the folders, for the command line, and by its
     // place on the page for the window.
@@ -172,8 +178,7 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
                           ? QStringLiteral("another export into %1 is running").arg(output)
                           : QStringLiteral("cannot write in the folder %1").arg(parent.path()));
     keep(StagedExport::finishEarlier(outputPath));
-    if (const std::optional<QString> refusal =
-            refusalOfOutput(QFileInfo(outputInfo.filePath()), site))
+    if (const std::optional<QString> refusal = refusalOfFolder(QFileInfo(outputInfo.filePath())))
         return refuse(SiteExportResult::Status::Refused, *refusal);
     // An output folder inside the site holds no page of it.
     const QString outputInSite =
