@@ -537,7 +537,14 @@ void ExportSafetyTest::memoryDoesNotGrowWithTheSite()
     const double six = peakOfExport(path("six"));
     QVERIFY(two > 0 && six > 0);
     qInfo("peak memory of the export: %.0f MiB for two pages, %.0f MiB for six", two, six);
-    QVERIFY2(six < two * 1.3, qPrintable(QString("%1 MiB over %2").arg(six).arg(two)));
+#ifdef QUORVANE_ADDRESS_SANITIZER
+    // AddressSanitizer holds freed memory back in its quarantine, 256 MiB of it at most.
+    const double quarantineMiB = 256;
+#else
+    const double quarantineMiB = 0;
+#endif
+    QVERIFY2(six < two * 1.3 + quarantineMiB,
+             qPrintable(QString("%1 MiB over %2").arg(six).arg(two)));
 }
 
 QTEST_GUILESS_MAIN(ExportSafetyTest)
