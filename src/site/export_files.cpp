@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,9 +15,8 @@
 
 namespace {
 
-// Large enough that a picture is copied in a few calls, small enough for any thread's stack of
-// work to hold a few at once.
-constexpr qsizetype CopyChunk = 1024 * 1024;
+// Large enough that a picture is read in a few calls.
+constexpr qsizetype ReadChunk = 1024 * 1024;
 
 class Descriptor
 {
@@ -56,6 +56,24 @@ bool writeAll(int descriptor, const char *data, qsizetype size)
         size -= written;
     }
     return true;
+}
+
+// Reads the file to its end, a chunk at a time, handing each to `take` until it answers false.
+// False when reading failed (errno says why) or `take` stopped it.
+bool readInChunks(int descriptor, const std::function<bool(QByteArrayView)> &take)
+{
+    QByteArray chunk(ReadChunk, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(descriptor, chunk.data(), std::size_t(chunk.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!take(QByteArrayView(chunk.constData(), got)))
+            return false;
+    }
 }
 
 QString failure(const QString &path, int error)
@@ -142,26 +160,19 @@ std::optional<WrittenFile> copyToNewFile(const QString &from, const QString &to,
         return std::nullopt;
     }
     QCryptographicHash hash(WrittenFile::HashAlgorithm);
-    QByteArray chunk(CopyChunk, Qt::Uninitialized);
     qint64 size = 0;
-    for (;;) {
-        const ssize_t got = ::read(source.get(), chunk.data(), std::size_t(chunk.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = failure(from, errno);
-            return std::nullopt;
-        }
-        if (got == 0)
-            break;
-        const QByteArrayView bytes(chunk.constData(), got);
+    const bool copied = readInChunks(source.get(), [&](QByteArrayView bytes) {
         if (!target.write(bytes)) {
-            error = failure(to, errno);
             writeFailed = true;
-            return std::nullopt;
+            return false;
         }
         hash.addData(bytes);
-        size += got;
+        size += bytes.size();
+        return true;
+    });
+    if (!copied) {
+        error = failure(writeFailed ? to : from, errno);
+        return std::nullopt;
     }
     if (!target.finish()) {
         error = failure(to, errno);
@@ -180,18 +191,12 @@ bool isStillAsWritten(const QString &path, const WrittenFile &written)
         status.st_size != written.size)
         return false;
     QCryptographicHash hash(WrittenFile::HashAlgorithm);
-    QByteArray chunk(CopyChunk, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t got = ::read(file.get(), chunk.data(), std::size_t(chunk.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        hash.addData(QByteArrayView(chunk.constData(), got));
-    }
-    return hash.result() == written.hash;
+    return readInChunks(file.get(),
+                        [&hash](QByteArrayView bytes) {
+                            hash.addData(bytes);
+                            return true;
+                        }) &&
+           hash.result() == written.hash;
 }
 
 bool syncFileSystemOf(const QString &path)
@@ -199,4 +204,38 @@ bool syncFileSystemOf(const QString &path)
     const Descriptor folder(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return folder.isOpen() && ::syncfs(folder.get()) == 0;
+}
+
+bool isAnythingAt(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+bool isRealFolder(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool syncPath(const QString &path)
+{
+    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    return file.isOpen() && ::fsync(file.get()) == 0;
+}
+
+bool moveToFreePlace(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot be asked not to replace: a hard link refuses the same way.
+    if (::link(source.constData(), target.constData()) != 0)
+        return false;
+    ::unlink(source.constData());
+    return true;
 }

@@ -43,3 +43,14 @@ bool isStillAsWritten(const QString &path, const WrittenFile &written);
 // Makes the writes so far in the file system that holds `path` last through a crash or a power
 // cut; false when they could not be.
 bool syncFileSystemOf(const QString &path);
+// The same for the writes to the one file or folder at `path`: a folder's names of its files.
+bool syncPath(const QString &path);
+
+// Whether anything is at `path`, a symbolic link that leads nowhere too.
+bool isAnythingAt(const QString &path);
+// Whether a folder is at `path`, not a symbolic link to one.
+bool isRealFolder(const QString &path);
+
+// Moves `from` to `to` unless something is at `to` (errno is EEXIST then), so that a file the
+// user puts there at the last moment is never replaced.
+bool moveToFreePlace(const QString &from, const QString &to);

@@ -77,47 +77,6 @@ QByteArray nameOf(const QString &path)
     return QFile::encodeName(path);
 }
 
-bool exists(const QString &path)
-{
-    struct stat status;
-    return ::lstat(nameOf(path).constData(), &status) == 0;
-}
-
-bool isRealFolder(const QString &path)
-{
-    struct stat status;
-    return ::lstat(nameOf(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// Makes the writes to the file or folder at `path` last through a crash.
-bool syncPath(const QString &path)
-{
-    const int descriptor = ::open(nameOf(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    const bool synced = ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    return synced;
-}
-
-// Moves `from` to `to` unless something is at `to` (errno is EEXIST then), so that a file the
-// user puts there at the last moment is never replaced.
-bool moveToFreePlace(const QString &from, const QString &to)
-{
-    const QByteArray source = nameOf(from);
-    const QByteArray target = nameOf(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system that cannot be asked not to replace: a hard link refuses the same way.
-    if (::link(source.constData(), target.constData()) != 0)
-        return false;
-    ::unlink(source.constData());
-    return true;
-}
-
 // Every folder that holds one of the files, parents before their subfolders.
 QStringList foldersOf(const QList<QString> &files)
 {
@@ -251,14 +210,14 @@ Placement carryOut(const QString &output, const QString &staging, const Journal 
         const auto earlier = journal.earlier.files.constFind(path);
         const bool earlierIsIntact =
             earlier != journal.earlier.files.cend() && isStillAsWritten(target, *earlier);
-        if (!exists(staged)) {
+        if (!isAnythingAt(staged)) {
             // Put in place before the export was stopped.
             if (isStillAsWritten(target, *file))
                 record.files.insert(path, *file);
         } else if (checkStaged && !isStillAsWritten(staged, *file)) {
             if (earlierIsIntact)
                 record.files.insert(path, *earlier);
-        } else if (!exists(target)) {
+        } else if (!isAnythingAt(target)) {
             if (moveToFreePlace(staged, target))
                 record.files.insert(path, *file);
             else if (errno == EEXIST)
@@ -298,7 +257,7 @@ Placement carryOut(const QString &output, const QString &staging, const Journal 
                 placement.kept << KeptFile{file.key(), notRemoved(errno)};
                 record.files.insert(file.key(), *file);
             }
-        } else if (exists(target)) {
+        } else if (isAnythingAt(target)) {
             placement.kept << KeptFile{file.key(), changedAndNoLongerExported()};
         }
         if (stopped()) {
@@ -386,7 +345,7 @@ Placement StagedExport::putInPlace(const PlacementStep &step)
     // The folders this export makes, and those an earlier one made, are the exports' own.
     for (const QString &folder : foldersOf(m_files.keys())) {
         if (journal.earlier.folders.contains(folder) ||
-            !exists(m_output + QLatin1Char('/') + folder))
+            !isAnythingAt(m_output + QLatin1Char('/') + folder))
             journal.staged.folders.insert(folder);
     }
 
