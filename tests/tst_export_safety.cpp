@@ -1,6 +1,7 @@
 #include "site/export_files.h"
 #include "site/export_record.h"
 #include "site/site_export.h"
+#include "support/page_fixtures.h"
 #include "support/process_memory.h"
 #include "support/test_pages.h"
 
@@ -25,12 +26,6 @@ bool writeText(const QString &path, const QByteArray &text)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
-QByteArray readText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every file under a folder, hidden ones too, by its relative path, with its bytes; a folder with
 // nothing in it as "PATH/".
 QMap<QString, QByteArray> treeOf(const QString &folder)
@@ -48,7 +43,7 @@ QMap<QString, QByteArray> treeOf(const QString &folder)
                 tree.insert(path + '/', {});
         } else {
             tree.insert(path, entry.isSymLink() ? "-> " + entry.symLinkTarget().toUtf8()
-                                                : readText(entry.filePath()));
+                                                : readBytes(entry.filePath()));
         }
     }
     return tree;
@@ -73,17 +68,6 @@ bool symlink(const QString &target, const QString &link)
 {
     return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) ==
            0;
-}
-
-QByteArray pngOf(Qt::GlobalColor colour)
-{
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 } // namespace
@@ -134,7 +118,7 @@ void ExportSafetyTest::writeSite(const QString &site)
         writeText(site + "/a.qvif", TestPage().title("A").button(1, "Home", "index.qvif").bytes()));
     QVERIFY(writeText(site + "/docs/old.qvif",
                       TestPage().title("Old").button(1, "Home", "../index.qvif").bytes()));
-    QVERIFY(writeText(site + "/images/red.png", pngOf(Qt::red)));
+    QVERIFY(writeText(site + "/images/red.png", pngOfSize({4, 4}, Qt::red)));
 }
 
 void ExportSafetyTest::reexportKeepsTheUsersFiles()
@@ -293,10 +277,10 @@ void ExportSafetyTest::fileWrittenDuringTheExportIsKept()
                                 "so the exported one is not put here",
                           out + "/many/p3.html: warning: kept as it is: changed since an export "
                                 "wrote it, so the exported one is not put here"}));
-    QCOMPARE(readText(out + "/written-meanwhile.txt"), "mine");
-    QCOMPARE(readText(out + "/many/p3.html"), "mine too");
-    QCOMPARE(readText(out + "/late.html"), "and mine");
-    QVERIFY(readText(out + "/many/p4.html").contains("<html"));
+    QCOMPARE(readBytes(out + "/written-meanwhile.txt"), "mine");
+    QCOMPARE(readBytes(out + "/many/p3.html"), "mine too");
+    QCOMPARE(readBytes(out + "/late.html"), "and mine");
+    QVERIFY(readBytes(out + "/many/p4.html").contains("<html"));
     QCOMPARE(besideTheOutput(out), QStringList());
 }
 
@@ -305,10 +289,10 @@ void ExportSafetyTest::symbolicLinks()
     // Outside the site: a folder like /etc, with a file of secrets and a page.
     const QString outside = path("outside");
     QVERIFY(writeText(outside + "/passwd", "root:x:0:0"));
-    QVERIFY(writeText(outside + "/secret.png", pngOf(Qt::black)));
+    QVERIFY(writeText(outside + "/secret.png", pngOfSize({4, 4}, Qt::black)));
     QVERIFY(writeText(outside + "/page.qvif", TestPage().title("Secret").bytes()));
     const QString site = path("site");
-    QVERIFY(writeText(site + "/images/red.png", pngOf(Qt::red)));
+    QVERIFY(writeText(site + "/images/red.png", pngOfSize({4, 4}, Qt::red)));
     QVERIFY(symlink(outside, site + "/d"));
     QVERIFY(symlink(outside + "/secret.png", site + "/secret.png"));
     QVERIFY(symlink(outside + "/page.qvif", site + "/stolen.qvif"));
@@ -347,13 +331,14 @@ void ExportSafetyTest::symbolicLinks()
     // Nothing from outside is in the export; what the links inside lead to is, as real files.
     const QMap<QString, QByteArray> tree = treeOf(out);
     for (auto [file, bytes] : tree.asKeyValueRange()) {
-        QVERIFY2(!bytes.contains("root:x") && bytes != pngOf(Qt::black), qPrintable(file));
+        QVERIFY2(!bytes.contains("root:x") && bytes != pngOfSize({4, 4}, Qt::black),
+                 qPrintable(file));
         QVERIFY2(!QFileInfo(out + '/' + file).isSymLink(), qPrintable(file));
     }
     QVERIFY(!tree.contains("stolen.html") && !tree.contains("d/passwd"));
     for (const QString &file :
          {"pictures/red.png", "red-link.png", "images/up/images/up/images/red.png"})
-        QVERIFY2(tree.value(file) == pngOf(Qt::red), qPrintable(file));
+        QVERIFY2(tree.value(file) == pngOfSize({4, 4}, Qt::red), qPrintable(file));
 }
 
 void ExportSafetyTest::nameCollisionLeavesOnlyThatPageOut()
@@ -424,7 +409,7 @@ void ExportSafetyTest::exportStoppedAtAnyStepIsFinishedByTheNext()
         QVERIFY2(stopped.reason.contains("stopped"), qPrintable(stopped.reason));
         QCOMPARE(besideTheOutput(out).size(), 1);
         for (auto [file, bytes] : users.asKeyValueRange())
-            QCOMPARE(readText(out + '/' + file), bytes);
+            QCOMPARE(readBytes(out + '/' + file), bytes);
 
         // The next export finishes what the stopped one began, then does its own.
         const SiteExportResult next = exportInto(after, out);
@@ -472,8 +457,8 @@ void ExportSafetyTest::killedExportsStagingIsRemovedByTheNext()
     QCOMPARE(int(next.status), int(SiteExportResult::Status::Exported));
     QCOMPARE(next.pages, 1503);
     QCOMPARE(besideTheOutput(out), QStringList(".out.export-Ab12Cd"));
-    QCOMPARE(readText(path(".out.export-Ab12Cd/thesis.txt")), "mine");
-    QCOMPARE(readText(out + "/robots.txt"), "mine");
+    QCOMPARE(readBytes(path(".out.export-Ab12Cd/thesis.txt")), "mine");
+    QCOMPARE(readBytes(out + "/robots.txt"), "mine");
 }
 
 void ExportSafetyTest::errorWordsAreTheSystems()
