@@ -4,6 +4,7 @@
 #include "page/page_text.h"
 #include "site/export_files.h"
 #include "site/export_paths.h"
+#include "site/export_report.h"
 #include "site/exported_reference.h"
 #include "site/page_html.h"
 #include "site/page_threads.h"
@@ -16,6 +17,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -101,6 +103,105 @@ struct PageSurvey
     QString reason;
 };
 
+// Reads every page of the site at `paths` for what PageSurvey keeps, a few at a time.
+std::vector<PageSurvey> surveyPages(const QString &site, const QStringList &paths,
+                                    PageBytesBudget &budget, const std::function<bool()> &stop)
+{
+    std::vector<PageSurvey> surveys;
+    for (const QString &path : paths)
+        surveys.push_back(PageSurvey{path});
+    inPageThreads(
+        qsizetype(surveys.size()),
+        [&](qsizetype i, int) {
+            PageSurvey &survey = surveys[std::size_t(i)];
+            const QString real = realPathOf(site, survey.path);
+            if (!real.isEmpty() && !isInside(real, site)) {
+                survey.outsideSite = true;
+                return;
+            }
+            const qint64 bytes = QFileInfo(real).size();
+            budget.take(bytes);
+            if (const std::optional<PageReading> reading =
+                    readSitePage(site + QLatin1Char('/') + survey.path, survey.error)) {
+                survey.title = reading->page.title;
+                survey.complete = reading->complete;
+                survey.stoppedAt = reading->stoppedAt;
+                survey.reason = reading->reason;
+            }
+            budget.giveBack(bytes);
+        },
+        stop);
+    return surveys;
+}
+
+// Makes the folders of the staged files, each once however many files it holds.
+class StagedFolders
+{
+public:
+    explicit StagedFolders(const StagedExport &staged) : m_staged(staged) {}
+
+    // Makes the folder of the file staged for `path`; false, with why in `error`, when it cannot.
+    bool makeFolderOf(const QString &path, QString &error)
+    {
+        const QString folder = QFileInfo(m_staged.stagedPath(path)).path();
+        if (m_made.contains(folder))
+            return true;
+        if (!QDir().mkpath(folder)) {
+            error =
+                QStringLiteral("cannot make the folder %1: %2").arg(folder, systemErrorText(errno));
+            return false;
+        }
+        m_made.insert(folder);
+        return true;
+    }
+
+private:
+    const StagedExport &m_staged;
+    QSet<QString> m_made;
+};
+
+// Copies the site's pictures into the staged export and counts them in `copied`, until `stop`
+// says so. One that cannot be copied is left out with a warning; nothing is answered unless the
+// export cannot go on, as when the disk is full.
+std::optional<QString> copyPictures(const QStringList &pictures, const QString &site,
+                                    StagedExport &staged, StagedFolders &folders,
+                                    ExportPaths &paths, ExportReport &report, int &copied,
+                                    const std::function<bool()> &stop)
+{
+    QString error;
+    for (const QString &picture : pictures) {
+        if (stop())
+            break;
+        const QString real = realPathOf(site, picture);
+        if (!real.isEmpty() && !isInside(real, site)) {
+            report.warn(picture, {}, outsideTheSite());
+            continue;
+        }
+        if (const std::optional<QString> taken = paths.claim(picture)) {
+            report.warn(picture, {}, QStringLiteral("not copied: %1").arg(*taken));
+            continue;
+        }
+        if (real.isEmpty()) {
+            report.warn(picture, {}, QStringLiteral("could not be copied: no such file"));
+            continue;
+        }
+        if (!folders.makeFolderOf(picture, error))
+            return error;
+        bool notWritten = false;
+        const std::optional<WrittenFile> copy =
+            copyToNewFile(real, staged.stagedPath(picture), error, notWritten);
+        if (!copy && notWritten)
+            return error;
+        if (!copy) {
+            report.warn(picture, {}, QStringLiteral("could not be copied: %1").arg(error));
+            continue;
+        }
+        staged.add(picture, *copy);
+        ++copied;
+    }
+    return std::nullopt;
+}
+
 // What writing a page's web page gave.
 struct WrittenPage
 {
@@ -133,32 +234,7 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
     if (const std::optional<QString> refusal = refusalOfPlace(outputInfo, site))
         return refuse(SiteExportResult::Status::Refused, *refusal);
 
-    // Each message names its file as the user gave the folders, for the command line, and by its
-    // place on the page for the window.
-    const auto inFolder = [](const QString &folder) {
-        return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    };
-    const QString siteFile = inFolder(source);
-    const QString outputFile = inFolder(output);
-    const auto message = [&](const QString &file, const QString &place, const QString &category,
-                             const QString &detail) {
-        result.messages << file + QLatin1Char(':') +
-                               (place.isEmpty() ? QString() : place + QLatin1Char(':')) +
-                               QLatin1Char(' ') + category + QStringLiteral(": ") + detail;
-        result.problems << SiteProblem{file, ProblemPlace::ofKey(place), category, detail};
-    };
-    const auto warn = [&](const QString &path, const QString &place, const QString &detail) {
-        message(siteFile + path, place, QStringLiteral("warning"), detail);
-    };
-    bool pageFailed = false;
-    const auto fail = [&](const QString &path, const QString &detail) {
-        message(siteFile + path, {}, QStringLiteral("error"), detail);
-        pageFailed = true;
-    };
-    const auto keep = [&](const QList<KeptFile> &kept) {
-        for (const KeptFile &file : kept)
-            message(outputFile + file.path, {}, QStringLiteral("warning"), file.reason);
-    };
+    ExportReport report(result, source, output);
 
     const QDir parent = outputInfo.absoluteDir();
     if (!parent.exists() && !QDir().mkpath(parent.path()))
@@ -177,7 +253,7 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
                       lock.error() == QLockFile::LockFailedError
                           ? QStringLiteral("another export into %1 is running").arg(output)
                           : QStringLiteral("cannot write in the folder %1").arg(parent.path()));
-    keep(StagedExport::finishEarlier(outputPath));
+    report.keep(StagedExport::finishEarlier(outputPath));
     if (const std::optional<QString> refusal = refusalOfFolder(QFileInfo(outputInfo.filePath())))
         return refuse(SiteExportResult::Status::Refused, *refusal);
     // An output folder inside the site holds no page of it.
@@ -186,33 +262,11 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
 
     // Every page is read first for its title: a picture's alt text is the title of the page it
     // links to. Only the titles are kept, so that a large site takes no more memory than a small.
-    std::vector<PageSurvey> surveys;
-    for (const QString &path : sitePageFiles(site)) {
-        if (outputInSite.isEmpty() || !isInside(path, outputInSite))
-            surveys.push_back(PageSurvey{path});
-    }
+    QStringList pageFiles = sitePageFiles(site);
+    if (!outputInSite.isEmpty())
+        pageFiles.removeIf([&](const QString &path) { return isInside(path, outputInSite); });
     PageBytesBudget budget(MostPageBytesAtOnce);
-    inPageThreads(
-        qsizetype(surveys.size()),
-        [&](qsizetype i, int) {
-            PageSurvey &survey = surveys[std::size_t(i)];
-            const QString real = realPathOf(site, survey.path);
-            if (!real.isEmpty() && !isInside(real, site)) {
-                survey.outsideSite = true;
-                return;
-            }
-            const qint64 bytes = QFileInfo(real).size();
-            budget.take(bytes);
-            if (const std::optional<PageReading> reading =
-                    readSitePage(site + QLatin1Char('/') + survey.path, survey.error)) {
-                survey.title = reading->page.title;
-                survey.complete = reading->complete;
-                survey.stoppedAt = reading->stoppedAt;
-                survey.reason = reading->reason;
-            }
-            budget.giveBack(bytes);
-        },
-        isCancelled);
+    std::vector<PageSurvey> surveys = surveyPages(site, pageFiles, budget, isCancelled);
     if (isCancelled())
         return refuse(SiteExportResult::Status::Cancelled, {});
 
@@ -226,28 +280,29 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
     for (const PageSurvey &survey : surveys) {
         const QString &path = survey.path;
         if (survey.outsideSite) {
-            warn(path, {}, outsideTheSite());
+            report.warn(path, {}, outsideTheSite());
             continue;
         }
         if (!survey.error.isEmpty()) {
-            fail(path, survey.error);
+            report.fail(path, survey.error);
             continue;
         }
         const QString webPage = webPageOf(path);
         if (const QString other = webPages.value(webPage); !other.isEmpty()) {
-            fail(path, QStringLiteral("its web page %1 is already that of %2").arg(webPage, other));
+            report.fail(
+                path, QStringLiteral("its web page %1 is already that of %2").arg(webPage, other));
             continue;
         }
         if (const std::optional<QString> taken = paths.claim(webPage)) {
-            fail(path,
-                 QStringLiteral("its web page %1 cannot be written: %2").arg(webPage, *taken));
+            report.fail(
+                path, QStringLiteral("its web page %1 cannot be written: %2").arg(webPage, *taken));
             continue;
         }
         webPages.insert(webPage, path);
         if (!survey.complete)
-            warn(path, survey.stoppedAt,
-                 QStringLiteral("%1; the page is exported as far as Quorvane shows it")
-                     .arg(survey.reason));
+            report.warn(path, survey.stoppedAt,
+                        QStringLiteral("%1; the page is exported as far as Quorvane shows it")
+                            .arg(survey.reason));
         index.titles.insert(path, survey.title);
         pages << path;
     }
@@ -257,22 +312,9 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
     const std::unique_ptr<StagedExport> staged = StagedExport::begin(outputPath, error);
     if (!staged)
         return refuse(SiteExportResult::Status::Failed, error);
-    // Each folder of the export is made once, not once per file in it.
-    QSet<QString> madeFolders;
-    const auto makeFolderOf = [&](const QString &file) {
-        const QString folder = QFileInfo(staged->stagedPath(file)).path();
-        if (madeFolders.contains(folder))
-            return true;
-        if (!QDir().mkpath(folder)) {
-            error =
-                QStringLiteral("cannot make the folder %1: %2").arg(folder, systemErrorText(errno));
-            return false;
-        }
-        madeFolders.insert(folder);
-        return true;
-    };
+    StagedFolders folders(*staged);
     for (const QString &page : std::as_const(pages)) {
-        if (!makeFolderOf(webPageOf(page)))
+        if (!folders.makeFolderOf(webPageOf(page), error))
             return refuse(SiteExportResult::Status::Failed, error);
     }
 
@@ -304,9 +346,10 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
                 PageExport exported =
                     pageHtml(reading->page, path, indexes[std::size_t(thread)], look);
                 reading.reset();
+                // The page's text goes before its bytes are written: a large page is large twice.
+                const QByteArray html = std::exchange(exported.html, {}).toUtf8();
                 QString writeError;
-                page.file = writeNewFile(staged->stagedPath(webPageOf(path)),
-                                         std::exchange(exported.html, {}).toUtf8(), writeError);
+                page.file = writeNewFile(staged->stagedPath(webPageOf(path)), html, writeError);
                 if (!page.file) {
                     const std::lock_guard<std::mutex> lock(errorLock);
                     if (!writeFailed.exchange(true))
@@ -335,13 +378,13 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const WrittenPage &page = written[std::size_t(i)];
         if (!page.file) {
-            fail(pages.at(i), page.error);
+            report.fail(pages.at(i), page.error);
             continue;
         }
         staged->add(webPageOf(pages.at(i)), *page.file);
         ++result.pages;
         for (const ExportWarning &warning : page.warnings)
-            warn(pages.at(i), warning.place, warning.detail);
+            report.warn(pages.at(i), warning.place, warning.detail);
         for (const QString &picture : page.pictures) {
             if (!picturesSeen.contains(picture)) {
                 picturesSeen.insert(picture);
@@ -351,36 +394,9 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
     }
     written = {};
 
-    for (const QString &picture : std::as_const(pictures)) {
-        if (isCancelled())
-            return refuse(SiteExportResult::Status::Cancelled, {});
-        const QString real = realPathOf(site, picture);
-        if (!real.isEmpty() && !isInside(real, site)) {
-            warn(picture, {}, outsideTheSite());
-            continue;
-        }
-        if (const std::optional<QString> taken = paths.claim(picture)) {
-            warn(picture, {}, QStringLiteral("not copied: %1").arg(*taken));
-            continue;
-        }
-        if (real.isEmpty()) {
-            warn(picture, {}, QStringLiteral("could not be copied: no such file"));
-            continue;
-        }
-        if (!makeFolderOf(picture))
-            return refuse(SiteExportResult::Status::Failed, error);
-        bool copyNotWritten = false;
-        const std::optional<WrittenFile> copy =
-            copyToNewFile(real, staged->stagedPath(picture), error, copyNotWritten);
-        if (!copy && copyNotWritten)
-            return refuse(SiteExportResult::Status::Failed, error);
-        if (!copy) {
-            warn(picture, {}, QStringLiteral("could not be copied: %1").arg(error));
-            continue;
-        }
-        staged->add(picture, *copy);
-        ++result.pictures;
-    }
+    if (const std::optional<QString> failure = copyPictures(pictures, site, *staged, folders, paths,
+                                                            report, result.pictures, isCancelled))
+        return refuse(SiteExportResult::Status::Failed, *failure);
 
     if (const std::optional<WrittenFile> stylesheet = writeNewFile(
             staged->stagedPath(SiteStylesheetName), siteStylesheet(look).toUtf8(), error))
@@ -391,12 +407,12 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
         return refuse(SiteExportResult::Status::Cancelled, {});
 
     const Placement placement = staged->putInPlace(placementStep);
-    keep(placement.kept);
+    report.keep(placement.kept);
     if (!placement.placed)
         return refuse(SiteExportResult::Status::Failed,
                       QStringLiteral("cannot put the export in place in %1: %2")
                           .arg(output, placement.error));
     result.status =
-        pageFailed ? SiteExportResult::Status::Partly : SiteExportResult::Status::Exported;
+        report.pageFailed() ? SiteExportResult::Status::Partly : SiteExportResult::Status::Exported;
     return result;
 }
