@@ -108,8 +108,9 @@ std::vector<PageSurvey> surveyPages(const QString &site, const QStringList &path
                                     PageBytesBudget &budget, const std::function<bool()> &stop)
 {
     std::vector<PageSurvey> surveys;
-    for (const QString &path : paths)
-        surveys.push_back(PageSurvey{path});
+    surveys.resize(std::size_t(paths.size()));
+    for (std::size_t i = 0; i < surveys.size(); ++i)
+        surveys[i].path = paths.at(qsizetype(i));
     inPageThreads(
         qsizetype(surveys.size()),
         [&](qsizetype i, int) {
