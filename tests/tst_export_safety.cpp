@@ -84,6 +84,7 @@ private slots:
     void filesNotAsTheExportWroteThemAreKept_data();
     void filesNotAsTheExportWroteThemAreKept();
     void fileWrittenDuringTheExportIsKept();
+    void nothingIsRemovedThroughALinkOfTheUsers();
     void symbolicLinks();
     void nameCollisionLeavesOnlyThatPageOut();
     void exportStoppedAtAnyStepIsFinishedByTheNext();
@@ -282,6 +283,28 @@ void ExportSafetyTest::fileWrittenDuringTheExportIsKept()
     QCOMPARE(readBytes(out + "/late.html"), "and mine");
     QVERIFY(readBytes(out + "/many/p4.html").contains("<html"));
     QCOMPARE(besideTheOutput(out), QStringList());
+}
+
+void ExportSafetyTest::nothingIsRemovedThroughALinkOfTheUsers()
+{
+    // The user moves a folder of the export elsewhere and leaves a link to it; then its page goes.
+    const QString site = path("site");
+    const QString out = path("out");
+    writeSite(site);
+    QVERIFY(exportInto(site, out).status == SiteExportResult::Status::Exported);
+    QVERIFY(QDir().rename(out + "/docs", path("moved")));
+    QVERIFY(symlink(path("moved"), out + "/docs"));
+    const QMap<QString, QByteArray> moved = treeOf(path("moved"));
+    QVERIFY(moved.contains("old.html"));
+    QVERIFY(QFile::remove(site + "/docs/old.qvif"));
+
+    const SiteExportResult result = exportInto(site, out);
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+    QCOMPARE(result.messages.filter("warning: kept"),
+             QStringList(out + "/docs/old.html: warning: kept as it is: a symbolic link leads to "
+                               "it, though the site no longer has it"));
+    QCOMPARE(treeOf(path("moved")), moved);
+    QVERIFY(QFileInfo(out + "/docs").isSymLink());
 }
 
 void ExportSafetyTest::symbolicLinks()

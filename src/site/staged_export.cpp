@@ -45,6 +45,11 @@ QString changedAndNoLongerExported()
     return QStringLiteral(
         "kept as it is: changed since an export wrote it, though the site no longer has it");
 }
+QString reachedThroughALink()
+{
+    return QStringLiteral("kept as it is: a symbolic link leads to it, though the site no longer "
+                          "has it");
+}
 QString notAFolder()
 {
     return QStringLiteral("kept as it is: the export has a folder of this name, whose files are "
@@ -89,6 +94,18 @@ QStringList foldersOf(const QList<QString> &files)
     QStringList sorted(folders.cbegin(), folders.cend());
     sorted.sort();
     return sorted;
+}
+
+// Whether every folder that `path` lies in under `output` is a real folder, so that nothing a
+// symbolic link of the user's leads to is removed.
+bool liesInRealFolders(const QString &output, const QString &path)
+{
+    for (qsizetype slash = path.indexOf(QLatin1Char('/')); slash >= 0;
+         slash = path.indexOf(QLatin1Char('/'), slash + 1)) {
+        if (!isRealFolder(output + QLatin1Char('/') + path.left(slash)))
+            return false;
+    }
+    return true;
 }
 
 bool isInAnyOf(const QString &path, const QStringList &folders)
@@ -252,7 +269,10 @@ Placement carryOut(const QString &output, const QString &staging, const Journal 
         if (journal.staged.files.contains(file.key()))
             continue;
         const QString target = out + file.key();
-        if (isStillAsWritten(target, *file)) {
+        if (!liesInRealFolders(output, file.key())) {
+            if (isAnythingAt(target))
+                placement.kept << KeptFile{file.key(), reachedThroughALink()};
+        } else if (isStillAsWritten(target, *file)) {
             if (::unlink(nameOf(target).constData()) != 0 && errno != ENOENT) {
                 placement.kept << KeptFile{file.key(), notRemoved(errno)};
                 record.files.insert(file.key(), *file);
