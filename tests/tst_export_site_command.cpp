@@ -1,10 +1,14 @@
 #include "app/main_window.h"
+#include "editor/element_selection.h"
 #include "site/export_site_command.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_pages.h"
 
 #include <QAction>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
@@ -37,6 +41,7 @@ private slots:
     void cleanup();
     void exportsTheSiteOfThePage();
     void refusesAFolderOfTheUsers();
+    void warningsAreListedWithTheirElements();
     void cancelledDialogExportsNothing();
 
 private:
@@ -93,7 +98,7 @@ void ExportSiteCommandTest::exportsTheSiteOfThePage()
     m_dialogs->textAnswers << QStringLiteral("xx") << QStringLiteral("de_CH");
     action->trigger();
     QTRY_COMPARE(m_window->statusText(),
-                 QStringLiteral("Exported 2 pages and 1 pictures to %1").arg(m_out));
+                 QStringLiteral("Exported 2 pages and 1 picture to %1").arg(m_out));
     QCOMPARE(m_dialogs->folderStarts.first(), m_site);
     QCOMPARE(m_dialogs->errors.size(), 1);
     QVERIFY(m_dialogs->errors.first().startsWith("xx is no language tag"));
@@ -119,6 +124,48 @@ void ExportSiteCommandTest::refusesAFolderOfTheUsers()
     QVERIFY(m_window->statusText().contains("is not empty and no export made it"));
     QCOMPARE(m_dialogs->errors, QStringList(m_window->statusText()));
     QCOMPARE(QDir(m_out).entryList(QDir::Files | QDir::Hidden), QStringList("thesis.txt"));
+}
+
+void ExportSiteCommandTest::warningsAreListedWithTheirElements()
+{
+    QVERIFY(writeFile(m_site + "/other.qvif", TestPage()
+                                                  .title("Other")
+                                                  .button(1, "Home", "index.qvif")
+                                                  .button(2, "Gone", "gone.qvif")
+                                                  .bytes()));
+    m_dialogs->folderAnswers << m_site << m_out;
+    m_dialogs->textAnswers << QStringLiteral("en");
+    exportAction()->trigger();
+    QTRY_COMPARE(m_window->statusText(),
+                 QStringLiteral("Exported 3 pages and 1 picture to %1; 1 warning").arg(m_out));
+    auto *list = m_window->findChild<QListWidget *>(QStringLiteral("lstProblems"));
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), m_site + "/other.qvif:2blink: warning: link gone.qvif leads to "
+                                             "gone.qvif, which is not a page of the site");
+
+    // A double-click opens the page with the element selected.
+    const QPoint centre = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTRY_COMPARE(m_window->pageFilePath(), m_site + "/other.qvif");
+    QCOMPARE(m_window->selection().primary(), (ElementRef{ElementKind::Button, 2}));
+
+    // A file of the export that the user then changed is kept, and said so in the list too.
+    QVERIFY(writeFile(m_out + "/index.html", "edited"));
+    m_dialogs->folderAnswers << m_site << m_out;
+    m_dialogs->textAnswers << QStringLiteral("en");
+    exportAction()->trigger();
+    QTRY_COMPARE(m_window->statusText(),
+                 QStringLiteral("Exported 3 pages and 1 picture to %1; 2 warnings").arg(m_out));
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(),
+             m_out + "/index.html: warning: kept as it is: changed since an export wrote it, so "
+                     "the exported one is not put here");
+    // It is no page: a double-click leaves the page on the canvas.
+    emit list->itemActivated(list->item(1));
+    QCOMPARE(m_window->pageFilePath(), m_site + "/other.qvif");
+    QVERIFY(m_dialogs->errors.isEmpty());
 }
 
 void ExportSiteCommandTest::cancelledDialogExportsNothing()

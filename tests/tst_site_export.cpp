@@ -1,5 +1,6 @@
 #include "app/page_font.h"
 #include "page/page.h"
+#include "page/page_text.h"
 #include "site/export_language.h"
 #include "site/exported_reference.h"
 #include "site/html_text.h"
@@ -572,19 +573,21 @@ void SiteExportTest::unreadablePageAmongGoodOnes()
     QVERIFY(writeText(site + "/a.qvif", linkingPage("A", "b.qvif")));
     QVERIFY(writeText(site + "/b.qvif", "no page here\n"));
     QVERIFY(writeText(site + "/c.qvif", linkingPage("C", "a.qvif") + "1bwidth=wide\r\n"));
+    // A page file larger than any page is not read, whoever runs the export: permissions would
+    // not keep root from reading it. Sparse, it takes no room on the disk.
     QVERIFY(writeText(site + "/d.qvif", linkingPage("D", "a.qvif")));
-    QFile::setPermissions(site + "/d.qvif", QFile::WriteOwner);
-    const bool root = QFile(site + "/d.qvif").open(QIODevice::ReadOnly);
+    QVERIFY(QFile::resize(site + "/d.qvif", MaximumPageFileSize + 1));
     const QString out = path("mixed-out");
     const SiteExportResult result = exportSite(site, out, ExportLook());
     QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
-    QCOMPARE(result.pages, root ? 3 : 2);
+    QCOMPARE(result.pages, 2);
     QVERIFY(result.messages.contains(site + "/b.qvif: error: holds no page lines"));
     QVERIFY(result.messages.contains(
         site + "/c.qvif:1bwidth: warning: not a number of 0 or more; the page is exported as far "
                "as Quorvane shows it"));
-    if (!root)
-        QVERIFY(result.messages.filter(site + "/d.qvif: error: cannot be read").size() == 1);
+    QVERIFY(result.messages.contains(
+        site + "/d.qvif: error: cannot be read: The file is too large to be a page."));
+    QVERIFY(!QFileInfo(out + "/d.html").exists());
     QVERIFY(QFileInfo(out + "/a.html").isFile());
     QVERIFY(QFileInfo(out + "/c.html").isFile());
     QVERIFY(!QFileInfo(out + "/b.html").exists());
@@ -760,6 +763,8 @@ void SiteExportTest::outputFolder_data()
     QTest::newRow("a symbolic link") << "link" << int(Status::Refused) << "is a symbolic link";
     QTest::newRow("the site's own folder")
         << "site" << int(Status::Refused) << "holds the site's own folder";
+    QTest::newRow("the root folder")
+        << "root" << int(Status::Refused) << "holds the site's own folder";
 }
 
 void SiteExportTest::outputFolder()
@@ -786,6 +791,8 @@ void SiteExportTest::outputFolder()
         QVERIFY(QFile::link(folder.filePath("earlier"), out));
     } else if (existing == "site") {
         out = folder.path();
+    } else if (existing == "root") {
+        out = "/";
     }
     const QStringList before =
         QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -799,7 +806,9 @@ void SiteExportTest::outputFolder()
             QCOMPARE(readText(out + "/thesis.txt"), QByteArray("mine"));
     } else {
         QVERIFY(QFileInfo(out + "/index.html").isFile());
-        QVERIFY(!QFileInfo(out + "/stale.html").exists());
+        // A file no export wrote stays.
+        if (existing == "export")
+            QCOMPARE(readText(out + "/stale.html"), QByteArray("old"));
     }
     // No staging folder stays behind.
     QCOMPARE(QDir(folder.path()).entryList({".out.export-*"}, QDir::AllEntries | QDir::Hidden),
@@ -851,7 +860,9 @@ void SiteExportTest::commandLineRunsWithoutDisplay()
     QCOMPARE(lines, QStringList({site + "/broken.qvif: error: holds no page lines",
                                  site + "/index.qvif:1blink: warning: link data:text/html,x left "
                                         "out: a link of the data: scheme",
-                                 "Exported 1 pages and 0 pictures to " + path("cli-out"), ""}));
+                                 "Exported 1 page and 0 pictures to " + path("cli-out") +
+                                     "; 1 page could not be exported; 1 warning",
+                                 ""}));
     QVERIFY(readText(path("cli-out/index.html")).contains("<html lang=\"fr-CA\">"));
     program.start(QStringLiteral(QUORVANE_BINARY),
                   {"--export-site", site, path("cli-out"), "--lang", "pt-BR"});

@@ -172,8 +172,14 @@ PageFileReading readPageFile(const QString &path)
         reading.error = file.errorString();
         return reading;
     }
-    // One more byte than the limit tells a file at the limit from a larger one.
-    const QByteArray bytes = file.read(MaximumPageFileSize + 1);
+    // A page is read at its own size, not the limit's: a buffer of the limit for every page would
+    // be mapped and given back each time. One more byte than the size tells a file that grew
+    // since, whose rest is read up to one more byte than the limit, which tells a file at the
+    // limit from a larger one.
+    const qint64 size = qMin(file.size(), MaximumPageFileSize);
+    QByteArray bytes = file.read(size + 1);
+    if (bytes.size() > size && file.error() == QFileDevice::NoError)
+        bytes += file.read(MaximumPageFileSize + 1 - bytes.size());
     if (file.error() != QFileDevice::NoError) {
         reading.status = PageFileReading::Status::Unreadable;
         reading.error = file.errorString();

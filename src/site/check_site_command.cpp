@@ -162,7 +162,7 @@ void CheckSiteCommand::askedTheWeb()
         sortProblems(problems);
         m_web->deleteLater();
     }
-    show(problems, m_folder);
+    showProblems(problems, m_folder);
     finish(tr("%1 of %2")
                .arg(problemCountText(problems.size(), m_filesChecked.pageCount),
                     shownFolder(m_folder)));
@@ -177,7 +177,8 @@ void CheckSiteCommand::finish(const QString &status)
     m_window.showStatus(status);
 }
 
-void CheckSiteCommand::show(const QList<SiteProblem> &problems, const QString &folder)
+void CheckSiteCommand::showProblems(const QList<SiteProblem> &problems, const QString &folder,
+                                    const QStringList &lines)
 {
     m_dock->setWindowTitle(tr("Site Problems in %1").arg(shownFolder(folder)));
     // A page of a subfolder opened alone makes that folder the site, while the site the page
@@ -192,8 +193,9 @@ void CheckSiteCommand::show(const QList<SiteProblem> &problems, const QString &f
     }
     m_list->clear();
     const QDir root(folder);
-    for (const SiteProblem &problem : problems) {
-        auto *item = new QListWidgetItem(problem.line(), m_list);
+    for (qsizetype i = 0; i < problems.size(); ++i) {
+        const SiteProblem &problem = problems.at(i);
+        auto *item = new QListWidgetItem(i < lines.size() ? lines.at(i) : problem.line(), m_list);
         item->setData(FileRole, root.absoluteFilePath(problem.file));
         item->setData(KindRole, problem.place.kind ? int(*problem.place.kind) : -1);
         item->setData(SlotRole, problem.place.slot);
@@ -223,6 +225,9 @@ void CheckSiteCommand::openProblem(QListWidgetItem *item)
     if (!item)
         return;
     const QString file = item->data(FileRole).toString();
+    // An export's problem may be about a picture or a file of the folder it exported to.
+    if (!file.endsWith(QLatin1String(".qvif"), Qt::CaseInsensitive))
+        return;
     if (QFileInfo(file) != QFileInfo(m_window.pageFilePath()) || m_window.BrowserMode) {
         if (!m_window.askToSaveChanges())
             return;

@@ -53,12 +53,16 @@ public:
     void cancel();
     // Opens the problem's page, asking first about unsaved changes, and selects its element.
     void openProblem(QListWidgetItem *item);
+    // Lists problems in the dock in place of those it listed, each by its line or by the line
+    // given for it in `lines`, as an export lists its warnings and errors. A problem's file is
+    // relative to `folder`.
+    void showProblems(const QList<SiteProblem> &problems, const QString &folder,
+                      const QStringList &lines = {});
 
 private:
     void checked();
     void askedTheWeb();
     void finish(const QString &status);
-    void show(const QList<SiteProblem> &problems, const QString &folder);
     void checkFromAbove();
 
     Form1 &m_window;

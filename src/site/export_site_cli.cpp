@@ -1,5 +1,6 @@
 #include "site/export_site_cli.h"
 
+#include "site/export_summary.h"
 #include "site/site_export.h"
 
 #include <QGuiApplication>
@@ -21,8 +22,7 @@ int runSiteExport(int &argc, char **argv, const QString &source, const QString &
     switch (result.status) {
     case SiteExportResult::Status::Exported:
     case SiteExportResult::Status::Partly:
-        std::printf("Exported %d pages and %d pictures to %s\n", result.pages, result.pictures,
-                    qPrintable(output));
+        std::printf("%s\n", qPrintable(exportSummary(result, output)));
         std::fflush(stdout);
         if (result.status == SiteExportResult::Status::Exported)
             return 0;

@@ -3,7 +3,9 @@
 #include "app/common_dialog.h"
 #include "app/main_window.h"
 #include "browser/address.h"
+#include "site/check_site_command.h"
 #include "site/export_language.h"
+#include "site/export_summary.h"
 
 #include <QAction>
 #include <QDir>
@@ -116,20 +118,14 @@ void ExportSiteCommand::ended(const SiteExportResult &result, const QString &out
         m_progress->deleteLater();
     }
     const QString folder = QDir::toNativeSeparators(output);
-    const int errors = int(result.messages.filter(QStringLiteral(": error: ")).size());
-    const int warnings = int(result.messages.size()) - errors;
+    // Every warning and error is listed where the user can read it and go to its element.
+    if (!result.problems.isEmpty())
+        m_window.checkSite->showProblems(result.problems, QString(), result.messages);
     QString message;
     switch (result.status) {
     case SiteExportResult::Status::Exported:
     case SiteExportResult::Status::Partly:
-        message = tr("Exported %1 pages and %2 pictures to %3")
-                      .arg(result.pages)
-                      .arg(result.pictures)
-                      .arg(folder);
-        if (errors > 0)
-            message += tr("; %1 pages could not be exported").arg(errors);
-        if (warnings > 0)
-            message += tr(" (%1 warnings: links and pictures left out)").arg(warnings);
+        message = exportSummary(result, folder);
         break;
     case SiteExportResult::Status::Cancelled:
         message = tr("Export cancelled; %1 was left as it was").arg(folder);

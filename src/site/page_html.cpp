@@ -186,6 +186,12 @@ private:
                  QStringLiteral("picture %1 left out: %2").arg(shown(reference), picture.reason));
             return std::nullopt;
         case ExportedReference::Kind::Site:
+            if (m_site.leadsOutside(picture.file)) {
+                warn(place, QStringLiteral("picture %1 left out: a symbolic link leads from it "
+                                           "outside the site")
+                                .arg(shown(reference)));
+                return std::nullopt;
+            }
             if (const QString failure = m_site.pictureFailure(picture.file); !failure.isEmpty()) {
                 warn(place, QStringLiteral("picture %1 cannot be shown: %2")
                                 .arg(shown(reference), failure));
@@ -334,6 +340,13 @@ private:
 QString SiteIndex::pictureFailure(const QString &file) const
 {
     return pictureFiles->check(folder + QLatin1Char('/') + file).failure;
+}
+
+bool SiteIndex::leadsOutside(const QString &file) const
+{
+    const QString real = QFileInfo(folder + QLatin1Char('/') + file).canonicalFilePath();
+    const QString site = QFileInfo(folder).canonicalFilePath();
+    return !real.isEmpty() && real != site && !real.startsWith(site + QLatin1Char('/'));
 }
 
 QString siteStylesheet(const ExportLook &look)

@@ -37,6 +37,9 @@ struct SiteIndex
     // ("no such file", "not a picture..."); empty when it would. Each file is read once however
     // many pages and threads ask, through every copy of the index.
     QString pictureFailure(const QString &file) const;
+    // Whether the site's file at the path relative to its folder is really outside it, reached
+    // through a symbolic link: such a file is never read, nor copied into an export.
+    bool leadsOutside(const QString &file) const;
     std::shared_ptr<PictureFiles> pictureFiles = std::make_shared<PictureFiles>();
 };
 

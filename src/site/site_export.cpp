@@ -1,37 +1,34 @@
 #include "site/site_export.h"
 
+#include "app/page_font.h"
+#include "app/page_font.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
+#include "site/export_files.h"
+#include "site/export_paths.h"
+#include "site/export_report.h"
 #include "site/exported_reference.h"
 #include "site/page_html.h"
+#include "site/page_threads.h"
 #include "site/site_files.h"
 #include "site/site_write.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QLockFile>
 #include <QSet>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
+#include <functional>
 #include <mutex>
-#include <thread>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
-struct ReadPage
-{
-    QString path;
-    PageReading reading;
-};
+// The page files worked on at once hold at most this many bytes; see PageBytesBudget.
+constexpr qint64 MostPageBytesAtOnce = 16 * 1024 * 1024;
 
 bool isInside(const QString &path, const QString &folder)
 {
@@ -39,21 +36,26 @@ bool isInside(const QString &path, const QString &folder)
            path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
-// Why a folder may not receive the export, or nothing when it may.
-std::optional<QString> refusalOfOutput(const QFileInfo &output, const QString &source)
+// Why a place may not receive the export, or nothing when it may.
+std::optional<QString> refusalOfPlace(const QFileInfo &output, const QString &source)
 {
     if (output.isSymLink())
         return QStringLiteral("%1 is a symbolic link; give the folder it leads to")
             .arg(output.filePath());
-    if (!output.exists())
-        return std::nullopt;
-    if (!output.isDir())
-        return QStringLiteral("%1 is not a folder").arg(output.filePath());
-    const QString folder = output.canonicalFilePath();
-    if (isInside(source, folder))
+    if (output.isRoot() || (output.exists() && isInside(source, output.canonicalFilePath())))
         return QStringLiteral("%1 holds the site's own folder").arg(output.filePath());
-    const QDir dir(folder);
-    if (!dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
+    if (output.exists() && !output.isDir())
+        return QStringLiteral("%1 is not a folder").arg(output.filePath());
+    return std::nullopt;
+}
+
+// Why a folder, once what earlier exports left halfway is finished, may not receive the export,
+// or nothing when it may.
+std::optional<QString> refusalOfFolder(const QFileInfo &output)
+{
+    const QDir dir(output.filePath());
+    if (output.isDir() &&
+        !dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) &&
         !QFileInfo(dir.filePath(ExportMarkerName)).isFile())
         return QStringLiteral("%1 is not empty and no export made it; give a new or empty folder, "
                               "so that no file of yours is replaced")
@@ -61,98 +63,164 @@ std::optional<QString> refusalOfOutput(const QFileInfo &output, const QString &s
     return std::nullopt;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes, QString &error)
+// Where the site's file at `path` really is, following symbolic links: empty when it is nowhere
+// (a link that leads nowhere, or round in a loop).
+QString realPathOf(const QString &site, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush()) {
-        error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
+    return QFileInfo(site + QLatin1Char('/') + path).canonicalFilePath();
+}
+
+QString outsideTheSite()
+{
+    return QStringLiteral("left out: a symbolic link leads from it outside the site");
+}
+
+// Reads a page file as a page; nothing, with why in `error`, when it cannot be read as one.
+std::optional<PageReading> readSitePage(const QString &file, QString &error)
+{
+    const PageFileReading read = readPageFile(file);
+    if (read.status != PageFileReading::Status::Read) {
+        error = QStringLiteral("cannot be read: %1")
+                    .arg(read.error.isEmpty() ? QStringLiteral("no such file") : read.error);
+        return std::nullopt;
     }
-    return true;
+    if (!read.text.hasPageLines()) {
+        error = QStringLiteral("holds no page lines");
+        return std::nullopt;
+    }
+    return readPage(read.text);
 }
 
-bool syncFileSystem(const QString &folder)
+// What the first reading of a page keeps: enough to name the page in the others' links and to
+// say what is wrong with it. The page itself is read again when it is written: reading is a small
+// part of an export, and the pages of a site of thousands kept whole would take hundreds of MB.
+struct PageSurvey
 {
-    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (descriptor < 0)
-        return false;
-    const bool synced = ::syncfs(descriptor) == 0;
-    ::close(descriptor);
-    return synced;
+    QString path;
+    bool outsideSite = false;
+    // Why the page cannot be exported; empty when it can.
+    QString error;
+    QString title;
+    bool complete = true;
+    QString stoppedAt;
+    QString reason;
+};
+
+// Reads every page of the site at `paths` for what PageSurvey keeps, a few at a time.
+std::vector<PageSurvey> surveyPages(const QString &site, const QStringList &paths,
+                                    PageBytesBudget &budget, const std::function<bool()> &stop)
+{
+    std::vector<PageSurvey> surveys;
+    surveys.resize(std::size_t(paths.size()));
+    for (std::size_t i = 0; i < surveys.size(); ++i)
+        surveys[i].path = paths.at(qsizetype(i));
+    inPageThreads(
+        qsizetype(surveys.size()),
+        [&](qsizetype i, int) {
+            PageSurvey &survey = surveys[std::size_t(i)];
+            const QString real = realPathOf(site, survey.path);
+            if (!real.isEmpty() && !isInside(real, site)) {
+                survey.outsideSite = true;
+                return;
+            }
+            const qint64 bytes = QFileInfo(real).size();
+            budget.take(bytes);
+            if (const std::optional<PageReading> reading =
+                    readSitePage(site + QLatin1Char('/') + survey.path, survey.error)) {
+                survey.title = reading->page.title;
+                survey.complete = reading->complete;
+                survey.stoppedAt = reading->stoppedAt;
+                survey.reason = reading->reason;
+            }
+            budget.giveBack(bytes);
+        },
+        stop);
+    return surveys;
 }
 
-// Puts the complete export in place of the output folder; the folder it replaces, if any, is then
-// at `staging`.
-bool moveIntoPlace(const QString &staging, const QString &output, QString &error)
+// Makes the folders of the staged files, each once however many files it holds.
+class StagedFolders
 {
-    const QByteArray from = QFile::encodeName(staging);
-    const QByteArray to = QFile::encodeName(output);
-    if (QFileInfo::exists(output)) {
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
+public:
+    explicit StagedFolders(const StagedExport &staged) : m_staged(staged) {}
+
+    // Makes the folder of the file staged for `path`; false, with why in `error`, when it cannot.
+    bool makeFolderOf(const QString &path, QString &error)
+    {
+        const QString folder = QFileInfo(m_staged.stagedPath(path)).path();
+        if (m_made.contains(folder))
             return true;
-        // A file system that cannot swap two folders: the old one is moved aside first.
-        const QByteArray aside = QFile::encodeName(staging + QStringLiteral(".old"));
-        if (std::rename(to.constData(), aside.constData()) != 0) {
-            error = QString::fromLocal8Bit(std::strerror(errno));
+        if (!QDir().mkpath(folder)) {
+            error =
+                QStringLiteral("cannot make the folder %1: %2").arg(folder, systemErrorText(errno));
             return false;
         }
-        if (std::rename(from.constData(), to.constData()) != 0) {
-            error = QString::fromLocal8Bit(std::strerror(errno));
-            std::rename(aside.constData(), to.constData());
-            return false;
-        }
-        std::rename(aside.constData(), from.constData());
+        m_made.insert(folder);
         return true;
     }
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    return true;
-}
 
-// The stylesheet's font, from the package the program depends on.
-bool copyPageFont(const QString &path, QString &error)
+private:
+    const StagedExport &m_staged;
+    QSet<QString> m_made;
+};
+
+// Copies the site's pictures into the staged export and counts them in `copied`, until `stop`
+// says so. One that cannot be copied is left out with a warning; nothing is answered unless the
+// export cannot go on, as when the disk is full.
+std::optional<QString> copyPictures(const QStringList &pictures, const QString &site,
+                                    StagedExport &staged, StagedFolders &folders,
+                                    ExportPaths &paths, ExportReport &report, int &copied,
+                                    const std::function<bool()> &stop)
 {
-    QFile font(PageFontFile);
-    if (!font.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("the page font %1: %2").arg(PageFontFile, font.errorString());
-        return false;
-    }
-    return writeFile(path, font.readAll(), error);
-}
-
-constexpr int MostThreads = 4;
-
-// Runs work(i, thread) for every i from 0 to count - 1 on up to MostThreads threads, numbered from
-// 0, each taking the next i that none has taken, until `stop` says so. The calling thread is
-// thread 0, and the only one that runs `afterEach`.
-template <typename Work>
-void inThreads(qsizetype count, Work work, const std::function<bool()> &stop = {},
-               const std::function<void()> &afterEach = {})
-{
-    std::atomic<qsizetype> next = 0;
-    const auto take = [&](int thread) {
-        for (qsizetype i = next++; i < count && !(stop && stop()); i = next++) {
-            work(i, thread);
-            if (thread == 0 && afterEach)
-                afterEach();
+    QString error;
+    for (const QString &picture : pictures) {
+        if (stop())
+            break;
+        const QString real = realPathOf(site, picture);
+        if (!real.isEmpty() && !isInside(real, site)) {
+            report.warn(picture, {}, outsideTheSite());
+            continue;
         }
-    };
-    std::vector<std::thread> helpers;
-    const int threads = qBound(1, QThread::idealThreadCount(), MostThreads);
-    for (int thread = 1; thread < threads && thread < count; ++thread)
-        helpers.emplace_back(take, thread);
-    take(0);
-    for (std::thread &helper : helpers)
-        helper.join();
+        if (const std::optional<QString> taken = paths.claim(picture)) {
+            report.warn(picture, {}, QStringLiteral("not copied: %1").arg(*taken));
+            continue;
+        }
+        if (real.isEmpty()) {
+            report.warn(picture, {}, QStringLiteral("could not be copied: no such file"));
+            continue;
+        }
+        if (!folders.makeFolderOf(picture, error))
+            return error;
+        bool notWritten = false;
+        const std::optional<WrittenFile> copy =
+            copyToNewFile(real, staged.stagedPath(picture), error, notWritten);
+        if (!copy && notWritten)
+            return error;
+        if (!copy) {
+            report.warn(picture, {}, QStringLiteral("could not be copied: %1").arg(error));
+            continue;
+        }
+        staged.add(picture, *copy);
+        ++copied;
+    }
+    return std::nullopt;
 }
+
+// What writing a page's web page gave.
+struct WrittenPage
+{
+    std::optional<WrittenFile> file;
+    // Why the page could not be read again, when it could not.
+    QString error;
+    QList<ExportWarning> warnings;
+    QStringList pictures;
+};
 
 } // namespace
 
 SiteExportResult exportSite(const QString &source, const QString &output, const ExportLook &look,
-                            const std::atomic<bool> *cancelled, const ExportProgress &progress)
+                            const std::atomic<bool> *cancelled, const ExportProgress &progress,
+                            const PlacementStep &placementStep)
 {
     recoverInterruptedSiteWrites(source);
     SiteExportResult result;
@@ -161,23 +229,18 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
         result.reason = reason;
         return result;
     };
+    const auto isCancelled = [cancelled] { return cancelled && cancelled->load(); };
     const QFileInfo sourceInfo(source);
     if (!sourceInfo.isDir())
         return refuse(SiteExportResult::Status::Refused,
                       QStringLiteral("%1 is not a folder").arg(source));
     const QString site = sourceInfo.canonicalFilePath();
     const QFileInfo outputInfo(QDir::cleanPath(QDir(output).absolutePath()));
-    if (const std::optional<QString> refusal = refusalOfOutput(outputInfo, site))
+    if (const std::optional<QString> refusal = refusalOfPlace(outputInfo, site))
         return refuse(SiteExportResult::Status::Refused, *refusal);
-    const QString fileOf = source.endsWith(QLatin1Char('/')) ? source : source + QLatin1Char('/');
-    const auto message = [&](const QString &path, const QString &place, const QString &category,
-                             const QString &detail) {
-        result.messages << fileOf + path + QLatin1Char(':') +
-                               (place.isEmpty() ? QString() : place + QLatin1Char(':')) +
-                               QLatin1Char(' ') + category + QStringLiteral(": ") + detail;
-    };
 
-    // An output folder inside the site holds no page of it.
+    ExportReport report(result, source, output);
+
     const QDir parent = outputInfo.absoluteDir();
     if (!parent.exists() && !QDir().mkpath(parent.path()))
         return refuse(SiteExportResult::Status::Failed,
@@ -185,115 +248,123 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
     const QString outputPath =
         QFileInfo(parent.canonicalPath() + QLatin1Char('/') + outputInfo.fileName())
             .absoluteFilePath();
+    // One export at a time into a folder: each looks at what the others left beside it.
+    QLockFile lock(parent.canonicalPath() + QStringLiteral("/.") + outputInfo.fileName() +
+                   QStringLiteral(".export-lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return refuse(lock.error() == QLockFile::LockFailedError ? SiteExportResult::Status::Refused
+                                                                 : SiteExportResult::Status::Failed,
+                      lock.error() == QLockFile::LockFailedError
+                          ? QStringLiteral("another export into %1 is running").arg(output)
+                          : QStringLiteral("cannot write in the folder %1").arg(parent.path()));
+    report.keep(StagedExport::finishEarlier(outputPath));
+    if (const std::optional<QString> refusal = refusalOfFolder(QFileInfo(outputInfo.filePath())))
+        return refuse(SiteExportResult::Status::Refused, *refusal);
+    // An output folder inside the site holds no page of it.
     const QString outputInSite =
         isInside(outputPath, site) ? QDir(site).relativeFilePath(outputPath) : QString();
 
-    // Every page is read first: a picture's alt text is the title of the page it links to.
-    struct PageFile
-    {
-        QString path;
-        PageFileReading::Status status = PageFileReading::Status::Missing;
-        QString error;
-        bool hasPageLines = false;
-        PageReading reading;
-    };
-    std::vector<PageFile> files;
-    for (const QString &path : sitePageFiles(site)) {
-        if (outputInSite.isEmpty() || !isInside(path, outputInSite))
-            files.push_back(PageFile{path, {}, {}, {}, {}});
-    }
-    inThreads(qsizetype(files.size()), [&](qsizetype i, int) {
-        PageFile &page = files[std::size_t(i)];
-        const PageFileReading file = readPageFile(site + QLatin1Char('/') + page.path);
-        page.status = file.status;
-        page.error = file.error;
-        page.hasPageLines = file.text.hasPageLines();
-        if (page.status == PageFileReading::Status::Read && page.hasPageLines)
-            page.reading = readPage(file.text);
-    });
+    // Every page is read first for its title: a picture's alt text is the title of the page it
+    // links to. Only the titles are kept, so that a large site takes no more memory than a small.
+    QStringList pageFiles = sitePageFiles(site);
+    if (!outputInSite.isEmpty())
+        pageFiles.removeIf([&](const QString &path) { return isInside(path, outputInSite); });
+    PageBytesBudget budget(MostPageBytesAtOnce);
+    std::vector<PageSurvey> surveys = surveyPages(site, pageFiles, budget, isCancelled);
+    if (isCancelled())
+        return refuse(SiteExportResult::Status::Cancelled, {});
 
-    QList<ReadPage> pages;
+    // Each file of the export has a path of its own, and none lies in another.
+    ExportPaths paths;
+    paths.claim(SiteStylesheetName);
+    paths.claim(SiteFontName);
+    paths.claim(ExportMarkerName);
+    QStringList pages;
     SiteIndex index{site, {}};
     QHash<QString, QString> webPages;
-    bool pageFailed = false;
-    for (PageFile &file : files) {
-        const QString &path = file.path;
-        if (file.status != PageFileReading::Status::Read) {
-            message(path, {}, QStringLiteral("error"),
-                    QStringLiteral("cannot be read: %1")
-                        .arg(file.error.isEmpty() ? QStringLiteral("no such file") : file.error));
-            pageFailed = true;
+    for (const PageSurvey &survey : surveys) {
+        const QString &path = survey.path;
+        if (survey.outsideSite) {
+            report.warn(path, {}, outsideTheSite());
             continue;
         }
-        if (!file.hasPageLines) {
-            message(path, {}, QStringLiteral("error"), QStringLiteral("holds no page lines"));
-            pageFailed = true;
+        if (!survey.error.isEmpty()) {
+            report.fail(path, survey.error);
             continue;
         }
         const QString webPage = webPageOf(path);
         if (const QString other = webPages.value(webPage); !other.isEmpty()) {
-            message(path, {}, QStringLiteral("error"),
-                    QStringLiteral("its web page %1 is already that of %2").arg(webPage, other));
-            pageFailed = true;
+            report.fail(
+                path, QStringLiteral("its web page %1 is already that of %2").arg(webPage, other));
+            continue;
+        }
+        if (const std::optional<QString> taken = paths.claim(webPage)) {
+            report.fail(
+                path, QStringLiteral("its web page %1 cannot be written: %2").arg(webPage, *taken));
             continue;
         }
         webPages.insert(webPage, path);
-        if (!file.reading.complete)
-            message(path, file.reading.stoppedAt, QStringLiteral("warning"),
-                    QStringLiteral("%1; the page is exported as far as Quorvane shows it")
-                        .arg(file.reading.reason));
-        index.titles.insert(path, file.reading.page.title);
-        pages << ReadPage{path, std::move(file.reading)};
+        if (!survey.complete)
+            report.warn(path, survey.stoppedAt,
+                        QStringLiteral("%1; the page is exported as far as Quorvane shows it")
+                            .arg(survey.reason));
+        index.titles.insert(path, survey.title);
+        pages << path;
     }
-    files.clear();
+    surveys = {};
 
-    QTemporaryDir staging(parent.canonicalPath() + QStringLiteral("/.") + outputInfo.fileName() +
-                          QStringLiteral(".export-XXXXXX"));
-    if (!staging.isValid())
-        return refuse(SiteExportResult::Status::Failed, staging.errorString());
-    QFile::setPermissions(staging.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                              QFile::ReadGroup | QFile::ExeGroup |
-                                              QFile::ReadOther | QFile::ExeOther);
-    const QDir out(staging.path());
-    // Each folder of the export is made once, not once per file in it.
-    QSet<QString> madeFolders{out.path()};
-    const auto makeFolderOf = [&madeFolders](const QString &file) {
-        const QString folder = QFileInfo(file).path();
-        if (madeFolders.contains(folder))
-            return true;
-        madeFolders.insert(folder);
-        return QDir().mkpath(folder);
-    };
     QString error;
-    for (const ReadPage &page : std::as_const(pages)) {
-        if (!makeFolderOf(out.filePath(webPageOf(page.path))))
-            return refuse(SiteExportResult::Status::Failed,
-                          QStringLiteral("cannot make a folder in %1").arg(out.path()));
+    const std::unique_ptr<StagedExport> staged = StagedExport::begin(outputPath, error);
+    if (!staged)
+        return refuse(SiteExportResult::Status::Failed, error);
+    StagedFolders folders(*staged);
+    for (const QString &page : std::as_const(pages)) {
+        if (!folders.makeFolderOf(webPageOf(page), error))
+            return refuse(SiteExportResult::Status::Failed, error);
     }
 
-    // The pages are written by several threads, each taking the next page not yet taken; their
-    // warnings and pictures are gathered in the pages' order afterwards.
-    std::vector<PageExport> exports(std::size_t(pages.size()));
+    // Each page is read again, written and let go by one of a few threads, each taking the next
+    // page not yet taken; their warnings and pictures are gathered in the pages' order afterwards.
+    std::vector<WrittenPage> written(std::size_t(pages.size()));
     std::atomic<int> done = 0;
     std::atomic<bool> writeFailed = false;
     std::mutex errorLock;
-    const auto stopped = [&] { return writeFailed.load() || (cancelled && cancelled->load()); };
+    const auto stopped = [&] { return writeFailed.load() || isCancelled(); };
     // Each thread looks up the site's pictures in an index of its own.
-    const std::vector<SiteIndex> indexes(MostThreads, index);
-    inThreads(
+    const std::vector<SiteIndex> indexes(MostPageThreads, index);
+    inPageThreads(
         pages.size(),
         [&](qsizetype i, int thread) {
-            const ReadPage &page = pages.at(i);
-            PageExport &exported = exports[std::size_t(i)];
-            exported = pageHtml(page.reading.page, page.path, indexes[std::size_t(thread)], look);
-            QString writeError;
-            if (!writeFile(out.filePath(webPageOf(page.path)), exported.html.toUtf8(),
-                           writeError)) {
-                const std::lock_guard<std::mutex> lock(errorLock);
-                if (!writeFailed.exchange(true))
-                    error = writeError;
+            const QString &path = pages.at(i);
+            WrittenPage &page = written[std::size_t(i)];
+            // A link may have been changed to lead out of the site since the page was first read.
+            const QString real = realPathOf(site, path);
+            if (!real.isEmpty() && !isInside(real, site)) {
+                page.error = outsideTheSite();
+                return;
             }
-            exported.html.clear();
+            const qint64 bytes = QFileInfo(real).size();
+            budget.take(bytes);
+            std::optional<PageReading> reading =
+                readSitePage(site + QLatin1Char('/') + path, page.error);
+            if (reading) {
+                PageExport exported =
+                    pageHtml(reading->page, path, indexes[std::size_t(thread)], look);
+                reading.reset();
+                // The page's text goes before its bytes are written: a large page is large twice.
+                const QByteArray html = std::exchange(exported.html, {}).toUtf8();
+                QString writeError;
+                page.file = writeNewFile(staged->stagedPath(webPageOf(path)), html, writeError);
+                if (!page.file) {
+                    const std::lock_guard<std::mutex> lock(errorLock);
+                    if (!writeFailed.exchange(true))
+                        error = writeError;
+                }
+                page.warnings = std::move(exported.warnings);
+                page.pictures = std::move(exported.pictures);
+            }
+            budget.giveBack(bytes);
             ++done;
         },
         stopped,
@@ -303,61 +374,59 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
         });
     if (writeFailed)
         return refuse(SiteExportResult::Status::Failed, error);
-    if (cancelled && cancelled->load())
+    if (isCancelled())
         return refuse(SiteExportResult::Status::Cancelled, {});
-    result.pages = int(pages.size());
     if (progress)
-        progress(result.pages, result.pages);
+        progress(int(pages.size()), int(pages.size()));
 
     QStringList pictures;
     QSet<QString> picturesSeen;
     for (qsizetype i = 0; i < pages.size(); ++i) {
-        const PageExport &exported = exports[std::size_t(i)];
-        for (const ExportWarning &warning : exported.warnings)
-            message(pages.at(i).path, warning.place, QStringLiteral("warning"), warning.detail);
-        for (const QString &picture : exported.pictures) {
+        const WrittenPage &page = written[std::size_t(i)];
+        if (!page.file) {
+            report.fail(pages.at(i), page.error);
+            continue;
+        }
+        staged->add(webPageOf(pages.at(i)), *page.file);
+        ++result.pages;
+        for (const ExportWarning &warning : page.warnings)
+            report.warn(pages.at(i), warning.place, warning.detail);
+        for (const QString &picture : page.pictures) {
             if (!picturesSeen.contains(picture)) {
                 picturesSeen.insert(picture);
                 pictures << picture;
             }
         }
     }
+    written = {};
 
-    for (const QString &picture : std::as_const(pictures)) {
-        if (cancelled && cancelled->load())
-            return refuse(SiteExportResult::Status::Cancelled, {});
-        const QString target = out.filePath(picture);
-        if (webPages.contains(picture) || picture == SiteStylesheetName ||
-            picture == SiteFontName || picture == ExportMarkerName) {
-            message(picture, {}, QStringLiteral("warning"),
-                    QStringLiteral("not copied: the export has a file of its own there"));
-            continue;
-        }
-        if (!makeFolderOf(target) || !QFile::copy(site + QLatin1Char('/') + picture, target)) {
-            message(picture, {}, QStringLiteral("warning"), QStringLiteral("could not be copied"));
-            continue;
-        }
-        ++result.pictures;
-    }
+    if (const std::optional<QString> failure = copyPictures(pictures, site, *staged, folders, paths,
+                                                            report, result.pictures, isCancelled))
+        return refuse(SiteExportResult::Status::Failed, *failure);
 
-    if (!writeFile(out.filePath(SiteStylesheetName), siteStylesheet(look).toUtf8(), error) ||
-        !copyPageFont(out.filePath(SiteFontName), error) ||
-        !writeFile(out.filePath(ExportMarkerName),
-                   QByteArrayLiteral("Made by Quorvane's Export Site; the next export replaces "
-                                     "this folder.\n"),
-                   error))
-        return refuse(SiteExportResult::Status::Failed, error);
-    if (cancelled && cancelled->load())
-        return refuse(SiteExportResult::Status::Cancelled, {});
-    // One sync for the whole export, before it takes the output's place.
-    if (!syncFileSystem(staging.path()))
+    // The stylesheet's font comes from the package the program depends on.
+    bool fontNotWritten = false;
+    if (const std::optional<WrittenFile> font = copyToNewFile(
+            PageFontFile, staged->stagedPath(SiteFontName), error, fontNotWritten))
+        staged->add(SiteFontName, *font);
+    else
         return refuse(SiteExportResult::Status::Failed,
-                      QStringLiteral("cannot write the export to disk"));
-    if (!moveIntoPlace(staging.path(), outputPath, error))
-        return refuse(
-            SiteExportResult::Status::Failed,
-            QStringLiteral("cannot put the export in place of %1: %2").arg(output, error));
+                      QStringLiteral("the page font %1: %2").arg(PageFontFile, error));
+    if (const std::optional<WrittenFile> stylesheet = writeNewFile(
+            staged->stagedPath(SiteStylesheetName), siteStylesheet(look).toUtf8(), error))
+        staged->add(SiteStylesheetName, *stylesheet);
+    else
+        return refuse(SiteExportResult::Status::Failed, error);
+    if (isCancelled())
+        return refuse(SiteExportResult::Status::Cancelled, {});
+
+    const Placement placement = staged->putInPlace(placementStep);
+    report.keep(placement.kept);
+    if (!placement.placed)
+        return refuse(SiteExportResult::Status::Failed,
+                      QStringLiteral("cannot put the export in place in %1: %2")
+                          .arg(output, placement.error));
     result.status =
-        pageFailed ? SiteExportResult::Status::Partly : SiteExportResult::Status::Exported;
+        report.pageFailed() ? SiteExportResult::Status::Partly : SiteExportResult::Status::Exported;
     return result;
 }

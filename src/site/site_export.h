@@ -1,16 +1,15 @@
 #pragma once
 
 #include "site/export_look.h"
+#include "site/export_record.h"
+#include "site/site_problem.h"
+#include "site/staged_export.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <functional>
-
-// The file an export leaves in its folder, so that a later export may replace that folder and
-// never a folder of the user's.
-inline const QString ExportMarkerName = QStringLiteral(".quorvane-export");
 
 struct SiteExportResult
 {
@@ -26,6 +25,9 @@ struct SiteExportResult
     // "FILE:PLACE: warning: DETAIL" and "FILE: error: DETAIL" lines, FILE as the source folder
     // given joined with the page's relative path.
     QStringList messages;
+    // The same, for the window's list of problems: each file by its full path, each element by
+    // its kind and slot, the category "warning" or "error".
+    QList<SiteProblem> problems;
     // Why nothing was done, for Refused and Failed.
     QString reason;
     int pages = 0;
@@ -36,10 +38,13 @@ struct SiteExportResult
 using ExportProgress = std::function<void(int done, int total)>;
 
 // Exports every page file under `source` as a web page at the same relative path under `output`,
-// with the shared stylesheet and every picture of the site the pages show. The export is built in
-// a folder beside `output` and put in its place only when complete, so that a failed or cancelled
-// export leaves `output` as it was. `output` is made when missing; it is replaced only when it is
-// empty or an earlier export made it. Safe to run off the user-interface thread.
+// with the shared stylesheet and every picture of the site the pages show. `output` is made when
+// missing; a folder that is not empty is exported into only when an earlier export made it.
+// The export is built in a folder beside `output` and put in place only when complete (see
+// StagedExport), so that a failed or cancelled export leaves `output` as it was, and files that
+// no export wrote, or that were changed since, are kept. No file that a symbolic link leads to
+// from outside the site is exported. Safe to run off the user-interface thread.
 SiteExportResult exportSite(const QString &source, const QString &output, const ExportLook &look,
                             const std::atomic<bool> *cancelled = nullptr,
-                            const ExportProgress &progress = {});
+                            const ExportProgress &progress = {},
+                            const PlacementStep &placementStep = {});

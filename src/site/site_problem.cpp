@@ -19,6 +19,27 @@ QString problemCountText(qsizetype problems, qsizetype pages)
     return QStringLiteral("%1 in %2").arg(problemWords, pageWords);
 }
 
+ProblemPlace ProblemPlace::ofKey(QStringView key)
+{
+    qsizetype digits = 0;
+    while (digits < key.size() && digits < 4 && key.at(digits) >= QLatin1Char('0') &&
+           key.at(digits) <= QLatin1Char('9'))
+        ++digits;
+    if (digits == 0 || digits == key.size() || key.at(0) == QLatin1Char('0'))
+        return page();
+    const int slot = key.first(digits).toInt();
+    switch (key.at(digits).unicode()) {
+    case u'b':
+        return element(ElementKind::Button, slot);
+    case u'l':
+        return element(ElementKind::Label, slot);
+    case u'p':
+        return element(ElementKind::Picture, slot);
+    default:
+        return page();
+    }
+}
+
 QString SiteProblem::line() const
 {
     return QStringLiteral("%1:%2: %3: %4").arg(file, place.text(), category, detail);

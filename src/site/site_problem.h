@@ -16,6 +16,9 @@ struct ProblemPlace
 
     static ProblemPlace page() { return {}; }
     static ProblemPlace element(ElementKind kind, int slot) { return {kind, slot}; }
+    // The element whose field a page file's key is ("3bcap" is Button 3), or the page for any
+    // other key.
+    static ProblemPlace ofKey(QStringView key);
     // "Button 3", "Label 12", "Picture 1" or "Page".
     QString text() const;
 
