@@ -4,6 +4,7 @@
 // keep.
 
 #include "bench_pages.h"
+#include "bookmark_start.h"
 #include "group_nudge.h"
 #include "hostile_input.h"
 #include "median_reporter.h"
@@ -386,6 +387,7 @@ void printSummary(const MedianReporter &reporter)
     }
     printPicturePace(reporter);
     printHostileInput(reporter);
+    printBookmarkStart(reporter);
     printRevisit(reporter);
     printGroupNudge(reporter);
     printSiteCheck(reporter);
