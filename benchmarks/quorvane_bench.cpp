@@ -11,6 +11,7 @@
 #include "picture_pace.h"
 #include "program_start.h"
 #include "revisit.h"
+#include "short_lines_page.h"
 #include "site_check.h"
 #include "site_export.h"
 
@@ -388,6 +389,7 @@ void printSummary(const MedianReporter &reporter)
     printPicturePace(reporter);
     printHostileInput(reporter);
     printBookmarkStart(reporter);
+    printShortLinesPage(reporter);
     printRevisit(reporter);
     printGroupNudge(reporter);
     printSiteCheck(reporter);
