@@ -3,6 +3,8 @@
 #include "browser/body_decoder.h"
 #include "browser/http_answer.h"
 #include "browser/http_cache_rules.h"
+#include "browser/http_request.h"
+#include "browser/network_errors.h"
 
 #include <QAbstractNetworkCache>
 #include <QTcpSocket>
@@ -20,59 +22,6 @@ constexpr qint64 ReadPiece = 16 * 1024;
 bool isWebScheme(const QString &scheme)
 {
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
-// The error Qt's network gives an answer of the status.
-QNetworkReply::NetworkError errorOfStatus(int status)
-{
-    switch (status) {
-    case 400:
-    case 418:
-        return QNetworkReply::ProtocolInvalidOperationError;
-    case 401:
-        return QNetworkReply::AuthenticationRequiredError;
-    case 403:
-        return QNetworkReply::ContentAccessDenied;
-    case 404:
-        return QNetworkReply::ContentNotFoundError;
-    case 405:
-        return QNetworkReply::ContentOperationNotPermittedError;
-    case 407:
-        return QNetworkReply::ProxyAuthenticationRequiredError;
-    case 409:
-        return QNetworkReply::ContentConflictError;
-    case 410:
-        return QNetworkReply::ContentGoneError;
-    case 500:
-        return QNetworkReply::InternalServerError;
-    case 501:
-        return QNetworkReply::OperationNotImplementedError;
-    case 503:
-        return QNetworkReply::ServiceUnavailableError;
-    default:
-        return status >= 500 ? QNetworkReply::UnknownServerError
-                             : QNetworkReply::UnknownContentError;
-    }
-}
-
-QNetworkReply::NetworkError errorOfSocket(QAbstractSocket::SocketError error)
-{
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-        return QNetworkReply::ConnectionRefusedError;
-    case QAbstractSocket::RemoteHostClosedError:
-        return QNetworkReply::RemoteHostClosedError;
-    case QAbstractSocket::HostNotFoundError:
-        return QNetworkReply::HostNotFoundError;
-    case QAbstractSocket::SocketTimeoutError:
-        return QNetworkReply::TimeoutError;
-    case QAbstractSocket::SslHandshakeFailedError:
-        return QNetworkReply::SslHandshakeFailedError;
-    case QAbstractSocket::NetworkError:
-        return QNetworkReply::TemporaryNetworkFailureError;
-    default:
-        return QNetworkReply::UnknownNetworkError;
-    }
 }
 
 } // namespace
@@ -176,39 +125,13 @@ void BoundedReply::connectTo(const QUrl &url)
 
 void BoundedReply::sendRequest()
 {
-    const bool head = m_operation == QNetworkAccessManager::HeadOperation;
-    QByteArray target =
-        m_url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
-    if (!target.startsWith('/'))
-        target.prepend('/');
-    QByteArray host = m_url.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';
-    const int defaultPort = m_url.scheme() == QLatin1String("https") ? 443 : 80;
-    if (m_url.port(defaultPort) != defaultPort)
-        host += ':' + QByteArray::number(m_url.port());
-
-    QByteArray text = (head ? "HEAD " : "GET ") + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
-    static const QByteArrayList ownHeaders = {"host", "connection", "accept-encoding",
-                                              "content-length", "transfer-encoding"};
-    bool agent = false;
-    for (const QByteArray &name : request().rawHeaderList()) {
-        if (ownHeaders.contains(name.toLower()))
-            continue;
-        agent = agent || name.compare("User-Agent", Qt::CaseInsensitive) == 0;
-        text += name + ": " + request().rawHeader(name) + "\r\n";
-    }
-    if (!agent)
-        text += "User-Agent: Quorvane\r\n";
-    text += "Accept-Encoding: gzip, deflate\r\n";
-    if (m_askedAbout.isValid()) {
-        for (const auto &[name, value] : conditionalHeaders(m_askedAbout))
-            text += name + ": " + value + "\r\n";
-    }
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    if (m_askedAbout.isValid())
+        headers += conditionalHeaders(m_askedAbout);
     if (m_loadControl == QNetworkRequest::AlwaysNetwork)
-        text += "Cache-Control: no-cache\r\nPragma: no-cache\r\n";
-    text += "Connection: close\r\n\r\n";
-    m_socket->write(text);
+        headers += {{"Cache-Control", "no-cache"}, {"Pragma", "no-cache"}};
+    m_socket->write(httpRequestText(m_operation == QNetworkAccessManager::HeadOperation, m_url,
+                                    request(), headers));
 }
 
 qint64 BoundedReply::room() const
