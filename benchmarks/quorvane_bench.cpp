@@ -4,12 +4,14 @@
 // keep.
 
 #include "bench_pages.h"
+#include "bookmark_start.h"
 #include "group_nudge.h"
 #include "hostile_input.h"
 #include "median_reporter.h"
 #include "picture_pace.h"
 #include "program_start.h"
 #include "revisit.h"
+#include "short_lines_page.h"
 #include "site_check.h"
 #include "site_export.h"
 
@@ -386,6 +388,8 @@ void printSummary(const MedianReporter &reporter)
     }
     printPicturePace(reporter);
     printHostileInput(reporter);
+    printBookmarkStart(reporter);
+    printShortLinesPage(reporter);
     printRevisit(reporter);
     printGroupNudge(reporter);
     printSiteCheck(reporter);

@@ -1,9 +1,9 @@
+#include "browser/bounded_network.h"
 #include "browser/inet.h"
 #include "browser/module1.h"
 #include "support/http_server.h"
 
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -457,7 +457,7 @@ void DownloadsTest::downloadPictureFetchesInTheBackground()
     const QByteArray bytes = randomBytes(2048);
     QVERIFY(writeFile(site->filePath("logo.png"), bytes));
     const QString reference = local ? site->filePath("logo.png") : server->url("/logo.png");
-    QNetworkAccessManager network;
+    BoundedNetwork network;
     std::unique_ptr<Fetch> fetch(DownloadPicture(network, reference, 400ms, nullptr));
     QSignalSpy finished(fetch.get(), &Fetch::finished);
     // The caller goes on at once; the end is told from the event loop.
@@ -470,7 +470,7 @@ void DownloadsTest::downloadPictureFetchesInTheBackground()
 
 void DownloadsTest::failedPictureDownloadSaysWhy()
 {
-    QNetworkAccessManager network;
+    BoundedNetwork network;
     std::unique_ptr<Fetch> fetch(
         DownloadPicture(network, server->url("/missing.png"), 400ms, nullptr));
     QTRY_VERIFY(fetch->isFinished());
@@ -483,7 +483,7 @@ void DownloadsTest::pageDownloadNeverWaitsForAPicture()
 {
     server->setAnswer("/stalled.png", Answer::stalled("\x89PNG"));
     QVERIFY(writeFile(site->filePath("index.qvif"), "Title=Home\r\n"));
-    QNetworkAccessManager network;
+    BoundedNetwork network;
     std::unique_ptr<Fetch> picture(
         DownloadPicture(network, server->url("/stalled.png"), 10s, nullptr));
     QTRY_COMPARE(server->requestCount("/stalled.png"), 1);
@@ -496,7 +496,7 @@ void DownloadsTest::pageDownloadNeverWaitsForAPicture()
 void DownloadsTest::destroyedFetchAbandonsItsTransfer()
 {
     server->setAnswer("/stalled.png", Answer::stalled("\x89PNG"));
-    QNetworkAccessManager network;
+    BoundedNetwork network;
     auto *fetch = DownloadPicture(network, server->url("/stalled.png"), 10s, nullptr);
     QSignalSpy finished(fetch, &Fetch::finished);
     QTRY_COMPARE(server->requestCount("/stalled.png"), 1);

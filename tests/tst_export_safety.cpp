@@ -540,6 +540,10 @@ void ExportSafetyTest::memoryDoesNotGrowWithTheSite()
         QDir(path("out")).removeRecursively();
         // What earlier exports let go of is given back first, so that it is not counted as taken.
         ::malloc_trim(0);
+        // Large blocks come from the system and go back to it when freed, whichever thread held
+        // them: otherwise each thread's arena keeps the pages it worked on, and the peak would
+        // tell how many threads happened to take a page, not what the export holds.
+        ::mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
         const double before = ProcessMemory::residentMiB();
         if (!ProcessMemory::resetPeak())
             return -1.0;

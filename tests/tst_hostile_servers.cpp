@@ -16,6 +16,8 @@
 using namespace std::chrono_literals;
 using Answer = HttpServer::Answer;
 
+Q_DECLARE_METATYPE(HttpServer::Answer)
+
 namespace {
 
 quint32 crc32Of(const QByteArray &bytes)
@@ -44,6 +46,41 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     return bytes;
 }
 
+// The bytes as a body in the "deflate" coding: zlib's format, which qCompress writes after a
+// four-byte length.
+QByteArray deflated(const QByteArray &bytes)
+{
+    return qCompress(bytes, 9).mid(4);
+}
+
+// The bytes as a body in the "gzip" coding: the same compressed data between gzip's header and
+// its trailer of check sum and length.
+QByteArray gzipped(const QByteArray &bytes)
+{
+    const QByteArray zlib = qCompress(bytes, 9).mid(4);
+    QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    gzip += zlib.mid(2, zlib.size() - 6);
+    for (const quint32 word : {crc32Of(bytes), quint32(bytes.size())}) {
+        for (int i = 0; i < 4; ++i)
+            gzip += char(word >> (8 * i));
+    }
+    return gzip;
+}
+
+Answer compressed(const QByteArray &coding, const QByteArray &body)
+{
+    Answer answer = Answer::content(body, "application/octet-stream");
+    answer.headers.append({"Content-Encoding", coding});
+    return answer;
+}
+
+// A few dozen kilobytes that unpack to 64 MiB.
+const QByteArray &compressedZeros()
+{
+    static const QByteArray bomb = deflated(QByteArray(64 * 1024 * 1024, '\0'));
+    return bomb;
+}
+
 } // namespace
 
 // Servers that send without end, drip their bytes, or send what is no picture: the window keeps
@@ -60,6 +97,12 @@ private slots:
     void drippedPageEndsAtItsDeadline();
     void picturesNotShownAreNamed_data();
     void picturesNotShownAreNamed();
+    void endlessHeadsFailAtOnceAndLetGo_data();
+    void endlessHeadsFailAtOnceAndLetGo();
+    void compressedAnswersAreUnpacked_data();
+    void compressedAnswersAreUnpacked();
+    void compressedAnswersEndAtTheirUnpackedLimit_data();
+    void compressedAnswersEndAtTheirUnpackedLimit();
     void damagedCompressedPageSaysWhy();
     void largePicturesKeepWhatTheyShow();
     void decodingKeepsToThePagesRoom_data();
@@ -175,6 +218,117 @@ void HostileServersTest::picturesNotShownAreNamed()
                  QStringLiteral("Picture %1 not shown: %2").arg(fixture.url("/p.png"), reason)),
              qPrintable(status()));
     QVERIFY(window()->picture(1)->image().isNull());
+}
+
+void HostileServersTest::endlessHeadsFailAtOnceAndLetGo_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("reason");
+    const QString tooLarge = "the server's headers are too large (more than 64 KiB)";
+    const QString tooMany = "the server sent too many header lines (more than 100)";
+    QTest::newRow("page, one endless header line")
+        << false << Answer::endlessHeaderLine() << tooLarge;
+    QTest::newRow("page, header lines without end")
+        << false << Answer::endlessHeaderLines() << tooMany;
+    QTest::newRow("picture, one endless header line")
+        << true << Answer::endlessHeaderLine() << tooLarge;
+}
+
+void HostileServersTest::endlessHeadsFailAtOnceAndLetGo()
+{
+    QFETCH(bool, picture);
+    QFETCH(Answer, answer);
+    QFETCH(QString, reason);
+    // Long enough that a transfer ended by its timeouts would say so instead.
+    window()->transfer().setIdleTimeout(30s);
+    window()->pictureRequests().setIdleTimeout(30s);
+    if (picture) {
+        fixture.serve("/index.qvif", TestPage().picture(1, "endless.png").bytes());
+        fixture.server->setAnswer("/endless.png", answer);
+    } else {
+        fixture.server->setAnswer("/index.qvif", answer);
+    }
+    fixture.goTo(fixture.url("/"));
+    if (picture) {
+        QVERIFY(tickWhenHeadIsDone(*window(), 10000));
+        QCOMPARE(
+            status(),
+            QStringLiteral("Picture %1 not shown: %2").arg(fixture.url("/endless.png"), reason));
+    } else {
+        QCOMPARE(status(),
+                 QStringLiteral("Could not load %1: %2").arg(fixture.url("/index.qvif"), reason));
+    }
+    // The connection was let go at once: the server sees its client leave.
+    QTRY_COMPARE(fixture.server->openConnections(), 0);
+}
+
+void HostileServersTest::compressedAnswersAreUnpacked_data()
+{
+    QTest::addColumn<QByteArray>("coding");
+    QTest::addColumn<QByteArray>("body");
+    const QByteArray page = TestPage().title("Packed").button(1, "Unpacked").bytes();
+    QTest::newRow("gzip") << QByteArray("gzip") << gzipped(page);
+    QTest::newRow("deflate") << QByteArray("deflate") << deflated(page);
+    // The bare stream that some servers send for "deflate".
+    const QByteArray zlib = deflated(page);
+    QTest::newRow("deflate without zlib's wrapping")
+        << QByteArray("deflate") << zlib.mid(2, zlib.size() - 6);
+    QTest::newRow("two gzip members")
+        << QByteArray("gzip") << gzipped(page.left(10)) + gzipped(page.mid(10));
+}
+
+void HostileServersTest::compressedAnswersAreUnpacked()
+{
+    QFETCH(QByteArray, coding);
+    QFETCH(QByteArray, body);
+    fixture.server->setAnswer("/index.qvif", compressed(coding, body));
+    fixture.goTo(fixture.url("/"));
+    QCOMPARE(window()->PageTitle, QString("Packed"));
+    QCOMPARE(window()->button(1)->caption(), QString("Unpacked"));
+}
+
+void HostileServersTest::compressedAnswersEndAtTheirUnpackedLimit_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("page") << false;
+    QTest::newRow("picture") << true;
+}
+
+void HostileServersTest::compressedAnswersEndAtTheirUnpackedLimit()
+{
+    QFETCH(bool, picture);
+    // Long enough that a transfer ended by its timeouts would say so instead.
+    window()->transfer().setIdleTimeout(30s);
+    window()->pictureRequests().setIdleTimeout(30s);
+    const Answer bomb = compressed("deflate", compressedZeros());
+    QVERIFY(compressedZeros().size() < 1024 * 1024);
+    if (picture) {
+        fixture.serve("/index.qvif", TestPage().picture(1, "packed.png").bytes());
+        fixture.server->setAnswer("/packed.png", bomb);
+    } else {
+        fixture.server->setAnswer("/index.qvif", bomb);
+    }
+    const double before = ProcessMemory::residentMiB();
+    fixture.goTo(fixture.url("/"));
+    if (picture) {
+        QVERIFY(tickWhenHeadIsDone(*window(), 10000));
+        QCOMPARE(status(),
+                 QStringLiteral("Picture %1 not shown: %2")
+                     .arg(fixture.url("/packed.png"), tooLargeReason(Inet::PictureSizeLimit)));
+    } else {
+        QCOMPARE(status(),
+                 QStringLiteral("Could not load %1: %2")
+                     .arg(fixture.url("/index.qvif"), tooLargeReason(Inet::PageSizeLimit)));
+    }
+    // Never much more than the limit was unpacked.
+    if (before >= 0) {
+        const double limitMiB =
+            double(picture ? Inet::PictureSizeLimit : Inet::PageSizeLimit) / (1024 * 1024);
+        QVERIFY2(ProcessMemory::residentMiB() - before < limitMiB + 32,
+                 qPrintable(QStringLiteral("memory rose by %1 MiB")
+                                .arg(ProcessMemory::residentMiB() - before)));
+    }
 }
 
 void HostileServersTest::damagedCompressedPageSaysWhy()

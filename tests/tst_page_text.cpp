@@ -105,6 +105,8 @@ private slots:
     void pageLines();
     void keyLookup_data();
     void keyLookup();
+    void lastLineOfAKey_data();
+    void lastLineOfAKey();
     void patternsWithoutTheirEquals();
     void examplePageIsWrittenLineForLine();
     void writtenTextReadsBack();
@@ -216,6 +218,17 @@ void PageTextTest::keyLookup_data()
                               << "Title" << true << "Home";
     QTest::newRow("line without equals ignored") << "Title\r\n"
                                                  << "Title" << false << "";
+    // Keys that no page is read by are found as well, the last line again winning.
+    QTest::newRow("other key") << "k=1\r\nButtonNum=2\r\nk=2\r\nkk=3\r\n"
+                               << "k" << true << "2";
+    QTest::newRow("slot past the last") << "101bx=5\r\n101bx=6 \n"
+                                        << "101bx" << true << "6 ";
+    QTest::newRow("other key in other letter case") << "K=1\n"
+                                                    << "k" << false << "";
+    QTest::newRow("other key, longer key present") << "key2=1\n"
+                                                   << "key" << false << "";
+    QTest::newRow("other key, at the end without line end") << "a=1\rkey=last"
+                                                            << "key" << true << "last";
 }
 
 void PageTextTest::keyLookup()
@@ -228,6 +241,30 @@ void PageTextTest::keyLookup()
     QCOMPARE(page.find(key).has_value(), present);
     QCOMPARE(page.value(key), value);
     QCOMPARE(page.match(key + "=*"), value);
+}
+
+void PageTextTest::lastLineOfAKey_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<qsizetype>("line");
+    const QString text = "ButtonNum=1\r\n1bx=a\n\rk=v\r1bx=b\r\nk=w=x\r\n";
+    QTest::newRow("a page key") << text << "ButtonNum" << qsizetype(1);
+    QTest::newRow("the last of two, lines of every ending") << text << "1bx" << qsizetype(5);
+    QTest::newRow("other key") << text << "k" << qsizetype(6);
+    QTest::newRow("absent") << text << "Title" << qsizetype(0);
+    QTest::newRow("no key holds an equals sign") << text << "k=w" << qsizetype(0);
+    QTest::newRow("no empty key") << "=v\n"
+                                  << "" << qsizetype(0);
+}
+
+void PageTextTest::lastLineOfAKey()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    QFETCH(qsizetype, line);
+    const std::optional<qsizetype> found = PageText::fromText(text).lastLineOf(key);
+    QCOMPARE(found.value_or(0), line);
 }
 
 void PageTextTest::patternsWithoutTheirEquals()

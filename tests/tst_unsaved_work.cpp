@@ -18,6 +18,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using Answer = CommonDialog::SaveChangesAnswer;
 
 // What the window does with work not yet saved: it knows it has some, names it in its title, asks
@@ -359,30 +361,52 @@ void UnsavedWorkTest::copyThatCannotBeWrittenIsTold()
 
 void UnsavedWorkTest::unusableCopiesAreSetAside_data()
 {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<qint64>("size");
     const RecoveryContents noPage{QStringLiteral("Just words"), QString(),
                                   QDateTime::currentDateTime()};
-    QTest::newRow("damaged") << QByteArray("{\"page\": \"Title=Cut") << qint64(0);
-    QTest::newRow("no page lines") << encodeRecoveryContents(noPage) << qint64(0);
+    const RecoveryContents page{QStringLiteral("Title=Elsewhere\r\nButtonNum=-1\r\n"), QString(),
+                                QDateTime::currentDateTime()};
+    QTest::newRow("damaged") << "file" << QByteArray("{\"page\": \"Title=Cut") << qint64(0);
+    QTest::newRow("no page lines") << "file" << encodeRecoveryContents(noPage) << qint64(0);
     // A sparse file: its size costs no disk.
-    QTest::newRow("larger than a page file") << QByteArray() << maximumRecoveryCopySize() + 1;
+    QTest::newRow("larger than a page file")
+        << "file" << QByteArray() << maximumRecoveryCopySize() + 1;
+    // Opening a FIFO to read waits until something opens it to write: nothing ever will.
+    QTest::newRow("a FIFO") << "fifo" << QByteArray() << qint64(0);
+    QTest::newRow("a link to a FIFO") << "link to fifo" << QByteArray() << qint64(0);
+    // The program writes its copies itself: a link is not one, whatever it leads to.
+    QTest::newRow("a link to a good copy")
+        << "link to file" << encodeRecoveryContents(page) << qint64(0);
 }
 
 void UnsavedWorkTest::unusableCopiesAreSetAside()
 {
+    QFETCH(QString, kind);
     QFETCH(QByteArray, bytes);
     QFETCH(qint64, size);
     QVERIFY(QDir().mkpath(recoveryFolder()));
     const QString copy = recoveryFolder() + QStringLiteral("/left.qvrecovery");
-    QVERIFY(writeBytes(copy, bytes));
+    const QString elsewhere = path(QStringLiteral("elsewhere"));
+    if (kind == "file")
+        QVERIFY(writeBytes(copy, bytes));
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(copy).constData(), 0600), 0);
+    if (kind == "link to fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
+    if (kind == "link to file")
+        QVERIFY(writeBytes(elsewhere, bytes));
+    if (kind.startsWith("link"))
+        QVERIFY(QFile::link(elsewhere, copy));
     if (size > 0)
         QVERIFY(QFile::resize(copy, size));
 
     QVERIFY(!window->offerRecovery());
     QVERIFY(dialogs->questions.isEmpty());
-    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(!QFileInfo::exists(copy) && !QFileInfo(copy).isSymLink());
     QVERIFY(QFileInfo::exists(copy + SetAsideSuffix));
+    QCOMPARE(QFileInfo(copy + SetAsideSuffix).isSymLink(), kind.startsWith("link"));
     QCOMPARE(window->statusText(),
              QStringLiteral("A recovery copy that could not be read was set aside in %1")
                  .arg(QDir::toNativeSeparators(recoveryFolder())));

@@ -20,6 +20,7 @@ private slots:
 
     void failingAddressesAreProblemsOfEveryPageThatNamesThem();
     void atMostFourQuestionsAtOnce();
+    void hostileServerFailsOnlyItsOwnLinks();
     void commandLineAsksTheWebWhenOnline();
 
 private:
@@ -94,6 +95,39 @@ void WebLinkCheckTest::atMostFourQuestionsAtOnce()
     // The fifth question waited until one of the first four had timed out.
     QVERIFY(answeredBeforeFifth >= 1);
     QCOMPARE(check.problems().size(), 6);
+}
+
+void WebLinkCheckTest::hostileServerFailsOnlyItsOwnLinks()
+{
+    // Every answer of the good links takes a while, so that they are all being asked while the
+    // hostile answers pour in.
+    QList<WebReference> references;
+    m_server.setAnswer("/endless-line.qvif", HttpServer::Answer::endlessHeaderLine());
+    m_server.setAnswer("/endless-lines.qvif", HttpServer::Answer::endlessHeaderLines());
+    references << link("/endless-line.qvif", "a.qvif", 1)
+               << link("/endless-lines.qvif", "a.qvif", 2);
+    for (int i = 1; i <= 6; ++i) {
+        const QString path = QString("/later%1.qvif").arg(i);
+        m_server.setAnswer(path, HttpServer::Answer::delayed("ButtonNum=0", 300ms));
+        references << link(path, "b.qvif", i);
+    }
+    WebLinkCheck check(references);
+    check.setAnswerTime(2s);
+    check.start();
+    QTRY_VERIFY_WITH_TIMEOUT(check.isFinished(), 20000);
+
+    QList<SiteProblem> problems = check.problems();
+    sortProblems(problems);
+    QCOMPARE(
+        problems,
+        (QList<SiteProblem>{
+            {"a.qvif", ProblemPlace::element(ElementKind::Button, 1), ProblemCategory::BrokenLink,
+             "\"" + m_server.url("/endless-line.qvif") +
+                 "\": the server's headers are too large (more than 64 KiB)"},
+            {"a.qvif", ProblemPlace::element(ElementKind::Button, 2), ProblemCategory::BrokenLink,
+             "\"" + m_server.url("/endless-lines.qvif") +
+                 "\": the server sent too many header lines (more than 100)"}}));
+    QTRY_COMPARE(m_server.openConnections(), 0);
 }
 
 void WebLinkCheckTest::commandLineAsksTheWebWhenOnline()

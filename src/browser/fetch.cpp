@@ -1,10 +1,10 @@
 #include "browser/fetch.h"
 
 #include "browser/address.h"
+#include "browser/bounded_network.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -71,6 +71,9 @@ QString networkFailure(const QNetworkReply &reply)
         return Fetch::tr("too many redirects");
     case QNetworkReply::InsecureRedirectError:
         return Fetch::tr("redirect to an insecure address refused");
+    case QNetworkReply::ProtocolFailure:
+        // The answer broke the rules or the bounds of HTTP: the network says how, in words.
+        return reply.errorString();
     case QNetworkReply::ProtocolUnknownError:
         // A redirect to anything but http or https ends the transfer this way.
         if (status >= 300 && status < 400)
@@ -137,7 +140,7 @@ TransferResult readLocalFile(const QUrl &url, qint64 sizeLimit)
     return result;
 }
 
-Fetch::Fetch(QNetworkAccessManager &network, const QString &address, const TransferLimits &limits,
+Fetch::Fetch(BoundedNetwork &network, const QString &address, const TransferLimits &limits,
              QObject *parent)
     : QObject(parent), m_sizeLimit(limits.sizeLimit), m_body(limits.sizeLimit)
 {
@@ -179,7 +182,7 @@ void Fetch::stop()
     m_reply->abort();
 }
 
-void Fetch::request(QNetworkAccessManager &network, const QUrl &url)
+void Fetch::request(BoundedNetwork &network, const QUrl &url)
 {
     QNetworkRequest request(url);
     // Redirects to http or https only, and never from https to http.

@@ -11,7 +11,7 @@
 
 #include <chrono>
 
-class QNetworkAccessManager;
+class BoundedNetwork;
 class QNetworkReply;
 
 // What one transfer brought.
@@ -47,10 +47,10 @@ TransferResult readLocalFile(const QUrl &url, qint64 sizeLimit);
 // One download in the background, under the rules that every download of the program keeps:
 // http, https and local files only (see urlOfAddress); redirects followed a few times, never from
 // https to anything else; a failure when no byte arrives for the idle timeout, when the whole
-// transfer passes its deadline or when the body grows past the size limit, checked as the bytes
-// arrive; the network thread holds at most ReplyReadBufferSize bytes ahead. A local file is read
-// before the
-// constructor returns. Either way finished() tells the end, from the event loop; its receivers
+// transfer passes its deadline, when the server's headers pass their bounds (see BoundedReply) or
+// when the body, unpacked, grows past the size limit, checked as the bytes arrive; the network
+// holds at most ReplyReadBufferSize bytes ahead. A local file is read before the constructor
+// returns. Either way finished() tells the end, from the event loop; its receivers
 // delete the fetch later, never inside it. A fetch destroyed before its end abandons its transfer
 // silently.
 class Fetch : public QObject
@@ -59,7 +59,7 @@ class Fetch : public QObject
 public:
     static constexpr int MaximumRedirects = 5;
 
-    Fetch(QNetworkAccessManager &network, const QString &address, const TransferLimits &limits,
+    Fetch(BoundedNetwork &network, const QString &address, const TransferLimits &limits,
           QObject *parent = nullptr);
     ~Fetch() override;
 
@@ -76,7 +76,7 @@ signals:
     void progressed(qint64 received);
 
 private:
-    void request(QNetworkAccessManager &network, const QUrl &url);
+    void request(BoundedNetwork &network, const QUrl &url);
     void take();
     void refuse(const QString &reason);
     void replyFinished();

@@ -49,7 +49,7 @@ TransferResult DownloadPage(Inet &transfer, QString &address, const QString &dir
     return writeWhole(directory, fileName, fetched);
 }
 
-Fetch *DownloadPicture(QNetworkAccessManager &network, const QString &reference,
+Fetch *DownloadPicture(BoundedNetwork &network, const QString &reference,
                        std::chrono::milliseconds idleTimeout, QObject *parent)
 {
     return new Fetch(network, reference, {Inet::PictureSizeLimit, idleTimeout, PictureDeadline},

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-class QNetworkAccessManager;
+class BoundedNetwork;
 
 // The functions through which every byte from the network passes. A page download reports what
 // its transfer reported; Done means that the file now holds exactly the fetched bytes, and any
@@ -27,7 +27,7 @@ TransferResult DownloadPage(Inet &transfer, QString &address, const QString &dir
 // The longest a picture download may take in all.
 inline constexpr std::chrono::milliseconds PictureDeadline{60000};
 
-Fetch *DownloadPicture(QNetworkAccessManager &network, const QString &reference,
+Fetch *DownloadPicture(BoundedNetwork &network, const QString &reference,
                        std::chrono::milliseconds idleTimeout, QObject *parent);
 
 // Whether a directory listing of the path finds an ordinary, visible file. Wildcards in the file

@@ -12,7 +12,6 @@
 class CachedNetwork;
 class Fetch;
 class QListWidget;
-class QNetworkAccessManager;
 class QWidget;
 
 // The pictures waiting to be shown, oldest first. Each request names a picture reference, as the

@@ -7,7 +7,6 @@ namespace {
 
 // Stamped on every copy the cache stores or its server confirms, in UTC.
 const QByteArray StoredHeader = "X-Quorvane-Stored";
-const char *const ServerErrorProperty = "quorvaneServerError";
 
 // Lets several networks share one disk cache; each network owns its own view.
 class SharedCacheView : public QAbstractNetworkCache
@@ -100,7 +99,7 @@ bool WebCache::holds(const QUrl &url)
     return shared()->metaData(url).isValid();
 }
 
-CachedNetwork::CachedNetwork(QObject *parent) : QNetworkAccessManager(parent)
+CachedNetwork::CachedNetwork(QObject *parent) : BoundedNetwork(parent)
 {
     setCache(new SharedCacheView(this));
 }
@@ -133,22 +132,11 @@ QNetworkReply *CachedNetwork::createRequest(Operation operation, const QNetworkR
                             QNetworkRequest::AlwaysCache);
         break;
     }
-    QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, cached, data);
-    // Qt answers a server error with the cached copy, but the answer never ends when the error
-    // came with a body. It is ended here, and the page download reads the copy itself.
-    connect(reply, &QNetworkReply::metaDataChanged, this, [reply] {
-        if (reply->error() != QNetworkReply::NoError &&
-            reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool()) {
-            reply->setProperty(ServerErrorProperty, int(reply->error()));
-            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-        }
-    });
+    QNetworkReply *reply = BoundedNetwork::createRequest(operation, cached, data);
+    // A server error is an error: the page download reads the cache's copy itself.
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        const QVariant serverError = reply->property(ServerErrorProperty);
-        m_lastFromCache = !serverError.isValid() &&
-                          reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
-        m_lastError = serverError.isValid() ? QNetworkReply::NetworkError(serverError.toInt())
-                                            : reply->error();
+        m_lastFromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
+        m_lastError = reply->error();
     });
     return reply;
 }

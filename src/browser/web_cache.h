@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/bounded_network.h"
+
 #include <QAbstractNetworkCache>
 #include <QDateTime>
 #include <QNetworkAccessManager>
@@ -40,7 +42,7 @@ public:
 
 // A network whose requests go through the shared cache as its use says, and which remembers how
 // its last request ended.
-class CachedNetwork : public QNetworkAccessManager
+class CachedNetwork : public BoundedNetwork
 {
     Q_OBJECT
 public:

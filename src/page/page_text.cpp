@@ -96,8 +96,9 @@ void PageText::takeKeyLine(QStringView key, QStringView value)
         m_hasPageLines = true;
         return;
     }
-    m_otherValues.insert(key, value);
-    m_hasPageLines = m_hasPageLines || isPageKey(key);
+    // Other keys are not kept: a file of millions of lines of them would cost a table entry each.
+    if (!m_hasPageLines)
+        m_hasPageLines = isPageKey(key);
 }
 
 QString PageText::decode(const QByteArray &bytes)
@@ -139,10 +140,31 @@ std::optional<QStringView> PageText::view(QStringView key) const
 {
     if (const std::optional<int> place = keyPlaceOf(key))
         return at(*place);
-    const auto found = m_otherValues.constFind(key);
-    if (found == m_otherValues.constEnd())
+    // A key is the text before a line's first "=": one holding "=" or none at all is no key.
+    if (key.isEmpty() || key.contains(QLatin1Char('=')))
         return std::nullopt;
-    return *found;
+    std::optional<QStringView> value;
+    forEachLine(m_text, [&value, key](QStringView line) {
+        if (line.size() > key.size() && line[key.size()] == QLatin1Char('=') &&
+            line.startsWith(key))
+            value = line.sliced(key.size() + 1);
+    });
+    return value;
+}
+
+std::optional<qsizetype> PageText::lastLineOf(QStringView key) const
+{
+    if (key.isEmpty() || key.contains(QLatin1Char('=')))
+        return std::nullopt;
+    std::optional<qsizetype> last;
+    qsizetype number = 0;
+    forEachLine(m_text, [&last, &number, key](QStringView line) {
+        ++number;
+        if (line.size() > key.size() && line[key.size()] == QLatin1Char('=') &&
+            line.startsWith(key))
+            last = number;
+    });
+    return last;
 }
 
 QString PageText::match(QStringView pattern) const

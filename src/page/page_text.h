@@ -3,7 +3,6 @@
 #include "page/page_fields.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,8 +17,9 @@
 // case-sensitive, and when a key occurs on several lines the last of them counts.
 
 // One reading of a page file, answering every key from the same bytes. The decoded text is held
-// once; its lines and values are views into it, so that even a large file costs little more than
-// its text.
+// once; the values of the keys a page is read by are views into it, found in one pass, so that
+// even a large file of millions of short lines costs little more than its text. Any other key is
+// looked for in the text when it is asked about.
 class PageText
 {
 public:
@@ -54,6 +54,8 @@ public:
     QString match(QStringView pattern) const;
 
     qsizetype lineCount() const;
+    // The number of the last line that has the key, counted from 1; nothing when none has it.
+    std::optional<qsizetype> lastLineOf(QStringView key) const;
     // Whether any line has a key of a page: text without one is no page file.
     bool hasPageLines() const { return m_hasPageLines; }
 
@@ -62,10 +64,9 @@ private:
 
     // Never changed once read: the views below point into its characters.
     QString m_text;
-    // The keys a page is read by, at their places; every other key in the table beside them.
+    // The keys a page is read by, at their places.
     std::array<QStringView, KeyPlaceCount> m_places;
     std::bitset<KeyPlaceCount> m_present;
-    QHash<QStringView, QStringView> m_otherValues;
     bool m_hasPageLines = false;
 };
 

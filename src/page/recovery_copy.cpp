@@ -1,6 +1,7 @@
 #include "page/recovery_copy.h"
 
 #include "page/page_text.h"
+#include "page/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,17 +48,16 @@ void setAsideUnusable(const QString &path, QStringList *names)
         names->append(QFileInfo(path).fileName());
 }
 
-// The copy's contents when it can be used: not larger than a page file may be, readable, and
-// holding a page.
+// The copy's contents when it can be used: an ordinary file, not larger than a page file may be,
+// readable, and holding a page. The program writes its copies itself, so a symbolic link, a FIFO
+// or a device in their place was put there by something else; opening one could wait for ever.
 std::optional<RecoveryContents> readCopy(const QString &path)
 {
-    QFile file(path);
-    if (file.size() > maximumRecoveryCopySize() || !file.open(QIODevice::ReadOnly))
+    const RegularFileReading file =
+        readRegularFile(path, maximumRecoveryCopySize(), SymbolicLinks::Refuse);
+    if (file.status != RegularFileReading::Status::Read)
         return std::nullopt;
-    const QByteArray bytes = file.read(maximumRecoveryCopySize() + 1);
-    if (bytes.size() > maximumRecoveryCopySize())
-        return std::nullopt;
-    std::optional<RecoveryContents> contents = decodeRecoveryContents(bytes);
+    std::optional<RecoveryContents> contents = decodeRecoveryContents(file.bytes);
     if (!contents || !PageText::fromText(contents->pageText).hasPageLines())
         return std::nullopt;
     return contents;
@@ -227,7 +227,9 @@ std::vector<OrphanedCopy> OrphanedCopy::findIn(const QString &directory, QString
         return found;
     const QDir folder(directory);
     removeLocksWithoutCopies(folder);
-    for (const QString &name : folder.entryList({QStringLiteral("*") + CopySuffix}, QDir::Files)) {
+    // FIFOs, devices and links that lead nowhere are listed too, to be set aside.
+    const QDir::Filters kinds = QDir::Files | QDir::System;
+    for (const QString &name : folder.entryList({QStringLiteral("*") + CopySuffix}, kinds)) {
         const QString path = folder.filePath(name);
         std::unique_ptr<QLockFile> lock = takeLock(path);
         if (!lock)

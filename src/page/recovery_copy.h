@@ -68,9 +68,10 @@ public:
     void setAside();
 
     // The copies in the directory whose programs have ended, the newest first. A copy that is
-    // larger than any page file or cannot be read as a page is set aside: renamed so that it is
-    // never read or offered again, but kept for whoever wants to look at it. The names of the
-    // copies set aside are added to the list given.
+    // no ordinary file (a symbolic link, a FIFO, a device), is larger than any page file or
+    // cannot be read as a page is set aside: renamed so that it is never read or offered again,
+    // but kept for whoever wants to look at it. Nothing found there can make the search wait. The
+    // names of the copies set aside are added to the list given.
     static std::vector<OrphanedCopy> findIn(const QString &directory,
                                             QStringList *setAside = nullptr);
 

@@ -43,19 +43,11 @@ QString quoted(const QString &reference)
 
 // The line that the reading of a page stopped at, counted from 1: the last line of the key, or for
 // a slot past 100 the line of its kind's count. Nothing when no line has it.
-std::optional<int> lineOfStop(const QString &path, const QString &key)
+std::optional<int> lineOfStop(const PageText &text, const QString &key)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QStringList lines =
-        PageText::splitLines(PageText::decode(file.read(MaximumPageFileSize)));
-    const auto lastLineOf = [&lines](const QString &lineKey) -> std::optional<int> {
-        const QString start = lineKey + QLatin1Char('=');
-        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-            if (lines[i].startsWith(start))
-                return int(i + 1);
-        }
+    const auto lastLineOf = [&text](const QString &lineKey) -> std::optional<int> {
+        if (const std::optional<qsizetype> line = text.lastLineOf(lineKey))
+            return int(*line);
         return std::nullopt;
     };
     if (const std::optional<int> line = lastLineOf(key))
@@ -70,7 +62,7 @@ std::optional<int> lineOfStop(const QString &path, const QString &key)
         return lastLineOf(PageKeys::LabelCount);
     if (kind == QLatin1Char('p'))
         return lastLineOf(PageKeys::PictureCount);
-    return lastLineOf(key);
+    return std::nullopt;
 }
 
 class PageChecker
@@ -109,7 +101,7 @@ public:
         }
         const PageReading page = readPage(reading.text);
         if (!page.complete) {
-            const std::optional<int> line = lineOfStop(m_path, page.stoppedAt);
+            const std::optional<int> line = lineOfStop(reading.text, page.stoppedAt);
             const QString where =
                 line ? QStringLiteral("line %1 (%2)").arg(*line).arg(page.stoppedAt)
                      : page.stoppedAt;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "browser/bounded_network.h"
 #include "site/site_check.h"
 
 #include <QHash>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QStringList>
 
@@ -47,7 +47,7 @@ private:
     QList<WebReference> m_references;
     QStringList m_addresses;
     QHash<QString, QString> m_failures;
-    QNetworkAccessManager m_network;
+    BoundedNetwork m_network;
     std::chrono::milliseconds m_answerTime = AnswerTime;
     qsizetype m_next = 0;
     int m_running = 0;

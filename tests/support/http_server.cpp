@@ -131,6 +131,20 @@ HttpServer::Answer HttpServer::Answer::endless()
     return answer;
 }
 
+HttpServer::Answer HttpServer::Answer::endlessHeaderLine()
+{
+    Answer answer;
+    answer.delivery = Delivery::EndlessHeaderLine;
+    return answer;
+}
+
+HttpServer::Answer HttpServer::Answer::endlessHeaderLines()
+{
+    Answer answer;
+    answer.delivery = Delivery::EndlessHeaderLines;
+    return answer;
+}
+
 HttpServer::Answer HttpServer::Answer::reset()
 {
     Answer answer;
@@ -214,6 +228,8 @@ QByteArray HttpServer::contentTypeOf(const QString &fileName)
 void HttpServer::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        ++m_openConnections;
+        connect(socket, &QObject::destroyed, this, [this] { --m_openConnections; });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
     }
@@ -322,9 +338,18 @@ void HttpServer::send(QTcpSocket *socket, const Answer &answer, bool headOnly)
             headerBlock(answer, answer.declaredLength.value_or(2 * answer.body.size() + 1)));
         socket->write(answer.body);
         return;
-    case Delivery::Endless: {
-        socket->write(headerBlock(answer, std::nullopt));
-        const QByteArray chunk(EndlessChunkSize, 'x');
+    case Delivery::Endless:
+    case Delivery::EndlessHeaderLine:
+    case Delivery::EndlessHeaderLines: {
+        QByteArray chunk(EndlessChunkSize, 'x');
+        if (answer.delivery == Delivery::Endless) {
+            socket->write(headerBlock(answer, std::nullopt));
+        } else if (answer.delivery == Delivery::EndlessHeaderLine) {
+            socket->write("HTTP/1.1 200 OK\r\nX-Endless: ");
+        } else {
+            socket->write("HTTP/1.1 200 OK\r\n");
+            chunk = QByteArray("X-Again: and again\r\n").repeated(EndlessChunkSize / 20);
+        }
         auto more = [socket, chunk] {
             while (socket->state() == QAbstractSocket::ConnectedState &&
                    socket->bytesToWrite() < EndlessBacklog)

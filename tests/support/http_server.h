@@ -27,13 +27,15 @@ public:
     {
         enum class Delivery
         {
-            Whole,   // headers and body at once
-            Delayed, // headers and body at once, after the delay
-            Slow,    // the body in chunks, one chunk per interval
-            Stall,   // the headers promise more than is sent; the rest never comes
-            Endless, // a body without length that goes on until the client leaves
-            Reset,   // the connection is reset instead of answered
-            Silent,  // the request is read and never answered
+            Whole,              // headers and body at once
+            Delayed,            // headers and body at once, after the delay
+            Slow,               // the body in chunks, one chunk per interval
+            Stall,              // the headers promise more than is sent; the rest never comes
+            Endless,            // a body without length that goes on until the client leaves
+            EndlessHeaderLine,  // a header line that goes on until the client leaves
+            EndlessHeaderLines, // header lines without end, until the client leaves
+            Reset,              // the connection is reset instead of answered
+            Silent,             // the request is read and never answered
         };
 
         int status = 200;
@@ -57,6 +59,8 @@ public:
         static Answer delayed(const QByteArray &body, std::chrono::milliseconds delay);
         static Answer stalled(const QByteArray &firstBytes);
         static Answer endless();
+        static Answer endlessHeaderLine();
+        static Answer endlessHeaderLines();
         static Answer reset();
         static Answer silent();
     };
@@ -76,6 +80,10 @@ public:
     // The answer for a request target (path and query, as sent), in place of any file.
     void setAnswer(const QString &target, const Answer &answer);
     void removeAnswer(const QString &target);
+
+    // How many connections of clients are open: those whose answers go on until the client
+    // leaves show here whether it has left.
+    int openConnections() const { return m_openConnections; }
 
     // The request targets received so far, in order.
     QStringList requests() const { return m_requests; }
@@ -110,4 +118,5 @@ private:
     bool m_logging = false;
     bool m_validators = false;
     int m_notModified = 0;
+    int m_openConnections = 0;
 };

@@ -1,0 +1,7 @@
+#pragma once
+
+class MedianReporter;
+
+// The summary lines of pages of millions of short lines, 63 MiB each: the program opening one, and
+// checking a site that holds one, each within 2 s and less than 4 times the file in memory.
+void printShortLinesPage(const MedianReporter &reporter);
