@@ -6,6 +6,7 @@
 #include "app/termination_signals.h"
 #include "site/site_check_command.h"
 #include "site/export_site_cli.h"
+#include "site/publish_site_cli.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +38,8 @@ int main(int argc, char *argv[])
     if (commandLine.siteExport)
         return runSiteExport(argc, argv, commandLine.siteExport->source,
                              commandLine.siteExport->output);
+    if (commandLine.sitePublish)
+        return runSitePublish(argc, argv, *commandLine.sitePublish);
 
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "site/publish_request.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +50,7 @@ struct CommandLine
     std::optional<SiteExportRequest> siteExport;
     std::optional<int> exitStatus;
     std::optional<SiteCheckRequest> siteCheck;
+    std::optional<SitePublishRequest> sitePublish;
 };
 
 // Reads the whole command line, arguments[0] being the program. It needs no window system, so
