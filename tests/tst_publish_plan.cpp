@@ -92,6 +92,8 @@ QString conditionText(const RequestCondition &condition)
         return QStringLiteral("new");
     case RequestCondition::Kind::Match:
         return QStringLiteral("match ") + QString::fromLatin1(condition.value);
+    case RequestCondition::Kind::Tagged:
+        return QStringLiteral("if ") + QString::fromLatin1(condition.value);
     case RequestCondition::Kind::UnmodifiedSince:
         return QStringLiteral("since ") + QString::fromLatin1(condition.value);
     }
@@ -166,9 +168,9 @@ void PublishPlanTest::serverStates_data()
     QTest::newRow("tag weak when published, strong now")
         << QStringList{"a.html=z"} << QStringList{"a.html=x@W/\"1\""}
         << QStringList{"a.html@\"1\""} << false << QStringList{"upload a.html match \"1\""};
-    QTest::newRow("tag weak now: the date is the condition")
+    QTest::newRow("tag weak now: WebDAV's If names it")
         << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\""}
-        << QStringList{"a.html@W/\"1\":E"} << false << QStringList{"upload a.html since E"};
+        << QStringList{"a.html@W/\"1\":E"} << false << QStringList{"upload a.html if W/\"1\""};
     QTest::newRow("changed on the server and here")
         << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\""}
         << QStringList{"a.html@\"2\""} << false << QStringList{"kept a.html"};

@@ -28,11 +28,14 @@ bool sameVersion(const PublishedFile &published, const ServerFile &listed)
            listed.lastModified == published.lastModified;
 }
 
-// Only a strong entity tag may be matched; a server without one is asked for the date instead.
+// If-Match takes only a strong entity tag; a weak one goes in WebDAV's If header, and a server
+// with no tags is asked for the date.
 RequestCondition conditionFor(const ServerFile &listed)
 {
-    if (!listed.etag.isEmpty() && !isWeak(listed.etag))
-        return {RequestCondition::Kind::Match, listed.etag};
+    if (!listed.etag.isEmpty())
+        return {isWeak(listed.etag) ? RequestCondition::Kind::Tagged
+                                    : RequestCondition::Kind::Match,
+                listed.etag};
     if (!listed.lastModified.isEmpty())
         return {RequestCondition::Kind::UnmodifiedSince, listed.lastModified};
     return {};

@@ -95,8 +95,10 @@ void SitePublisher::manifestRead(const DavAnswer &answer)
                                        "away to publish here")
                             .arg(m_client->urlOf(PublishManifestName).toString()));
         m_manifest = *manifest;
-        if (!answer.etag.isEmpty() && !answer.etag.startsWith("W/"))
-            m_manifestCondition = {RequestCondition::Kind::Match, answer.etag};
+        if (!answer.etag.isEmpty())
+            m_manifestCondition = {answer.etag.startsWith("W/") ? RequestCondition::Kind::Tagged
+                                                                 : RequestCondition::Kind::Match,
+                                   answer.etag};
         else if (!answer.lastModified.isEmpty())
             m_manifestCondition = {RequestCondition::Kind::UnmodifiedSince, answer.lastModified};
         else
@@ -239,6 +241,21 @@ void SitePublisher::plan()
 
 void SitePublisher::writeIntent()
 {
+    // The manifest lives in the site's collection: that is made first.
+    if (!m_server.rootExists) {
+        m_server.rootExists = true;
+        m_client->makeCollection({}, [this](const DavAnswer &answer) {
+            if (answer.status != 405 && refused(answer))
+                return;
+            for (int i = 0; i < m_plan.actions.size(); ++i) {
+                if (m_plan.actions.at(i).kind == PublishAction::Kind::MakeCollection &&
+                    m_plan.actions.at(i).path.isEmpty())
+                    m_states[i] = ActionState::Succeeded;
+            }
+            writeIntent();
+        });
+        return;
+    }
     // The manifest as it is, plus the uploads about to be made: should the publish break off, the
     // next one finds which of them arrived.
     PublishManifest intent;

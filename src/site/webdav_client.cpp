@@ -97,6 +97,12 @@ void addCondition(QNetworkRequest &request, const RequestCondition &condition)
     case RequestCondition::Kind::Match:
         request.setRawHeader("If-Match", condition.value);
         break;
+    case RequestCondition::Kind::Tagged:
+        // Tagged with the resource, so that a server does not apply it to the collection above
+        // as well, as Apache does for DELETE.
+        request.setRawHeader("If", "<" + request.url().toEncoded() + "> ([" + condition.value +
+                                       "])");
+        break;
     case RequestCondition::Kind::UnmodifiedSince:
         request.setRawHeader("If-Unmodified-Since", condition.value);
         break;

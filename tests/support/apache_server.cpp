@@ -79,7 +79,7 @@ QUrl ApacheServer::url(const QString &path) const
 
 bool ApacheServer::makeFolder(const QString &path) const
 {
-    const bool made = QDir(documentRoot()).mkpath(path);
+    const bool made = QDir().mkpath(QDir(documentRoot()).filePath(path));
     giveToServer(QString());
     return made;
 }
