@@ -1,6 +1,7 @@
 #include "app/common_dialog.h"
 
 #include "app/system_colours.h"
+#include "site/publish_site_dialog.h"
 #include "site/site_choice_dialog.h"
 
 #include <QColorDialog>
@@ -248,4 +249,13 @@ void DesktopDialogs::showError(QWidget *parent, const QString &title, const QStr
 {
     const KeyboardReturn keyboard(parent);
     QMessageBox::warning(parent, title, message);
+}
+
+std::optional<CommonDialog::PublishChoice> DesktopDialogs::askPublish(QWidget *parent,
+                                                                      const PublishChoice &initial)
+{
+    PublishSiteDialog dialog(parent, initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
 }

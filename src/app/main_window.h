@@ -38,6 +38,7 @@ class Inet;
 class PictureQueue;
 class RecoveryCopy;
 class ExportSiteCommand;
+class PublishSiteCommand;
 class PageOutputCommands;
 class SaveSiteCommand;
 class SelectionFrame;
@@ -514,6 +515,8 @@ public:
     SiteMapPanel *siteMap = nullptr;
     // File > Export Site...
     ExportSiteCommand *siteExport = nullptr;
+    // File > Publish Site...
+    PublishSiteCommand *sitePublish = nullptr;
     // File > Export Page as Picture... and File > Print...
     PageOutputCommands *pageOutput = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.

@@ -329,8 +329,11 @@ void SitePublisher::runActions()
     scan(m_nextWaiting + ScanWindow);
     if (m_underWay == 0)
         scan(int(m_states.size()));
-    if (m_underWay > 0)
+    // Whoever hears of the progress may handle events, and so the end of another action, before
+    // this returns: the end is wrapped up once.
+    if (m_underWay > 0 || m_wrappingUp)
         return;
+    m_wrappingUp = true;
     // Nothing under way and nothing more to start: what is left waiting is not done.
     for (int i = 0; i < m_states.size(); ++i) {
         if (m_states.at(i) != ActionState::Waiting && m_states.at(i) != ActionState::NotDone)

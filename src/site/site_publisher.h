@@ -129,6 +129,7 @@ private:
     PublishPlan m_plan;
     QList<ActionState> m_states;
     int m_nextWaiting = 0;
+    bool m_wrappingUp = false;
     // All actions before this one succeeded or were kept.
     int m_settled = 0;
     int m_ended = 0;
