@@ -136,6 +136,7 @@ private slots:
     void serverStates();
     void tooManyDeletionsChangeNothing();
     void uploadsWaitForWhatTheyReferTo();
+    void aCircleOfPagesGoesUpTogether();
     void deletionsComeLastPagesFirst();
     void carriedEntriesFollowTheServer();
     void filesToCompare_data();
@@ -271,17 +272,33 @@ void PublishPlanTest::uploadsWaitForWhatTheyReferTo()
                     "p/pic.png=p", "site.css=s"}),
         {}, serverOf({}), {});
     QCOMPARE(planText(plan), (QStringList{"mkcol p", "upload p/pic.png new",
-                                          "upload site.css new", "upload b.html new",
-                                          "upload c.html new", "upload a.html new"}));
+                                          "upload site.css new", "upload c.html new",
+                                          "upload a.html new", "upload b.html new"}));
     const QList<PublishAction> &actions = plan.actions;
     QCOMPARE(actions.at(1).after, QList<int>{0});
-    // Every page waits for every picture and stylesheet, and for the new pages it links to,
-    // except the one link of the circle that cannot be kept.
+    // Every page waits for every picture and stylesheet, and for the new pages it links to; the
+    // two pages linking to each other wait for neither.
     for (int page = 3; page < 6; ++page)
         QCOMPARE(actions.at(page).afterAllBefore, 3);
-    QCOMPARE(actions.at(3).after, QList<int>{});
-    QCOMPARE(actions.at(4).after, QList<int>{1});
-    QCOMPARE(actions.at(5).after, (QList<int>{2, 3, 4}));
+    QCOMPARE(actions.at(3).after, QList<int>{1});
+    QCOMPARE(actions.at(4).after, (QList<int>{2, 3}));
+    QCOMPARE(actions.at(5).after, QList<int>{});
+}
+
+void PublishPlanTest::aCircleOfPagesGoesUpTogether()
+{
+    // 1,000 pages, each linking to the next 30 around the circle: one group, no chain of waits.
+    QStringList specs;
+    for (int i = 0; i < 1000; ++i) {
+        QStringList links;
+        for (int next = 1; next <= 30; ++next)
+            links << QStringLiteral("p%1.html").arg((i + next) % 1000);
+        specs << QStringLiteral("p%1.html=%1>").arg(i) + links.join(QLatin1Char(','));
+    }
+    const PublishPlan plan = planPublish(localFiles(specs), {}, serverOf({}), {});
+    QCOMPARE(plan.actions.size(), 1000);
+    for (const PublishAction &action : plan.actions)
+        QVERIFY(action.after.isEmpty());
 }
 
 void PublishPlanTest::deletionsComeLastPagesFirst()

@@ -1,7 +1,6 @@
 #include "site/publish_plan.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -50,6 +49,64 @@ QString folderOf(const QString &path)
 PublishedFile listedEntry(qint64 size, const QByteArray &hash, const ServerFile &listed)
 {
     return {size, hash, listed.etag, listed.lastModified};
+}
+
+// The files grouped so that each group refers only to itself and to groups before it: the
+// strongly connected components of the references, in the order Tarjan's walk finds them (every
+// group after the groups it refers to), each sorted. Walked with a stack of its own rather than
+// by recursion, so that a long chain of links cannot overflow the call stack.
+QList<QList<int>> referenceGroups(const QList<QList<int>> &references)
+{
+    const qsizetype count = references.size();
+    QList<int> order(count, -1);
+    QList<int> lowest(count, 0);
+    QList<bool> onStack(count, false);
+    QList<int> stack;
+    QList<QList<int>> groups;
+    int counter = 0;
+    struct Step
+    {
+        int file;
+        int nextReference;
+    };
+    const auto enter = [&](int file, QList<Step> &walk) {
+        order[file] = lowest[file] = counter++;
+        stack << file;
+        onStack[file] = true;
+        walk << Step{file, 0};
+    };
+    for (int root = 0; root < count; ++root) {
+        if (order.at(root) >= 0)
+            continue;
+        QList<Step> walk;
+        enter(root, walk);
+        while (!walk.isEmpty()) {
+            const int file = walk.last().file;
+            if (walk.last().nextReference < references.at(file).size()) {
+                const int referenced = references.at(file).at(walk.last().nextReference++);
+                if (order.at(referenced) < 0)
+                    enter(referenced, walk);
+                else if (onStack.at(referenced))
+                    lowest[file] = qMin(lowest.at(file), order.at(referenced));
+                continue;
+            }
+            walk.removeLast();
+            if (!walk.isEmpty())
+                lowest[walk.last().file] = qMin(lowest.at(walk.last().file), lowest.at(file));
+            if (lowest.at(file) != order.at(file))
+                continue;
+            QList<int> group;
+            int member = -1;
+            do {
+                member = stack.takeLast();
+                onStack[member] = false;
+                group << member;
+            } while (member != file);
+            std::sort(group.begin(), group.end());
+            groups << group;
+        }
+    }
+    return groups;
 }
 
 } // namespace
@@ -231,10 +288,10 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
         plan.actions << action;
     }
 
-    // Then the uploads, each after what it refers to: a depth-first walk puts a file's references
-    // before it. Pictures and stylesheets are walked first, so that they all come before the pages;
-    // a reference back to a file already on the walk (pages linking in a circle) is the one
-    // ordering that cannot be kept.
+    // Then the uploads, each after the uploads it refers to. Files that refer to each other in a
+    // circle (pages linking to each other) form one group whose order cannot be kept: they wait
+    // only for what the group refers to outside itself, and go up together. Pictures and
+    // stylesheets are taken first, so that they all come before the pages.
     std::stable_sort(uploads.begin(), uploads.end(),
                      [](const PublishAction &a, const PublishAction &b) {
                          return !isWebPage(a.path) && isWebPage(b.path);
@@ -242,36 +299,36 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
     QHash<QString, int> uploadIndex;
     for (int i = 0; i < uploads.size(); ++i)
         uploadIndex.insert(uploads.at(i).path, i);
-    QHash<QString, int> placed;
-    QSet<QString> onTheWalk;
-    const std::function<void(int)> place = [&](int i) {
-        const PublishAction &action = uploads.at(i);
-        if (placed.contains(action.path) || onTheWalk.contains(action.path))
-            return;
-        onTheWalk.insert(action.path);
-        const LocalFile *file = localByPath.value(action.path);
-        QList<int> after;
-        if (const auto folder = collectionAction.constFind(folderOf(action.path));
-            folder != collectionAction.cend())
-            after << *folder;
-        for (const QString &reference : file->references) {
-            const auto referenced = uploadIndex.constFind(reference);
-            if (referenced == uploadIndex.cend() || reference == action.path)
-                continue;
-            place(*referenced);
-            if (const auto at = placed.constFind(reference); at != placed.cend())
-                after << *at;
+    QList<QList<int>> references(uploads.size());
+    for (int i = 0; i < uploads.size(); ++i) {
+        for (const QString &reference : localByPath.value(uploads.at(i).path)->references) {
+            const int referenced = uploadIndex.value(reference, -1);
+            if (referenced >= 0 && referenced != i)
+                references[i] << referenced;
         }
-        onTheWalk.remove(action.path);
-        PublishAction ordered = action;
-        std::sort(after.begin(), after.end());
-        after.erase(std::unique(after.begin(), after.end()), after.end());
-        ordered.after = after;
-        placed.insert(action.path, int(plan.actions.size()));
-        plan.actions << ordered;
-    };
-    for (int i = 0; i < uploads.size(); ++i)
-        place(i);
+    }
+    QList<int> groupOf(uploads.size(), -1);
+    QList<int> placed(uploads.size(), -1);
+    const QList<QList<int>> groups = referenceGroups(references);
+    for (int group = 0; group < groups.size(); ++group) {
+        for (const int i : groups.at(group))
+            groupOf[i] = group;
+        for (const int i : groups.at(group)) {
+            PublishAction ordered = uploads.at(i);
+            if (const auto folder = collectionAction.constFind(folderOf(ordered.path));
+                folder != collectionAction.cend())
+                ordered.after << *folder;
+            for (const int referenced : references.at(i)) {
+                if (groupOf.at(referenced) != group)
+                    ordered.after << placed.at(referenced);
+            }
+            std::sort(ordered.after.begin(), ordered.after.end());
+            ordered.after.erase(std::unique(ordered.after.begin(), ordered.after.end()),
+                                ordered.after.end());
+            placed[i] = int(plan.actions.size());
+            plan.actions << ordered;
+        }
+    }
     // No page goes before every picture and stylesheet is there.
     const auto firstPage = std::find_if(plan.actions.begin(), plan.actions.end(),
                                         [](const PublishAction &action) {

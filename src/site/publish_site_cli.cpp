@@ -3,6 +3,7 @@
 #include "site/export_look.h"
 #include "site/publish_credentials.h"
 #include "site/publish_folder.h"
+#include "site/publish_staging.h"
 #include "site/site_export.h"
 #include "site/site_publisher.h"
 
@@ -56,7 +57,8 @@ int runSitePublish(int &argc, char **argv, const SitePublishRequest &request)
     shown.setUserInfo(QString());
     const QString address = shown.toString();
 
-    QTemporaryDir staging;
+    QTemporaryDir staging(stagingParentFor(request.source) +
+                          QStringLiteral("/quorvane-publish-XXXXXX"));
     if (!staging.isValid())
         return refuse(QStringLiteral("cannot make a temporary folder: %1")
                           .arg(staging.errorString()));

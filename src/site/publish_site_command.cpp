@@ -5,6 +5,7 @@
 #include "browser/address.h"
 #include "site/password_keyring.h"
 #include "site/publish_folder.h"
+#include "site/publish_staging.h"
 #include "site/site_publisher.h"
 
 #include <QAction>
@@ -133,7 +134,8 @@ void PublishSiteCommand::run()
     });
 
     // The site is exported into a private folder, which the publish then reads.
-    m_staging = std::make_unique<QTemporaryDir>();
+    m_staging = std::make_unique<QTemporaryDir>(stagingParentFor(*source) +
+                                                QStringLiteral("/quorvane-publish-XXXXXX"));
     const QString output = m_staging->filePath(QStringLiteral("site"));
     const ExportLook look = applicationLook();
     auto result = std::make_shared<SiteExportResult>();
