@@ -6,8 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Chromium renders exported sites headless, to check them against the program's own canvas.
-bash scripts/install-deps.sh clang libclang-rt-14-dev xdotool chromium
+# Chromium renders exported sites headless, to check them against the program's own canvas; the
+# publishing tests publish to Apache with mod_dav.
+bash scripts/install-deps.sh clang libclang-rt-14-dev xdotool chromium apache2 apache2-utils
 
 echo "== Build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
