@@ -37,23 +37,25 @@ const QString Password = QStringLiteral("bench password");
 QByteArray sitePage(int number, int colour)
 {
     // 33 buttons, 34 labels and 33 pictures, linked around the site.
-    QStringList lines{QStringLiteral("ButtonNum=32"), QStringLiteral("LabelNum=33"),
-                      QStringLiteral("PictureNum=32"), QStringLiteral("Title=Page %1").arg(number),
+    QStringList lines{QStringLiteral("ButtonNum=32"),
+                      QStringLiteral("LabelNum=33"),
+                      QStringLiteral("PictureNum=32"),
+                      QStringLiteral("Title=Page %1").arg(number),
                       QStringLiteral("Background=images/picture0.png"),
                       QStringLiteral("Color=%1").arg(colour)};
     for (int i = 1; i <= 34; ++i) {
         const QString n = QString::number(i);
         const QString link = QStringLiteral("page%1.qvif").arg((number + i) % Pages);
         if (i <= 33)
-            lines << n + QStringLiteral("bx=%1").arg(i * 7) << n + QStringLiteral("by=%1").arg(i * 5)
-                  << n + "bwidth=81" << n + "bheight=33"
+            lines << n + QStringLiteral("bx=%1").arg(i * 7)
+                  << n + QStringLiteral("by=%1").arg(i * 5) << n + "bwidth=81" << n + "bheight=33"
                   << n + QStringLiteral("bcap=Button %1").arg(i) << n + "blink=" + link;
         lines << n + QStringLiteral("lx=%1").arg(i * 6) << n + QStringLiteral("ly=%1").arg(i * 9)
               << n + QStringLiteral("lcap=Label %1 with some text").arg(i) << n + "lwidth=120"
               << n + "lheight=20" << n + "llink=" + link;
         if (i <= 33)
-            lines << n + QStringLiteral("px=%1").arg(i * 8) << n + QStringLiteral("py=%1").arg(i * 6)
-                  << n + "pwidth=49" << n + "pheight=49"
+            lines << n + QStringLiteral("px=%1").arg(i * 8)
+                  << n + QStringLiteral("py=%1").arg(i * 6) << n + "pwidth=49" << n + "pheight=49"
                   << n + QStringLiteral("ppicture=images/picture%1.png").arg(i % Pictures)
                   << n + "plink=" + link;
     }
@@ -198,7 +200,8 @@ void BM_RcloneCopy(benchmark::State &state)
     obscure.closeWriteChannel();
     obscure.waitForFinished(30000);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("RCLONE_CONFIG"), staging.filePath(QStringLiteral("none.conf")));
+    environment.insert(QStringLiteral("RCLONE_CONFIG"),
+                       staging.filePath(QStringLiteral("none.conf")));
     environment.insert(QStringLiteral("RCLONE_WEBDAV_URL"), b.apache.url({}).toString());
     environment.insert(QStringLiteral("RCLONE_WEBDAV_USER"), User);
     environment.insert(QStringLiteral("RCLONE_WEBDAV_PASS"),
@@ -211,8 +214,9 @@ void BM_RcloneCopy(benchmark::State &state)
         copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer clock;
         clock.start();
-        copy.start(rclone, {QStringLiteral("copy"), QStringLiteral("--transfers"),
-                            QStringLiteral("4"), exported, QStringLiteral(":webdav:") + collection});
+        copy.start(rclone,
+                   {QStringLiteral("copy"), QStringLiteral("--transfers"), QStringLiteral("4"),
+                    exported, QStringLiteral(":webdav:") + collection});
         const bool finished = copy.waitForFinished(600000);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (!finished || copy.exitCode() != 0) {
@@ -236,8 +240,7 @@ void printSitePublish(const MedianReporter &reporter)
     const std::optional<double> rcloneMs = reporter.medianMilliseconds("BM_RcloneCopy");
     const std::optional<double> againMs = reporter.medianMilliseconds("BM_RepublishOnePage");
     printFigure("site publish: 1,000 pages of 100 elements to WebDAV, export included", publishMs,
-                "ms", "<= rclone / 4",
-                publishMs && rcloneMs && *publishMs <= *rcloneMs / 4);
+                "ms", "<= rclone / 4", publishMs && rcloneMs && *publishMs <= *rcloneMs / 4);
     printFigure("  the exported folder by rclone copy --transfers 4", rcloneMs, "ms");
     printFigure("  the same site again with one page changed", againMs, "ms", "<= 2000 ms",
                 againMs && *againMs <= RepublishTargetSeconds * 1000);

@@ -113,10 +113,12 @@ QStringList planText(const PublishPlan &plan)
             lines << QStringLiteral("mkcol ") + action.path;
             break;
         case PublishAction::Kind::Upload:
-            lines << QStringLiteral("upload %1 %2").arg(action.path, conditionText(action.condition));
+            lines
+                << QStringLiteral("upload %1 %2").arg(action.path, conditionText(action.condition));
             break;
         case PublishAction::Kind::Delete:
-            lines << QStringLiteral("delete %1 %2").arg(action.path, conditionText(action.condition));
+            lines
+                << QStringLiteral("delete %1 %2").arg(action.path, conditionText(action.condition));
             break;
         }
     }
@@ -156,8 +158,7 @@ void PublishPlanTest::serverStates_data()
     const QStringList none;
     QTest::newRow("first publish, no collection yet")
         << QStringList{"a.html=x>img/p.png", "img/p.png=y"} << none << QStringList{"no root"}
-        << false
-        << QStringList{"mkcol ", "mkcol img", "upload img/p.png new", "upload a.html new"};
+        << false << QStringList{"mkcol ", "mkcol img", "upload img/p.png new", "upload a.html new"};
     QTest::newRow("first publish, the collection there")
         << QStringList{"a.html=x", "img/p.png=y"} << none << QStringList{"img/"} << false
         << QStringList{"upload img/p.png new", "upload a.html new"};
@@ -167,20 +168,20 @@ void PublishPlanTest::serverStates_data()
                                   << QStringList{"a.html@\"1\""} << false
                                   << QStringList{"upload a.html match \"1\""};
     QTest::newRow("tag weak when published, strong now")
-        << QStringList{"a.html=z"} << QStringList{"a.html=x@W/\"1\""}
-        << QStringList{"a.html@\"1\""} << false << QStringList{"upload a.html match \"1\""};
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@W/\"1\""} << QStringList{"a.html@\"1\""}
+        << false << QStringList{"upload a.html match \"1\""};
     QTest::newRow("tag weak now: WebDAV's If names it")
         << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\""}
         << QStringList{"a.html@W/\"1\":E"} << false << QStringList{"upload a.html if W/\"1\""};
     QTest::newRow("changed on the server and here")
-        << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\""}
-        << QStringList{"a.html@\"2\""} << false << QStringList{"kept a.html"};
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\""} << QStringList{"a.html@\"2\""}
+        << false << QStringList{"kept a.html"};
     QTest::newRow("changed on the server only")
-        << QStringList{"a.html=x"} << QStringList{"a.html=x@\"1\""}
-        << QStringList{"a.html@\"2\""} << false << QStringList{"kept a.html"};
+        << QStringList{"a.html=x"} << QStringList{"a.html=x@\"1\""} << QStringList{"a.html@\"2\""}
+        << false << QStringList{"kept a.html"};
     QTest::newRow("changed on the server, forced")
-        << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\""}
-        << QStringList{"a.html@\"2\""} << true << QStringList{"upload a.html any"};
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\""} << QStringList{"a.html@\"2\""}
+        << true << QStringList{"upload a.html any"};
     QTest::newRow("on the server, never published")
         << QStringList{"a.html=x", "b.html=y"} << none << QStringList{"a.html@\"9\""} << false
         << QStringList{"upload b.html new", "kept a.html"};
@@ -194,9 +195,8 @@ void PublishPlanTest::serverStates_data()
     QTest::newRow("removed from the site, changed on the server")
         << none << QStringList{"gone.html=g@\"3\""} << QStringList{"gone.html@\"4\""} << false
         << QStringList{"kept gone.html"};
-    QTest::newRow("removed from the site and the server") << none
-                                                          << QStringList{"gone.html=g@\"3\""}
-                                                          << none << false << QStringList{};
+    QTest::newRow("removed from the site and the server")
+        << none << QStringList{"gone.html=g@\"3\""} << none << false << QStringList{};
     QTest::newRow("published, removed on the server")
         << QStringList{"a.html=x"} << QStringList{"a.html=x@\"1\""} << none << false
         << QStringList{"upload a.html new"};
@@ -219,11 +219,11 @@ void PublishPlanTest::serverStates_data()
         << none << QStringList{"pending n.html=z"} << QStringList{"n.html@\"5\"#z"} << false
         << QStringList{"delete n.html match \"5\""};
     QTest::newRow("no tags: unchanged on the server, by its content")
-        << QStringList{"a.html=z"} << QStringList{"a.html=x@"} << QStringList{"a.html@#x"}
-        << false << QStringList{"upload a.html since D"};
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@"} << QStringList{"a.html@#x"} << false
+        << QStringList{"upload a.html since D"};
     QTest::newRow("no tags: changed on the server, by its content")
-        << QStringList{"a.html=z"} << QStringList{"a.html=x@"} << QStringList{"a.html@#y"}
-        << false << QStringList{"kept a.html"};
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@"} << QStringList{"a.html@#y"} << false
+        << QStringList{"kept a.html"};
 }
 
 void PublishPlanTest::serverStates()
@@ -254,8 +254,8 @@ void PublishPlanTest::tooManyDeletionsChangeNothing()
     QVERIFY(refused.actions.isEmpty());
 
     options.maxDeletes = 3;
-    QCOMPARE(planPublish(localFiles({"new.html=n"}), manifest, server, options).count(
-                 PublishAction::Kind::Delete),
+    QCOMPARE(planPublish(localFiles({"new.html=n"}), manifest, server, options)
+                 .count(PublishAction::Kind::Delete),
              3);
     // A site whose pages could not all be exported deletes nothing, whatever it lacks.
     options.deletions = false;
@@ -267,13 +267,13 @@ void PublishPlanTest::tooManyDeletionsChangeNothing()
 void PublishPlanTest::uploadsWaitForWhatTheyReferTo()
 {
     // A page links to a page that links back (a circle) and to one that uses a picture; all new.
-    const PublishPlan plan = planPublish(
-        localFiles({"a.html=a>b.html,c.html,site.css", "b.html=b>a.html", "c.html=c>p/pic.png",
-                    "p/pic.png=p", "site.css=s"}),
-        {}, serverOf({}), {});
-    QCOMPARE(planText(plan), (QStringList{"mkcol p", "upload p/pic.png new",
-                                          "upload site.css new", "upload c.html new",
-                                          "upload a.html new", "upload b.html new"}));
+    const PublishPlan plan =
+        planPublish(localFiles({"a.html=a>b.html,c.html,site.css", "b.html=b>a.html",
+                                "c.html=c>p/pic.png", "p/pic.png=p", "site.css=s"}),
+                    {}, serverOf({}), {});
+    QCOMPARE(planText(plan),
+             (QStringList{"mkcol p", "upload p/pic.png new", "upload site.css new",
+                          "upload c.html new", "upload a.html new", "upload b.html new"}));
     const QList<PublishAction> &actions = plan.actions;
     QCOMPARE(actions.at(1).after, QList<int>{0});
     // Every page waits for every picture and stylesheet, and for the new pages it links to; the
@@ -307,9 +307,9 @@ void PublishPlanTest::deletionsComeLastPagesFirst()
         planPublish(localFiles({"a.html=new"}),
                     manifestOf({"a.html=old@\"1\"", "old.png=o@\"2\"", "old.html=h@\"3\""}),
                     serverOf({"a.html@\"1\"", "old.png@\"2\"", "old.html@\"3\""}), {});
-    QCOMPARE(planText(plan), (QStringList{"upload a.html match \"1\"",
-                                          "delete old.html match \"3\"",
-                                          "delete old.png match \"2\""}));
+    QCOMPARE(planText(plan),
+             (QStringList{"upload a.html match \"1\"", "delete old.html match \"3\"",
+                          "delete old.png match \"2\""}));
     QCOMPARE(plan.actions.at(1).afterAllBefore, 1);
     QCOMPARE(plan.actions.at(2).afterAllBefore, 2);
     QVERIFY(plan.actions.at(2).previous);
@@ -319,9 +319,8 @@ void PublishPlanTest::deletionsComeLastPagesFirst()
 void PublishPlanTest::carriedEntriesFollowTheServer()
 {
     // An unchanged file keeps its entry with the tag the server gives now, strong once it is.
-    const PublishPlan plan =
-        planPublish(localFiles({"a.html=x"}), manifestOf({"a.html=x@W/\"1\""}),
-                    serverOf({"a.html@\"1\":E"}), {});
+    const PublishPlan plan = planPublish(localFiles({"a.html=x"}), manifestOf({"a.html=x@W/\"1\""}),
+                                         serverOf({"a.html@\"1\":E"}), {});
     QVERIFY(plan.actions.isEmpty());
     QCOMPARE(plan.carried.value(QStringLiteral("a.html")).etag, QByteArray("\"1\""));
     QCOMPARE(plan.carried.value(QStringLiteral("a.html")).lastModified, QByteArray("E"));
@@ -335,9 +334,9 @@ void PublishPlanTest::filesToCompare_data()
     QTest::addColumn<QStringList>("server");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("nothing pending, tags") << QStringList{"a.html=z"}
-                                           << QStringList{"a.html=x@\"1\""}
-                                           << QStringList{"a.html@\"1\""} << QStringList{};
+    QTest::newRow("nothing pending, tags")
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\""} << QStringList{"a.html@\"1\""}
+        << QStringList{};
     QTest::newRow("pending, the tag changed")
         << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\"", "pending a.html=z"}
         << QStringList{"a.html@\"2\""} << QStringList{"a.html"};
@@ -345,8 +344,8 @@ void PublishPlanTest::filesToCompare_data()
         << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\"", "pending a.html=z"}
         << QStringList{"a.html@\"1\""} << QStringList{};
     QTest::newRow("pending new file, of another size")
-        << QStringList{"n.html=z"} << QStringList{"pending n.html=z"}
-        << QStringList{"n.html@\"1\""} << QStringList{"n.html"};
+        << QStringList{"n.html=z"} << QStringList{"pending n.html=z"} << QStringList{"n.html@\"1\""}
+        << QStringList{"n.html"};
     QTest::newRow("no tags: to replace or delete")
         << QStringList{"a.html=z", "b.html=b"} << QStringList{"a.html=x@", "b.html=b@", "c.html=c@"}
         << QStringList{"a.html@", "b.html@", "c.html@"} << QStringList{"a.html", "c.html"};
@@ -358,8 +357,8 @@ void PublishPlanTest::filesToCompare()
     QFETCH(QStringList, manifest);
     QFETCH(QStringList, server);
     QFETCH(QStringList, expected);
-    QStringList paths = ::filesToCompare(localFiles(local), manifestOf(manifest), serverOf(server))
-                            .values();
+    QStringList paths =
+        ::filesToCompare(localFiles(local), manifestOf(manifest), serverOf(server)).values();
     paths.sort();
     QCOMPARE(paths, expected);
 }
@@ -388,8 +387,8 @@ void PublishPlanTest::references_data()
                                           << QByteArray("@font-face{src:url(fonts/a.woff2)} "
                                                         "x{background:url('b.png')}")
                                           << QStringList{"fonts/a.woff2", "b.png"};
-    QTest::newRow("a picture refers to nothing") << "a.png" << QByteArray("href=\"x.html\"")
-                                                 << QStringList{};
+    QTest::newRow("a picture refers to nothing")
+        << "a.png" << QByteArray("href=\"x.html\"") << QStringList{};
 }
 
 void PublishPlanTest::references()

@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-
 namespace {
 
 const QString User = QStringLiteral("publisher");
@@ -56,8 +55,9 @@ QStringList brokenReferences(const QString &root)
             continue;
         const QString text = QString::fromUtf8(readFile(QDir(root).filePath(page)));
         for (const QRegularExpressionMatch &match : reference.globalMatch(text)) {
-            const QString target = QDir::cleanPath(QFileInfo(page).path() + QLatin1Char('/') +
-                                                   QUrl::fromPercentEncoding(match.captured(1).toUtf8()));
+            const QString target =
+                QDir::cleanPath(QFileInfo(page).path() + QLatin1Char('/') +
+                                QUrl::fromPercentEncoding(match.captured(1).toUtf8()));
             if (!QFileInfo::exists(QDir(root).filePath(target)))
                 broken << page + QStringLiteral(" -> ") + target;
         }
@@ -167,9 +167,8 @@ void PublishServerTest::firstThenIncrementalPublish()
     QCOMPARE(report.lines.first(), QStringLiteral("upload images/a.png"));
     QVERIFY(report.lines.indexOf(QStringLiteral("upload my page.html")) <
             report.lines.indexOf(QStringLiteral("upload index.html")));
-    QCOMPARE(filesIn(served()),
-             (QStringList{"café/über uns.html", "images/a.png", "index.html", "my page.html",
-                          "old.html", "theirs.html"}));
+    QCOMPARE(filesIn(served()), (QStringList{"café/über uns.html", "images/a.png", "index.html",
+                                             "my page.html", "old.html", "theirs.html"}));
     QCOMPARE(readFile(served(QStringLiteral("café/über uns.html"))),
              QByteArray("<a href=\"../index.html\">home</a>"));
     QVERIFY(manifestFromBytes(readFile(served(PublishManifestName))));
@@ -258,7 +257,8 @@ void PublishServerTest::brokenOffMidwayThenCompleted()
 {
     QMap<QString, QByteArray> site;
     for (int i = 0; i < 12; ++i) {
-        site.insert(QStringLiteral("pics/p%1.png").arg(i), QByteArray("picture ") + QByteArray::number(i));
+        site.insert(QStringLiteral("pics/p%1.png").arg(i),
+                    QByteArray("picture ") + QByteArray::number(i));
         site.insert(QStringLiteral("page%1.html").arg(i),
                     QStringLiteral("<img src=\"pics/p%1.png\"><a href=\"page%2.html\">next</a>")
                         .arg(i)
@@ -279,10 +279,12 @@ void PublishServerTest::brokenOffMidwayThenCompleted()
     PublishReport report = publish(options);
     QCOMPARE(report.status, PublishReport::Status::Partly);
     QVERIFY(report.failed > 0);
-    QVERIFY(report.lines.contains(QStringLiteral("page0.html: error: not uploaded; the next publish "
-                                                 "does it")));
+    QVERIFY(
+        report.lines.contains(QStringLiteral("page0.html: error: not uploaded; the next publish "
+                                             "does it")));
     QVERIFY(report.uploaded < 24);
-    QVERIFY2(brokenReferences(served()).isEmpty(), qPrintable(brokenReferences(served()).join(", ")));
+    QVERIFY2(brokenReferences(served()).isEmpty(),
+             qPrintable(brokenReferences(served()).join(", ")));
 
     QVERIFY2(m_apache.restart(), qPrintable(m_apache.error()));
     const int before = int(filesIn(served()).size());
@@ -297,7 +299,8 @@ void PublishServerTest::brokenOffMidwayThenCompleted()
 
 void PublishServerTest::crashBetweenUploadsLeavesAManifest()
 {
-    writeSite({{"a.png", "a"}, {"b.png", "b"}, {"c.png", "c"}, {"index.html", "<img src=\"a.png\">"}});
+    writeSite(
+        {{"a.png", "a"}, {"b.png", "b"}, {"c.png", "c"}, {"index.html", "<img src=\"a.png\">"}});
     // As a crash would: nothing more is sent after the second upload.
     PublishOptions options;
     options.connections = 1;
@@ -322,8 +325,8 @@ void PublishServerTest::refusals_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("unreachable");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("wrong password") << "wrong" << false
-                                    << "127.0.0.1 refused the user name and password";
+    QTest::newRow("wrong password")
+        << "wrong" << false << "127.0.0.1 refused the user name and password";
     QTest::newRow("no server") << Password << true << "cannot reach 127.0.0.1";
 }
 
@@ -374,14 +377,15 @@ void PublishServerTest::programWithNetrcAndEnvironment()
     QFile netrc(home.filePath(QStringLiteral(".netrc")));
     QVERIFY(netrc.open(QIODevice::WriteOnly));
     // Quoted, with its backslash escaped, as curl reads it.
-    netrc.write(QStringLiteral("machine 127.0.0.1 login %1 password \"%2\"\n")
-                    .arg(User, QString(Password).replace(QLatin1String("\\"),
-                                                         QLatin1String("\\\\")))
-                    .toUtf8());
+    netrc.write(
+        QStringLiteral("machine 127.0.0.1 login %1 password \"%2\"\n")
+            .arg(User, QString(Password).replace(QLatin1String("\\"), QLatin1String("\\\\")))
+            .toUtf8());
     netrc.close();
     QTemporaryDir work;
     QVERIFY(QProcess::execute(QStringLiteral("cp"),
-                              {QStringLiteral("-r"), QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site"),
+                              {QStringLiteral("-r"),
+                               QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site"),
                                work.filePath(QStringLiteral("site"))}) == 0);
 
     const QString address = m_apache.url(QStringLiteral("site/")).toString();
@@ -406,11 +410,13 @@ void PublishServerTest::programWithNetrcAndEnvironment()
     const QString site = work.filePath(QStringLiteral("site"));
     auto [status, out, err] = run({QStringLiteral("--publish"), site, address});
     QVERIFY2(status == 0, qPrintable(out + err));
-    QVERIFY2(out.endsWith(QStringLiteral("Published 10 files to %1 (10 uploaded, 0 deleted)\n")
-                              .arg(address)),
-             qPrintable(out + err));
+    QVERIFY2(
+        out.endsWith(
+            QStringLiteral("Published 10 files to %1 (10 uploaded, 0 deleted)\n").arg(address)),
+        qPrintable(out + err));
     QVERIFY(out.contains(QLatin1String("upload index.html\n")));
-    QCOMPARE(readFile(served(QStringLiteral("index.html"))).left(15), QByteArray("<!DOCTYPE html>"));
+    QCOMPARE(readFile(served(QStringLiteral("index.html"))).left(15),
+             QByteArray("<!DOCTYPE html>"));
 
     // One page changed: that page alone is uploaded, the user named and the password from the
     // environment.
@@ -419,17 +425,16 @@ void PublishServerTest::programWithNetrcAndEnvironment()
     const QByteArray text = page.readAll().replace("Color=15921906", "Color=255");
     page.close();
     QVERIFY(writeFile(page.fileName(), text));
-    std::tie(status, out, err) = run({QStringLiteral("--publish"), site, address,
-                                      QStringLiteral("--user"), User},
-                                     Password.toUtf8());
+    std::tie(status, out, err) =
+        run({QStringLiteral("--publish"), site, address, QStringLiteral("--user"), User},
+            Password.toUtf8());
     QCOMPARE(status, 0);
     QCOMPARE(out, QStringLiteral("upload about.html\nPublished 10 files to %1 (1 uploaded, 0 "
                                  "deleted)\n")
                       .arg(address));
 
-    std::tie(status, out, err) = run({QStringLiteral("--publish"), site, address,
-                                      QStringLiteral("--user"), User},
-                                     "wrong");
+    std::tie(status, out, err) =
+        run({QStringLiteral("--publish"), site, address, QStringLiteral("--user"), User}, "wrong");
     QCOMPARE(status, 2);
     QVERIFY2(err.contains(QLatin1String("refused the user name and password")), qPrintable(err));
 

@@ -109,29 +109,32 @@ void PublishWindowTest::previewThenPublish()
 
     // Preview: the list of what a publish would do, and nothing changed.
     m_dialogs->folderAnswers << m_site;
-    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false, true};
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false,
+                                                             true};
     action->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
     QCOMPARE(m_dialogs->folderStarts.first(), m_site);
     QCOMPARE(results()->windowTitle(), QStringLiteral("Preview"));
     QVERIFY(listed(results()).contains(QStringLiteral("upload index.html")));
-    QCOMPARE(results()->findChild<QLabel *>(QStringLiteral("publishSummary"))->text(),
-             QStringLiteral("A publish to %1 would upload 10 files and delete 0; nothing was changed")
-                 .arg(address()));
+    QCOMPARE(
+        results()->findChild<QLabel *>(QStringLiteral("publishSummary"))->text(),
+        QStringLiteral("A publish to %1 would upload 10 files and delete 0; nothing was changed")
+            .arg(address()));
     QVERIFY(QDir(m_apache.documentRoot() + QStringLiteral("/site")).isEmpty());
     results()->close();
     QTRY_VERIFY(!results());
 
     // Publish: the address and user name are offered again for this site, the password is not.
     m_dialogs->folderAnswers << m_site;
-    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false, false};
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false,
+                                                             false};
     action->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
     QCOMPARE(m_dialogs->publishStarts.at(1).address, address());
     QCOMPARE(m_dialogs->publishStarts.at(1).user, User);
     QCOMPARE(m_dialogs->publishStarts.at(1).password, QString());
-    const QString summary = QStringLiteral("Published 10 files to %1 (10 uploaded, 0 deleted)")
-                                .arg(address());
+    const QString summary =
+        QStringLiteral("Published 10 files to %1 (10 uploaded, 0 deleted)").arg(address());
     QCOMPARE(results()->findChild<QLabel *>(QStringLiteral("publishSummary"))->text(), summary);
     QCOMPARE(m_window->statusText(), summary);
     QCOMPARE(listed(results()).size(), 10);
@@ -141,7 +144,8 @@ void PublishWindowTest::previewThenPublish()
 
     // A wrong password is said, and nothing is done.
     m_dialogs->folderAnswers << m_site;
-    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, "wrong", false, false};
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, "wrong", false,
+                                                             false};
     action->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->errors.size(), 1, 30000);
     QCOMPARE(m_dialogs->errors.first(),
@@ -161,7 +165,8 @@ void PublishWindowTest::cancelledMidwayIsCompletedNextTime()
         copy.write(page);
     }
     m_dialogs->folderAnswers << m_site;
-    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false, false};
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false,
+                                                             false};
     publishAction()->trigger();
     SitePublisher *publisher = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -179,10 +184,12 @@ void PublishWindowTest::cancelledMidwayIsCompletedNextTime()
     results()->close();
 
     m_dialogs->folderAnswers << m_site;
-    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false, false};
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false,
+                                                             false};
     publishAction()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(results() && !m_window->sitePublish->running(), 30000);
-    QVERIFY2(m_window->statusText().startsWith(QStringLiteral("Published 50 files to %1").arg(address())),
+    QVERIFY2(m_window->statusText().startsWith(
+                 QStringLiteral("Published 50 files to %1").arg(address())),
              qPrintable(m_window->statusText()));
     QVERIFY(!m_window->statusText().contains(QLatin1String("(50 uploaded")));
 }

@@ -46,12 +46,12 @@ void PublishWireTest::manifestRefusesWhatItDidNotWrite_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("a web page") << QByteArray("<html><body>Not found</body></html>");
     QTest::newRow("another format") << QByteArray("{\"format\":\"other 1\",\"files\":{}}");
-    QTest::newRow("a bad hash")
-        << QByteArray("{\"format\":\"quorvane-publish 1\",\"files\":{\"a\":{\"size\":1,"
-                      "\"hash\":\"xyz\"}}}");
-    QTest::newRow("a negative size")
-        << QByteArray("{\"format\":\"quorvane-publish 1\",\"files\":{\"a\":{\"size\":-4,\"hash\":\"" +
-                      QByteArray(64, 'a') + "\"}}}");
+    QTest::newRow("a bad hash") << QByteArray(
+        "{\"format\":\"quorvane-publish 1\",\"files\":{\"a\":{\"size\":1,"
+        "\"hash\":\"xyz\"}}}");
+    QTest::newRow("a negative size") << QByteArray(
+        "{\"format\":\"quorvane-publish 1\",\"files\":{\"a\":{\"size\":-4,\"hash\":\"" +
+        QByteArray(64, 'a') + "\"}}}");
 }
 
 void PublishWireTest::manifestRefusesWhatItDidNotWrite()
@@ -67,8 +67,7 @@ void PublishWireTest::listings_data()
     QTest::addColumn<QStringList>("expected");
 
     // As Apache's mod_dav_fs answers: absolute paths, the collection itself first.
-    QTest::newRow("paths")
-        << QByteArray(R"(<?xml version="1.0" encoding="utf-8"?>
+    QTest::newRow("paths") << QByteArray(R"(<?xml version="1.0" encoding="utf-8"?>
 <D:multistatus xmlns:D="DAV:">
 <D:response xmlns:lp1="DAV:"><D:href>/my%20site/</D:href><D:propstat><D:prop>
 <lp1:resourcetype><D:collection/></lp1:resourcetype></D:prop>
@@ -80,14 +79,13 @@ void PublishWireTest::listings_data()
 <D:response xmlns:lp1="DAV:"><D:href>/my%20site/images/</D:href><D:propstat><D:prop>
 <lp1:resourcetype><D:collection/></lp1:resourcetype></D:prop>
 <D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>
-</D:multistatus>)")
-        << "/my site/"
-        << QStringList{"|dir", "café 1.html|42|\"2a-5f\"|Sun, 13 Dec 2026 15:11:18 GMT",
-                       "images|dir"};
+</D:multistatus>)") << "/my site/"
+                           << QStringList{"|dir",
+                                          "café 1.html|42|\"2a-5f\"|Sun, 13 Dec 2026 15:11:18 GMT",
+                                          "images|dir"};
     // As other servers answer: full addresses, another prefix, a property not found beside the
     // ones found, and a resource that is not there at all.
-    QTest::newRow("addresses")
-        << QByteArray(R"(<?xml version="1.0"?>
+    QTest::newRow("addresses") << QByteArray(R"(<?xml version="1.0"?>
 <d:multistatus xmlns:d="DAV:">
 <d:response><d:href>http://host:8080/dav/site/a.png</d:href>
 <d:propstat><d:prop><d:getcontentlength>7</d:getcontentlength><d:resourcetype/></d:prop>
@@ -99,9 +97,10 @@ void PublishWireTest::listings_data()
 <d:response><d:href>/elsewhere/b.png</d:href>
 <d:propstat><d:prop><d:getcontentlength>1</d:getcontentlength></d:prop>
 <d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>
-</d:multistatus>)")
-        << "/dav/site/" << QStringList{"a.png|7||"};
-    QTest::newRow("no multistatus") << QByteArray("<html>Forbidden</html>") << "/" << QStringList{"none"};
+</d:multistatus>)") << "/dav/site/"
+                               << QStringList{"a.png|7||"};
+    QTest::newRow("no multistatus")
+        << QByteArray("<html>Forbidden</html>") << "/" << QStringList{"none"};
 }
 
 void PublishWireTest::listings()
@@ -114,13 +113,12 @@ void PublishWireTest::listings()
     if (!resources)
         lines << QStringLiteral("none");
     for (const ListedResource &resource : resources.value_or(QList<ListedResource>())) {
-        lines << (resource.collection
-                      ? resource.path + QStringLiteral("|dir")
-                      : QStringLiteral("%1|%2|%3|%4")
-                            .arg(resource.path)
-                            .arg(resource.size)
-                            .arg(QString::fromLatin1(resource.etag),
-                                 QString::fromLatin1(resource.lastModified)));
+        lines << (resource.collection ? resource.path + QStringLiteral("|dir")
+                                      : QStringLiteral("%1|%2|%3|%4")
+                                            .arg(resource.path)
+                                            .arg(resource.size)
+                                            .arg(QString::fromLatin1(resource.etag),
+                                                 QString::fromLatin1(resource.lastModified)));
     }
     QCOMPARE(lines, expected);
 }
@@ -132,15 +130,20 @@ void PublishWireTest::addressesArePercentEncoded_data()
     QTest::addColumn<bool>("collection");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("plain") << "http://127.0.0.1:8080/site" << "a/b.html" << false
+    QTest::newRow("plain") << "http://127.0.0.1:8080/site"
+                           << "a/b.html" << false
                            << QByteArray("http://127.0.0.1:8080/site/a/b.html");
-    QTest::newRow("spaces and more") << "http://h/my%20site/" << "new folder/a b#1?.html" << false
-                                     << QByteArray("http://h/my%20site/new%20folder/a%20b%231%3F.html");
-    QTest::newRow("beyond ASCII") << "https://h/s/" << "café/über.png" << false
+    QTest::newRow("spaces and more")
+        << "http://h/my%20site/"
+        << "new folder/a b#1?.html" << false
+        << QByteArray("http://h/my%20site/new%20folder/a%20b%231%3F.html");
+    QTest::newRow("beyond ASCII") << "https://h/s/"
+                                  << "café/über.png" << false
                                   << QByteArray("https://h/s/caf%C3%A9/%C3%BCber.png");
-    QTest::newRow("a collection") << "https://h/s/" << "café" << true
-                                  << QByteArray("https://h/s/caf%C3%A9/");
-    QTest::newRow("the site's own") << "https://h/s" << "" << true << QByteArray("https://h/s/");
+    QTest::newRow("a collection") << "https://h/s/"
+                                  << "café" << true << QByteArray("https://h/s/caf%C3%A9/");
+    QTest::newRow("the site's own") << "https://h/s"
+                                    << "" << true << QByteArray("https://h/s/");
 }
 
 void PublishWireTest::addressesArePercentEncoded()
@@ -167,13 +170,28 @@ void PublishWireTest::netrc_data()
         "machine dav.example\n  login alice\n  password \"s3cret with \\\"quotes\\\"\"\n"
         "machine dav.example login carol password c4rol account x\n"
         "default login anonymous password guest\n");
-    QTest::newRow("by host") << file << "dav.example" << "" << "alice:s3cret with \"quotes\"";
-    QTest::newRow("host in any case") << file << "DAV.example" << "" << "alice:s3cret with \"quotes\"";
-    QTest::newRow("by host and user") << file << "dav.example" << "carol" << "carol:c4rol";
-    QTest::newRow("default") << file << "nowhere.example" << "" << "anonymous:guest";
-    QTest::newRow("inside a macro: not a machine") << file << "fake" << "" << "anonymous:guest";
-    QTest::newRow("none") << "machine a login b password c" << "d" << "" << "none";
-    QTest::newRow("one line") << "machine 127.0.0.1 login u password p" << "127.0.0.1" << "u"
+    QTest::newRow("by host") << file << "dav.example"
+                             << ""
+                             << "alice:s3cret with \"quotes\"";
+    QTest::newRow("host in any case") << file << "DAV.example"
+                                      << ""
+                                      << "alice:s3cret with \"quotes\"";
+    QTest::newRow("by host and user") << file << "dav.example"
+                                      << "carol"
+                                      << "carol:c4rol";
+    QTest::newRow("default") << file << "nowhere.example"
+                             << ""
+                             << "anonymous:guest";
+    QTest::newRow("inside a macro: not a machine") << file << "fake"
+                                                   << ""
+                                                   << "anonymous:guest";
+    QTest::newRow("none") << "machine a login b password c"
+                          << "d"
+                          << ""
+                          << "none";
+    QTest::newRow("one line") << "machine 127.0.0.1 login u password p"
+                              << "127.0.0.1"
+                              << "u"
                               << "u:p";
 }
 

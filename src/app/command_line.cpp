@@ -131,9 +131,11 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         }
         return {.sitePublish = publish};
     }
-    for (const QCommandLineOption &option : {userOption, dryRunOption, forceOption, maxDeletesOption})
+    for (const QCommandLineOption &option :
+         {userOption, dryRunOption, forceOption, maxDeletesOption}) {
         if (parser.isSet(option))
             return fail(QStringLiteral("--%1 goes with --publish").arg(option.names().first()));
+    }
 
     const StartRequest request = startRequestFor(parser.positionalArguments(), workingDirectory);
     if (request.kind == StartRequest::Kind::Error)

@@ -15,8 +15,8 @@ QString htmlUnescaped(const QString &text)
     QString plain;
     plain.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype end = text.at(i) == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i)
-                                                             : -1;
+        const qsizetype end =
+            text.at(i) == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i) : -1;
         if (end < 0 || end - i > 10) {
             plain += text.at(i);
             continue;
@@ -64,7 +64,7 @@ QString cssUnescaped(const QString &text)
         qsizetype digits = 0;
         while (digits < 6 && i + 1 + digits < text.size() &&
                isxdigit(text.at(i + 1 + digits).unicode() < 128 ? text.at(i + 1 + digits).toLatin1()
-                                                                 : 'g'))
+                                                                : 'g'))
             ++digits;
         if (digits == 0) {
             plain += text.at(++i);
@@ -72,7 +72,7 @@ QString cssUnescaped(const QString &text)
         }
         const char32_t character = text.mid(i + 1, digits).toUInt(nullptr, 16);
         plain += character > 0 && character <= 0x10FFFF ? QString::fromUcs4(&character, 1)
-                                                         : QString(QChar(0xFFFD));
+                                                        : QString(QChar(0xFFFD));
         i += digits;
         if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char(' '))
             ++i;
@@ -84,13 +84,13 @@ QString cssUnescaped(const QString &text)
 
 QStringList referencesOf(const QString &path, const QByteArray &content)
 {
-    static const QRegularExpression attribute(
-        QStringLiteral("(?:href|src)\\s*=\\s*\"([^\"]*)\""),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression attribute(QStringLiteral("(?:href|src)\\s*=\\s*\"([^\"]*)\""),
+                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression style(QStringLiteral("style\\s*=\\s*\"([^\"]*)\""),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression cssUrl(
-        QStringLiteral("url\\(\\s*(?:\"((?:[^\"\\\\]|\\\\.)*)\"|'((?:[^'\\\\]|\\\\.)*)'|([^)\\s]*))\\s*\\)"),
+        QStringLiteral(
+            "url\\(\\s*(?:\"((?:[^\"\\\\]|\\\\.)*)\"|'((?:[^'\\\\]|\\\\.)*)'|([^)\\s]*))\\s*\\)"),
         QRegularExpression::CaseInsensitiveOption);
 
     const QString text = QString::fromUtf8(content);
@@ -112,7 +112,8 @@ QStringList referencesOf(const QString &path, const QByteArray &content)
         addUrls(text);
     }
 
-    // The file's place as an address, so that "../x" and "sub/y" resolve as a browser resolves them.
+    // The file's place as an address, so that "../x" and "sub/y" resolve as a browser resolves
+    // them.
     const QUrl base(QStringLiteral("file:///site/") + path);
     QStringList references;
     for (const QString &reference : std::as_const(written)) {

@@ -62,8 +62,7 @@ QStringList netrcTokens(const QString &text)
 
 } // namespace
 
-std::optional<NetrcLogin> netrcLogin(const QString &text, const QString &host,
-                                     const QString &login)
+std::optional<NetrcLogin> netrcLogin(const QString &text, const QString &host, const QString &login)
 {
     const QStringList tokens = netrcTokens(text);
     std::optional<NetrcLogin> fallback;

@@ -16,8 +16,7 @@
 namespace {
 
 // Runs work(i) for every i below count on a few threads, each taking the next i not yet taken.
-template <typename Work>
-void inThreads(qsizetype count, Work work)
+template <typename Work> void inThreads(qsizetype count, Work work)
 {
     std::atomic<qsizetype> next = 0;
     const auto take = [&] {
@@ -62,8 +61,8 @@ std::optional<QList<LocalFile>> filesToPublish(const QString &folder, QString &e
         QCryptographicHash hash(QCryptographicHash::Sha256);
         if (!content.open(QIODevice::ReadOnly) || !hash.addData(&content)) {
             const std::lock_guard<std::mutex> lock(errorLock);
-            error = QStringLiteral("cannot read %1: %2").arg(content.fileName(),
-                                                             content.errorString());
+            error =
+                QStringLiteral("cannot read %1: %2").arg(content.fileName(), content.errorString());
             return;
         }
         file.size = content.size();

@@ -25,12 +25,12 @@ QByteArray manifestBytes(const PublishManifest &manifest)
 {
     QJsonObject files;
     for (auto file = manifest.files.cbegin(); file != manifest.files.cend(); ++file) {
-        files.insert(file.key(),
-                     QJsonObject{{QStringLiteral("size"), double(file->size)},
-                                 {QStringLiteral("hash"), QString::fromLatin1(file->hash)},
-                                 {QStringLiteral("etag"), QString::fromLatin1(file->etag)},
-                                 {QStringLiteral("modified"),
-                                  QString::fromLatin1(file->lastModified)}});
+        files.insert(
+            file.key(),
+            QJsonObject{{QStringLiteral("size"), double(file->size)},
+                        {QStringLiteral("hash"), QString::fromLatin1(file->hash)},
+                        {QStringLiteral("etag"), QString::fromLatin1(file->etag)},
+                        {QStringLiteral("modified"), QString::fromLatin1(file->lastModified)}});
     }
     QJsonObject pending;
     for (auto file = manifest.pending.cbegin(); file != manifest.pending.cend(); ++file) {
@@ -65,10 +65,9 @@ std::optional<PublishManifest> manifestFromBytes(const QByteArray &bytes)
         const QByteArray hash = file.value(QStringLiteral("hash")).toString().toLatin1();
         if (entry.key().isEmpty() || !size || !isHash(hash))
             return std::nullopt;
-        manifest.files.insert(entry.key(),
-                              {*size, hash,
-                               file.value(QStringLiteral("etag")).toString().toLatin1(),
-                               file.value(QStringLiteral("modified")).toString().toLatin1()});
+        manifest.files.insert(
+            entry.key(), {*size, hash, file.value(QStringLiteral("etag")).toString().toLatin1(),
+                          file.value(QStringLiteral("modified")).toString().toLatin1()});
     }
     const QJsonObject pending = root.value(QStringLiteral("pending")).toObject();
     for (auto entry = pending.constBegin(); entry != pending.constEnd(); ++entry) {

@@ -144,7 +144,8 @@ QSet<QString> filesToCompare(const QList<LocalFile> &local, const PublishManifes
     for (auto published = manifest.files.cbegin(); published != manifest.files.cend();
          ++published) {
         const auto listed = server.files.constFind(published.key());
-        if (listed == server.files.cend() || (!listed->etag.isEmpty() && !published->etag.isEmpty()))
+        if (listed == server.files.cend() ||
+            (!listed->etag.isEmpty() && !published->etag.isEmpty()))
             continue;
         const LocalFile *file = localByPath.value(published.key());
         if (!file || file->hash != published->hash)
@@ -238,7 +239,8 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
         } else if (options.force) {
             remove(published.key(), {}, *published);
         } else {
-            plan.kept << KeptFile{published.key(), changedOnServer + QStringLiteral("; not deleted")};
+            plan.kept << KeptFile{published.key(),
+                                  changedOnServer + QStringLiteral("; not deleted")};
             plan.carried.insert(published.key(), *published);
         }
     }
@@ -330,11 +332,10 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
         }
     }
     // No page goes before every picture and stylesheet is there.
-    const auto firstPage = std::find_if(plan.actions.begin(), plan.actions.end(),
-                                        [](const PublishAction &action) {
-                                            return action.kind == PublishAction::Kind::Upload &&
-                                                   isWebPage(action.path);
-                                        });
+    const auto firstPage =
+        std::find_if(plan.actions.begin(), plan.actions.end(), [](const PublishAction &action) {
+            return action.kind == PublishAction::Kind::Upload && isWebPage(action.path);
+        });
     const int firstPageIndex = int(firstPage - plan.actions.begin());
     for (auto page = firstPage; page != plan.actions.end(); ++page)
         page->afterAllBefore = firstPageIndex;

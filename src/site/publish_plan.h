@@ -55,8 +55,9 @@ struct RequestCondition
         NoFile,
         // If-Match: the entity tag listed.
         Match,
-        // WebDAV's If: <address> ([tag]) with the weak entity tag listed, which If-Match cannot name: a server
-        // may give a file a weak tag while it is fresh (within the second of its writing).
+        // WebDAV's If: <address> ([tag]) with the weak entity tag listed, which If-Match cannot
+        // name: a server may give a file a weak tag while it is fresh (within the second of its
+        // writing).
         Tagged,
         // If-Unmodified-Since: the date listed, where the server gives no entity tag.
         UnmodifiedSince,

@@ -60,8 +60,8 @@ int runSitePublish(int &argc, char **argv, const SitePublishRequest &request)
     QTemporaryDir staging(stagingParentFor(request.source) +
                           QStringLiteral("/quorvane-publish-XXXXXX"));
     if (!staging.isValid())
-        return refuse(QStringLiteral("cannot make a temporary folder: %1")
-                          .arg(staging.errorString()));
+        return refuse(
+            QStringLiteral("cannot make a temporary folder: %1").arg(staging.errorString()));
     const QString exported = staging.filePath(QStringLiteral("site"));
     const SiteExportResult exportResult = exportSite(request.source, exported, applicationLook());
     for (const QString &line : exportResult.messages)

@@ -167,8 +167,7 @@ void PublishSiteCommand::exported(const SiteExportResult &result, const QList<Lo
         return;
     }
     const bool exportedWhole = result.status == SiteExportResult::Status::Exported;
-    if ((!exportedWhole && result.status != SiteExportResult::Status::Partly) ||
-        !error.isEmpty()) {
+    if ((!exportedWhole && result.status != SiteExportResult::Status::Partly) || !error.isEmpty()) {
         endProgress();
         const QString message =
             tr("Site not published: %1").arg(error.isEmpty() ? result.reason : error);
@@ -220,17 +219,16 @@ void PublishSiteCommand::published()
     case PublishReport::Status::Published:
     case PublishReport::Status::Partly:
     case PublishReport::Status::BrokenOff:
-        summary = m_preview
-                      ? tr("A publish to %1 would upload %2 files and delete %3; nothing was "
-                           "changed")
-                            .arg(m_address)
-                            .arg(report.uploaded)
-                            .arg(report.deleted)
-                      : tr("Published %1 files to %2 (%3 uploaded, %4 deleted)")
-                            .arg(report.published)
-                            .arg(m_address)
-                            .arg(report.uploaded)
-                            .arg(report.deleted);
+        summary = m_preview ? tr("A publish to %1 would upload %2 files and delete %3; nothing was "
+                                 "changed")
+                                  .arg(m_address)
+                                  .arg(report.uploaded)
+                                  .arg(report.deleted)
+                            : tr("Published %1 files to %2 (%3 uploaded, %4 deleted)")
+                                  .arg(report.published)
+                                  .arg(m_address)
+                                  .arg(report.uploaded)
+                                  .arg(report.deleted);
         if (report.kept > 0 || report.failed > 0)
             summary += tr("; %1 kept, %2 not done").arg(report.kept).arg(report.failed);
         break;

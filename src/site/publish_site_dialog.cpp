@@ -63,7 +63,9 @@ PublishSiteDialog::PublishSiteDialog(QWidget *parent, const CommonDialog::Publis
     layout->addLayout(form);
     layout->addWidget(buttons);
     resize(480, sizeHint().height());
-    (initial.address.isEmpty() ? m_address : initial.user.isEmpty() ? m_user : m_password)
+    (initial.address.isEmpty() ? m_address
+     : initial.user.isEmpty()  ? m_user
+                               : m_password)
         ->setFocus();
 }
 

@@ -22,8 +22,9 @@ QString stagingParentFor(const QString &source)
         bytes += walk.fileInfo().size();
     }
     if (bytes <= MostBytesInMemory) {
-        for (const QString &folder : {QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
-                                      QStringLiteral("/dev/shm")}) {
+        for (const QString &folder :
+             {QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+              QStringLiteral("/dev/shm")}) {
             const QFileInfo info(folder);
             if (folder.isEmpty() || !info.isDir() || !info.isWritable())
                 continue;

@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 
-SitePublisher::SitePublisher(const QString &folder, const QList<LocalFile> &files,
-                             const QUrl &site, const PublishOptions &options, QObject *parent)
+SitePublisher::SitePublisher(const QString &folder, const QList<LocalFile> &files, const QUrl &site,
+                             const PublishOptions &options, QObject *parent)
     : QObject(parent), m_folder(folder), m_files(files), m_options(options),
       m_client(new WebDavClient(site, this))
 {
@@ -97,7 +97,7 @@ void SitePublisher::manifestRead(const DavAnswer &answer)
         m_manifest = *manifest;
         if (!answer.etag.isEmpty())
             m_manifestCondition = {answer.etag.startsWith("W/") ? RequestCondition::Kind::Tagged
-                                                                 : RequestCondition::Kind::Match,
+                                                                : RequestCondition::Kind::Match,
                                    answer.etag};
         else if (!answer.lastModified.isEmpty())
             m_manifestCondition = {RequestCondition::Kind::UnmodifiedSince, answer.lastModified};
@@ -141,8 +141,9 @@ void SitePublisher::collectionListed(const QString &collection, const DavAnswer 
     } else {
         if (answer.status != 207) {
             if (answer.succeeded())
-                return fail(QStringLiteral("%1 is no WebDAV collection: the server does not list it")
-                                .arg(m_client->urlOf(collection, true).toString()));
+                return fail(
+                    QStringLiteral("%1 is no WebDAV collection: the server does not list it")
+                        .arg(m_client->urlOf(collection, true).toString()));
             refused(answer);
             return;
         }
@@ -154,15 +155,16 @@ void SitePublisher::collectionListed(const QString &collection, const DavAnswer 
         for (const ListedResource &resource : *resources) {
             if (resource.path.isEmpty())
                 continue;
-            const QString path =
-                collection.isEmpty() ? resource.path : collection + QLatin1Char('/') + resource.path;
+            const QString path = collection.isEmpty()
+                                     ? resource.path
+                                     : collection + QLatin1Char('/') + resource.path;
             if (resource.collection) {
                 m_server.collections.insert(path);
                 if (m_wantedCollections.contains(path))
                     m_toList << path;
             } else if (path != PublishManifestName) {
-                m_server.files.insert(path, {resource.size, resource.etag, resource.lastModified,
-                                             {}});
+                m_server.files.insert(path,
+                                      {resource.size, resource.etag, resource.lastModified, {}});
             }
         }
     }
@@ -315,12 +317,13 @@ void SitePublisher::runActions()
 {
     if (m_cancelled)
         m_stopped = true;
-    // Actions wait only for earlier ones, so a scan from the first one waiting finds the ready ones.
+    // Actions wait only for earlier ones, so a scan from the first one waiting finds the ready
+    // ones.
     while (m_nextWaiting < m_states.size() && m_states.at(m_nextWaiting) != ActionState::Waiting)
         ++m_nextWaiting;
     const auto scan = [this](int end) {
-        for (int i = m_nextWaiting;
-             i < qMin(end, int(m_states.size())) && !m_stopped && m_underWay < m_options.connections;
+        for (int i = m_nextWaiting; i < qMin(end, int(m_states.size())) && !m_stopped &&
+                                    m_underWay < m_options.connections;
              ++i) {
             if (m_states.at(i) == ActionState::Waiting && mayStart(i))
                 startAction(i);
@@ -341,9 +344,11 @@ void SitePublisher::runActions()
         m_states[i] = ActionState::NotDone;
         const PublishAction &action = m_plan.actions.at(i);
         if (action.kind == PublishAction::Kind::Upload)
-            say(QStringLiteral("%1: error: not uploaded; the next publish does it").arg(action.path));
+            say(QStringLiteral("%1: error: not uploaded; the next publish does it")
+                    .arg(action.path));
         else if (action.kind == PublishAction::Kind::Delete)
-            say(QStringLiteral("%1: error: not deleted; the next publish does it").arg(action.path));
+            say(QStringLiteral("%1: error: not deleted; the next publish does it")
+                    .arg(action.path));
         ++m_report.failed;
     }
     refreshTags();
@@ -381,8 +386,9 @@ void SitePublisher::startAction(int index)
         QFile file(QDir(m_folder).filePath(action.path));
         if (!file.open(QIODevice::ReadOnly)) {
             --m_underWay;
-            actionEnded(index, ActionState::Failed,
-                        QStringLiteral("cannot read the exported file: %1").arg(file.errorString()));
+            actionEnded(
+                index, ActionState::Failed,
+                QStringLiteral("cannot read the exported file: %1").arg(file.errorString()));
             return;
         }
         m_client->put(action.path, file.readAll(), action.condition, ended);
@@ -435,7 +441,8 @@ void SitePublisher::refreshTags()
     QSet<QString> collections;
     for (int i = 0; i < m_states.size(); ++i) {
         const PublishAction &action = m_plan.actions.at(i);
-        if (action.kind == PublishAction::Kind::Upload && m_states.at(i) == ActionState::Succeeded) {
+        if (action.kind == PublishAction::Kind::Upload &&
+            m_states.at(i) == ActionState::Succeeded) {
             const qsizetype slash = action.path.lastIndexOf(QLatin1Char('/'));
             collections.insert(slash < 0 ? QString() : action.path.left(slash));
         }
@@ -492,7 +499,7 @@ void SitePublisher::writeManifest()
             ++m_report.published;
     }
     const auto ended = [this] {
-        finish(m_cancelled ? PublishReport::Status::Cancelled
+        finish(m_cancelled                                ? PublishReport::Status::Cancelled
                : m_report.kept > 0 || m_report.failed > 0 ? PublishReport::Status::Partly
                                                           : PublishReport::Status::Published);
     };

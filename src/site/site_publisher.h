@@ -33,11 +33,11 @@ struct PublishReport
 {
     enum class Status
     {
-        Published,  // every file is on the server as it is here
-        Partly,     // some files were kept, failed or not done; the next publish completes it
-        Failed,     // nothing could be done: the server unreachable, credentials refused...
-        Cancelled,  // stopped by the user, whole and resumable
-        BrokenOff,  // stopped by betweenActions
+        Published, // every file is on the server as it is here
+        Partly,    // some files were kept, failed or not done; the next publish completes it
+        Failed,    // nothing could be done: the server unreachable, credentials refused...
+        Cancelled, // stopped by the user, whole and resumable
+        BrokenOff, // stopped by betweenActions
     };
     Status status = Status::Failed;
     // Why nothing could be done, for Failed.

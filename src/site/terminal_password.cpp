@@ -21,7 +21,8 @@ std::optional<QString> passwordFromTerminal(const QString &prompt)
         ::tcsetattr(terminal, TCSAFLUSH, &hidden);
     }
     const QByteArray question = prompt.toLocal8Bit();
-    [[maybe_unused]] const ssize_t written = ::write(terminal, question.constData(), question.size());
+    [[maybe_unused]] const ssize_t written =
+        ::write(terminal, question.constData(), question.size());
     QByteArray answer;
     bool ended = false;
     char c = 0;

@@ -100,8 +100,8 @@ void addCondition(QNetworkRequest &request, const RequestCondition &condition)
     case RequestCondition::Kind::Tagged:
         // Tagged with the resource, so that a server does not apply it to the collection above
         // as well, as Apache does for DELETE.
-        request.setRawHeader("If", "<" + request.url().toEncoded() + "> ([" + condition.value +
-                                       "])");
+        request.setRawHeader("If",
+                             "<" + request.url().toEncoded() + "> ([" + condition.value + "])");
         break;
     case RequestCondition::Kind::UnmodifiedSince:
         request.setRawHeader("If-Unmodified-Since", condition.value);
@@ -124,8 +124,7 @@ void WebDavClient::put(const QString &path, const QByteArray &content,
     send(m_network->put(request, content), done);
 }
 
-void WebDavClient::remove(const QString &path, const RequestCondition &condition,
-                          const Done &done)
+void WebDavClient::remove(const QString &path, const RequestCondition &condition, const Done &done)
 {
     QNetworkRequest request(urlOf(path));
     request.setTransferTimeout(TransferTimeoutMs);
@@ -176,8 +175,7 @@ void WebDavClient::send(QNetworkReply *reply, const Done &done)
         } else if (answer.status == 0) {
             answer.error = reply->errorString();
         } else {
-            answer.error =
-                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+            answer.error = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
             answer.body = reply->readAll();
             answer.etag = reply->rawHeader("ETag");
             answer.lastModified = reply->rawHeader("Last-Modified");

@@ -62,15 +62,18 @@ std::optional<QList<ListedResource>> listedResources(const QByteArray &body,
                 current.collection = true;
             } else if (name == QLatin1String("getcontentlength")) {
                 bool ok = false;
-                const qint64 size =
-                    xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().toLongLong(&ok);
+                const qint64 size = xml.readElementText(QXmlStreamReader::IncludeChildElements)
+                                        .trimmed()
+                                        .toLongLong(&ok);
                 current.size = ok ? size : -1;
             } else if (name == QLatin1String("getetag")) {
-                current.etag =
-                    xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().toLatin1();
+                current.etag = xml.readElementText(QXmlStreamReader::IncludeChildElements)
+                                   .trimmed()
+                                   .toLatin1();
             } else if (name == QLatin1String("getlastmodified")) {
-                current.lastModified =
-                    xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().toLatin1();
+                current.lastModified = xml.readElementText(QXmlStreamReader::IncludeChildElements)
+                                           .trimmed()
+                                           .toLatin1();
             }
         } else if (xml.isEndElement() && xml.namespaceUri() == Dav) {
             const QStringView name = xml.name();

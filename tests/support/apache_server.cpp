@@ -20,8 +20,8 @@ const QString Modules = QStringLiteral("/usr/lib/apache2/modules");
 
 QString apacheBinary()
 {
-    const QString found = QStandardPaths::findExecutable(QStringLiteral("apache2"),
-                                                         {QStringLiteral("/usr/sbin")});
+    const QString found =
+        QStandardPaths::findExecutable(QStringLiteral("apache2"), {QStringLiteral("/usr/sbin")});
     return found.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("apache2")) : found;
 }
 
@@ -41,8 +41,8 @@ void chownTree(const QString &path)
     const passwd *user = serverUser();
     if (!user)
         return;
-    [[maybe_unused]] int ignored = ::chown(QFile::encodeName(path).constData(), user->pw_uid,
-                                          user->pw_gid);
+    [[maybe_unused]] int ignored =
+        ::chown(QFile::encodeName(path).constData(), user->pw_uid, user->pw_gid);
     QDirIterator walk(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                       QDirIterator::Subdirectories);
     while (walk.hasNext())
@@ -105,21 +105,22 @@ bool ApacheServer::start(const QString &user, const QString &password)
     folder.mkpath(QStringLiteral("dav"));
     folder.mkpath(QStringLiteral("lock"));
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                             QFile::ReadOther | QFile::ExeOther |
-                                             QFile::ReadGroup | QFile::ExeGroup);
+                                             QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                             QFile::ExeGroup);
     chownTree(folder.filePath(QStringLiteral("dav")));
     chownTree(folder.filePath(QStringLiteral("lock")));
 
     // The password goes to htpasswd on its standard input, not on its command line.
     QProcess htpasswd;
-    htpasswd.start(htpasswdBinary(), {QStringLiteral("-c"), QStringLiteral("-i"),
-                                      QStringLiteral("-B"), QStringLiteral("-C"),
-                                      QStringLiteral("4"), folder.filePath(QStringLiteral("htpasswd")),
-                                      user});
+    htpasswd.start(htpasswdBinary(),
+                   {QStringLiteral("-c"), QStringLiteral("-i"), QStringLiteral("-B"),
+                    QStringLiteral("-C"), QStringLiteral("4"),
+                    folder.filePath(QStringLiteral("htpasswd")), user});
     htpasswd.write(password.toUtf8() + '\n');
     htpasswd.closeWriteChannel();
     if (!htpasswd.waitForFinished(30000) || htpasswd.exitCode() != 0) {
-        m_error = QStringLiteral("htpasswd failed: %1").arg(QString::fromLocal8Bit(htpasswd.readAllStandardError()));
+        m_error = QStringLiteral("htpasswd failed: %1")
+                      .arg(QString::fromLocal8Bit(htpasswd.readAllStandardError()));
         return false;
     }
     QFile::setPermissions(folder.filePath(QStringLiteral("htpasswd")),
@@ -153,9 +154,8 @@ bool ApacheServer::launch()
                   .arg(folder.path());
     if (serverUser())
         config += QStringLiteral("User www-data\nGroup www-data\n");
-    for (const char *module :
-         {"mpm_event", "authz_core", "authz_user", "authn_core", "authn_file", "auth_basic", "dav",
-          "dav_fs", "mime"})
+    for (const char *module : {"mpm_event", "authz_core", "authz_user", "authn_core", "authn_file",
+                               "auth_basic", "dav", "dav_fs", "mime"})
         config += QStringLiteral("LoadModule %1_module %2/mod_%1.so\n")
                       .arg(QLatin1String(module), Modules);
     config += QStringLiteral("TypesConfig /etc/mime.types\nDocumentRoot %1\n"
@@ -174,8 +174,8 @@ bool ApacheServer::launch()
     file.close();
 
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(apacheBinary(), {QStringLiteral("-f"), file.fileName(),
-                                     QStringLiteral("-DFOREGROUND")});
+    m_process.start(apacheBinary(),
+                    {QStringLiteral("-f"), file.fileName(), QStringLiteral("-DFOREGROUND")});
     if (!m_process.waitForStarted(10000)) {
         m_error = m_process.errorString();
         return false;
