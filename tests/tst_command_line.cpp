@@ -12,6 +12,7 @@ private slots:
     void exitOrStart_data();
     void exitOrStart();
     void exportSiteTakesTwoFolders();
+    void publishTakesAFolderAnAddressAndOptions();
 };
 
 void CommandLineTest::startRequest_data()
@@ -74,6 +75,15 @@ void CommandLineTest::exitOrStart_data()
         << QStringList{"--export-site", "site"} << 2 << int(Kind::None);
     QTest::newRow("export with three folders")
         << QStringList{"--export-site", "a", "b", "c"} << 2 << int(Kind::None);
+    QTest::newRow("publish without an address")
+        << QStringList{"--publish", "site"} << 2 << int(Kind::None);
+    QTest::newRow("publish, deletions not a number")
+        << QStringList{"--publish", "site", "http://h/", "--max-deletes", "many"} << 2
+        << int(Kind::None);
+    QTest::newRow("a user without publishing")
+        << QStringList{"--user", "me"} << 2 << int(Kind::None);
+    QTest::newRow("a dry run without publishing")
+        << QStringList{"--dry-run"} << 2 << int(Kind::None);
 }
 
 void CommandLineTest::exitOrStart()
@@ -101,6 +111,28 @@ void CommandLineTest::exportSiteTakesTwoFolders()
     QVERIFY(commandLine.siteExport);
     QCOMPARE(commandLine.siteExport->source, QStringLiteral("site"));
     QCOMPARE(commandLine.siteExport->output, QStringLiteral("out dir"));
+}
+
+void CommandLineTest::publishTakesAFolderAnAddressAndOptions()
+{
+    CommandLine commandLine =
+        readCommandLine({"quorvane", "--publish", "my site", "https://dav.example/site/", "--user",
+                         "alice", "--dry-run", "--force", "--max-deletes", "1000"},
+                        QStringLiteral("/w"));
+    QVERIFY(!commandLine.exitStatus);
+    QVERIFY(commandLine.sitePublish);
+    QCOMPARE(commandLine.sitePublish->source, QStringLiteral("my site"));
+    QCOMPARE(commandLine.sitePublish->address, QStringLiteral("https://dav.example/site/"));
+    QCOMPARE(commandLine.sitePublish->user, QStringLiteral("alice"));
+    QVERIFY(commandLine.sitePublish->dryRun);
+    QVERIFY(commandLine.sitePublish->force);
+    QCOMPARE(commandLine.sitePublish->maxDeletes, 1000);
+
+    commandLine =
+        readCommandLine({"quorvane", "--publish", "s", "http://h/"}, QStringLiteral("/w"));
+    QVERIFY(commandLine.sitePublish);
+    QVERIFY(!commandLine.sitePublish->dryRun && !commandLine.sitePublish->force);
+    QCOMPARE(commandLine.sitePublish->maxDeletes, 256);
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)
