@@ -3,6 +3,7 @@
 #include "site/webdav_listing.h"
 
 #include <QAuthenticator>
+#include <QMimeDatabase>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -115,8 +116,14 @@ void WebDavClient::put(const QString &path, const QByteArray &content,
                        const RequestCondition &condition, const Done &done)
 {
     QNetworkRequest request(urlOf(path));
+    // Servers that keep the type they are given (rather than read it from the name) serve the
+    // file with it.
+    static const QMimeDatabase types;
+    const QMimeType type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/octet-stream"));
+                      type.inherits(QStringLiteral("text/plain"))
+                          ? type.name().toLatin1() + "; charset=utf-8"
+                          : type.name().toLatin1());
     request.setTransferTimeout(TransferTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
