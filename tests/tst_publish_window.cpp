@@ -77,7 +77,8 @@ void PublishWindowTest::init()
                                {QStringLiteral("-r"),
                                 QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site"), m_site}),
              0);
-    QSettings().remove(QStringLiteral("Publish"));
+    QSettings(QStringLiteral("Quorvane"), QStringLiteral("Quorvane"))
+        .remove(QStringLiteral("Publish"));
     m_window = std::make_unique<Form1>();
     m_dialogs = scriptDialogs(*m_window);
     m_window->show();
@@ -212,8 +213,11 @@ void PublishWindowTest::noKeyringAsksAgain()
     QCOMPARE(m_dialogs->publishStarts.at(1).password, QString());
     QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
 
+    QVERIFY(m_window->statusText().endsWith(
+        QLatin1String("there is no keyring to remember the password in: it will be asked again")));
+
     // The password is in no file of the program's.
-    QSettings settings;
+    QSettings settings(QStringLiteral("Quorvane"), QStringLiteral("Quorvane"));
     settings.sync();
     QFile file(settings.fileName());
     QVERIFY(file.open(QIODevice::ReadOnly));

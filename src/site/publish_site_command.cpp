@@ -9,6 +9,7 @@
 #include "site/site_publisher.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -22,11 +23,14 @@
 
 namespace {
 
-// The settings group of a site: its folder, so that each site keeps its own address.
+// The settings group of a site, named after its folder, so that each site keeps its own address.
+// A folder's path cannot be a key: its "/" would make groups.
 QString settingsGroup(const QString &folder)
 {
     return QStringLiteral("Publish/") +
-           QString::fromLatin1(QUrl::toPercentEncoding(QDir::cleanPath(folder)));
+           QString::fromLatin1(
+               QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1)
+                   .toHex());
 }
 
 // The key of a password in the keyring: who, where.
@@ -80,7 +84,7 @@ void PublishSiteCommand::run()
     if (!source || source->isEmpty())
         return;
 
-    QSettings settings;
+    QSettings settings(QStringLiteral("Quorvane"), QStringLiteral("Quorvane"));
     settings.beginGroup(settingsGroup(*source));
     CommonDialog::PublishChoice initial{settings.value(QStringLiteral("address")).toString(),
                                         settings.value(QStringLiteral("user")).toString(),
@@ -103,14 +107,16 @@ void PublishSiteCommand::run()
             tr("%1 is not an http or https address of a WebDAV folder.").arg(choice->address));
         return;
     }
+    settings.setValue(QStringLiteral("folder"), QDir::cleanPath(*source));
     settings.setValue(QStringLiteral("address"), choice->address);
     settings.setValue(QStringLiteral("user"), choice->user);
     settings.setValue(QStringLiteral("remember"), choice->remember);
     const QString key = keyringKey(choice->user, choice->address);
+    m_keyringNote.clear();
     if (choice->remember && !choice->password.isEmpty()) {
         if (!PasswordKeyring::write(key, choice->password))
-            m_window.showStatus(tr("There is no keyring to remember the password in; it will be "
-                                   "asked again"));
+            m_keyringNote = tr("; there is no keyring to remember the password in: it will be "
+                               "asked again");
     } else if (!choice->remember && initial.remember) {
         PasswordKeyring::forget(keyringKey(initial.user, initial.address));
     }
@@ -233,6 +239,7 @@ void PublishSiteCommand::published()
             summary += tr("; %1 kept, %2 not done").arg(report.kept).arg(report.failed);
         break;
     }
+    summary += m_keyringNote;
     m_window.showStatus(summary);
     showResults(summary, m_exportLines + report.lines);
 }

@@ -58,5 +58,7 @@ private:
     QString m_user;
     QString m_password;
     bool m_preview = false;
+    // Said after the summary when the password could not be kept.
+    QString m_keyringNote;
     QStringList m_exportLines;
 };
