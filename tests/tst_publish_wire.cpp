@@ -49,6 +49,12 @@ void PublishWireTest::manifestRefusesWhatItDidNotWrite_data()
     QTest::newRow("a bad hash") << QByteArray(
         "{\"format\":\"quorvane-publish 1\",\"files\":{\"a\":{\"size\":1,"
         "\"hash\":\"xyz\"}}}");
+    QTest::newRow("a path out of the site") << QByteArray(
+        "{\"format\":\"quorvane-publish 1\",\"files\":{\"../x\":{\"size\":1,\"hash\":\"" +
+        QByteArray(64, 'a') + "\"}}}");
+    QTest::newRow("an absolute path") << QByteArray(
+        "{\"format\":\"quorvane-publish 1\",\"pending\":{\"/etc/x\":{\"size\":1,\"hash\":\"" +
+        QByteArray(64, 'a') + "\"}}}");
     QTest::newRow("a negative size") << QByteArray(
         "{\"format\":\"quorvane-publish 1\",\"files\":{\"a\":{\"size\":-4,\"hash\":\"" +
         QByteArray(64, 'a') + "\"}}}");

@@ -2,6 +2,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +23,16 @@ bool isHash(const QByteArray &hash)
 }
 
 } // namespace
+
+bool isSitePath(const QString &path)
+{
+    if (path.isEmpty() || path.contains(QLatin1Char('\\')) || path.contains(QChar(0)))
+        return false;
+    const QStringList segments = path.split(QLatin1Char('/'));
+    return std::none_of(segments.cbegin(), segments.cend(), [](const QString &segment) {
+        return segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String("..");
+    });
+}
 
 QByteArray manifestBytes(const PublishManifest &manifest)
 {
@@ -63,7 +76,7 @@ std::optional<PublishManifest> manifestFromBytes(const QByteArray &bytes)
         const QJsonObject file = entry.value().toObject();
         const std::optional<qint64> size = sizeOf(file);
         const QByteArray hash = file.value(QStringLiteral("hash")).toString().toLatin1();
-        if (entry.key().isEmpty() || !size || !isHash(hash))
+        if (!isSitePath(entry.key()) || !size || !isHash(hash))
             return std::nullopt;
         manifest.files.insert(
             entry.key(), {*size, hash, file.value(QStringLiteral("etag")).toString().toLatin1(),
@@ -74,7 +87,7 @@ std::optional<PublishManifest> manifestFromBytes(const QByteArray &bytes)
         const QJsonObject file = entry.value().toObject();
         const std::optional<qint64> size = sizeOf(file);
         const QByteArray hash = file.value(QStringLiteral("hash")).toString().toLatin1();
-        if (entry.key().isEmpty() || !size || !isHash(hash))
+        if (!isSitePath(entry.key()) || !size || !isHash(hash))
             return std::nullopt;
         manifest.pending.insert(entry.key(), {*size, hash});
     }

@@ -45,6 +45,11 @@ struct PublishManifest
     bool operator==(const PublishManifest &) const = default;
 };
 
+// Whether the path names a file inside the site: relative, with no empty, "." or ".." folder. A
+// manifest or a listing that names anything else is not followed, so that no request leaves the
+// site's collection.
+bool isSitePath(const QString &path);
+
 QByteArray manifestBytes(const PublishManifest &manifest);
 // The manifest the bytes hold, or nothing when they are not one this program wrote.
 std::optional<PublishManifest> manifestFromBytes(const QByteArray &bytes);

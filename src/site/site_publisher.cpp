@@ -153,7 +153,7 @@ void SitePublisher::collectionListed(const QString &collection, const DavAnswer 
             return fail(QStringLiteral("the server's listing of %1 cannot be read")
                             .arg(m_client->urlOf(collection, true).toString()));
         for (const ListedResource &resource : *resources) {
-            if (resource.path.isEmpty())
+            if (!isSitePath(resource.path))
                 continue;
             const QString path = collection.isEmpty()
                                      ? resource.path
