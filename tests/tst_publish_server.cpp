@@ -84,6 +84,7 @@ private slots:
     void refusals();
     void dryRunAndTooManyDeletionsChangeNothing();
     void programWithNetrcAndEnvironment();
+    void programKilledMidwayIsCompletedNextRun();
 
 private:
     PublishReport publish(const PublishOptions &options = {}, const QString &password = Password,
@@ -446,6 +447,65 @@ void PublishServerTest::programWithNetrcAndEnvironment()
         if (!file.endsWith(QLatin1String(".netrc")))
             QVERIFY2(!readFile(file).contains(Password.toUtf8()), qPrintable(file));
     }
+}
+
+void PublishServerTest::programKilledMidwayIsCompletedNextRun()
+{
+    // 600 pages, each linking to the next: each goes up after the one it links to.
+    constexpr int Pages = 600;
+    QTemporaryDir work;
+    const QString site = work.filePath(QStringLiteral("site"));
+    for (int i = 0; i < Pages; ++i) {
+        QByteArray page = "ButtonNum=0\r\nLabelNum=-1\r\nPictureNum=-1\r\nTitle=Page " +
+                          QByteArray::number(i) + "\r\n";
+        if (i + 1 < Pages)
+            page += "1bx=10\r\n1by=10\r\n1bwidth=80\r\n1bheight=30\r\n1bcap=Next\r\n1blink=page" +
+                    QByteArray::number(i + 1) + ".qvif\r\n";
+        QVERIFY(writeFile(site + QStringLiteral("/page%1.qvif").arg(i), page));
+    }
+    const QStringList arguments{QStringLiteral("--publish"), site,
+                                m_apache.url(QStringLiteral("site/")).toString(),
+                                QStringLiteral("--user"), User};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVANE_PASSWORD"), Password);
+
+    // Killed once some pages are on the server, as a crash or a power cut would end it.
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUORVANE_BINARY), arguments);
+    QVERIFY(program.waitForStarted());
+    const auto pagesServed = [this] {
+        return QDir(served()).entryList({QStringLiteral("*.html")}, QDir::Files).size();
+    };
+    while (program.state() == QProcess::Running && pagesServed() < 30)
+        program.waitForFinished(5);
+    if (program.state() != QProcess::Running)
+        QSKIP("the publish ended before it could be killed");
+    program.kill();
+    QVERIFY(program.waitForFinished());
+    const qsizetype before = pagesServed();
+    QVERIFY(before < Pages);
+    QVERIFY2(brokenReferences(served()).isEmpty(),
+             qPrintable(brokenReferences(served()).join(", ")));
+    const std::optional<PublishManifest> manifest =
+        manifestFromBytes(readFile(served(PublishManifestName)));
+    QVERIFY(manifest);
+    QCOMPARE(manifest->pending.size(), Pages + 1);
+
+    QProcess again;
+    again.setProcessEnvironment(environment);
+    again.start(QStringLiteral(QUORVANE_BINARY), arguments);
+    QVERIFY(again.waitForFinished(120000));
+    const QString out = QString::fromUtf8(again.readAllStandardOutput());
+    QCOMPARE(again.exitCode(), 0);
+    const QString last = out.trimmed().section(QLatin1Char('\n'), -1);
+    QVERIFY2(last.startsWith(QStringLiteral("Published %1 files to ").arg(Pages + 1)),
+             qPrintable(last));
+    // What arrived before the kill is not uploaded again (one upload may have been under way).
+    QVERIFY2(out.count(QLatin1String("upload ")) <= Pages + 1 - before + 6, qPrintable(last));
+    QCOMPARE(pagesServed(), Pages);
+    QVERIFY(brokenReferences(served()).isEmpty());
+    QVERIFY(manifestFromBytes(readFile(served(PublishManifestName)))->pending.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(PublishServerTest)
