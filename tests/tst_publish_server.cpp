@@ -1,7 +1,7 @@
 // Publishing to a real Apache 2 with mod_dav on 127.0.0.1: a first publish, an incremental one, a
 // file changed on the server before and during a publish, a publish broken off midway or by a crash
-// and then completed, wrong credentials, and the real program with credentials from ~/.netrc and
-// the environment.
+// and then completed, wrong credentials, the real program with credentials from ~/.netrc and the
+// environment, and the real program killed midway and run again.
 
 #include "site/publish_folder.h"
 #include "site/publish_manifest.h"
