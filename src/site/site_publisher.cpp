@@ -1,6 +1,7 @@
 #include "site/site_publisher.h"
 
 #include "site/publish_folder.h"
+#include "site/server_survey.h"
 #include "site/webdav_client.h"
 #include "site/webdav_listing.h"
 
@@ -11,7 +12,8 @@
 SitePublisher::SitePublisher(const QString &folder, const QList<LocalFile> &files, const QUrl &site,
                              const PublishOptions &options, QObject *parent)
     : QObject(parent), m_folder(folder), m_files(files), m_options(options),
-      m_client(new WebDavClient(site, this))
+      m_client(new WebDavClient(site, this)),
+      m_survey(new ServerSurvey(*m_client, m_files, options.connections, this))
 {
     m_options.connections = qMax(1, m_options.connections);
 }
@@ -50,14 +52,7 @@ void SitePublisher::cancel()
 
 QString SitePublisher::failureOf(const DavAnswer &answer) const
 {
-    const QString host = m_client->site().host();
-    if (answer.status == 0)
-        return QStringLiteral("cannot reach %1: %2").arg(host, answer.error);
-    if (answer.status == 401)
-        return QStringLiteral("%1 refused the user name and password").arg(host);
-    if (answer.status == 403)
-        return QStringLiteral("%1 forbids writing to %2").arg(host, m_client->site().toString());
-    return answer.description();
+    return describeFailure(answer, m_client->site());
 }
 
 // Whether the answer ends the publish before anything was changed.
@@ -76,125 +71,18 @@ bool SitePublisher::refused(const DavAnswer &answer)
 void SitePublisher::start()
 {
     m_running = true;
-    for (const LocalFile &file : std::as_const(m_files)) {
-        for (qsizetype slash = file.path.indexOf(QLatin1Char('/')); slash >= 0;
-             slash = file.path.indexOf(QLatin1Char('/'), slash + 1))
-            m_wantedCollections.insert(file.path.left(slash));
-    }
-    m_client->get(PublishManifestName, [this](const DavAnswer &answer) { manifestRead(answer); });
-}
-
-void SitePublisher::manifestRead(const DavAnswer &answer)
-{
-    if (answer.status != 404) {
-        if (refused(answer))
-            return;
-        const std::optional<PublishManifest> manifest = manifestFromBytes(answer.body);
-        if (!manifest)
-            return fail(QStringLiteral("%1 on the server is not a manifest of Quorvane's; move it "
-                                       "away to publish here")
-                            .arg(m_client->urlOf(PublishManifestName).toString()));
-        m_manifest = *manifest;
-        if (!answer.etag.isEmpty())
-            m_manifestCondition = {answer.etag.startsWith("W/") ? RequestCondition::Kind::Tagged
-                                                                : RequestCondition::Kind::Match,
-                                   answer.etag};
-        else if (!answer.lastModified.isEmpty())
-            m_manifestCondition = {RequestCondition::Kind::UnmodifiedSince, answer.lastModified};
-        else
-            m_manifestCondition = {};
-    }
-    // Only the collections that hold files of the site, now or before, are listed.
-    for (const auto *files : {&m_manifest.files})
-        for (auto file = files->cbegin(); file != files->cend(); ++file)
-            for (qsizetype slash = file.key().indexOf(QLatin1Char('/')); slash >= 0;
-                 slash = file.key().indexOf(QLatin1Char('/'), slash + 1))
-                m_wantedCollections.insert(file.key().left(slash));
-    for (auto file = m_manifest.pending.cbegin(); file != m_manifest.pending.cend(); ++file)
-        for (qsizetype slash = file.key().indexOf(QLatin1Char('/')); slash >= 0;
-             slash = file.key().indexOf(QLatin1Char('/'), slash + 1))
-            m_wantedCollections.insert(file.key().left(slash));
-    m_toList << QString();
-    listNext();
-}
-
-void SitePublisher::listNext()
-{
-    while (!m_toList.isEmpty() && m_underWay < m_options.connections) {
-        const QString collection = m_toList.takeFirst();
-        ++m_underWay;
-        m_client->list(collection, [this, collection](const DavAnswer &answer) {
-            --m_underWay;
-            collectionListed(collection, answer);
-        });
-    }
-}
-
-void SitePublisher::collectionListed(const QString &collection, const DavAnswer &answer)
-{
-    if (!m_running)
-        return;
-    if (collection.isEmpty() && answer.status == 404) {
-        m_server.rootExists = false;
-    } else if (answer.status == 404) {
-        // Removed while being listed: as good as empty.
-    } else {
-        if (answer.status != 207) {
-            if (answer.succeeded())
-                return fail(
-                    QStringLiteral("%1 is no WebDAV collection: the server does not list it")
-                        .arg(m_client->urlOf(collection, true).toString()));
-            refused(answer);
-            return;
-        }
-        const std::optional<QList<ListedResource>> resources =
-            listedResources(answer.body, m_client->urlOf(collection, true).path());
-        if (!resources)
-            return fail(QStringLiteral("the server's listing of %1 cannot be read")
-                            .arg(m_client->urlOf(collection, true).toString()));
-        for (const ListedResource &resource : *resources) {
-            if (!isSitePath(resource.path))
-                continue;
-            const QString path = collection.isEmpty()
-                                     ? resource.path
-                                     : collection + QLatin1Char('/') + resource.path;
-            if (resource.collection) {
-                m_server.collections.insert(path);
-                if (m_wantedCollections.contains(path))
-                    m_toList << path;
-            } else if (path != PublishManifestName) {
-                m_server.files.insert(path,
-                                      {resource.size, resource.etag, resource.lastModified, {}});
-            }
-        }
-    }
-    if (m_toList.isEmpty() && m_underWay == 0) {
-        for (const QString &path : filesToCompare(m_files, m_manifest, m_server))
-            m_toCompare << path;
-        compareNext();
-        return;
-    }
-    listNext();
-}
-
-void SitePublisher::compareNext()
-{
-    if (m_toCompare.isEmpty() && m_underWay == 0)
-        return plan();
-    while (!m_toCompare.isEmpty() && m_underWay < m_options.connections) {
-        const QString path = m_toCompare.takeFirst();
-        ++m_underWay;
-        m_client->get(path, [this, path](const DavAnswer &answer) {
-            --m_underWay;
-            if (answer.status == 401 && refused(answer))
-                return;
-            // A file that cannot be fetched stays uncompared, and so is taken as changed.
-            if (answer.succeeded())
-                m_server.files[path].hash =
-                    QCryptographicHash::hash(answer.body, QCryptographicHash::Sha256).toHex();
-            compareNext();
-        });
-    }
+    connect(m_survey, &ServerSurvey::failed, this, [this](const QString &reason) {
+        if (m_cancelled)
+            return finish(PublishReport::Status::Cancelled);
+        fail(reason);
+    });
+    connect(m_survey, &ServerSurvey::finished, this, [this] {
+        m_manifest = m_survey->manifest();
+        m_manifestCondition = m_survey->manifestCondition();
+        m_server = m_survey->server();
+        plan();
+    });
+    m_survey->start();
 }
 
 void SitePublisher::plan()

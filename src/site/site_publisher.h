@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class ServerSurvey;
 class WebDavClient;
 struct DavAnswer;
 
@@ -95,10 +96,6 @@ private:
     bool refused(const DavAnswer &answer);
     QString failureOf(const DavAnswer &answer) const;
 
-    void manifestRead(const DavAnswer &answer);
-    void listNext();
-    void collectionListed(const QString &collection, const DavAnswer &answer);
-    void compareNext();
     void plan();
     void writeIntent();
     void runActions();
@@ -112,6 +109,7 @@ private:
     QList<LocalFile> m_files;
     PublishOptions m_options;
     WebDavClient *m_client;
+    ServerSurvey *m_survey;
     PublishReport m_report;
     bool m_running = false;
     bool m_cancelled = false;
@@ -121,9 +119,6 @@ private:
     PublishManifest m_manifest;
     RequestCondition m_manifestCondition{RequestCondition::Kind::NoFile, {}};
     ServerState m_server;
-    QSet<QString> m_wantedCollections;
-    QStringList m_toList;
-    QStringList m_toCompare;
     int m_underWay = 0;
 
     PublishPlan m_plan;

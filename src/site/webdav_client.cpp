@@ -23,6 +23,17 @@ QString DavAnswer::description() const
     return QStringLiteral("the server answered %1 %2").arg(status).arg(error).trimmed();
 }
 
+QString describeFailure(const DavAnswer &answer, const QUrl &site)
+{
+    if (answer.status == 0)
+        return QStringLiteral("cannot reach %1: %2").arg(site.host(), answer.error);
+    if (answer.status == 401)
+        return QStringLiteral("%1 refused the user name and password").arg(site.host());
+    if (answer.status == 403)
+        return QStringLiteral("%1 forbids writing to %2").arg(site.host(), site.toString());
+    return answer.description();
+}
+
 WebDavClient::WebDavClient(const QUrl &site, QObject *parent)
     : QObject(parent), m_site(site), m_network(new QNetworkAccessManager(this))
 {

@@ -30,6 +30,10 @@ struct DavAnswer
     QString description() const;
 };
 
+// Why a request failed, for the user: "cannot reach HOST: ...", "HOST refused the user name and
+// password", or the status the server answered.
+QString describeFailure(const DavAnswer &answer, const QUrl &site);
+
 // The requests of a publish to one WebDAV collection, over one network access manager that keeps
 // its connections alive and runs several at once. Answers the server's request for credentials
 // once per request with the ones given; a second request means they were refused.
