@@ -5,7 +5,6 @@
 #include "site/webdav_client.h"
 #include "site/webdav_listing.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
