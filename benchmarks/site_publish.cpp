@@ -100,7 +100,7 @@ Bench &bench()
 PublishReport exportAndPublish(const QString &collection, double *exportMs = nullptr)
 {
     Bench &b = bench();
-    QTemporaryDir staging(stagingParentFor(b.site) + QStringLiteral("/quorvane-publish-XXXXXX"));
+    QTemporaryDir staging(stagingTemplate(stagingParentFor(b.site)));
     const QString exported = staging.filePath(QStringLiteral("site"));
     QElapsedTimer clock;
     clock.start();

@@ -65,6 +65,24 @@ QStringList brokenReferences(const QString &root)
     return broken;
 }
 
+// 600 pages, each linking to the next: each goes up after the one it links to.
+constexpr int Pages = 600;
+
+bool writeChainOfPages(const QString &site)
+{
+    for (int i = 0; i < Pages; ++i) {
+        QByteArray page = "ButtonNum=0\r\nLabelNum=-1\r\nPictureNum=-1\r\nTitle=Page " +
+                          QByteArray::number(i) + "\r\n";
+        if (i + 1 < Pages)
+            page += "1bx=10\r\n1by=10\r\n1bwidth=80\r\n1bheight=30\r\n1bcap=Next\r\n"
+                    "1blink=page" +
+                    QByteArray::number(i + 1) + ".qvif\r\n";
+        if (!writeFile(site + QStringLiteral("/page%1.qvif").arg(i), page))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class PublishServerTest : public QObject
@@ -85,6 +103,7 @@ private slots:
     void dryRunAndTooManyDeletionsChangeNothing();
     void programWithNetrcAndEnvironment();
     void programKilledMidwayIsCompletedNextRun();
+    void programAskedToStopEndsInOrder();
 
 private:
     PublishReport publish(const PublishOptions &options = {}, const QString &password = Password,
@@ -451,18 +470,9 @@ void PublishServerTest::programWithNetrcAndEnvironment()
 
 void PublishServerTest::programKilledMidwayIsCompletedNextRun()
 {
-    // 600 pages, each linking to the next: each goes up after the one it links to.
-    constexpr int Pages = 600;
     QTemporaryDir work;
     const QString site = work.filePath(QStringLiteral("site"));
-    for (int i = 0; i < Pages; ++i) {
-        QByteArray page = "ButtonNum=0\r\nLabelNum=-1\r\nPictureNum=-1\r\nTitle=Page " +
-                          QByteArray::number(i) + "\r\n";
-        if (i + 1 < Pages)
-            page += "1bx=10\r\n1by=10\r\n1bwidth=80\r\n1bheight=30\r\n1bcap=Next\r\n1blink=page" +
-                    QByteArray::number(i + 1) + ".qvif\r\n";
-        QVERIFY(writeFile(site + QStringLiteral("/page%1.qvif").arg(i), page));
-    }
+    QVERIFY(writeChainOfPages(site));
     const QStringList arguments{QStringLiteral("--publish"), site,
                                 m_apache.url(QStringLiteral("site/")).toString(),
                                 QStringLiteral("--user"), User};
@@ -481,6 +491,7 @@ void PublishServerTest::programKilledMidwayIsCompletedNextRun()
         program.waitForFinished(5);
     if (program.state() != QProcess::Running)
         QSKIP("the publish ended before it could be killed");
+    const qint64 killedProcess = program.processId();
     program.kill();
     QVERIFY(program.waitForFinished());
     const qsizetype before = pagesServed();
@@ -505,7 +516,53 @@ void PublishServerTest::programKilledMidwayIsCompletedNextRun()
     QVERIFY2(out.count(QLatin1String("upload ")) <= Pages + 1 - before + 6, qPrintable(last));
     QCOMPARE(pagesServed(), Pages);
     QVERIFY(brokenReferences(served()).isEmpty());
+    // The export the killed program left in memory or on disk was removed by the next run.
+    for (const QString &parent : {QStringLiteral("/dev/shm"), QDir::tempPath()})
+        QVERIFY(
+            QDir(parent)
+                .entryList({QStringLiteral("quorvane-publish-%1-*").arg(killedProcess)}, QDir::Dirs)
+                .isEmpty());
     QVERIFY(manifestFromBytes(readFile(served(PublishManifestName)))->pending.isEmpty());
+}
+
+void PublishServerTest::programAskedToStopEndsInOrder()
+{
+    QTemporaryDir work;
+    const QString site = work.filePath(QStringLiteral("site"));
+    QVERIFY(writeChainOfPages(site));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVANE_PASSWORD"), Password);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUORVANE_BINARY),
+                  {QStringLiteral("--publish"), site,
+                   m_apache.url(QStringLiteral("site/")).toString(), QStringLiteral("--user"),
+                   User});
+    QVERIFY(program.waitForStarted());
+    while (program.state() == QProcess::Running &&
+           QDir(served()).entryList({QStringLiteral("*.html")}, QDir::Files).size() < 30)
+        program.waitForFinished(5);
+    if (program.state() != QProcess::Running)
+        QSKIP("the publish ended before it could be stopped");
+    const qint64 process = program.processId();
+    program.terminate();
+    QVERIFY(program.waitForFinished(60000));
+
+    // What was under way ended, the manifest names what arrived, and the export was removed.
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(out.contains(QLatin1String("\nPublish stopped: ")), qPrintable(out.right(300)));
+    const std::optional<PublishManifest> manifest =
+        manifestFromBytes(readFile(served(PublishManifestName)));
+    QVERIFY(manifest);
+    QCOMPARE(manifest->files.size(), filesIn(served()).size());
+    QVERIFY(manifest->pending.isEmpty());
+    QVERIFY(brokenReferences(served()).isEmpty());
+    for (const QString &parent : {QStringLiteral("/dev/shm"), QDir::tempPath()})
+        QVERIFY(QDir(parent)
+                    .entryList({QStringLiteral("quorvane-publish-%1-*").arg(process)}, QDir::Dirs)
+                    .isEmpty());
 }
 
 QTEST_GUILESS_MAIN(PublishServerTest)

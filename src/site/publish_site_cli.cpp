@@ -1,5 +1,6 @@
 #include "site/publish_site_cli.h"
 
+#include "app/termination_signals.h"
 #include "site/export_look.h"
 #include "site/publish_credentials.h"
 #include "site/publish_folder.h"
@@ -57,8 +58,9 @@ int runSitePublish(int &argc, char **argv, const SitePublishRequest &request)
     shown.setUserInfo(QString());
     const QString address = shown.toString();
 
-    QTemporaryDir staging(stagingParentFor(request.source) +
-                          QStringLiteral("/quorvane-publish-XXXXXX"));
+    const QString stagingParent = stagingParentFor(request.source);
+    removeAbandonedStaging(stagingParent);
+    QTemporaryDir staging(stagingTemplate(stagingParent));
     if (!staging.isValid())
         return refuse(
             QStringLiteral("cannot make a temporary folder: %1").arg(staging.errorString()));
@@ -92,6 +94,9 @@ int runSitePublish(int &argc, char **argv, const SitePublishRequest &request)
     });
     QEventLoop loop;
     QObject::connect(&publisher, &SitePublisher::finished, &loop, &QEventLoop::quit);
+    // Asked to stop, the publish ends as a cancelled one does: what is under way ends, the
+    // manifest is written, and the temporary export is removed.
+    callOnTerminationSignals([&publisher] { publisher.cancel(); });
     publisher.start();
     if (publisher.running())
         loop.exec();
@@ -99,6 +104,12 @@ int runSitePublish(int &argc, char **argv, const SitePublishRequest &request)
     const PublishReport &report = publisher.report();
     if (report.status == PublishReport::Status::Failed)
         return refuse(report.reason);
+    if (report.status == PublishReport::Status::Cancelled) {
+        std::printf("Publish stopped: %d uploaded, %d deleted; the next publish completes it\n",
+                    report.uploaded, report.deleted);
+        std::fflush(stdout);
+        return 1;
+    }
     if (request.dryRun)
         std::printf("Would publish %d files to %s (%d to upload, %d to delete); nothing was "
                     "changed\n",

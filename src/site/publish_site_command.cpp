@@ -140,8 +140,9 @@ void PublishSiteCommand::run()
     });
 
     // The site is exported into a private folder, which the publish then reads.
-    m_staging = std::make_unique<QTemporaryDir>(stagingParentFor(*source) +
-                                                QStringLiteral("/quorvane-publish-XXXXXX"));
+    const QString stagingParent = stagingParentFor(*source);
+    removeAbandonedStaging(stagingParent);
+    m_staging = std::make_unique<QTemporaryDir>(stagingTemplate(stagingParent));
     const QString output = m_staging->filePath(QStringLiteral("site"));
     const ExportLook look = applicationLook();
     auto result = std::make_shared<SiteExportResult>();

@@ -6,10 +6,16 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 
 // Larger sites are exported to the disk: memory is not spent on them.
 constexpr qint64 MostBytesInMemory = 256LL * 1024 * 1024;
+
+const QString StagingPrefix = QStringLiteral("quorvane-publish-");
 
 } // namespace
 
@@ -35,4 +41,29 @@ QString stagingParentFor(const QString &source)
         }
     }
     return QDir::tempPath();
+}
+
+QString stagingTemplate(const QString &parent)
+{
+    return parent + QLatin1Char('/') + StagingPrefix + QString::number(::getpid()) +
+           QStringLiteral("-XXXXXX");
+}
+
+void removeAbandonedStaging(const QString &parent)
+{
+    const QDir folder(parent);
+    for (const QString &name :
+         folder.entryList({StagingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const qint64 process =
+            name.mid(StagingPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);
+        const QFileInfo info(folder.filePath(name));
+        // Only this user's folders, of processes that are gone; a process id used again by another
+        // program keeps its folder until that one ends too.
+        if (!isNumber || process <= 0 || process == ::getpid() || info.isSymLink() ||
+            info.ownerId() != ::getuid())
+            continue;
+        if (::kill(pid_t(process), 0) != 0 && errno == ESRCH)
+            QDir(info.filePath()).removeRecursively();
+    }
 }

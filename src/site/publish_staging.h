@@ -7,3 +7,11 @@
 // thousand files on a busy disk takes seconds that a publish of one changed page should not take;
 // otherwise the temporary folder.
 QString stagingParentFor(const QString &source);
+
+// A new folder to export into under `parent`, named with this process's id: removed when the
+// publish ends; left behind only by a process that was killed, whose folders the next publish
+// removes (see removeAbandonedStaging).
+QString stagingTemplate(const QString &parent);
+
+// Removes the staging folders under `parent` of publishes whose process no longer runs.
+void removeAbandonedStaging(const QString &parent);
