@@ -14,6 +14,7 @@
 #include "short_lines_page.h"
 #include "site_check.h"
 #include "site_export.h"
+#include "site_publish.h"
 
 #include "app/common_dialog.h"
 #include "app/main_window.h"
@@ -394,6 +395,7 @@ void printSummary(const MedianReporter &reporter)
     printGroupNudge(reporter);
     printSiteCheck(reporter);
     printSiteExport(reporter);
+    printSitePublish(reporter);
 #ifndef NDEBUG
     std::printf("\nThis is not a release build: the figures overstate the program's times.\n");
 #endif

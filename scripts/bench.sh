@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+# Publishing is timed against Apache with mod_dav, beside rclone.
+bash scripts/install-deps.sh apache2 apache2-utils rclone
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build-release -j2 --target quorvane_bench
 

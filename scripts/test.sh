@@ -10,9 +10,10 @@ cd "$(dirname "$0")/.."
 # poppler-utils reads the text out of the PDFs that pages are drawn into. The web's checkers judge
 # the exports: the Nu HTML checker on Java, axe-core in Chromium through playwright-core on node,
 # and linkchecker; the npm packages go into the build tree, pinned, with no script of theirs run
-# (the checker runs on Debian's Java, none downloaded).
+# (the checker runs on Debian's Java, none downloaded). The publishing tests publish to Apache with
+# mod_dav.
 bash scripts/install-deps.sh clang libclang-rt-14-dev xdotool chromium poppler-utils \
-    default-jre-headless linkchecker nodejs
+    default-jre-headless linkchecker nodejs apache2 apache2-utils
 command -v npm >/dev/null || bash scripts/install-deps.sh npm
 web_tools="$PWD/build/web-tools"
 mkdir -p "$web_tools"

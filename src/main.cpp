@@ -10,6 +10,7 @@
 #include "site/export_site_cli.h"
 #include "site/move_page_cli.h"
 #include "site/save_site_cli.h"
+#include "site/publish_site_cli.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +34,7 @@ int main(int argc, char *argv[])
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
     if (commandLine.siteCheck || commandLine.siteExport || commandLine.render ||
-        commandLine.pageMove || commandLine.siteSave)
+        commandLine.pageMove || commandLine.siteSave || commandLine.sitePublish)
         silenceToolkitMessages();
     if (commandLine.siteCheck) {
         chooseDisplaylessPlatform();
@@ -50,6 +51,8 @@ int main(int argc, char *argv[])
         return runPageMove(argc, argv, move->site, move->from, move->to);
     if (const std::optional<SiteSaveRequest> &save = commandLine.siteSave)
         return runSiteSave(argc, argv, save->address, save->folder, save->depth);
+    if (commandLine.sitePublish)
+        return runSitePublish(argc, argv, *commandLine.sitePublish);
 
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));

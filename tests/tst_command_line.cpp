@@ -14,6 +14,7 @@ private slots:
     void exportSiteTakesTwoFolders();
     void renderTakesAPageAndAFile();
     void movePageAndSaveSiteTakeTheirPlaces();
+    void publishTakesAFolderAnAddressAndOptions();
 };
 
 void CommandLineTest::startRequest_data()
@@ -81,6 +82,15 @@ void CommandLineTest::exitOrStart_data()
         << QStringList{"--render", "page.qvif"} << 2 << int(Kind::None);
     QTest::newRow("render with three files")
         << QStringList{"--render", "page.qvif", "a.png", "b.png"} << 2 << int(Kind::None);
+    QTest::newRow("publish without an address")
+        << QStringList{"--publish", "site"} << 2 << int(Kind::None);
+    QTest::newRow("publish, deletions not a number")
+        << QStringList{"--publish", "site", "http://h/", "--max-deletes", "many"} << 2
+        << int(Kind::None);
+    QTest::newRow("a user without publishing")
+        << QStringList{"--user", "me"} << 2 << int(Kind::None);
+    QTest::newRow("a dry run without publishing")
+        << QStringList{"--dry-run"} << 2 << int(Kind::None);
 }
 
 void CommandLineTest::exitOrStart()
@@ -141,6 +151,28 @@ void CommandLineTest::movePageAndSaveSiteTakeTheirPlaces()
         {"quorvane", "--depth", "0", "--save-site", "http://h/", "dir"}, QStringLiteral("/w"));
     QVERIFY(deep.siteSave);
     QCOMPARE(deep.siteSave->depth, 0);
+}
+
+void CommandLineTest::publishTakesAFolderAnAddressAndOptions()
+{
+    CommandLine commandLine =
+        readCommandLine({"quorvane", "--publish", "my site", "https://dav.example/site/", "--user",
+                         "alice", "--dry-run", "--force", "--max-deletes", "1000"},
+                        QStringLiteral("/w"));
+    QVERIFY(!commandLine.exitStatus);
+    QVERIFY(commandLine.sitePublish);
+    QCOMPARE(commandLine.sitePublish->source, QStringLiteral("my site"));
+    QCOMPARE(commandLine.sitePublish->address, QStringLiteral("https://dav.example/site/"));
+    QCOMPARE(commandLine.sitePublish->user, QStringLiteral("alice"));
+    QVERIFY(commandLine.sitePublish->dryRun);
+    QVERIFY(commandLine.sitePublish->force);
+    QCOMPARE(commandLine.sitePublish->maxDeletes, 1000);
+
+    commandLine =
+        readCommandLine({"quorvane", "--publish", "s", "http://h/"}, QStringLiteral("/w"));
+    QVERIFY(commandLine.sitePublish);
+    QVERIFY(!commandLine.sitePublish->dryRun && !commandLine.sitePublish->force);
+    QCOMPARE(commandLine.sitePublish->maxDeletes, 256);
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)

@@ -84,10 +84,36 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
             .arg(SiteSaver::DeepestLinks),
         QStringLiteral("N"));
     parser.addOption(depthOption);
+    const QCommandLineOption publishOption(
+        QStringLiteral("publish"),
+        QStringLiteral("Export the site in folder SRC and publish it to URL, a WebDAV collection "
+                       "(http or https), uploading only what changed since the last publish. The "
+                       "password comes from ~/.netrc, QUORVANE_PASSWORD or the terminal."));
+    parser.addOption(publishOption);
+    const QCommandLineOption userOption(QStringLiteral("user"),
+                                        QStringLiteral("With --publish, the user name to sign in "
+                                                       "with."),
+                                        QStringLiteral("NAME"));
+    parser.addOption(userOption);
+    const QCommandLineOption dryRunOption(
+        QStringLiteral("dry-run"),
+        QStringLiteral("With --publish, say what would be done and change nothing."));
+    parser.addOption(dryRunOption);
+    const QCommandLineOption forceOption(
+        QStringLiteral("force"),
+        QStringLiteral("With --publish, overwrite and delete files changed on the server since "
+                       "the last publish."));
+    parser.addOption(forceOption);
+    const QCommandLineOption maxDeletesOption(
+        QStringLiteral("max-deletes"),
+        QStringLiteral("With --publish, delete at most N files on the server (256 unless given); "
+                       "a publish that would delete more changes nothing."),
+        QStringLiteral("N"));
+    parser.addOption(maxDeletesOption);
     parser.addPositionalArgument(
         QStringLiteral("page"),
         QStringLiteral("A page file to edit, or an http, https or file address to browse."),
-        QStringLiteral("[FILE.qvif | ADDRESS | SRC OUT | PAGE OUT]"));
+        QStringLiteral("[FILE.qvif | ADDRESS | SRC OUT | PAGE OUT | SRC URL]"));
 
     const auto fail = [](const QString &message) {
         std::fprintf(stderr, "quorvane: %s\n", qPrintable(message));
@@ -124,6 +150,11 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
     if (parser.isSet(onlineOption))
         return fail(QStringLiteral("--online goes with --check-site"));
 
+    for (const QCommandLineOption &option :
+         {userOption, dryRunOption, forceOption, maxDeletesOption}) {
+        if (parser.isSet(option) && !parser.isSet(publishOption))
+            return fail(QStringLiteral("--%1 goes with --publish").arg(option.names().first()));
+    }
     if (parser.isSet(depthOption) && !parser.isSet(saveSiteOption))
         return fail(QStringLiteral("--depth goes with --save-site"));
     if (parser.isSet(movePageOption)) {
@@ -167,6 +198,20 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
         if (files.size() != 2 || files.at(0).isEmpty() || files.at(1).isEmpty())
             return fail(QStringLiteral("--render takes two files: PAGE and OUT"));
         return {.render = PageRenderRequest{files.at(0), files.at(1)}};
+    }
+    if (parser.isSet(publishOption)) {
+        const QStringList arguments = parser.positionalArguments();
+        if (arguments.size() != 2 || arguments.at(0).isEmpty() || arguments.at(1).isEmpty())
+            return fail(QStringLiteral("--publish takes a folder and an address: SRC URL"));
+        SitePublishRequest publish{arguments.at(0), arguments.at(1), parser.value(userOption),
+                                   parser.isSet(dryRunOption), parser.isSet(forceOption)};
+        if (parser.isSet(maxDeletesOption)) {
+            bool ok = false;
+            publish.maxDeletes = parser.value(maxDeletesOption).toInt(&ok);
+            if (!ok || publish.maxDeletes < 0)
+                return fail(QStringLiteral("--max-deletes takes a number of files"));
+        }
+        return {.sitePublish = publish};
     }
     if (parser.isSet(languageOption))
         return fail(QStringLiteral("--lang goes with --check-site or --export-site"));

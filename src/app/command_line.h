@@ -1,5 +1,7 @@
 #pragma once
 
+#include "site/publish_request.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +82,7 @@ struct CommandLine
     std::optional<PageRenderRequest> render;
     std::optional<PageMoveRequest> pageMove;
     std::optional<SiteSaveRequest> siteSave;
+    std::optional<SitePublishRequest> sitePublish;
 };
 
 // Reads the whole command line, arguments[0] being the program. It needs no window system, so

@@ -2,6 +2,7 @@
 
 #include "app/list_question_dialog.h"
 #include "app/system_colours.h"
+#include "site/publish_site_dialog.h"
 #include "site/site_choice_dialog.h"
 
 #include <QColorDialog>
@@ -278,4 +279,13 @@ void DesktopDialogs::showError(QWidget *parent, const QString &title, const QStr
 {
     const KeyboardReturn keyboard(parent);
     QMessageBox::warning(parent, title, message);
+}
+
+std::optional<CommonDialog::PublishChoice> DesktopDialogs::askPublish(QWidget *parent,
+                                                                      const PublishChoice &initial)
+{
+    PublishSiteDialog dialog(parent, initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
 }

@@ -100,6 +100,21 @@ public:
         return std::nullopt;
     }
 
+    // Where and as whom to publish a site, and whether to preview the publish only.
+    struct PublishChoice
+    {
+        QString address;
+        QString user;
+        QString password;
+        // Keep the password in the desktop's keyring.
+        bool remember = false;
+        bool preview = false;
+    };
+    virtual std::optional<PublishChoice> askPublish(QWidget *, const PublishChoice &)
+    {
+        return std::nullopt;
+    }
+
 private:
     QString m_filter;
 };
@@ -131,6 +146,7 @@ public:
     std::optional<QString> showSavePicture(QWidget *parent, const QString &suggestedPath) override;
     std::optional<QString> showSaveMap(QWidget *parent, const QString &suggestedPath) override;
     bool askPrint(QWidget *parent, QPrinter &printer) override;
+    std::optional<PublishChoice> askPublish(QWidget *parent, const PublishChoice &initial) override;
 };
 
 // "QV Internet Files (*.qvif)|*.qvif" in the form Qt's file dialogs take: "QV Internet Files

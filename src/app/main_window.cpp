@@ -22,6 +22,7 @@
 #include "page/unsaved_changes.h"
 #include "site/check_site_command.h"
 #include "site/export_site_command.h"
+#include "site/publish_site_command.h"
 #include "site/new_page_from_link.h"
 #include "site/save_site_command.h"
 #include "site/site_map_panel.h"
@@ -399,6 +400,8 @@ void Form1::createMenus()
     mnuFile->addAction(saveSite->action());
     siteExport = new ExportSiteCommand(*this);
     mnuFile->addAction(siteExport->action());
+    sitePublish = new PublishSiteCommand(*this);
+    mnuFile->addAction(sitePublish->action());
     pageOutput = new PageOutputCommands(*this);
     mnuFile->addAction(pageOutput->exportPictureAction());
     mnuFile->addAction(pageOutput->printAction());

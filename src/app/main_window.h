@@ -39,6 +39,7 @@ class PictureNotice;
 class PictureQueue;
 class RecoveryCopy;
 class ExportSiteCommand;
+class PublishSiteCommand;
 class PageOutputCommands;
 class SaveSiteCommand;
 class SelectionFrame;
@@ -526,6 +527,8 @@ public:
     SiteMapPanel *siteMap = nullptr;
     // File > Export Site...
     ExportSiteCommand *siteExport = nullptr;
+    // File > Publish Site...
+    PublishSiteCommand *sitePublish = nullptr;
     // File > Export Page as Picture... and File > Print...
     PageOutputCommands *pageOutput = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.

@@ -23,17 +23,22 @@ void onTerminationSignal(int)
 
 void quitOnTerminationSignals()
 {
+    // Leaves every event loop, a dialog's or a download's as well as the main one, without
+    // closing the window first: a question about unsaved changes would keep the program from
+    // stopping. The changes are kept for the next start instead.
+    callOnTerminationSignals([] { QCoreApplication::exit(0); });
+}
+
+void callOnTerminationSignals(const std::function<void()> &stop)
+{
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) != 0)
         return;
     auto *notifier =
         new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [stop] {
         char byte;
         [[maybe_unused]] const ssize_t read = ::read(signalSockets[1], &byte, 1);
-        // Leaves every event loop, a dialog's or a download's as well as the main one, without
-        // closing the window first: a question about unsaved changes would keep the program
-        // from stopping. The changes are kept for the next start instead.
-        QCoreApplication::exit(0);
+        stop();
     });
 
     struct sigaction action = {};

@@ -120,6 +120,13 @@ public:
         printer.setOutputFileName(printAnswers.dequeue());
         return true;
     }
+    QQueue<std::optional<PublishChoice>> publishAnswers;
+    QList<PublishChoice> publishStarts;
+    std::optional<PublishChoice> askPublish(QWidget *, const PublishChoice &initial) override
+    {
+        publishStarts << initial;
+        return publishAnswers.isEmpty() ? std::nullopt : publishAnswers.dequeue();
+    }
     QQueue<std::optional<QString>> folderAnswers;
     QStringList folderTitles;
     QStringList folderStarts;

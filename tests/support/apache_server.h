@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+// A real Apache 2 with mod_dav on 127.0.0.1, for the tests and the benchmark that publish sites:
+// its own configuration, document root, lock database and basic authentication in a temporary
+// folder. Writing needs the user and password given; reading does not.
+class ApacheServer
+{
+public:
+    ApacheServer();
+    ~ApacheServer();
+
+    // Why Apache cannot be run here (apache2 or htpasswd missing), or empty when it can.
+    static QString missing();
+
+    bool start(const QString &user, const QString &password);
+    // Stops Apache and waits until it has ended.
+    void stop();
+    // Starts it again on the same port, with the same files.
+    bool restart();
+    bool running() const;
+    QString error() const { return m_error; }
+
+    quint16 port() const { return m_port; }
+    // http://127.0.0.1:PORT/PATH
+    QUrl url(const QString &path) const;
+    // The folder Apache serves at "/".
+    QString documentRoot() const;
+    // Makes the folder and its parents below the document root, writable by Apache.
+    bool makeFolder(const QString &path) const;
+    // Lets Apache write into what the tests made or changed below the document root.
+    void giveToServer(const QString &path) const;
+
+private:
+    bool launch();
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QProcess m_process;
+    quint16 m_port = 0;
+    QString m_error;
+};

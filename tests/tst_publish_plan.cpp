@@ -1,0 +1,403 @@
+// The publish plan as data: what the local files, the manifest the last publish left and what the
+// server lists lead to, with no server and no window.
+
+#include "site/file_references.h"
+#include "site/publish_plan.h"
+
+#include <QCryptographicHash>
+#include <QtTest>
+
+namespace {
+
+QByteArray hashOf(const QString &content)
+{
+    return QCryptographicHash::hash(content.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+// "path=c" : a local file whose content is c; "path=c>other,more" adds its references.
+QList<LocalFile> localFiles(const QStringList &specs)
+{
+    QList<LocalFile> files;
+    for (const QString &spec : specs) {
+        const QString path = spec.section(QLatin1Char('='), 0, 0);
+        const QString rest = spec.section(QLatin1Char('='), 1);
+        const QString content = rest.section(QLatin1Char('>'), 0, 0);
+        const QString references = rest.section(QLatin1Char('>'), 1);
+        files << LocalFile{path, content.size(), hashOf(content),
+                           references.isEmpty() ? QStringList()
+                                                : references.split(QLatin1Char(','))};
+    }
+    return files;
+}
+
+// "path=c@tag": published with content c and entity tag tag (empty for none), modified at "D".
+// "pending path=c": an upload of content c that a publish was about to make.
+PublishManifest manifestOf(const QStringList &specs)
+{
+    PublishManifest manifest;
+    for (const QString &spec : specs) {
+        if (spec.startsWith(QLatin1String("pending "))) {
+            const QString entry = spec.mid(8);
+            const QString content = entry.section(QLatin1Char('='), 1);
+            manifest.pending.insert(entry.section(QLatin1Char('='), 0, 0),
+                                    {content.size(), hashOf(content)});
+            continue;
+        }
+        const QString path = spec.section(QLatin1Char('='), 0, 0);
+        const QString content = spec.section(QLatin1Char('='), 1).section(QLatin1Char('@'), 0, 0);
+        const QString tag = spec.section(QLatin1Char('@'), 1);
+        manifest.files.insert(path, {content.size(), hashOf(content), tag.toLatin1(), "D"});
+    }
+    return manifest;
+}
+
+// "path@tag" a file listed with that tag (none when empty), size 1, modified at "D";
+// "path@tag#c" one also fetched and found to hold c; "path@tag:E" modified at E instead; "no root"
+// when the site's collection is missing; "dir/" a collection.
+ServerState serverOf(const QStringList &specs)
+{
+    ServerState server;
+    for (const QString &spec : specs) {
+        if (spec == QLatin1String("no root")) {
+            server.rootExists = false;
+            continue;
+        }
+        if (spec.endsWith(QLatin1Char('/'))) {
+            server.collections.insert(spec.chopped(1));
+            continue;
+        }
+        const QString path = spec.section(QLatin1Char('@'), 0, 0);
+        QString tag = spec.section(QLatin1Char('@'), 1);
+        ServerFile file{1, {}, "D", {}};
+        if (tag.contains(QLatin1Char('#'))) {
+            file.hash = hashOf(tag.section(QLatin1Char('#'), 1));
+            tag = tag.section(QLatin1Char('#'), 0, 0);
+        }
+        if (tag.contains(QLatin1Char(':'))) {
+            file.lastModified = tag.section(QLatin1Char(':'), 1).toLatin1();
+            tag = tag.section(QLatin1Char(':'), 0, 0);
+        }
+        file.etag = tag.toLatin1();
+        server.files.insert(path, file);
+    }
+    return server;
+}
+
+QString conditionText(const RequestCondition &condition)
+{
+    switch (condition.kind) {
+    case RequestCondition::Kind::None:
+        return QStringLiteral("any");
+    case RequestCondition::Kind::NoFile:
+        return QStringLiteral("new");
+    case RequestCondition::Kind::Match:
+        return QStringLiteral("match ") + QString::fromLatin1(condition.value);
+    case RequestCondition::Kind::Tagged:
+        return QStringLiteral("if ") + QString::fromLatin1(condition.value);
+    case RequestCondition::Kind::UnmodifiedSince:
+        return QStringLiteral("since ") + QString::fromLatin1(condition.value);
+    }
+    return {};
+}
+
+// The plan as lines: "mkcol PATH", "upload PATH CONDITION", "delete PATH CONDITION", "kept PATH",
+// "refused".
+QStringList planText(const PublishPlan &plan)
+{
+    QStringList lines;
+    if (plan.refusal)
+        lines << QStringLiteral("refused");
+    for (const PublishAction &action : plan.actions) {
+        switch (action.kind) {
+        case PublishAction::Kind::MakeCollection:
+            lines << QStringLiteral("mkcol ") + action.path;
+            break;
+        case PublishAction::Kind::Upload:
+            lines
+                << QStringLiteral("upload %1 %2").arg(action.path, conditionText(action.condition));
+            break;
+        case PublishAction::Kind::Delete:
+            lines
+                << QStringLiteral("delete %1 %2").arg(action.path, conditionText(action.condition));
+            break;
+        }
+    }
+    for (const KeptOnServer &kept : plan.kept)
+        lines << QStringLiteral("kept ") + kept.path;
+    return lines;
+}
+
+} // namespace
+
+class PublishPlanTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void serverStates_data();
+    void serverStates();
+    void tooManyDeletionsChangeNothing();
+    void uploadsWaitForWhatTheyReferTo();
+    void aCircleOfPagesGoesUpTogether();
+    void deletionsComeLastPagesFirst();
+    void carriedEntriesFollowTheServer();
+    void filesToCompare_data();
+    void filesToCompare();
+    void references_data();
+    void references();
+};
+
+void PublishPlanTest::serverStates_data()
+{
+    QTest::addColumn<QStringList>("local");
+    QTest::addColumn<QStringList>("manifest");
+    QTest::addColumn<QStringList>("server");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList none;
+    QTest::newRow("first publish, no collection yet")
+        << QStringList{"a.html=x>img/p.png", "img/p.png=y"} << none << QStringList{"no root"}
+        << false << QStringList{"mkcol ", "mkcol img", "upload img/p.png new", "upload a.html new"};
+    QTest::newRow("first publish, the collection there")
+        << QStringList{"a.html=x", "img/p.png=y"} << none << QStringList{"img/"} << false
+        << QStringList{"upload img/p.png new", "upload a.html new"};
+    QTest::newRow("nothing changed") << QStringList{"a.html=x"} << QStringList{"a.html=x@\"1\""}
+                                     << QStringList{"a.html@\"1\""} << false << QStringList{};
+    QTest::newRow("changed here") << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\""}
+                                  << QStringList{"a.html@\"1\""} << false
+                                  << QStringList{"upload a.html match \"1\""};
+    QTest::newRow("tag weak when published, strong now")
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@W/\"1\""} << QStringList{"a.html@\"1\""}
+        << false << QStringList{"upload a.html match \"1\""};
+    QTest::newRow("tag weak now: WebDAV's If names it")
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\""}
+        << QStringList{"a.html@W/\"1\":E"} << false << QStringList{"upload a.html if W/\"1\""};
+    QTest::newRow("changed on the server and here")
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\""} << QStringList{"a.html@\"2\""}
+        << false << QStringList{"kept a.html"};
+    QTest::newRow("changed on the server only")
+        << QStringList{"a.html=x"} << QStringList{"a.html=x@\"1\""} << QStringList{"a.html@\"2\""}
+        << false << QStringList{"kept a.html"};
+    QTest::newRow("changed on the server, forced")
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\""} << QStringList{"a.html@\"2\""}
+        << true << QStringList{"upload a.html any"};
+    QTest::newRow("on the server, never published")
+        << QStringList{"a.html=x", "b.html=y"} << none << QStringList{"a.html@\"9\""} << false
+        << QStringList{"upload b.html new", "kept a.html"};
+    QTest::newRow("never published, not even forced")
+        << QStringList{"a.html=x"} << none << QStringList{"a.html@\"9\""} << true
+        << QStringList{"kept a.html"};
+    QTest::newRow("removed from the site")
+        << QStringList{"a.html=x"} << QStringList{"a.html=x@\"1\"", "gone.html=g@\"3\""}
+        << QStringList{"a.html@\"1\"", "gone.html@\"3\""} << false
+        << QStringList{"delete gone.html match \"3\""};
+    QTest::newRow("removed from the site, changed on the server")
+        << none << QStringList{"gone.html=g@\"3\""} << QStringList{"gone.html@\"4\""} << false
+        << QStringList{"kept gone.html"};
+    QTest::newRow("removed from the site and the server")
+        << none << QStringList{"gone.html=g@\"3\""} << none << false << QStringList{};
+    QTest::newRow("published, removed on the server")
+        << QStringList{"a.html=x"} << QStringList{"a.html=x@\"1\""} << none << false
+        << QStringList{"upload a.html new"};
+    QTest::newRow("a broken-off upload arrived")
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\"", "pending a.html=z"}
+        << QStringList{"a.html@\"2\"#z"} << false << QStringList{};
+    QTest::newRow("a broken-off upload never arrived")
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\"", "pending a.html=z"}
+        << QStringList{"a.html@\"1\""} << false << QStringList{"upload a.html match \"1\""};
+    QTest::newRow("a broken-off upload arrived, changed here since")
+        << QStringList{"a.html=w"} << QStringList{"a.html=x@\"1\"", "pending a.html=z"}
+        << QStringList{"a.html@\"2\"#z"} << false << QStringList{"upload a.html match \"2\""};
+    QTest::newRow("a broken-off new file arrived")
+        << QStringList{"n.html=z"} << QStringList{"pending n.html=z"}
+        << QStringList{"n.html@\"5\"#z"} << false << QStringList{};
+    QTest::newRow("someone else's file where a new one was pending")
+        << QStringList{"n.html=z"} << QStringList{"pending n.html=z"}
+        << QStringList{"n.html@\"5\"#q"} << false << QStringList{"kept n.html"};
+    QTest::newRow("a broken-off new file arrived, since removed from the site")
+        << none << QStringList{"pending n.html=z"} << QStringList{"n.html@\"5\"#z"} << false
+        << QStringList{"delete n.html match \"5\""};
+    QTest::newRow("no tags: unchanged on the server, by its content")
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@"} << QStringList{"a.html@#x"} << false
+        << QStringList{"upload a.html since D"};
+    QTest::newRow("no tags: changed on the server, by its content")
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@"} << QStringList{"a.html@#y"} << false
+        << QStringList{"kept a.html"};
+}
+
+void PublishPlanTest::serverStates()
+{
+    QFETCH(QStringList, local);
+    QFETCH(QStringList, manifest);
+    QFETCH(QStringList, server);
+    QFETCH(bool, force);
+    QFETCH(QStringList, expected);
+
+    PlanOptions options;
+    options.force = force;
+    const PublishPlan plan =
+        planPublish(localFiles(local), manifestOf(manifest), serverOf(server), options);
+    QCOMPARE(planText(plan), expected);
+}
+
+void PublishPlanTest::tooManyDeletionsChangeNothing()
+{
+    const PublishManifest manifest =
+        manifestOf({"a.html=a@\"1\"", "b.html=b@\"2\"", "c.html=c@\"3\""});
+    const ServerState server = serverOf({"a.html@\"1\"", "b.html@\"2\"", "c.html@\"3\""});
+    PlanOptions options;
+    options.maxDeletes = 2;
+    const PublishPlan refused = planPublish(localFiles({"new.html=n"}), manifest, server, options);
+    QVERIFY(refused.refusal);
+    QVERIFY(refused.refusal->contains(QLatin1String("--max-deletes 3")));
+    QVERIFY(refused.actions.isEmpty());
+
+    options.maxDeletes = 3;
+    QCOMPARE(planPublish(localFiles({"new.html=n"}), manifest, server, options)
+                 .count(PublishAction::Kind::Delete),
+             3);
+    // A site whose pages could not all be exported deletes nothing, whatever it lacks.
+    options.deletions = false;
+    const PublishPlan held = planPublish(localFiles({"new.html=n"}), manifest, server, options);
+    QCOMPARE(held.count(PublishAction::Kind::Delete), 0);
+    QCOMPARE(held.carried.size(), 3);
+}
+
+void PublishPlanTest::uploadsWaitForWhatTheyReferTo()
+{
+    // A page links to a page that links back (a circle) and to one that uses a picture; all new.
+    const PublishPlan plan =
+        planPublish(localFiles({"a.html=a>b.html,c.html,site.css", "b.html=b>a.html",
+                                "c.html=c>p/pic.png", "p/pic.png=p", "site.css=s"}),
+                    {}, serverOf({}), {});
+    QCOMPARE(planText(plan),
+             (QStringList{"mkcol p", "upload p/pic.png new", "upload site.css new",
+                          "upload c.html new", "upload a.html new", "upload b.html new"}));
+    const QList<PublishAction> &actions = plan.actions;
+    QCOMPARE(actions.at(1).after, QList<int>{0});
+    // Every page waits for every picture and stylesheet, and for the new pages it links to; the
+    // two pages linking to each other wait for neither.
+    for (int page = 3; page < 6; ++page)
+        QCOMPARE(actions.at(page).afterAllBefore, 3);
+    QCOMPARE(actions.at(3).after, QList<int>{1});
+    QCOMPARE(actions.at(4).after, (QList<int>{2, 3}));
+    QCOMPARE(actions.at(5).after, QList<int>{});
+}
+
+void PublishPlanTest::aCircleOfPagesGoesUpTogether()
+{
+    // 1,000 pages, each linking to the next 30 around the circle: one group, no chain of waits.
+    QStringList specs;
+    for (int i = 0; i < 1000; ++i) {
+        QStringList links;
+        for (int next = 1; next <= 30; ++next)
+            links << QStringLiteral("p%1.html").arg((i + next) % 1000);
+        specs << QStringLiteral("p%1.html=%1>").arg(i) + links.join(QLatin1Char(','));
+    }
+    const PublishPlan plan = planPublish(localFiles(specs), {}, serverOf({}), {});
+    QCOMPARE(plan.actions.size(), 1000);
+    for (const PublishAction &action : plan.actions)
+        QVERIFY(action.after.isEmpty());
+}
+
+void PublishPlanTest::deletionsComeLastPagesFirst()
+{
+    const PublishPlan plan =
+        planPublish(localFiles({"a.html=new"}),
+                    manifestOf({"a.html=old@\"1\"", "old.png=o@\"2\"", "old.html=h@\"3\""}),
+                    serverOf({"a.html@\"1\"", "old.png@\"2\"", "old.html@\"3\""}), {});
+    QCOMPARE(planText(plan),
+             (QStringList{"upload a.html match \"1\"", "delete old.html match \"3\"",
+                          "delete old.png match \"2\""}));
+    QCOMPARE(plan.actions.at(1).afterAllBefore, 1);
+    QCOMPARE(plan.actions.at(2).afterAllBefore, 2);
+    QVERIFY(plan.actions.at(2).previous);
+    QCOMPARE(plan.actions.at(2).previous->etag, QByteArray("\"2\""));
+}
+
+void PublishPlanTest::carriedEntriesFollowTheServer()
+{
+    // An unchanged file keeps its entry with the tag the server gives now, strong once it is.
+    const PublishPlan plan = planPublish(localFiles({"a.html=x"}), manifestOf({"a.html=x@W/\"1\""}),
+                                         serverOf({"a.html@\"1\":E"}), {});
+    QVERIFY(plan.actions.isEmpty());
+    QCOMPARE(plan.carried.value(QStringLiteral("a.html")).etag, QByteArray("\"1\""));
+    QCOMPARE(plan.carried.value(QStringLiteral("a.html")).lastModified, QByteArray("E"));
+    QCOMPARE(plan.carried.value(QStringLiteral("a.html")).hash, hashOf(QStringLiteral("x")));
+}
+
+void PublishPlanTest::filesToCompare_data()
+{
+    QTest::addColumn<QStringList>("local");
+    QTest::addColumn<QStringList>("manifest");
+    QTest::addColumn<QStringList>("server");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("nothing pending, tags")
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\""} << QStringList{"a.html@\"1\""}
+        << QStringList{};
+    QTest::newRow("pending, the tag changed")
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\"", "pending a.html=z"}
+        << QStringList{"a.html@\"2\""} << QStringList{"a.html"};
+    QTest::newRow("pending, the tag as published: never arrived")
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\"", "pending a.html=z"}
+        << QStringList{"a.html@\"1\""} << QStringList{};
+    QTest::newRow("pending new file, of another size")
+        << QStringList{"n.html=z"} << QStringList{"pending n.html=z"} << QStringList{"n.html@\"1\""}
+        << QStringList{"n.html"};
+    QTest::newRow("no tags: to replace or delete")
+        << QStringList{"a.html=z", "b.html=b"} << QStringList{"a.html=x@", "b.html=b@", "c.html=c@"}
+        << QStringList{"a.html@", "b.html@", "c.html@"} << QStringList{"a.html", "c.html"};
+}
+
+void PublishPlanTest::filesToCompare()
+{
+    QFETCH(QStringList, local);
+    QFETCH(QStringList, manifest);
+    QFETCH(QStringList, server);
+    QFETCH(QStringList, expected);
+    QStringList paths =
+        ::filesToCompare(localFiles(local), manifestOf(manifest), serverOf(server)).values();
+    paths.sort();
+    QCOMPARE(paths, expected);
+}
+
+void PublishPlanTest::references_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("a page's links, pictures and stylesheet")
+        << "sub/page.html"
+        << QByteArray("<link rel=\"stylesheet\" href=\"../quorvane-site.css\">"
+                      "<body style=\"background-image:url(&quot;../images/back%20drop.png&quot;)\">"
+                      "<a href=\"other.html\"><img src=\"pics/a&amp;b.png\"></a>"
+                      "<a href=\"https://example.org/x.html\">web</a><a href=\"#top\">top</a>"
+                      "<a href=\"../../outside.html\">out</a><a href=\"other.html\">again</a>")
+        << QStringList{"quorvane-site.css", "sub/other.html", "sub/pics/a&b.png",
+                       "images/back drop.png"};
+    QTest::newRow("names beyond ASCII, escaped in CSS")
+        << "index.html"
+        << QByteArray("<div style=\"background-image:url(&quot;caf\\e9 .png&quot;)\"></div>"
+                      "<img src=\"%C3%BCber.png\">")
+        << QStringList{"über.png", "café.png"};
+    QTest::newRow("a stylesheet's fonts") << "quorvane-site.css"
+                                          << QByteArray("@font-face{src:url(fonts/a.woff2)} "
+                                                        "x{background:url('b.png')}")
+                                          << QStringList{"fonts/a.woff2", "b.png"};
+    QTest::newRow("a picture refers to nothing")
+        << "a.png" << QByteArray("href=\"x.html\"") << QStringList{};
+}
+
+void PublishPlanTest::references()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, expected);
+    QCOMPARE(referencesOf(path, content), expected);
+}
+
+QTEST_GUILESS_MAIN(PublishPlanTest)
+#include "tst_publish_plan.moc"

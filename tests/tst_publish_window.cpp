@@ -1,0 +1,230 @@
+// File > Publish Site... in the real window: the address remembered per site, Preview, Publish to a
+// real Apache with the results listed, a publish cancelled midway, and no keyring to remember the
+// password in (as in the tests, with no session bus): asked again, with no hang.
+
+#include "app/main_window.h"
+#include "site/publish_site_command.h"
+#include "site/site_publisher.h"
+#include "support/apache_server.h"
+#include "support/scripted_dialogs.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+const QString User = QStringLiteral("editor");
+const QString Password = QStringLiteral("window password");
+
+QStringList listed(const QDialog *results)
+{
+    QStringList lines;
+    const auto *list = results->findChild<QListWidget *>(QStringLiteral("publishResults"));
+    for (int i = 0; list && i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+} // namespace
+
+class PublishWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void previewThenPublish();
+    void cancelledMidwayIsCompletedNextTime();
+    void noKeyringAsksAgain();
+
+private:
+    QAction *publishAction() const;
+    QString address() const { return m_apache.url(QStringLiteral("site/")).toString(); }
+    QDialog *results() const { return m_window->sitePublish->results(); }
+
+    ApacheServer m_apache;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<Form1> m_window;
+    ScriptedDialogs *m_dialogs = nullptr;
+    QString m_site;
+};
+
+void PublishWindowTest::initTestCase()
+{
+    if (const QString missing = ApacheServer::missing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing + QStringLiteral("; scripts/test.sh installs it")));
+    QVERIFY2(m_apache.start(User, Password), qPrintable(m_apache.error()));
+}
+
+void PublishWindowTest::init()
+{
+    QDir(m_apache.documentRoot()).removeRecursively();
+    QVERIFY(m_apache.makeFolder(QStringLiteral("site")));
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_site = m_folder->filePath(QStringLiteral("site"));
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"),
+                               {QStringLiteral("-r"),
+                                QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site"), m_site}),
+             0);
+    QSettings(QStringLiteral("Quorvane"), QStringLiteral("Quorvane"))
+        .remove(QStringLiteral("Publish"));
+    m_window = std::make_unique<Form1>();
+    m_dialogs = scriptDialogs(*m_window);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->openPageFile(m_site + QStringLiteral("/index.qvif"));
+}
+
+void PublishWindowTest::cleanup()
+{
+    m_window.reset();
+    m_folder.reset();
+}
+
+QAction *PublishWindowTest::publishAction() const
+{
+    const auto *file = m_window->menuBar()->findChild<QMenu *>(QStringLiteral("mnuFile"));
+    for (QAction *action : file->actions()) {
+        if (action->objectName() == QLatin1String("mnuPublishSite"))
+            return action;
+    }
+    return nullptr;
+}
+
+void PublishWindowTest::previewThenPublish()
+{
+    QAction *action = publishAction();
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("Publish Site..."));
+
+    // Preview: the list of what a publish would do, and nothing changed.
+    m_dialogs->folderAnswers << m_site;
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false,
+                                                             true};
+    action->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
+    QCOMPARE(m_dialogs->folderStarts.first(), m_site);
+    QCOMPARE(results()->windowTitle(), QStringLiteral("Preview"));
+    QVERIFY(listed(results()).contains(QStringLiteral("upload index.html")));
+    QCOMPARE(
+        results()->findChild<QLabel *>(QStringLiteral("publishSummary"))->text(),
+        QStringLiteral("A publish to %1 would upload 11 files and delete 0; nothing was changed")
+            .arg(address()));
+    QVERIFY(QDir(m_apache.documentRoot() + QStringLiteral("/site")).isEmpty());
+    results()->close();
+    QTRY_VERIFY(!results());
+
+    // Publish: the address and user name are offered again for this site, the password is not.
+    m_dialogs->folderAnswers << m_site;
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false,
+                                                             false};
+    action->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
+    QCOMPARE(m_dialogs->publishStarts.at(1).address, address());
+    QCOMPARE(m_dialogs->publishStarts.at(1).user, User);
+    QCOMPARE(m_dialogs->publishStarts.at(1).password, QString());
+    const QString summary =
+        QStringLiteral("Published 11 files to %1 (11 uploaded, 0 deleted)").arg(address());
+    QCOMPARE(results()->findChild<QLabel *>(QStringLiteral("publishSummary"))->text(), summary);
+    QCOMPARE(m_window->statusText(), summary);
+    QCOMPARE(listed(results()).size(), 11);
+    QVERIFY(QFileInfo(m_apache.documentRoot() + QStringLiteral("/site/gallery.html")).isFile());
+    QVERIFY(!m_window->sitePublish->running());
+    QVERIFY(m_dialogs->errors.isEmpty());
+
+    // A wrong password is said, and nothing is done.
+    m_dialogs->folderAnswers << m_site;
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, "wrong", false,
+                                                             false};
+    action->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->errors.size(), 1, 30000);
+    QCOMPARE(m_dialogs->errors.first(),
+             QStringLiteral("Site not published: 127.0.0.1 refused the user name and password"));
+}
+
+void PublishWindowTest::cancelledMidwayIsCompletedNextTime()
+{
+    // Enough pages that the publish is still under way after its first upload.
+    QFile home(m_site + QStringLiteral("/index.qvif"));
+    QVERIFY(home.open(QIODevice::ReadOnly));
+    const QByteArray page = home.readAll();
+    home.close();
+    for (int i = 0; i < 40; ++i) {
+        QFile copy(m_site + QStringLiteral("/copy%1.qvif").arg(i));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(page);
+    }
+    m_dialogs->folderAnswers << m_site;
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false,
+                                                             false};
+    publishAction()->trigger();
+    SitePublisher *publisher = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (publisher = m_window->sitePublish->findChild<SitePublisher *>()) != nullptr, 30000);
+    connect(publisher, &SitePublisher::progress, this, [this](int done) {
+        // As the user presses Cancel.
+        if (done == 1 && m_window->sitePublish->progress())
+            m_window->sitePublish->progress()->findChild<QPushButton *>()->click();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
+    const QString summary =
+        results()->findChild<QLabel *>(QStringLiteral("publishSummary"))->text();
+    QVERIFY2(summary.startsWith(QLatin1String("Publish cancelled: ")), qPrintable(summary));
+    QVERIFY(summary.endsWith(QLatin1String("the next publish completes it")));
+    results()->close();
+
+    m_dialogs->folderAnswers << m_site;
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false,
+                                                             false};
+    publishAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(results() && !m_window->sitePublish->running(), 30000);
+    QVERIFY2(m_window->statusText().startsWith(
+                 QStringLiteral("Published 51 files to %1").arg(address())),
+             qPrintable(m_window->statusText()));
+    QVERIFY(!m_window->statusText().contains(QLatin1String("(51 uploaded")));
+}
+
+void PublishWindowTest::noKeyringAsksAgain()
+{
+    m_dialogs->folderAnswers << m_site;
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, true, true};
+    QElapsedTimer timer;
+    timer.start();
+    publishAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
+
+    // Remembered as asked, yet with no keyring the password is asked again, soon.
+    m_dialogs->folderAnswers << m_site;
+    publishAction()->trigger();
+    QCOMPARE(m_dialogs->publishStarts.size(), 2);
+    QCOMPARE(m_dialogs->publishStarts.at(1).address, address());
+    QVERIFY(m_dialogs->publishStarts.at(1).remember);
+    QCOMPARE(m_dialogs->publishStarts.at(1).password, QString());
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+
+    QVERIFY(m_window->statusText().endsWith(
+        QLatin1String("there is no keyring to remember the password in: it will be asked again")));
+
+    // The password is in no file of the program's.
+    QSettings settings(QStringLiteral("Quorvane"), QStringLiteral("Quorvane"));
+    settings.sync();
+    QFile file(settings.fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY(written.contains(User.toUtf8()));
+    QVERIFY(!written.contains(Password.toUtf8()));
+}
+
+QTEST_MAIN(PublishWindowTest)
+#include "tst_publish_window.moc"

@@ -1,0 +1,256 @@
+// What a publish reads and writes besides the site: the manifest, the server's listings, the
+// addresses of files, and credentials from ~/.netrc and the environment.
+
+#include "site/netrc.h"
+#include "site/publish_credentials.h"
+#include "site/publish_manifest.h"
+#include "site/webdav_client.h"
+#include "site/webdav_listing.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class PublishWireTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void manifestReadsBackWhatItWrites();
+    void manifestRefusesWhatItDidNotWrite_data();
+    void manifestRefusesWhatItDidNotWrite();
+    void listings_data();
+    void listings();
+    void addressesArePercentEncoded_data();
+    void addressesArePercentEncoded();
+    void netrc_data();
+    void netrc();
+    void credentialsComeFromTheEnvironmentOrNetrc();
+};
+
+void PublishWireTest::manifestReadsBackWhatItWrites()
+{
+    PublishManifest manifest;
+    manifest.files.insert(QStringLiteral("a b/ü.html"),
+                          {12, QByteArray(64, 'a'), "W/\"1-2\"", "Sun, 13 Dec 2026 15:11:18 GMT"});
+    manifest.files.insert(QStringLiteral("x.png"), {0, QByteArray(64, 'f'), {}, {}});
+    manifest.pending.insert(QStringLiteral("new.html"), {7, QByteArray(64, '0')});
+    const std::optional<PublishManifest> read = manifestFromBytes(manifestBytes(manifest));
+    QVERIFY(read);
+    QCOMPARE(*read, manifest);
+    QCOMPARE(manifestFromBytes(manifestBytes({})), PublishManifest{});
+}
+
+void PublishWireTest::manifestRefusesWhatItDidNotWrite_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("a web page") << QByteArray("<html><body>Not found</body></html>");
+    QTest::newRow("another format") << QByteArray("{\"format\":\"other 1\",\"files\":{}}");
+    QTest::newRow("a bad hash") << QByteArray(
+        "{\"format\":\"quorvane-publish 1\",\"files\":{\"a\":{\"size\":1,"
+        "\"hash\":\"xyz\"}}}");
+    QTest::newRow("a path out of the site") << QByteArray(
+        "{\"format\":\"quorvane-publish 1\",\"files\":{\"../x\":{\"size\":1,\"hash\":\"" +
+        QByteArray(64, 'a') + "\"}}}");
+    QTest::newRow("an absolute path") << QByteArray(
+        "{\"format\":\"quorvane-publish 1\",\"pending\":{\"/etc/x\":{\"size\":1,\"hash\":\"" +
+        QByteArray(64, 'a') + "\"}}}");
+    QTest::newRow("a negative size") << QByteArray(
+        "{\"format\":\"quorvane-publish 1\",\"files\":{\"a\":{\"size\":-4,\"hash\":\"" +
+        QByteArray(64, 'a') + "\"}}}");
+}
+
+void PublishWireTest::manifestRefusesWhatItDidNotWrite()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!manifestFromBytes(bytes));
+}
+
+void PublishWireTest::listings_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<QStringList>("expected");
+
+    // As Apache's mod_dav_fs answers: absolute paths, the collection itself first.
+    QTest::newRow("paths") << QByteArray(R"(<?xml version="1.0" encoding="utf-8"?>
+<D:multistatus xmlns:D="DAV:">
+<D:response xmlns:lp1="DAV:"><D:href>/my%20site/</D:href><D:propstat><D:prop>
+<lp1:resourcetype><D:collection/></lp1:resourcetype></D:prop>
+<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>
+<D:response xmlns:lp1="DAV:"><D:href>/my%20site/caf%c3%a9%201.html</D:href><D:propstat><D:prop>
+<lp1:resourcetype/><lp1:getcontentlength>42</lp1:getcontentlength>
+<lp1:getetag>"2a-5f"</lp1:getetag><lp1:getlastmodified>Sun, 13 Dec 2026 15:11:18 GMT</lp1:getlastmodified>
+</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>
+<D:response xmlns:lp1="DAV:"><D:href>/my%20site/images/</D:href><D:propstat><D:prop>
+<lp1:resourcetype><D:collection/></lp1:resourcetype></D:prop>
+<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>
+</D:multistatus>)") << "/my site/"
+                           << QStringList{"|dir",
+                                          "café 1.html|42|\"2a-5f\"|Sun, 13 Dec 2026 15:11:18 GMT",
+                                          "images|dir"};
+    // As other servers answer: full addresses, another prefix, a property not found beside the
+    // ones found, and a resource that is not there at all.
+    QTest::newRow("addresses") << QByteArray(R"(<?xml version="1.0"?>
+<d:multistatus xmlns:d="DAV:">
+<d:response><d:href>http://host:8080/dav/site/a.png</d:href>
+<d:propstat><d:prop><d:getcontentlength>7</d:getcontentlength><d:resourcetype/></d:prop>
+<d:status>HTTP/1.1 200 OK</d:status></d:propstat>
+<d:propstat><d:prop><d:getetag/></d:prop><d:status>HTTP/1.1 404 Not Found</d:status></d:propstat>
+</d:response>
+<d:response><d:href>http://host:8080/dav/site/gone.png</d:href>
+<d:status>HTTP/1.1 404 Not Found</d:status></d:response>
+<d:response><d:href>/elsewhere/b.png</d:href>
+<d:propstat><d:prop><d:getcontentlength>1</d:getcontentlength></d:prop>
+<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>
+</d:multistatus>)") << "/dav/site/"
+                               << QStringList{"a.png|7||"};
+    QTest::newRow("no multistatus")
+        << QByteArray("<html>Forbidden</html>") << "/" << QStringList{"none"};
+}
+
+void PublishWireTest::listings()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, collection);
+    QFETCH(QStringList, expected);
+    const std::optional<QList<ListedResource>> resources = listedResources(body, collection);
+    QStringList lines;
+    if (!resources)
+        lines << QStringLiteral("none");
+    for (const ListedResource &resource : resources.value_or(QList<ListedResource>())) {
+        lines << (resource.collection ? resource.path + QStringLiteral("|dir")
+                                      : QStringLiteral("%1|%2|%3|%4")
+                                            .arg(resource.path)
+                                            .arg(resource.size)
+                                            .arg(QString::fromLatin1(resource.etag),
+                                                 QString::fromLatin1(resource.lastModified)));
+    }
+    QCOMPARE(lines, expected);
+}
+
+void PublishWireTest::addressesArePercentEncoded_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("collection");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("plain") << "http://127.0.0.1:8080/site"
+                           << "a/b.html" << false
+                           << QByteArray("http://127.0.0.1:8080/site/a/b.html");
+    QTest::newRow("spaces and more")
+        << "http://h/my%20site/"
+        << "new folder/a b#1?.html" << false
+        << QByteArray("http://h/my%20site/new%20folder/a%20b%231%3F.html");
+    QTest::newRow("beyond ASCII") << "https://h/s/"
+                                  << "café/über.png" << false
+                                  << QByteArray("https://h/s/caf%C3%A9/%C3%BCber.png");
+    QTest::newRow("a collection") << "https://h/s/"
+                                  << "café" << true << QByteArray("https://h/s/caf%C3%A9/");
+    QTest::newRow("the site's own") << "https://h/s"
+                                    << "" << true << QByteArray("https://h/s/");
+}
+
+void PublishWireTest::addressesArePercentEncoded()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, path);
+    QFETCH(bool, collection);
+    QFETCH(QByteArray, expected);
+    const WebDavClient client{QUrl(site)};
+    QCOMPARE(client.urlOf(path, collection).toEncoded(), expected);
+}
+
+void PublishWireTest::netrc_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("expected");
+
+    const QString file = QStringLiteral(
+        "# my machines\n"
+        "machine other.example login bob password b0b\n"
+        "macdef init\ncd /pub\nmachine fake login no password no\n\n"
+        "machine dav.example\n  login alice\n  password \"s3cret with \\\"quotes\\\"\"\n"
+        "machine dav.example login carol password c4rol account x\n"
+        "default login anonymous password guest\n");
+    QTest::newRow("by host") << file << "dav.example"
+                             << ""
+                             << "alice:s3cret with \"quotes\"";
+    QTest::newRow("host in any case") << file << "DAV.example"
+                                      << ""
+                                      << "alice:s3cret with \"quotes\"";
+    QTest::newRow("by host and user") << file << "dav.example"
+                                      << "carol"
+                                      << "carol:c4rol";
+    QTest::newRow("default") << file << "nowhere.example"
+                             << ""
+                             << "anonymous:guest";
+    QTest::newRow("inside a macro: not a machine") << file << "fake"
+                                                   << ""
+                                                   << "anonymous:guest";
+    QTest::newRow("none") << "machine a login b password c"
+                          << "d"
+                          << ""
+                          << "none";
+    QTest::newRow("one line") << "machine 127.0.0.1 login u password p"
+                              << "127.0.0.1"
+                              << "u"
+                              << "u:p";
+}
+
+void PublishWireTest::netrc()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, host);
+    QFETCH(QString, login);
+    QFETCH(QString, expected);
+    const std::optional<NetrcLogin> found = netrcLogin(text, host, login);
+    QCOMPARE(found ? found->login + QLatin1Char(':') + found->password : QStringLiteral("none"),
+             expected);
+}
+
+void PublishWireTest::credentialsComeFromTheEnvironmentOrNetrc()
+{
+    QTemporaryDir home;
+    QFile netrc(home.filePath(QStringLiteral("netrc")));
+    QVERIFY(netrc.open(QIODevice::WriteOnly));
+    netrc.write("machine dav.example login alice password fromnetrc\n");
+    netrc.close();
+    qputenv("NETRC", QFile::encodeName(netrc.fileName()));
+    qunsetenv("QUORVANE_PASSWORD");
+
+    QString error;
+    std::optional<PublishCredentials> found =
+        publishCredentials(QUrl(QStringLiteral("https://dav.example/site/")), {}, error);
+    QVERIFY(found);
+    QCOMPARE(found->user, QStringLiteral("alice"));
+    QCOMPARE(found->password, QStringLiteral("fromnetrc"));
+
+    // With the user given, the environment comes first.
+    qputenv("QUORVANE_PASSWORD", "fromenvironment");
+    found = publishCredentials(QUrl(QStringLiteral("https://dav.example/site/")),
+                               QStringLiteral("alice"), error);
+    QVERIFY(found);
+    QCOMPARE(found->password, QStringLiteral("fromenvironment"));
+    qunsetenv("QUORVANE_PASSWORD");
+    // The user named in the address counts as given.
+    found = publishCredentials(QUrl(QStringLiteral("https://alice@dav.example/site/")), {}, error);
+    QVERIFY(found);
+    QCOMPARE(found->password, QStringLiteral("fromnetrc"));
+
+    // No entry and nothing needed: no credentials.
+    found = publishCredentials(QUrl(QStringLiteral("http://open.example/")), {}, error);
+    QVERIFY(found);
+    QVERIFY(found->user.isEmpty());
+
+    // A password in the address is refused: it would show in the list of processes.
+    QVERIFY(!publishCredentials(QUrl(QStringLiteral("https://alice:pw@dav.example/")), {}, error));
+    QVERIFY(error.contains(QLatin1String("no password in the address")));
+    qunsetenv("NETRC");
+}
+
+QTEST_GUILESS_MAIN(PublishWireTest)
+#include "tst_publish_wire.moc"
