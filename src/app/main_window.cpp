@@ -292,6 +292,7 @@ void Form1::createPanelContainer()
     stackArea->setObjectName(QStringLiteral("panelStack"));
     stackArea->setGeometry(0, 0, PanelContainerWidth, PanelHeight);
     panelStack = new QStackedLayout(stackArea);
+    panelStack->setObjectName(QStringLiteral("panelStack"));
     panelStack->setContentsMargins(0, 0, 0, 0);
     auto makePanel = [this](const char *name) {
         auto *panel = new QWidget;

@@ -39,6 +39,7 @@ PageOutputCommands::PageOutputCommands(Form1 &window)
       m_exportPicture(new QAction(tr("Export Page as Picture..."), this)),
       m_print(new QAction(tr("Print..."), this))
 {
+    setObjectName(QStringLiteral("pageOutput"));
     m_exportPicture->setObjectName(QStringLiteral("mnuExportPicture"));
     m_exportPicture->setStatusTip(
         tr("Save the page as a PNG picture of its full size, or as a PDF or SVG document"));

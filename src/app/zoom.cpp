@@ -47,6 +47,7 @@ ZoomControl::ZoomControl(Form1 &window)
       m_zoomOut(new QAction(tr("Zoom Out"), this)),
       m_actualSize(new QAction(tr("Actual Size"), this)), m_shown(new QLabel(window.statusBar()))
 {
+    setObjectName(QStringLiteral("zoom"));
     m_zoomIn->setObjectName(QStringLiteral("mnuZoomIn"));
     m_zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
                             QKeySequence(Qt::CTRL | Qt::Key_Equal),

@@ -88,6 +88,7 @@ QString BookmarkFile::setAside() const
 BookmarksMenu::BookmarksMenu(Form1 &window, QMenu *menu)
     : QObject(menu), m_window(window), m_menu(menu), m_file(BookmarkFile::defaultPath())
 {
+    setObjectName(QStringLiteral("bookmarks"));
     m_menu->setObjectName(QStringLiteral("mnuBookmarks"));
     m_bookmarkPage = m_menu->addAction(tr("Bookmark This Page"));
     m_bookmarkPage->setObjectName(QStringLiteral("mnuBookmarkPage"));

@@ -42,6 +42,7 @@ LayoutAids::LayoutAids(Form1 &window)
                         "freely"))),
       m_gridSizeAction(new QAction(tr("Grid Size..."), this)), m_gridSize(readGridSize())
 {
+    setObjectName(QStringLiteral("layoutAids"));
     m_gridSizeAction->setObjectName(QStringLiteral("mnuGridSize"));
     m_gridSizeAction->setStatusTip(tr("Choose the spacing of the grid"));
     connect(m_showGrid, &QAction::toggled, this, &LayoutAids::showGrid);

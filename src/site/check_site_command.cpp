@@ -43,6 +43,7 @@ CheckSiteCommand::CheckSiteCommand(Form1 &window)
       m_dock(new QDockWidget(tr("Site Problems"), &window)), m_list(new QListWidget),
       m_offer(new QWidget), m_offerText(new QLabel), m_checkFromAbove(new QPushButton)
 {
+    setObjectName(QStringLiteral("checkSite"));
     m_action->setObjectName(QStringLiteral("mnuCheckSite"));
     m_action->setShortcut(QKeySequence(Qt::Key_F7));
     m_action->setStatusTip(tr("Check the links, pictures and layout of every page of the site"));

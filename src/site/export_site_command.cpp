@@ -15,6 +15,7 @@
 ExportSiteCommand::ExportSiteCommand(Form1 &window)
     : QObject(&window), m_window(window), m_action(new QAction(tr("Export Site..."), this))
 {
+    setObjectName(QStringLiteral("siteExport"));
     m_action->setObjectName(QStringLiteral("mnuExportSite"));
     m_action->setStatusTip(tr("Export a site's pages as web pages that any web browser shows"));
     connect(m_action, &QAction::triggered, this, &ExportSiteCommand::run);

@@ -44,6 +44,7 @@ QString keyringKey(const QString &user, const QString &address)
 PublishSiteCommand::PublishSiteCommand(Form1 &window)
     : QObject(&window), m_window(window), m_action(new QAction(tr("Publish Site..."), this))
 {
+    setObjectName(QStringLiteral("sitePublish"));
     m_action->setObjectName(QStringLiteral("mnuPublishSite"));
     m_action->setStatusTip(
         tr("Put a site's pages on a web server through WebDAV, uploading only what changed"));

@@ -12,6 +12,7 @@
 SaveSiteCommand::SaveSiteCommand(Form1 &window)
     : QObject(&window), m_window(window), m_action(new QAction(tr("Save Site As..."), this))
 {
+    setObjectName(QStringLiteral("saveSite"));
     m_action->setObjectName(QStringLiteral("mnuSaveSite"));
     m_action->setStatusTip(tr("Save the page, the pages it links to and their pictures for "
                               "reading offline"));

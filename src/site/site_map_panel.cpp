@@ -25,6 +25,7 @@ SiteMapPanel::SiteMapPanel(Form1 &window)
       m_scroll(new QScrollArea), m_view(new SiteMapView),
       m_exportAction(new QAction(tr("Export Site Map as SVG..."), this))
 {
+    setObjectName(QStringLiteral("siteMap"));
     m_dock->setObjectName(QStringLiteral("siteMapDock"));
     m_exportAction->setObjectName(QStringLiteral("mnuExportSiteMap"));
     m_exportAction->setStatusTip(tr("Save the site map as an SVG picture"));

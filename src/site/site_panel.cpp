@@ -76,6 +76,7 @@ SitePanel::SitePanel(Form1 &window)
     : QObject(&window), m_window(window), m_dock(new QDockWidget(tr("Site"), &window)),
       m_tree(new QTreeWidget(m_dock))
 {
+    setObjectName(QStringLiteral("sitePanel"));
     m_dock->setObjectName(QStringLiteral("siteDock"));
     m_tree->setObjectName(QStringLiteral("tvwSite"));
     m_tree->setAccessibleName(tr("Pages of the site"));

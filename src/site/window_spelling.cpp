@@ -18,6 +18,7 @@ WindowSpelling::WindowSpelling(Form1 &window)
     : QObject(&window), m_window(window),
       m_addToSiteWords(new QAction(tr("Add to Site Words"), this))
 {
+    setObjectName(QStringLiteral("spelling"));
     m_addToSiteWords->setObjectName(QStringLiteral("mnuAddToSiteWords"));
     m_addToSiteWords->setStatusTip(
         tr("Take the word of this spelling problem as one of the site's own, in site-words.txt"));
