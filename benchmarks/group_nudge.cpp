@@ -8,6 +8,7 @@
 
 #include "app/canvas.h"
 #include "app/main_window.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -30,9 +31,9 @@ void BM_GroupNudge(benchmark::State &state)
     writeBenchPage(path, 100);
     Form1 window;
     window.show();
-    window.Timer1->stop();
+    control<QTimer>(window, "Timer1")->stop();
     window.openPageFile(path);
-    window.mnuSelectAll->trigger();
+    action(window, "mnuSelectAll")->trigger();
     QCoreApplication::processEvents();
     if (window.selectedElements().size() != 300) {
         state.SkipWithError("not every element was selected");
@@ -64,7 +65,7 @@ void BM_GroupDragMove(benchmark::State &state)
     writeBenchPage(path, 100);
     Form1 window;
     window.show();
-    window.Timer1->stop();
+    control<QTimer>(window, "Timer1")->stop();
     window.openPageFile(path);
     // The buttons alone are dragged: every move looks for guides among the labels and pictures.
     QList<ElementRef> buttons;

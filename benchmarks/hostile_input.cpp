@@ -10,6 +10,7 @@
 #include "browser/picture_queue.h"
 #include "support/http_server.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -67,10 +68,12 @@ void BM_EndlessPictures(benchmark::State &state)
         auto window = std::make_unique<Form1>();
         window->show();
         QCoreApplication::processEvents();
+        auto *address = control<QLineEdit>(*window, "txtAddress");
+        auto *go = control<QPushButton>(*window, "cmdGo");
         QElapsedTimer took;
         took.start();
-        window->txtAddress->setText(server.url("/"));
-        window->cmdGo->click();
+        address->setText(server.url("/"));
+        go->click();
         QEventLoop loop;
         QTimer sample;
         sample.setInterval(5);
@@ -83,8 +86,8 @@ void BM_EndlessPictures(benchmark::State &state)
         loop.exec();
         state.SetIterationTime(double(took.nsecsElapsed()) / 1e9);
         // Closed while the last downloads may still run.
-        window->txtAddress->setText(server.url("/"));
-        window->cmdGo->click();
+        address->setText(server.url("/"));
+        go->click();
         QElapsedTimer closing;
         closing.start();
         window.reset();

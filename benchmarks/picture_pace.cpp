@@ -9,6 +9,7 @@
 #include "browser/web_cache.h"
 #include "support/http_server.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -80,12 +81,14 @@ void BM_PicturePace(benchmark::State &state)
     Form1 window;
     window.show();
     QCoreApplication::processEvents();
+    auto *address = control<QLineEdit>(window, "txtAddress");
+    auto *go = control<QPushButton>(window, "cmdGo");
     for (auto _ : state) {
         // The pictures come from the server each time, not from the cache.
         WebCache::shared()->clear();
-        window.txtAddress->setText(server.url("/"));
+        address->setText(server.url("/"));
         // Go returns once the page is on the canvas; its pictures arrive afterwards.
-        window.cmdGo->click();
+        go->click();
         QElapsedTimer sincePage;
         sincePage.start();
         const bool allShown = waitForThePictures(window);

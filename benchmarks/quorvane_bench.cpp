@@ -21,6 +21,7 @@
 #include "browser/find_bar.h"
 #include "page/page_reader.h"
 #include "page/page_writer.h"
+#include "support/window_controls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -109,15 +110,15 @@ struct BenchWindow
         window.setCommonDialog(std::move(owned));
         window.show();
         QCoreApplication::processEvents();
-        window.Timer1->stop();
+        control<QTimer>(window, "Timer1")->stop();
         placePageOnDisk();
     }
 
     void clear()
     {
         window.ClearPage();
-        window.lstPics->clear();
-        window.lstPicsNum->clear();
+        control<QListWidget>(window, "lstPics")->clear();
+        control<QListWidget>(window, "lstPicsNum")->clear();
         placePageOnDisk();
         QCoreApplication::processEvents();
     }
@@ -269,7 +270,7 @@ void BM_FindPerKey(benchmark::State &state)
 {
     BenchWindow bench;
     bench.window.LoadPage(pagePath(FullPage));
-    FindBar &bar = *bench.window.findBar;
+    FindBar &bar = *control<FindBar>(bench.window, "findBar");
     bar.open();
     auto *text = bar.findChild<QLineEdit *>(QStringLiteral("findText"));
     const auto type = [text](Qt::Key key, const QString &character) {

@@ -9,6 +9,7 @@
 #include "browser/web_cache.h"
 #include "support/http_server.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,9 +44,12 @@ void BM_RevisitShown(benchmark::State &state)
     WebCache::shared()->clear();
     Form1 window;
     window.show();
-    const auto go = [&window, &server](const QString &path) {
-        window.txtAddress->setText(server.url(path));
-        window.cmdGo->click();
+    auto *address = control<QLineEdit>(window, "txtAddress");
+    auto *goButton = control<QPushButton>(window, "cmdGo");
+    auto *loading = control<QFrame>(window, "picLoading");
+    const auto go = [address, goButton, &server](const QString &path) {
+        address->setText(server.url(path));
+        goButton->click();
     };
     // The first visit fills the cache.
     go("/index.qvif");
@@ -57,7 +61,7 @@ void BM_RevisitShown(benchmark::State &state)
         poll.setInterval(1);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (shownMs < 0 && window.PageTitle == QLatin1String("Revisit") &&
-                !window.picLoading->isVisible())
+                !loading->isVisible())
                 shownMs = double(clock.nsecsElapsed()) / 1e6;
         });
         poll.start();

@@ -3,6 +3,7 @@
 // Built with libFuzzer it explores inputs; built without, it replays the files and directories
 // given on its command line, so that the corpus and every input that once failed stay tests.
 
+#include "../support/window_controls.h"
 #include "app/main_window.h"
 #include "replay.h"
 
@@ -39,7 +40,7 @@ struct LoaderHarness
         window = new Form1;
         window->show();
         // No picture is ever shown: a tick would decode one.
-        window->Timer1->stop();
+        control<QTimer>(*window, "Timer1")->stop();
         pagePath = directory.filePath(QStringLiteral("fuzz.qvif"));
     }
 
@@ -91,8 +92,8 @@ void loadOnce(const QByteArray &bytes)
         std::abort();
     }
     // Requests queued by the load are dropped, so the fuzzer never touches the network.
-    h.window->lstPics->clear();
-    h.window->lstPicsNum->clear();
+    control<QListWidget>(*h.window, "lstPics")->clear();
+    control<QListWidget>(*h.window, "lstPicsNum")->clear();
 }
 
 } // namespace

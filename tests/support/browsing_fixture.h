@@ -5,6 +5,7 @@
 #include "browser/picture_queue.h"
 #include "support/http_server.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_controls.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,9 +63,9 @@ struct BrowsingFixture
     // Types the address and presses Go.
     void goTo(const QString &address) const
     {
-        window->txtAddress->setText(address);
-        QTest::mouseClick(window->cmdGo, Qt::LeftButton);
+        control<QLineEdit>(*window, "txtAddress")->setText(address);
+        QTest::mouseClick(control<QPushButton>(*window, "cmdGo"), Qt::LeftButton);
     }
 
-    QString addressShown() const { return window->txtAddress->text(); }
+    QString addressShown() const { return control<QLineEdit>(*window, "txtAddress")->text(); }
 };

@@ -7,6 +7,7 @@
 #include "page/page_writer.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QDir>
@@ -52,7 +53,7 @@ inline void openEditingWindow(std::unique_ptr<QTemporaryDir> &directory,
     dialogs = scriptDialogs(*window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->Timer1->stop();
+    control<QTimer>(*window, "Timer1")->stop();
     openEditablePage(*window, *directory);
 }
 
@@ -61,7 +62,7 @@ inline QString savedPage(Form1 &window, ScriptedDialogs &dialogs, const QTempora
 {
     const QString path = directory.filePath(QStringLiteral("saved.qvif"));
     dialogs.saveAnswers.enqueue(path);
-    window.mnuSaveAs->trigger();
+    action(window, "mnuSaveAs")->trigger();
     return QString::fromUtf8(readBytes(path)) + QStringLiteral("counters %1 %2 %3")
                                                     .arg(window.ButtonCount)
                                                     .arg(window.LabelCount)

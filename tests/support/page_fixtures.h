@@ -3,6 +3,7 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
 #include "support/example_page.h"
+#include "support/window_controls.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -24,16 +25,18 @@ inline QByteArray readBytes(const QString &path)
 inline QStringList pictureQueue(const Form1 &window)
 {
     QStringList queue;
-    for (int row = 0; row < window.lstPics->count(); ++row) {
-        const QListWidgetItem *target = window.lstPicsNum->item(row);
-        queue << window.lstPics->item(row)->text() + " -> " + (target ? target->text() : "?");
+    const auto *references = control<QListWidget>(window, "lstPics");
+    const auto *targets = control<QListWidget>(window, "lstPicsNum");
+    for (int row = 0; row < references->count(); ++row) {
+        const QListWidgetItem *target = targets->item(row);
+        queue << references->item(row)->text() + " -> " + (target ? target->text() : "?");
     }
     return queue;
 }
 
 inline QString pictureSourceRow(const Form1 &window, int slot)
 {
-    const QListWidgetItem *row = window.lstPictureUrls->item(slot);
+    const QListWidgetItem *row = control<QListWidget>(window, "lstPictureUrls")->item(slot);
     return row ? row->text() : QString();
 }
 
