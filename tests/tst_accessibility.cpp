@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -90,7 +91,7 @@ void AccessibilityTest::init()
     }
     window = std::make_unique<Form1>();
     scriptDialogs(*window);
-    window->Timer1->stop();
+    control<QTimer>(*window, "Timer1")->stop();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -102,8 +103,8 @@ void AccessibilityTest::cleanup()
 
 void AccessibilityTest::browseHome()
 {
-    window->txtAddress->setText(site.filePath("home.qvif"));
-    QTest::mouseClick(window->cmdGo, Qt::LeftButton);
+    control<QLineEdit>(*window, "txtAddress")->setText(site.filePath("home.qvif"));
+    QTest::mouseClick(control<QPushButton>(*window, "cmdGo"), Qt::LeftButton);
     QCOMPARE(window->PageTitle, QStringLiteral("Home"));
 }
 
@@ -167,7 +168,8 @@ void AccessibilityTest::panelCaptionsAreTheBuddiesOfTheirFields()
 {
     int captions = 0;
     for (QWidget *panel :
-         {window->pctWorkspace, window->pctButton, window->pctLabel, window->pctPicture}) {
+         {control<QWidget>(*window, "pctWorkspace"), control<QWidget>(*window, "pctButton"),
+          control<QWidget>(*window, "pctLabel"), control<QWidget>(*window, "pctPicture")}) {
         for (QLabel *caption : panel->findChildren<QLabel *>()) {
             if (!caption->objectName().endsWith("Caption"))
                 continue;
@@ -181,7 +183,7 @@ void AccessibilityTest::panelCaptionsAreTheBuddiesOfTheirFields()
     QCOMPARE(captions, 27);
     // Qt's combo box gives its chosen entry as its name; the caption reaches screen readers as
     // its label.
-    auto *align = window->findChild<QComboBox *>("cmblblAlign");
+    auto *align = control<QComboBox>(*window, "cmblblAlign");
     QCOMPARE(labelsOf(align), QList<QObject *>{window->findChild<QLabel *>("cmblblAlignCaption")});
 }
 
@@ -200,10 +202,11 @@ void AccessibilityTest::everyControlOnScreenHasAName()
         QVERIFY2(checked >= 3, qPrintable(where));
     };
     checkShown("browser mode");
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     for (QWidget *panel :
-         {window->pctWorkspace, window->pctButton, window->pctLabel, window->pctPicture}) {
-        window->panelStack->setCurrentWidget(panel);
+         {control<QWidget>(*window, "pctWorkspace"), control<QWidget>(*window, "pctButton"),
+          control<QWidget>(*window, "pctLabel"), control<QWidget>(*window, "pctPicture")}) {
+        control<QStackedLayout>(*window, "panelStack")->setCurrentWidget(panel);
         checkShown(panel->objectName());
     }
 }
@@ -258,12 +261,13 @@ void AccessibilityTest::tabReachesButtonsAndLinkedElements()
     QFETCH(bool, browsing);
     browseHome();
     if (!browsing) {
-        window->mnuWorkspace->trigger();
+        action(*window, "mnuWorkspace")->trigger();
         window->LoadPage(site.filePath("home.qvif"));
     }
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    QWidget *start = browsing ? static_cast<QWidget *>(window->cmdGo) : window->cmdAddButton;
+    QWidget *start = browsing ? static_cast<QWidget *>(control<QPushButton>(*window, "cmdGo"))
+                              : control<QPushButton>(*window, "cmdAddButton");
     start->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(start->hasFocus());
 
@@ -297,17 +301,19 @@ void AccessibilityTest::tabFollowsReadingOrder()
     file.close();
     // The window has shown another page first, so that the chain was laid out before.
     browseHome();
-    window->txtAddress->setText(site.filePath("order.qvif"));
-    QTest::mouseClick(window->cmdGo, Qt::LeftButton);
+    control<QLineEdit>(*window, "txtAddress")->setText(site.filePath("order.qvif"));
+    auto *cmdGo = control<QPushButton>(*window, "cmdGo");
+    QTest::mouseClick(cmdGo, Qt::LeftButton);
     QCOMPARE(window->PageTitle, QStringLiteral("Order"));
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    window->cmdGo->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(window->cmdGo->hasFocus());
+    cmdGo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(cmdGo->hasFocus());
 
     QStringList stops;
     for (QWidget *widget : tabChain()) {
-        if (widget->parentWidget() == window->WorkSpace && widget->property("index").isValid())
+        if (widget->parentWidget() == control<Canvas>(*window, "WorkSpace") &&
+            widget->property("index").isValid())
             stops << widget->objectName() + widget->property("index").toString();
     }
     // Pictures stand at 400,60 and 400,120.
@@ -337,7 +343,8 @@ void AccessibilityTest::keyFollowsTheLink()
     QTRY_VERIFY(target->hasFocus());
     QTest::keyClick(target, Qt::Key(key));
     QCOMPARE(window->PageTitle, QStringLiteral("B"));
-    QCOMPARE(window->txtAddress->text(), QUrl::fromLocalFile(site.filePath("b.qvif")).toString());
+    QCOMPARE(control<QLineEdit>(*window, "txtAddress")->text(),
+             QUrl::fromLocalFile(site.filePath("b.qvif")).toString());
 }
 
 void AccessibilityTest::screenReaderPressFollowsTheLink()

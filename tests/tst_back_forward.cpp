@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "support/browsing_fixture.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QMenu>
@@ -38,8 +39,8 @@ private:
     void follow() { QTest::mouseClick(window()->button(1), Qt::LeftButton); }
     Form1 *window() const { return fixture.window.get(); }
     QString title() const { return window()->PageTitle; }
-    bool canGoBack() const { return window()->Command1->isEnabled(); }
-    bool canGoForward() const { return window()->Command2->isEnabled(); }
+    bool canGoBack() const { return control<QPushButton>(*window(), "Command1")->isEnabled(); }
+    bool canGoForward() const { return control<QPushButton>(*window(), "Command2")->isEnabled(); }
 
     BrowsingFixture fixture;
 };
@@ -74,7 +75,7 @@ void BackForwardTest::backTwiceAndForwardOnce()
     QVERIFY(canGoBack());
     QVERIFY(!canGoForward());
 
-    QTest::mouseClick(window()->Command1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window(), "Command1"), Qt::LeftButton);
     QCOMPARE(title(), QStringLiteral("B"));
     QCOMPARE(fixture.addressShown(), fixture.url("/b.qvif"));
     // Going back downloads the page again.
@@ -82,13 +83,13 @@ void BackForwardTest::backTwiceAndForwardOnce()
     QVERIFY(canGoBack());
     QVERIFY(canGoForward());
 
-    QTest::mouseClick(window()->Command1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window(), "Command1"), Qt::LeftButton);
     QCOMPARE(title(), QStringLiteral("A"));
     QCOMPARE(fixture.addressShown(), fixture.url("/a.qvif"));
     QVERIFY(!canGoBack());
     QVERIFY(canGoForward());
 
-    QTest::mouseClick(window()->Command2, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window(), "Command2"), Qt::LeftButton);
     QCOMPARE(title(), QStringLiteral("B"));
     QCOMPARE(fixture.addressShown(), fixture.url("/b.qvif"));
     QVERIFY(canGoBack());
@@ -119,9 +120,9 @@ void BackForwardTest::eachWay()
         if (way == "keys") {
             QTest::keyClick(window(), back ? Qt::Key_Left : Qt::Key_Right, Qt::AltModifier);
         } else if (way == "menu") {
-            (back ? window()->mnuBack : window()->mnuForward)->trigger();
+            (back ? action(*window(), "mnuBack") : action(*window(), "mnuForward"))->trigger();
         } else {
-            QWidget *target = window()->txtAddress;
+            QWidget *target = control<QLineEdit>(*window(), "txtAddress");
             if (way == "mouse on the canvas")
                 target = window()->canvas();
             else if (way == "mouse on an element")
@@ -149,7 +150,7 @@ void BackForwardTest::failedNavigationAddsNoEntry()
     QCOMPARE(title(), QStringLiteral("A"));
     QVERIFY(!canGoBack());
     fixture.goTo(fixture.url("/b.qvif"));
-    QTest::mouseClick(window()->Command1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window(), "Command1"), Qt::LeftButton);
     QCOMPARE(title(), QStringLiteral("A"));
     QVERIFY(!canGoBack());
     QCOMPARE(window()->history().addresses(),
@@ -171,8 +172,9 @@ void BackForwardTest::goingSomewhereNewDropsTheForwardPages()
     fixture.goTo(fixture.url("/a.qvif"));
     follow();
     follow();
-    QTest::mouseClick(window()->Command1, Qt::LeftButton);
-    QTest::mouseClick(window()->Command1, Qt::LeftButton);
+    auto *Command1 = control<QPushButton>(*window(), "Command1");
+    QTest::mouseClick(Command1, Qt::LeftButton);
+    QTest::mouseClick(Command1, Qt::LeftButton);
     QCOMPARE(title(), QStringLiteral("A"));
     QVERIFY(canGoForward());
 
@@ -184,7 +186,7 @@ void BackForwardTest::goingSomewhereNewDropsTheForwardPages()
     QVERIFY(!canGoForward());
     QCOMPARE(window()->history().addresses(),
              QStringList({fixture.url("/a.qvif"), fixture.url(byLink ? "/b.qvif" : "/d.qvif")}));
-    QTest::mouseClick(window()->Command1, Qt::LeftButton);
+    QTest::mouseClick(Command1, Qt::LeftButton);
     QCOMPARE(title(), QStringLiteral("A"));
 }
 
@@ -194,7 +196,7 @@ void BackForwardTest::failedBackStaysWhereItWas()
     fixture.goTo(fixture.url("/a.qvif"));
     follow();
     QVERIFY(QFile::remove(fixture.site->filePath("a.qvif")));
-    QTest::mouseClick(window()->Command1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window(), "Command1"), Qt::LeftButton);
     QCOMPARE(title(), QStringLiteral("B"));
     QCOMPARE(window()->statusText(),
              QStringLiteral("Could not load %1: not found (404)").arg(fixture.url("/a.qvif")));
@@ -228,18 +230,18 @@ void BackForwardTest::editorModeLeavesTheKeysAndButtonsAlone()
     serveChain();
     fixture.goTo(fixture.url("/a.qvif"));
     follow();
-    window()->mnuWorkspace->trigger();
+    action(*window(), "mnuWorkspace")->trigger();
     QVERIFY(!window()->BrowserMode);
-    QVERIFY(!window()->mnuBack->isEnabled());
-    QVERIFY(!window()->mnuReload->isEnabled());
+    QVERIFY(!action(*window(), "mnuBack")->isEnabled());
+    QVERIFY(!action(*window(), "mnuReload")->isEnabled());
     QTest::keyClick(window(), Qt::Key_Left, Qt::AltModifier);
     QTest::keySequence(window(), QKeySequence(Qt::Key_F5));
     QTest::mouseClick(window()->canvas(), Qt::BackButton, {}, QPoint(5, 5));
     QCOMPARE(fixture.server->requests().size(), 2);
     QVERIFY(title().isEmpty());
 
-    window()->mnuInternet->trigger();
-    QVERIFY(window()->mnuBack->isEnabled());
+    action(*window(), "mnuInternet")->trigger();
+    QVERIFY(action(*window(), "mnuBack")->isEnabled());
     QTest::keyClick(window(), Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(title(), QStringLiteral("A"));
 }
@@ -247,18 +249,18 @@ void BackForwardTest::editorModeLeavesTheKeysAndButtonsAlone()
 void BackForwardTest::viewMenuHoldsTheBrowserCommands()
 {
     QStringList items;
-    for (QAction *action : window()->mnuView->actions()) {
+    for (QAction *action : control<QMenu>(*window(), "mnuView")->actions()) {
         if (!action->isSeparator())
             items << action->objectName();
     }
     // The browser commands come first; zoom and find follow them.
     QCOMPARE(items.mid(0, 5),
              QStringList({"mnuBack", "mnuForward", "mnuReload", "mnuReloadFromServer", "mnuStop"}));
-    QCOMPARE(window()->mnuBack->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
-    QCOMPARE(window()->mnuForward->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
-    QCOMPARE(window()->mnuReload->shortcuts(),
+    QCOMPARE(action(*window(), "mnuBack")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
+    QCOMPARE(action(*window(), "mnuForward")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
+    QCOMPARE(action(*window(), "mnuReload")->shortcuts(),
              QList<QKeySequence>({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}));
-    QCOMPARE(window()->mnuStop->shortcut(), QKeySequence(Qt::Key_Escape));
+    QCOMPARE(action(*window(), "mnuStop")->shortcut(), QKeySequence(Qt::Key_Escape));
 }
 
 void BackForwardTest::unsavedChangesAreOfferedFirst_data()
@@ -274,7 +276,7 @@ void BackForwardTest::unsavedChangesAreOfferedFirst()
     serveChain();
     fixture.goTo(fixture.url("/a.qvif"));
     follow();
-    QTest::mouseClick(window()->Command1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window(), "Command1"), Qt::LeftButton);
     QCOMPARE(title(), QStringLiteral("A"));
     const int requests = int(fixture.server->requests().size());
     // A change that no file has; the question is answered Cancel.
@@ -284,20 +286,20 @@ void BackForwardTest::unsavedChangesAreOfferedFirst()
     if (command == "<<") {
         // Back from B, reached first.
         fixture.dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
-        QTest::mouseClick(window()->Command2, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*window(), "Command2"), Qt::LeftButton);
         QCOMPARE(title(), QStringLiteral("B"));
         window()->undoStack().push(new QUndoCommand(QStringLiteral("Edit")));
-        QTest::mouseClick(window()->Command1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*window(), "Command1"), Qt::LeftButton);
         QCOMPARE(title(), QStringLiteral("B"));
         QCOMPARE(fixture.dialogs->questions.size(), 2);
         return;
     }
     if (command == ">>")
-        QTest::mouseClick(window()->Command2, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*window(), "Command2"), Qt::LeftButton);
     else if (command == "Alt+Left")
         QTest::keyClick(window(), Qt::Key_Right, Qt::AltModifier);
     else if (command == "Reload")
-        QTest::mouseClick(window()->Command3, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*window(), "Command3"), Qt::LeftButton);
     else if (command == "F5")
         QTest::keySequence(window(), QKeySequence(Qt::Key_F5));
     else if (command == "Go")

@@ -5,6 +5,7 @@
 #include "browser/xbel.h"
 #include "support/browsing_fixture.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -107,7 +108,7 @@ private slots:
 
 private:
     Form1 *window() const { return fixture.window.get(); }
-    BookmarksMenu *menu() const { return window()->bookmarks; }
+    BookmarksMenu *menu() const { return control<BookmarksMenu>(*window(), "bookmarks"); }
     QList<Bookmark> onDisk() const { return BookmarkFile(file).read().bookmarks(); }
     QByteArray bytesOnDisk() const;
     void writeFile(const QByteArray &bytes) const;
@@ -584,7 +585,7 @@ void BookmarksTest::fileBeyondTheLimitsIsSetAside()
 
 void BookmarksTest::ctrlDInTheEditorDuplicates()
 {
-    window()->mnuWorkspace->trigger();
+    action(*window(), "mnuWorkspace")->trigger();
     QTRY_VERIFY(!window()->BrowserMode);
     QVERIFY(!menu()->bookmarkPageAction()->isEnabled());
     QTest::keyClick(window(), Qt::Key_D, Qt::ControlModifier);

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "support/browsing_fixture.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QDragMoveEvent>
@@ -28,7 +29,7 @@ private slots:
 
 private:
     Form1 *window() const { return fixture.window.get(); }
-    CanvasArea *area() const { return window()->canvasArea; }
+    CanvasArea *area() const { return control<CanvasArea>(*window(), "canvasArea"); }
     QScrollBar *across() const { return area()->horizontalScrollBar(); }
     QScrollBar *down() const { return area()->verticalScrollBar(); }
     // A page with one button at the position given.
@@ -82,7 +83,7 @@ void CanvasScrollTest::farElementBringsScrollBars()
         fixture.goTo(fixture.url("/far.qvif"));
     } else {
         fixture.dialogs->openAnswers.enqueue(fixture.site->filePath("far.qvif"));
-        window()->mnuOpen->trigger();
+        action(*window(), "mnuOpen")->trigger();
     }
     QCOMPARE(window()->BrowserMode, browsing);
     ElementButton *far = window()->button(1);
@@ -106,7 +107,7 @@ void CanvasScrollTest::newPageStartsAtTheTopLeft()
     QTRY_VERIFY(across()->maximum() > 0);
     across()->setValue(across()->maximum());
     down()->setValue(down()->maximum());
-    QTest::mouseClick(window()->Command3, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window(), "Command3"), Qt::LeftButton);
     QCOMPARE(across()->value(), 0);
     QCOMPARE(down()->value(), 0);
 }
@@ -115,7 +116,7 @@ void CanvasScrollTest::draggingNearAnEdgeScrolls()
 {
     fixture.serve("/far.qvif", pageWithButtonAt(1500, 100));
     fixture.dialogs->openAnswers.enqueue(fixture.site->filePath("far.qvif"));
-    window()->mnuOpen->trigger();
+    action(*window(), "mnuOpen")->trigger();
     QTRY_VERIFY(across()->maximum() > 0);
     QCOMPARE(across()->value(), 0);
 

@@ -7,6 +7,7 @@
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QDockWidget>
 #include <QLabel>
@@ -81,7 +82,7 @@ void CheckSiteWindowTest::init()
     m_dialogs = scriptDialogs(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->Timer1->stop();
+    control<QTimer>(*m_window, "Timer1")->stop();
 }
 
 void CheckSiteWindowTest::cleanup()
@@ -95,7 +96,7 @@ void CheckSiteWindowTest::checkFromHome()
     m_window->openPageFile(path("index.qvif"));
     QCOMPARE(m_window->PageTitle, QString("Home"));
     QTest::keyClick(m_window.get(), Qt::Key_F7);
-    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    QTRY_VERIFY(!control<CheckSiteCommand>(*m_window, "checkSite")->isRunning());
 }
 
 void CheckSiteWindowTest::problemOpensItsPageAndSelectsItsElement()
@@ -126,8 +127,8 @@ void CheckSiteWindowTest::unsavedChangesAreAskedAboutFirst()
 {
     checkFromHome();
     QTRY_COMPARE(problems()->count(), 1);
-    m_window->txtTitle->setText("Changed");
-    QTest::mouseClick(m_window->cmdApply, Qt::LeftButton);
+    control<QLineEdit>(*m_window, "txtTitle")->setText("Changed");
+    QTest::mouseClick(control<QPushButton>(*m_window, "cmdApply"), Qt::LeftButton);
     QVERIFY(m_window->hasUnsavedChanges());
 
     m_dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Cancel);
@@ -145,9 +146,9 @@ void CheckSiteWindowTest::escapeCancelsTheCheck()
               TestPage().title("Many").button(1, "Home", "../"));
     m_window->openPageFile(path("index.qvif"));
     QTest::keyClick(m_window.get(), Qt::Key_F7);
-    QVERIFY(m_window->checkSite->isRunning());
+    QVERIFY(control<CheckSiteCommand>(*m_window, "checkSite")->isRunning());
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
-    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    QTRY_VERIFY(!control<CheckSiteCommand>(*m_window, "checkSite")->isRunning());
     QCOMPARE(m_window->statusText(), QString("Site check cancelled"));
     QCOMPARE(problems()->count(), 0);
 }
@@ -155,7 +156,7 @@ void CheckSiteWindowTest::escapeCancelsTheCheck()
 void CheckSiteWindowTest::pageWithNoFileHasNoSite()
 {
     QTest::keyClick(m_window.get(), Qt::Key_F7);
-    QVERIFY(!m_window->checkSite->isRunning());
+    QVERIFY(!control<CheckSiteCommand>(*m_window, "checkSite")->isRunning());
     QCOMPARE(m_window->statusText(), QString("No site to check: open a page of the site first"));
 }
 
@@ -172,13 +173,14 @@ void CheckSiteWindowTest::webLinksAreCheckedWhenAsked()
     m_window->openPageFile(path("index.qvif"));
 
     QTest::keyClick(m_window.get(), Qt::Key_F7);
-    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    auto *checkSite = control<CheckSiteCommand>(*m_window, "checkSite");
+    QTRY_VERIFY(!checkSite->isRunning());
     QCOMPARE(m_window->statusText(), checked("0 problems in 2 pages"));
     QCOMPARE(server.requests().size(), 0);
 
-    m_window->checkSite->webLinksAction()->setChecked(true);
+    checkSite->webLinksAction()->setChecked(true);
     QTest::keyClick(m_window.get(), Qt::Key_F7);
-    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    QTRY_VERIFY(!checkSite->isRunning());
     QCOMPARE(m_window->statusText(), checked("1 problem in 2 pages"));
     QCOMPARE(problems()->item(0)->text(), "index.qvif:Label 1: broken-link: \"" +
                                               server.url("/gone.qvif") +
@@ -198,27 +200,27 @@ void CheckSiteWindowTest::checkNamesItsFolderAndOffersTheSiteAbove()
     // A page of a subfolder opened alone makes that folder the site, with no home page of its own.
     m_window->openPageFile(path("news/today.qvif"));
     QTest::keyClick(m_window.get(), Qt::Key_F7);
-    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    auto *checkSite = control<CheckSiteCommand>(*m_window, "checkSite");
+    QTRY_VERIFY(!checkSite->isRunning());
     QVERIFY2(
         m_window->statusText().endsWith(" in 2 pages of " + QDir::toNativeSeparators(path("news"))),
         qPrintable(m_window->statusText()));
-    QVERIFY(m_window->checkSite->dock()->windowTitle().endsWith(
-        QDir::toNativeSeparators(path("news"))));
+    QVERIFY(checkSite->dock()->windowTitle().endsWith(QDir::toNativeSeparators(path("news"))));
     auto *offer = m_window->findChild<QWidget *>("siteCheckOffer");
     QVERIFY(offer && offer->isVisible());
     QVERIFY(m_window->findChild<QLabel *>("lblSiteCheckOffer")
                 ->text()
                 .startsWith(QDir::toNativeSeparators(m_site->path()) + " holds the home page"));
-    QPushButton *checkFromAbove = m_window->checkSite->checkFromAboveButton();
+    QPushButton *checkFromAbove = checkSite->checkFromAboveButton();
     QCOMPARE(checkFromAbove->text(), "Check from " + QDir(m_site->path()).dirName());
 
     // From there the news pages are reached from the home page.
     QTest::mouseClick(checkFromAbove, Qt::LeftButton);
-    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    QTRY_VERIFY(!checkSite->isRunning());
     QCOMPARE(m_window->statusText(), checked("1 problem in 4 pages"));
     QCOMPARE(problems()->count(), 1);
     QVERIFY(problems()->item(0)->text().startsWith("about.qvif:Button 2: broken-link"));
-    QCOMPARE(m_window->sitePanel->currentSite(), m_site->path());
+    QCOMPARE(control<SitePanel>(*m_window, "sitePanel")->currentSite(), m_site->path());
     // The folder checked now is the site's own: nothing above it is offered.
     QVERIFY(!offer->isVisible());
     QVERIFY(siteFolderAbove(m_site->path()).isEmpty());
@@ -263,7 +265,7 @@ void CheckSiteWindowTest::addToSiteWordsTakesAWordAndItsProblemsGo()
 
     // Checked again, the site has the word.
     QTest::keyClick(m_window.get(), Qt::Key_F7);
-    QTRY_VERIFY(!m_window->checkSite->isRunning());
+    QTRY_VERIFY(!control<CheckSiteCommand>(*m_window, "checkSite")->isRunning());
     QCOMPARE(list->count(), 2);
 }
 
@@ -301,7 +303,7 @@ void CheckSiteWindowTest::captionFieldsUnderlineUnknownWords()
     QVERIFY(writeBytes(path("site-words.txt"), "Quorvane\n"));
     m_window->openPageFile(path("index.qvif"));
     m_window->selectElement(m_window->element(ElementKind::Button, 1));
-    QLineEdit *caption = m_window->txtcmdCaption;
+    QLineEdit *caption = control<QLineEdit>(*m_window, "txtcmdCaption");
     QVERIFY(caption->isVisible());
     QVERIFY(caption->findChild<SpellingUnderline *>());
     caption->clear();
@@ -321,8 +323,9 @@ void CheckSiteWindowTest::captionFieldsUnderlineUnknownWords()
     QVERIFY(redPixels(caption).isEmpty());
 
     m_window->selectCanvas();
-    m_window->txtTitle->setText("Hom sweet hom");
-    QCOMPARE(underlinedWords(m_window->txtTitle), (QStringList{"Hom", "hom"}));
+    control<QLineEdit>(*m_window, "txtTitle")->setText("Hom sweet hom");
+    QCOMPARE(underlinedWords(control<QLineEdit>(*m_window, "txtTitle")),
+             (QStringList{"Hom", "hom"}));
 }
 
 QTEST_MAIN(CheckSiteWindowTest)

@@ -6,6 +6,7 @@
 #include "support/edit_fixtures.h"
 #include "support/picture_ticks.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -88,11 +89,11 @@ void ClipboardTest::pastePutsACopyInTheNextSlot()
 {
     QFETCH(QString, kind);
     QFETCH(int, slot);
-    window->lstPictureUrls->item(1)->setText(QStringLiteral("pics/a.png"));
+    control<QListWidget>(*window, "lstPictureUrls")->item(1)->setText(QStringLiteral("pics/a.png"));
     PageElement *original = elementOf(kind, slot);
     clickElement(original);
-    window->mnuCopy->trigger();
-    const int queued = window->lstPics->count();
+    action(*window, "mnuCopy")->trigger();
+    const int queued = control<QListWidget>(*window, "lstPics")->count();
     const qint16 counter = slotCounter(*window, original->kind());
 
     QTest::keyClick(window->canvas(), Qt::Key_V, Qt::ControlModifier);
@@ -110,13 +111,14 @@ void ClipboardTest::pastePutsACopyInTheNextSlot()
     setPosition(copy.block, positionOf(result.block));
     QVERIFY(copy.block == result.block);
     // The copy is selected, and its picture fetched.
-    QCOMPARE(tagOf(window->Picture2), kind);
+    QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), kind);
     QCOMPARE(window->selectedElement(), pasted);
     if (kind == "Picture")
         QCOMPARE(pictureQueue(*window).mid(queued), QStringList{"pics/a.png -> 2"});
     else
-        QCOMPARE(window->lstPics->count(), queued);
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Paste %1 %2").arg(kind).arg(pastedSlot));
+        QCOMPARE(control<QListWidget>(*window, "lstPics")->count(), queued);
+    QCOMPARE(action(*window, "mnuUndo")->text(),
+             QStringLiteral("Undo Paste %1 %2").arg(kind).arg(pastedSlot));
 }
 
 void ClipboardTest::pasteIntoAFullKindIsRefused_data()
@@ -136,16 +138,16 @@ void ClipboardTest::pasteIntoAFullKindIsRefused()
     QFETCH(QString, kind);
     QFETCH(QString, message);
     clickElement(elementOf(kind, 1));
-    window->mnuCopy->trigger();
+    action(*window, "mnuCopy")->trigger();
     // Every slot of the kind shows an element.
     slotCounter(*window, *kindNamed(kind)) = Form1::SlotCount;
     for (int slot = 1; slot <= Form1::SlotCount; ++slot)
         elementOf(kind, slot)->widget()->show();
     const QString before = savedPage(*window, *dialogs, *directory);
 
-    window->mnuPaste->trigger();
+    action(*window, "mnuPaste")->trigger();
     QCOMPARE(window->statusText(), message);
-    window->mnuDuplicate->trigger();
+    action(*window, "mnuDuplicate")->trigger();
     QCOMPARE(window->statusText(), message);
 
     QCOMPARE(window->undoStack().count(), 0);
@@ -157,10 +159,10 @@ void ClipboardTest::cutThenPastePutsItBack()
     clickElement(window->button(2));
     QTest::keyClick(window->canvas(), Qt::Key_X, Qt::ControlModifier);
     QVERIFY(window->button(2)->isHidden());
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Cut Button 2"));
+    QCOMPARE(action(*window, "mnuUndo")->text(), QStringLiteral("Undo Cut Button 2"));
     QVERIFY(elementFromClipboard(clipboard()->mimeData()));
 
-    window->mnuPaste->trigger();
+    action(*window, "mnuPaste")->trigger();
     // The cut gave slot 2 back to the buttons.
     ElementButton *pasted = window->button(2);
     QVERIFY(pasted->isVisible());
@@ -177,7 +179,7 @@ void ClipboardTest::duplicateLeavesTheClipboardAlone()
     QTest::keyClick(window->canvas(), Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(window->label(2)->caption(), QStringLiteral("Words"));
     QCOMPARE(window->label(2)->exactLeft(), 160.0f);
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Duplicate Label 2"));
+    QCOMPARE(action(*window, "mnuUndo")->text(), QStringLiteral("Undo Duplicate Label 2"));
     QCOMPARE(clipboard()->text(), QStringLiteral("kept"));
 }
 
@@ -185,11 +187,11 @@ void ClipboardTest::onlyTheProgramsElementsArePasted()
 {
     // Page lines typed elsewhere are text, not an element of this program.
     clipboard()->setText(QStringLiteral("ButtonNum=0\r\n1bcap=Typed\r\n"));
-    window->mnuPaste->trigger();
+    action(*window, "mnuPaste")->trigger();
     auto *garbled = new QMimeData;
     garbled->setData(ElementClipboardMimeType, QByteArray("1bx=nowhere\r\n"));
     clipboard()->setMimeData(garbled);
-    window->mnuPaste->trigger();
+    action(*window, "mnuPaste")->trigger();
     QCOMPARE(window->undoStack().count(), 0);
     QCOMPARE(window->ButtonCount, 2);
 }
@@ -197,9 +199,9 @@ void ClipboardTest::onlyTheProgramsElementsArePasted()
 void ClipboardTest::copiesGoFromPageToPage()
 {
     clickElement(window->button(1));
-    window->mnuCopy->trigger();
-    window->mnuNew->trigger();
-    window->mnuPaste->trigger();
+    action(*window, "mnuCopy")->trigger();
+    action(*window, "mnuNew")->trigger();
+    action(*window, "mnuPaste")->trigger();
     QCOMPARE(window->ButtonCount, 1);
     QCOMPARE(window->button(1)->caption(), QStringLiteral("One"));
     QCOMPARE(window->button(1)->exactLeft(), 30.0f);
@@ -220,12 +222,13 @@ void ClipboardTest::pasteIntoAnotherFolderKeepsTheReferences()
                            .bytes()));
     QVERIFY(writeBytes(site.filePath("news/today.qvif"), TestPage().title("Today").bytes()));
     window->openPageFile(site.filePath("index.qvif"));
-    window->mnuSelectAll->trigger();
-    window->mnuCopy->trigger();
+    action(*window, "mnuSelectAll")->trigger();
+    action(*window, "mnuCopy")->trigger();
 
     window->openPageFile(site.filePath("news/today.qvif"));
     window->pictureRequests().clear();
-    window->mnuPaste->trigger();
+    auto *mnuPaste = action(*window, "mnuPaste");
+    mnuPaste->trigger();
     QCOMPARE(pictureSourceRow(*window, 1), QStringLiteral("../images/logo.png"));
     QCOMPARE(window->picture(1)->tag(), QStringLiteral("../about/us.qvif"));
     // Web addresses and full paths name the same thing from anywhere.
@@ -238,12 +241,12 @@ void ClipboardTest::pasteIntoAnotherFolderKeepsTheReferences()
     // Into a page with no file yet, the picture is named by its full path; pasted back into its
     // own folder, nothing changes.
     dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
-    window->mnuNew->trigger();
-    window->mnuPaste->trigger();
+    action(*window, "mnuNew")->trigger();
+    mnuPaste->trigger();
     QCOMPARE(pictureSourceRow(*window, 1), site.filePath("images/logo.png"));
     QCOMPARE(window->picture(1)->tag(), site.filePath("about/us.qvif"));
     window->openPageFile(site.filePath("index.qvif"));
-    window->mnuPaste->trigger();
+    mnuPaste->trigger();
     QCOMPARE(pictureSourceRow(*window, 2), QStringLiteral("images/logo.png"));
     QCOMPARE(window->picture(2)->tag(), QStringLiteral("about/us.qvif"));
 }

@@ -3,6 +3,7 @@
 #include "app/tag.h"
 #include "support/drag_events.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_controls.h"
 
 #include <QDrag>
 #include <QLineEdit>
@@ -72,8 +73,8 @@ void DragTest::init()
     scriptDialogs(*window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->Timer1->stop();
-    window->mnuWorkspace->trigger();
+    control<QTimer>(*window, "Timer1")->stop();
+    action(*window, "mnuWorkspace")->trigger();
 }
 
 void DragTest::cleanup()
@@ -146,8 +147,8 @@ void DragTest::clickWithoutMoveSelectsAndDoesNotDrag()
     };
     QTest::mouseClick(window->label(2), Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(drags, 0);
-    QCOMPARE(tagOf(window->Picture2), QStringLiteral("Label"));
-    QCOMPARE(tagOf(window->pctLabel), QStringLiteral("2"));
+    QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("Label"));
+    QCOMPARE(tagOf(control<QWidget>(*window, "pctLabel")), QStringLiteral("2"));
 }
 
 void DragTest::dragKeepsThePointPressedUnderThePointer()
@@ -176,15 +177,15 @@ void DragTest::dragKeepsThePointPressedUnderThePointer()
     QCOMPARE(exactGeometry(button), QRectF(100, 50, 100, 40));
     QVERIFY(!window->outline()->isVisible());
     // The press selected the button; the panel follows its move.
-    QCOMPARE(tagOf(window->pctButton), QStringLiteral("1"));
-    QCOMPARE(window->txtcmdX->text(), QStringLiteral("100"));
-    QCOMPARE(window->txtcmdY->text(), QStringLiteral("50"));
-    QCOMPARE(window->txtcmdWidth->text(), QStringLiteral("100"));
+    QCOMPARE(tagOf(control<QWidget>(*window, "pctButton")), QStringLiteral("1"));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdX")->text(), QStringLiteral("100"));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdY")->text(), QStringLiteral("50"));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdWidth")->text(), QStringLiteral("100"));
     // The move is one step that takes the button back.
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Move Button 1"));
-    window->mnuUndo->trigger();
+    QCOMPARE(action(*window, "mnuUndo")->text(), QStringLiteral("Undo Move Button 1"));
+    action(*window, "mnuUndo")->trigger();
     QCOMPARE(exactGeometry(button), QRectF(50, 50, 100, 40));
-    QCOMPARE(window->txtcmdX->text(), QStringLiteral("50"));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdX")->text(), QStringLiteral("50"));
 }
 
 void DragTest::releaseWherePressedLeavesItInPlace_data()
@@ -333,12 +334,13 @@ void DragTest::dropRefreshesOnlyTheSelectedElementsFields()
     ElementButton *selected = showButton(1, QRectF(10, 10, 40, 20));
     ElementButton *moved = showButton(2, QRectF(100, 10, 40, 20));
     QTest::mouseClick(selected, Qt::LeftButton, {}, QPoint(2, 2));
-    QCOMPARE(window->txtcmdX->text(), QStringLiteral("10"));
+    auto *txtcmdX = control<QLineEdit>(*window, "txtcmdX");
+    QCOMPARE(txtcmdX->text(), QStringLiteral("10"));
     const std::unique_ptr<QMimeData> data(window->elementDragData(moved));
     QVERIFY(sendDrop(window->canvas(), QPointF(300, 200), data.get()));
-    QCOMPARE(window->txtcmdX->text(), QStringLiteral("10"));
-    QCOMPARE(window->txtcmdY->text(), QStringLiteral("10"));
-    QCOMPARE(tagOf(window->pctButton), QStringLiteral("1"));
+    QCOMPARE(txtcmdX->text(), QStringLiteral("10"));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdY")->text(), QStringLiteral("10"));
+    QCOMPARE(tagOf(control<QWidget>(*window, "pctButton")), QStringLiteral("1"));
 
     // A label moved while a button is on view leaves the label panel's fields alone, even for
     // the label that panel last showed.
@@ -348,14 +350,14 @@ void DragTest::dropRefreshesOnlyTheSelectedElementsFields()
     QTest::mouseClick(selected, Qt::LeftButton, {}, QPoint(2, 2));
     const std::unique_ptr<QMimeData> labelData(window->elementDragData(label));
     QVERIFY(sendDrop(window->canvas(), QPointF(300, 200), labelData.get()));
-    QCOMPARE(window->txtlblX->text(), QStringLiteral("10"));
+    QCOMPARE(control<QLineEdit>(*window, "txtlblX")->text(), QStringLiteral("10"));
 
     const std::unique_ptr<QMimeData> selectedData(
         window->elementDragData(selected, QPoint(20, 10)));
     QVERIFY(sendDrop(window->canvas(), QPointF(300.5, 200), selectedData.get()));
-    QCOMPARE(window->txtcmdX->text(), QStringLiteral("280.5"));
-    QCOMPARE(window->txtcmdY->text(), QStringLiteral("190"));
-    QCOMPARE(window->txtcmdWidth->text(), QStringLiteral("40"));
+    QCOMPARE(txtcmdX->text(), QStringLiteral("280.5"));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdY")->text(), QStringLiteral("190"));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdWidth")->text(), QStringLiteral("40"));
 }
 
 void DragTest::hugeElementKeepsItsOutline()
@@ -399,7 +401,7 @@ void DragTest::browserModeDragsNothing()
     ElementButton *locked = showButton(5, QRectF(200, 50, 40, 40));
     ElementLabel *label = window->label(5);
     place(label, QRectF(50, 200, 100, 40));
-    window->mnuInternet->trigger();
+    action(*window, "mnuInternet")->trigger();
     QVERIFY(window->BrowserMode);
     ElementPicture *picture = window->picture(5);
     place(picture, QRectF(300, 200, 50, 50));
@@ -417,7 +419,7 @@ void DragTest::browserModeDragsNothing()
     // No element of a page is dragged in browser mode, the last slot included.
     QCOMPARE(drags, 0);
     // The press in browser mode selected nothing.
-    QCOMPARE(tagOf(window->Picture2), QStringLiteral("WorkSpace"));
+    QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
 
     const std::unique_ptr<QMimeData> data(window->elementDragData(last, QPoint(50, 20)));
     sendDragMove(window->canvas(), QPointF(300, 100), data.get());
@@ -449,7 +451,7 @@ void DragTest::linkPointerAppearsAndStays()
     ElementPicture *picture = window->picture(1);
     place(picture, QRectF(10, 100, 50, 50));
     picture->setTag(QStringLiteral("pic.qvif"));
-    window->mnuInternet->trigger();
+    action(*window, "mnuInternet")->trigger();
 
     for (QWidget *widget : {static_cast<QWidget *>(linked), static_cast<QWidget *>(plain),
                             static_cast<QWidget *>(picture)}) {
@@ -467,7 +469,7 @@ void DragTest::linkPointerAppearsAndStays()
     QCoreApplication::sendEvent(linked, &again);
     QCOMPARE(linked->cursor().shape(), Qt::CrossCursor);
     // A cleared slot holds nothing of its page, the pointer included.
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     QCOMPARE(linked->cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -6,6 +6,7 @@
 #include "editor/layout_aids.h"
 #include "editor/selection_frame.h"
 #include "support/edit_fixtures.h"
+#include "support/window_controls.h"
 
 #include <QDropEvent>
 #include <QLabel>
@@ -57,7 +58,7 @@ void DragAidsTest::offAtFirst()
         auto *action = window->findChild<QAction *>(QLatin1String(name));
         QVERIFY2(action && action->isCheckable() && !action->isChecked(), name);
     }
-    QVERIFY(window->findChild<QLabel *>(QStringLiteral("lblPlace"))->isHidden());
+    QVERIFY(control<QLabel>(*window, "lblPlace")->isHidden());
 }
 
 void DragAidsTest::dropSnaps_data()
@@ -92,7 +93,7 @@ void DragAidsTest::dropSnaps()
     QCoreApplication::sendEvent(window->canvas(), &enter);
     QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(window->canvas(), &move);
-    auto *place = window->findChild<QLabel *>(QStringLiteral("lblPlace"));
+    auto *place = control<QLabel>(*window, "lblPlace");
     QVERIFY(!place->isHidden());
     QCOMPARE(place->text(),
              QStringLiteral("X: %1  Y: %2  W: 100  H: 20").arg(landed.x()).arg(landed.y()));
@@ -115,7 +116,7 @@ void DragAidsTest::sizingShowsThePlace()
         frame->mapTo(window->canvas(), frame->handleRect(ResizeHandle::BottomRight).center());
     QTest::mousePress(frame, Qt::LeftButton, {}, frame->mapFrom(window->canvas(), start));
     QTest::mouseMove(frame, frame->mapFrom(window->canvas(), start + QPoint(9, 7)));
-    auto *place = window->findChild<QLabel *>(QStringLiteral("lblPlace"));
+    auto *place = control<QLabel>(*window, "lblPlace");
     QCOMPARE(place->text(), QStringLiteral("X: 20  Y: 20  W: 90  H: 40"));
     QVERIFY(!place->isHidden());
     QTest::mouseRelease(frame, Qt::LeftButton, {},
@@ -126,19 +127,19 @@ void DragAidsTest::sizingShowsThePlace()
 
 void DragAidsTest::gridSizeIsAskedAndKept()
 {
-    QCOMPARE(window->layoutAids->gridSize(), 8);
+    QCOMPARE(control<LayoutAids>(*window, "layoutAids")->gridSize(), 8);
     auto *gridSize = window->findChild<QAction *>(QStringLiteral("mnuGridSize"));
     // Cancelled, it stays.
     gridSize->trigger();
-    QCOMPARE(window->layoutAids->gridSize(), 8);
+    QCOMPARE(control<LayoutAids>(*window, "layoutAids")->gridSize(), 8);
     dialogs->gridSizeAnswers.enqueue(12);
     gridSize->trigger();
-    QCOMPARE(window->layoutAids->gridSize(), 12);
+    QCOMPARE(control<LayoutAids>(*window, "layoutAids")->gridSize(), 12);
 
     // The next window starts with it, and a drag snaps to it.
     window.reset();
     openEditingWindow(directory, window, dialogs);
-    QCOMPARE(window->layoutAids->gridSize(), 12);
+    QCOMPARE(control<LayoutAids>(*window, "layoutAids")->gridSize(), 12);
     window->findChild<QAction *>(QStringLiteral("mnuSnapToGrid"))->trigger();
     const std::unique_ptr<QMimeData> data(window->elementDragData(window->label(1), QPoint(3, 3)));
     const QPoint at(23 + 3, 203 + 3);
@@ -179,8 +180,8 @@ void DragAidsTest::placingGivesWholePixels()
     QFETCH(QPointF, placed);
     if (!aid.isEmpty())
         window->findChild<QAction *>(aid)->trigger();
-    window->zoom->setPercent(percent);
-    window->mnuInsertButton->trigger();
+    control<ZoomControl>(*window, "zoom")->setPercent(percent);
+    action(*window, "mnuInsertButton")->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, alt ? Qt::AltModifier : Qt::NoModifier,
                       pressed);
     ElementButton *button = window->button(3);
@@ -203,14 +204,14 @@ void DragAidsTest::editorMarksStayInTheEditor()
     QVERIFY(window->groupFrames()->isVisible());
 
     // Browser mode keeps the page, and shows it as its readers see it.
-    window->mnuInternet->trigger();
+    action(*window, "mnuInternet")->trigger();
     QVERIFY(window->BrowserMode);
     QVERIFY(window->button(1)->isVisible());
     QTRY_VERIFY(!dotShown());
     QVERIFY(!window->selectionFrame()->isVisible());
     QVERIFY(!window->groupFrames()->isVisible());
 
-    window->mnuEditPage->trigger();
+    action(*window, "mnuEditPage")->trigger();
     QVERIFY(!window->BrowserMode);
     QTRY_VERIFY(dotShown());
 }

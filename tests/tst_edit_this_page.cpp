@@ -4,6 +4,7 @@
 #include "support/page_fixtures.h"
 #include "support/picture_ticks.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QDir>
@@ -62,7 +63,7 @@ void EditThisPageTest::editKeepsThePage_data()
 void EditThisPageTest::editKeepsThePage()
 {
     QFETCH(QString, how);
-    window()->Timer1->stop();
+    control<QTimer>(*window(), "Timer1")->stop();
     fixture.serve(
         "/dir/page.qvif",
         TestPage().title("Mine").button(1, "Kept", "other.qvif").picture(1, "p.png").bytes());
@@ -75,13 +76,13 @@ void EditThisPageTest::editKeepsThePage()
     else
         fixture.goTo(file);
     QCOMPARE(window()->PageTitle, QStringLiteral("Mine"));
-    QVERIFY(window()->mnuEditPage->isEnabled());
+    QVERIFY(action(*window(), "mnuEditPage")->isEnabled());
 
     pressCtrlE();
     QVERIFY(!window()->BrowserMode);
-    QVERIFY(window()->mnuWorkspace->isChecked());
-    QVERIFY(window()->Picture1->isVisible());
-    QVERIFY(!window()->pctInternet->isVisible());
+    QVERIFY(action(*window(), "mnuWorkspace")->isChecked());
+    QVERIFY(control<QFrame>(*window(), "Picture1")->isVisible());
+    QVERIFY(!control<QFrame>(*window(), "pctInternet")->isVisible());
     QCOMPARE(window()->PageTitle, QStringLiteral("Mine"));
     QVERIFY(window()->button(1)->isVisible());
     QCOMPARE(window()->button(1)->caption(), QStringLiteral("Kept"));
@@ -93,7 +94,7 @@ void EditThisPageTest::editKeepsThePage()
     // A page of this computer is saved into its file at once; one from the web has no file of its
     // own, and Save asks where, offering its name in the documents folder.
     fixture.dialogs->saveAnswers.enqueue(std::nullopt);
-    window()->mnuSave->trigger();
+    action(*window(), "mnuSave")->trigger();
     if (how == "web") {
         QCOMPARE(fixture.dialogs->saveCount, 1);
         QCOMPARE(fixture.dialogs->lastSuggestedSave,
@@ -102,7 +103,7 @@ void EditThisPageTest::editKeepsThePage()
     } else {
         QCOMPARE(fixture.dialogs->saveCount, 0);
         QVERIFY(readBytes(file).contains("1bcap=Kept"));
-        window()->mnuSaveAs->trigger();
+        action(*window(), "mnuSaveAs")->trigger();
         QCOMPARE(fixture.dialogs->lastSuggestedSave, file);
     }
 }
@@ -112,25 +113,26 @@ void EditThisPageTest::ctrlEEditsFromTheAddressBox()
     fixture.serve("/page.qvif", TestPage().title("Mine").bytes());
     fixture.goTo(fixture.url("/page.qvif"));
     // The line edit's own Ctrl+E would move the cursor to the end of the address.
-    window()->txtAddress->setFocus();
-    window()->txtAddress->setCursorPosition(0);
-    QTest::keyClick(window()->txtAddress, Qt::Key_E, Qt::ControlModifier);
+    auto *txtAddress = control<QLineEdit>(*window(), "txtAddress");
+    txtAddress->setFocus();
+    txtAddress->setCursorPosition(0);
+    QTest::keyClick(txtAddress, Qt::Key_E, Qt::ControlModifier);
     QVERIFY(!window()->BrowserMode);
     QCOMPARE(window()->PageTitle, QStringLiteral("Mine"));
 }
 
 void EditThisPageTest::pictureChosenFromDiskShowsOnAWebPage()
 {
-    window()->Timer1->stop();
+    control<QTimer>(*window(), "Timer1")->stop();
     fixture.serve("/page.qvif", TestPage().title("Mine").picture(1, "").bytes());
     fixture.serve("/disk/chosen.png", pngOfSize({7, 5}));
     fixture.goTo(fixture.url("/page.qvif"));
-    window()->mnuEditPage->trigger();
+    action(*window(), "mnuEditPage")->trigger();
     window()->Picturee_Click(1);
     // The page will live in a file of this computer, so the picture the user chose there shows.
     fixture.dialogs->pictureAnswers.enqueue(fixture.site->filePath("disk/chosen.png"));
-    QTest::mouseClick(window()->findChild<QPushButton *>("cmdPicBrowse"), Qt::LeftButton);
-    window()->cmdApply->click();
+    QTest::mouseClick(control<QPushButton>(*window(), "cmdPicBrowse"), Qt::LeftButton);
+    control<QPushButton>(*window(), "cmdApply")->click();
     QVERIFY(tickWhenHeadIsDone(*window()));
     QCOMPARE(window()->picture(1)->image().size(), QSize(7, 5));
     QVERIFY(fixture.server->requests().endsWith(QStringLiteral("/page.qvif")));
@@ -138,7 +140,7 @@ void EditThisPageTest::pictureChosenFromDiskShowsOnAWebPage()
 
 void EditThisPageTest::webPageKeepsItsPicturesThroughEditAndSave()
 {
-    window()->Timer1->stop();
+    control<QTimer>(*window(), "Timer1")->stop();
     fixture.serve("/site/page.qvif", TestPage()
                                          .title("Pictured")
                                          .background("images/sky.png")
@@ -154,9 +156,9 @@ void EditThisPageTest::webPageKeepsItsPicturesThroughEditAndSave()
     QCOMPARE(window()->picture(1)->image().size(), QSize(7, 5));
 
     // In the editor the page's relative pictures still come from the web.
-    window()->mnuEditPage->trigger();
+    action(*window(), "mnuEditPage")->trigger();
     window()->Picturee_Click(1);
-    window()->cmdApply->click();
+    control<QPushButton>(*window(), "cmdApply")->click();
     QVERIFY(tickWhenHeadIsDone(*window()));
     QCOMPARE(window()->statusText(), QString());
     QCOMPARE(window()->picture(1)->image().size(), QSize(7, 5));
@@ -167,14 +169,14 @@ void EditThisPageTest::webPageKeepsItsPicturesThroughEditAndSave()
     QVERIFY(QDir(saved.path()).mkpath("new"));
     const QString page = saved.filePath("new/page.qvif");
     fixture.dialogs->saveAnswers.enqueue(page);
-    window()->mnuSave->trigger();
+    action(*window(), "mnuSave")->trigger();
     QVERIFY(fixture.dialogs->errors.isEmpty());
     QCOMPARE(QImage(saved.filePath("new/images/sun.png")).size(), QSize(7, 5));
     QCOMPARE(QImage(saved.filePath("new/images/sky.png")).size(), QSize(40, 30));
     QVERIFY(!QFileInfo::exists(saved.filePath("outside.png")));
 
     // Opened from there, the saved page shows them.
-    window()->mnuInternet->trigger();
+    action(*window(), "mnuInternet")->trigger();
     window()->openPageFile(page);
     QCOMPARE(window()->pictureRequests().size(), 3);
     for (int picture = 0; picture < 3; ++picture)
@@ -188,9 +190,9 @@ void EditThisPageTest::pageFromDiskIsSavedBackIntoItsFile()
     const QString file = fixture.site->filePath("page.qvif");
     fixture.serve("/page.qvif", TestPage().title("Before").button(1, "Button").bytes());
     fixture.goTo(file);
-    window()->mnuEditPage->trigger();
+    action(*window(), "mnuEditPage")->trigger();
     window()->PageTitle = QStringLiteral("After");
-    window()->mnuSave->trigger();
+    action(*window(), "mnuSave")->trigger();
     QCOMPARE(fixture.dialogs->saveCount, 0);
     QVERIFY(fixture.dialogs->errors.isEmpty());
     QFile saved(file);
@@ -204,11 +206,11 @@ void EditThisPageTest::typeWorkspaceStillClears()
 {
     fixture.serve("/page.qvif", TestPage().title("Mine").button(1, "Gone").bytes());
     fixture.goTo(fixture.url("/page.qvif"));
-    window()->mnuWorkspace->trigger();
+    action(*window(), "mnuWorkspace")->trigger();
     QVERIFY(!window()->BrowserMode);
     QVERIFY(window()->PageTitle.isEmpty());
     QVERIFY(window()->button(1)->isHidden());
-    window()->mnuSave->trigger();
+    action(*window(), "mnuSave")->trigger();
     QCOMPARE(fixture.dialogs->lastSuggestedSave,
              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
                  "/Untitled.qvif");
@@ -220,15 +222,16 @@ void EditThisPageTest::onlyWhileBrowsing()
     fixture.goTo(fixture.url("/page.qvif"));
     pressCtrlE();
     QVERIFY(!window()->BrowserMode);
-    QVERIFY(!window()->mnuEditPage->isEnabled());
+    auto *mnuEditPage = action(*window(), "mnuEditPage");
+    QVERIFY(!mnuEditPage->isEnabled());
     // Again in the editor: nothing changes, and the page stays.
     pressCtrlE();
     QVERIFY(!window()->BrowserMode);
     QCOMPARE(window()->PageTitle, QStringLiteral("Mine"));
-    window()->mnuInternet->trigger();
-    QVERIFY(window()->mnuEditPage->isEnabled());
-    QCOMPARE(window()->mnuEditPage->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
-    QVERIFY(window()->mnuFile->actions().contains(window()->mnuEditPage));
+    action(*window(), "mnuInternet")->trigger();
+    QVERIFY(mnuEditPage->isEnabled());
+    QCOMPARE(mnuEditPage->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    QVERIFY(control<QMenu>(*window(), "mnuFile")->actions().contains(mnuEditPage));
 }
 
 QTEST_MAIN(EditThisPageTest)

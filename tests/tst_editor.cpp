@@ -4,6 +4,7 @@
 #include "app/tag.h"
 #include "editor/colour_swatch.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,7 +110,7 @@ QString propertyOf(Form1 &window, const QString &kind, int slot, const QString &
     if (property == QLatin1String("link"))
         return element->tag();
     if (property == QLatin1String("source"))
-        return window.lstPictureUrls->item(slot)->text();
+        return control<QListWidget>(window, "lstPictureUrls")->item(slot)->text();
     if (auto *button = dynamic_cast<ElementButton *>(element))
         return button->caption();
     if (auto *picture = dynamic_cast<ElementPicture *>(element))
@@ -154,7 +155,7 @@ void setPropertyOf(Form1 &window, const QString &kind, int slot, const QString &
     else if (property == QLatin1String("link"))
         element->setTag(value);
     else if (property == QLatin1String("source"))
-        window.lstPictureUrls->item(slot)->setText(value);
+        control<QListWidget>(window, "lstPictureUrls")->item(slot)->setText(value);
     else if (auto *button = dynamic_cast<ElementButton *>(element))
         button->setCaption(value);
     else if (auto *picture = dynamic_cast<ElementPicture *>(element))
@@ -200,8 +201,8 @@ void EditorTest::init()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // The picture fetcher would take requests off the queue that these tests read.
-    window->Timer1->stop();
-    window->mnuWorkspace->trigger();
+    control<QTimer>(*window, "Timer1")->stop();
+    action(*window, "mnuWorkspace")->trigger();
     QVERIFY(!window->BrowserMode);
 }
 
@@ -237,7 +238,7 @@ void EditorTest::select(const QString &kind, int slot)
 
 QWidget *EditorTest::field(const QString &name) const
 {
-    auto *found = window->Picture2->findChild<QWidget *>(name);
+    auto *found = control<QFrame>(*window, "Picture2")->findChild<QWidget *>(name);
     if (!found)
         qWarning("no field %s", qPrintable(name));
     return found;
@@ -245,8 +246,8 @@ QWidget *EditorTest::field(const QString &name) const
 
 void EditorTest::lastArmedKindIsPlaced()
 {
-    QTest::mouseClick(window->cmdAddLabel, Qt::LeftButton);
-    QTest::mouseClick(window->cmdAddButton, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdAddLabel"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdAddButton"), Qt::LeftButton);
     QCOMPARE(window->PendingAdd, QStringLiteral("Button"));
     QCOMPARE(window->canvas()->cursor().shape(), Qt::BitmapCursor);
 
@@ -271,18 +272,20 @@ void EditorTest::rightPressSelectsCanvasAndStillPlaces()
     window->canvas()->setTag(QStringLiteral("bg.png"));
     window->canvas()->setBackColour(colourValue(0x12, 0x34, 0x56));
     select(QStringLiteral("Label"), 1);
-    QCOMPARE(window->panelStack->currentWidget(), window->pctLabel);
+    QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
+             control<QWidget>(*window, "pctLabel"));
 
-    QTest::mouseClick(window->cmdAddButton, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdAddButton"), Qt::LeftButton);
     press(window->canvas(), Qt::RightButton, QPoint(150, 150));
 
-    QCOMPARE(window->panelStack->currentWidget(), window->pctWorkspace);
-    QCOMPARE(tagOf(window->Picture2), QStringLiteral("WorkSpace"));
-    QCOMPARE(window->txtTitle->text(), QStringLiteral("Home"));
-    QCOMPARE(window->txtBackPic->text(), QStringLiteral("bg.png"));
-    QCOMPARE(swatchColour(window->pctWorkColor), colourValue(0x12, 0x34, 0x56));
+    QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
+             control<QWidget>(*window, "pctWorkspace"));
+    QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
+    QCOMPARE(control<QLineEdit>(*window, "txtTitle")->text(), QStringLiteral("Home"));
+    QCOMPARE(control<QLineEdit>(*window, "txtBackPic")->text(), QStringLiteral("bg.png"));
+    QCOMPARE(swatchColour(control<QFrame>(*window, "pctWorkColor")), colourValue(0x12, 0x34, 0x56));
     // The label panel keeps its slot; the canvas has none.
-    QCOMPARE(tagOf(window->pctLabel), QStringLiteral("1"));
+    QCOMPARE(tagOf(control<QWidget>(*window, "pctLabel")), QStringLiteral("1"));
     QCOMPARE(window->ButtonCount, 1);
     QVERIFY(window->button(1)->isVisible());
     QVERIFY(window->PendingAdd.isEmpty());
@@ -290,10 +293,10 @@ void EditorTest::rightPressSelectsCanvasAndStillPlaces()
 
 void EditorTest::browserModeKeepsThePlacementArmed()
 {
-    QTest::mouseClick(window->cmdAddButton, Qt::LeftButton);
-    window->mnuInternet->trigger();
+    QTest::mouseClick(control<QPushButton>(*window, "cmdAddButton"), Qt::LeftButton);
+    action(*window, "mnuInternet")->trigger();
     QVERIFY(window->BrowserMode);
-    const QString selection = tagOf(window->Picture2);
+    const QString selection = tagOf(control<QFrame>(*window, "Picture2"));
 
     press(window->canvas(), Qt::LeftButton, QPoint(100, 100));
     press(window->canvas(), Qt::RightButton, QPoint(100, 100));
@@ -302,9 +305,9 @@ void EditorTest::browserModeKeepsThePlacementArmed()
     QVERIFY(window->button(1)->isHidden());
     QCOMPARE(window->PendingAdd, QStringLiteral("Button"));
     QCOMPARE(window->canvas()->cursor().shape(), Qt::BitmapCursor);
-    QCOMPARE(tagOf(window->Picture2), selection);
+    QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), selection);
 
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     press(window->canvas(), Qt::LeftButton, QPoint(100, 100));
     QCOMPARE(window->ButtonCount, 1);
     QVERIFY(window->button(1)->isVisible());
@@ -333,7 +336,8 @@ void EditorTest::placedSlotAndCaption()
     const bool isButton = tool == QLatin1String("cmdAddButton");
     (isButton ? window->ButtonCount : window->LabelCount) = qint16(counted);
 
-    placeWith(window->Picture1->findChild<QPushButton *>(tool), QPoint(100, 100));
+    placeWith(control<QFrame>(*window, "Picture1")->findChild<QPushButton *>(tool),
+              QPoint(100, 100));
 
     QCOMPARE(isButton ? window->ButtonCount : window->LabelCount, qint16(slot));
     if (isButton) {
@@ -348,16 +352,16 @@ void EditorTest::placedSlotAndCaption()
 
 void EditorTest::kindsCountSeparately()
 {
-    placeWith(window->cmdAddButton, QPoint(100, 50));
-    placeWith(window->cmdAddButton, QPoint(100, 100));
-    placeWith(window->cmdAddLabel, QPoint(100, 150));
+    placeWith(control<QPushButton>(*window, "cmdAddButton"), QPoint(100, 50));
+    placeWith(control<QPushButton>(*window, "cmdAddButton"), QPoint(100, 100));
+    placeWith(control<QPushButton>(*window, "cmdAddLabel"), QPoint(100, 150));
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Button 1"));
     QCOMPARE(window->button(2)->caption(), QStringLiteral("Button 2"));
     QCOMPARE(window->label(1)->caption(), QStringLiteral("Label 1"));
     QCOMPARE(window->ButtonCount, 2);
     QCOMPARE(window->LabelCount, 1);
     // The new element is not selected: the panels still show the canvas.
-    QCOMPARE(tagOf(window->Picture2), QStringLiteral("WorkSpace"));
+    QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
     // A new button lies above an older one.
     window->button(2)->setExactTop(window->button(1)->exactTop());
     QCOMPARE(window->canvas()->childAt(window->button(1)->geometry().center()), window->button(2));
@@ -366,34 +370,35 @@ void EditorTest::kindsCountSeparately()
 void EditorTest::placementCentresWithoutClamping()
 {
     // Centred on the press, -20.5 and -6.5, on whole pixels, a half going right and down.
-    placeWith(window->cmdAddButton, QPoint(20, 10));
+    placeWith(control<QPushButton>(*window, "cmdAddButton"), QPoint(20, 10));
     const ElementButton *button = window->button(1);
     QCOMPARE(button->exactLeft(), -20.0f);
     QCOMPARE(button->exactTop(), -6.0f);
     QCOMPARE(button->exactWidth(), 81.0f);
     QCOMPARE(button->exactHeight(), 33.0f);
 
-    placeWith(window->cmdAddLabel, QPoint(40, 30));
+    placeWith(control<QPushButton>(*window, "cmdAddLabel"), QPoint(40, 30));
     QCOMPARE(window->label(1)->exactLeft(), 6.0f);
     QCOMPARE(window->label(1)->exactTop(), 24.0f);
 }
 
 void EditorTest::placingPicturesAddsSourceRows()
 {
-    window->lstPictureUrls->item(1)->setText(QStringLiteral("kept.png"));
-    window->cmdAddPicture->click();
+    auto *lstPictureUrls = control<QListWidget>(*window, "lstPictureUrls");
+    lstPictureUrls->item(1)->setText(QStringLiteral("kept.png"));
+    control<QPushButton>(*window, "cmdAddPicture")->click();
     QCOMPARE(window->PendingAdd, QStringLiteral("Picture"));
     press(window->canvas(), Qt::LeftButton, QPoint(100, 100));
     QCOMPARE(window->PictureCount, 1);
     QVERIFY(window->picture(1)->isVisible());
     QCOMPARE(window->picture(1)->exactLeft(), 76.0f);
-    QCOMPARE(window->lstPictureUrls->count(), 101);
+    QCOMPARE(lstPictureUrls->count(), 101);
     // A new picture starts without a source, whatever its slot held.
-    QCOMPARE(window->lstPictureUrls->item(1)->text(), QString());
+    QCOMPARE(lstPictureUrls->item(1)->text(), QString());
 
-    window->cmdAddPicture->click();
+    control<QPushButton>(*window, "cmdAddPicture")->click();
     press(window->canvas(), Qt::LeftButton, QPoint(200, 100));
-    QCOMPARE(window->lstPictureUrls->count(), 102);
+    QCOMPARE(lstPictureUrls->count(), 102);
 }
 
 void EditorTest::placementPastSlot100IsRefused_data()
@@ -416,13 +421,13 @@ void EditorTest::placementPastSlot100IsRefused()
     window->ButtonCount = window->LabelCount = window->PictureCount = 100;
     for (int slot = 1; slot <= 100; ++slot)
         elementOf(*window, kind, slot)->widget()->show();
-    const int rows = window->lstPictureUrls->count();
+    const int rows = control<QListWidget>(*window, "lstPictureUrls")->count();
     if (kind == QLatin1String("Button"))
-        window->cmdAddButton->click();
+        control<QPushButton>(*window, "cmdAddButton")->click();
     else if (kind == QLatin1String("Label"))
-        window->cmdAddLabel->click();
+        control<QPushButton>(*window, "cmdAddLabel")->click();
     else
-        window->cmdAddPicture->click();
+        control<QPushButton>(*window, "cmdAddPicture")->click();
 
     press(window->canvas(), Qt::LeftButton, QPoint(100, 100));
 
@@ -433,7 +438,7 @@ void EditorTest::placementPastSlot100IsRefused()
     QCOMPARE(window->canvas()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(statusText(), message);
     QCOMPARE(window->undoStack().count(), 0);
-    QCOMPARE(window->lstPictureUrls->count(), rows);
+    QCOMPARE(control<QListWidget>(*window, "lstPictureUrls")->count(), rows);
 }
 
 void EditorTest::panelsCarryTheirCaptions_data()
@@ -466,7 +471,7 @@ void EditorTest::panelsCarryTheirCaptions()
     QFETCH(QString, panel);
     QFETCH(QStringList, fields);
     QFETCH(QStringList, captions);
-    auto *container = window->Picture2->findChild<QWidget *>(panel);
+    auto *container = control<QFrame>(*window, "Picture2")->findChild<QWidget *>(panel);
     QVERIFY(container);
     QList<QLabel *> labels = container->findChildren<QLabel *>();
     int previousTop = -1;
@@ -741,8 +746,9 @@ void EditorTest::fieldRoundTrip()
     select(kind, slot);
     QWidget *input = field(fieldName);
     QVERIFY(input);
-    QCOMPARE(window->panelStack->currentWidget(), input->parentWidget());
-    QCOMPARE(tagOf(window->Picture2), kind);
+    QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
+             input->parentWidget());
+    QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), kind);
     if (kind != QLatin1String("WorkSpace"))
         QCOMPARE(tagOf(input->parentWidget()), QString::number(slot));
     QCOMPARE(shownIn(input), shown);
@@ -765,7 +771,7 @@ void EditorTest::fieldRoundTrip()
     if (kind != QLatin1String("WorkSpace"))
         QCOMPARE(propertyOf(*window, kind, slot, property), before);
 
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
 
     QCOMPARE(propertyOf(*window, kind, slot, property), after);
     QVERIFY(statusText().isEmpty());
@@ -777,15 +783,15 @@ void EditorTest::selectionKeepsOtherKindsSlots()
 {
     select(QStringLiteral("Button"), 3);
     select(QStringLiteral("Picture"), 1);
-    QCOMPARE(tagOf(window->Picture2), QStringLiteral("Picture"));
-    QCOMPARE(tagOf(window->pctButton), QStringLiteral("3"));
-    QCOMPARE(tagOf(window->pctPicture), QStringLiteral("1"));
-    QCOMPARE(tagOf(window->pctLabel), QStringLiteral("0"));
+    QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("Picture"));
+    QCOMPARE(tagOf(control<QWidget>(*window, "pctButton")), QStringLiteral("3"));
+    QCOMPARE(tagOf(control<QWidget>(*window, "pctPicture")), QStringLiteral("1"));
+    QCOMPARE(tagOf(control<QWidget>(*window, "pctLabel")), QStringLiteral("0"));
 
     // Clearing the page selects the canvas; the slots each panel named stay.
     window->ClearPage();
-    QCOMPARE(tagOf(window->Picture2), QStringLiteral("WorkSpace"));
-    QCOMPARE(tagOf(window->pctButton), QStringLiteral("3"));
+    QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
+    QCOMPARE(tagOf(control<QWidget>(*window, "pctButton")), QStringLiteral("3"));
 }
 
 void EditorTest::buttonPressSelectsWithAnyButton()
@@ -794,9 +800,9 @@ void EditorTest::buttonPressSelectsWithAnyButton()
     button->setCaption(QStringLiteral("Right"));
     button->show();
     QTest::mousePress(button, Qt::RightButton, {}, QPoint(3, 3));
-    QCOMPARE(tagOf(window->Picture2), QStringLiteral("Button"));
-    QCOMPARE(tagOf(window->pctButton), QStringLiteral("2"));
-    QCOMPARE(window->txtcmdCaption->text(), QStringLiteral("Right"));
+    QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("Button"));
+    QCOMPARE(tagOf(control<QWidget>(*window, "pctButton")), QStringLiteral("2"));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdCaption")->text(), QStringLiteral("Right"));
     QTest::mouseRelease(button, Qt::RightButton, {}, QPoint(3, 3));
 }
 
@@ -805,25 +811,25 @@ void EditorTest::browserModePressSelectsNothing()
     window->button(4)->show();
     window->label(4)->show();
     window->label(4)->setExactTop(200);
-    window->mnuInternet->trigger();
+    action(*window, "mnuInternet")->trigger();
     for (QWidget *element :
          {static_cast<QWidget *>(window->button(4)), static_cast<QWidget *>(window->label(4))}) {
         QTest::mouseClick(element, Qt::LeftButton, {}, QPoint(2, 2));
         QTest::mouseClick(element, Qt::RightButton, {}, QPoint(2, 2));
     }
-    QCOMPARE(tagOf(window->Picture2), QStringLiteral("WorkSpace"));
-    QCOMPARE(tagOf(window->pctButton), QStringLiteral("0"));
-    QCOMPARE(tagOf(window->pctLabel), QStringLiteral("0"));
-    QVERIFY(window->txtcmdCaption->text().isEmpty());
+    QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
+    QCOMPARE(tagOf(control<QWidget>(*window, "pctButton")), QStringLiteral("0"));
+    QCOMPARE(tagOf(control<QWidget>(*window, "pctLabel")), QStringLiteral("0"));
+    QVERIFY(control<QLineEdit>(*window, "txtcmdCaption")->text().isEmpty());
 }
 
 void EditorTest::reselectingDiscardsEdits()
 {
     window->button(1)->setCaption(QStringLiteral("Original"));
     select(QStringLiteral("Button"), 1);
-    window->txtcmdCaption->setText(QStringLiteral("Edited"));
+    control<QLineEdit>(*window, "txtcmdCaption")->setText(QStringLiteral("Edited"));
     select(QStringLiteral("Button"), 1);
-    QCOMPARE(window->txtcmdCaption->text(), QStringLiteral("Original"));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdCaption")->text(), QStringLiteral("Original"));
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Original"));
 }
 
@@ -834,9 +840,9 @@ void EditorTest::decimalCommaOfTheUserReadsBack()
     label->setExactLeft(37.5f);
     label->setFontSize(8.25f);
     select(QStringLiteral("Label"), 1);
-    QCOMPARE(window->txtlblX->text(), QStringLiteral("37,5"));
-    QCOMPARE(window->txtlblFontSize->text(), QStringLiteral("8,25"));
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>(*window, "txtlblX")->text(), QStringLiteral("37,5"));
+    QCOMPARE(control<QLineEdit>(*window, "txtlblFontSize")->text(), QStringLiteral("8,25"));
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
     QVERIFY(statusText().isEmpty());
     QCOMPARE(label->exactLeft(), 37.5f);
     QCOMPARE(label->fontSize(), 8.25f);
@@ -844,18 +850,19 @@ void EditorTest::decimalCommaOfTheUserReadsBack()
 
 void EditorTest::applyWithNothingSelectedAppliesTheCanvas()
 {
-    QCOMPARE(tagOf(window->Picture2), QStringLiteral("WorkSpace"));
-    window->panelStack->setCurrentWidget(window->pctButton);
-    window->txtTitle->setText(QStringLiteral("Fresh"));
-    setSwatchColour(window->pctWorkColor, colourValue(1, 2, 3));
-    window->txtcmdCaption->setText(QStringLiteral("ignored"));
+    QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
+    control<QStackedLayout>(*window, "panelStack")
+        ->setCurrentWidget(control<QWidget>(*window, "pctButton"));
+    control<QLineEdit>(*window, "txtTitle")->setText(QStringLiteral("Fresh"));
+    setSwatchColour(control<QFrame>(*window, "pctWorkColor"), colourValue(1, 2, 3));
+    control<QLineEdit>(*window, "txtcmdCaption")->setText(QStringLiteral("ignored"));
 
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
 
     QCOMPARE(window->PageTitle, QStringLiteral("Fresh"));
     QCOMPARE(window->canvas()->backColour(), colourValue(1, 2, 3));
     QCOMPARE(window->button(0)->caption(), FreeSlotMarker);
-    QCOMPARE(window->lstPics->count(), 0);
+    QCOMPARE(control<QListWidget>(*window, "lstPics")->count(), 0);
 }
 
 void EditorTest::emptyBackPictureRemovesThePicture()
@@ -864,14 +871,14 @@ void EditorTest::emptyBackPictureRemovesThePicture()
     const QImage picture(3, 3, QImage::Format_RGB32);
     window->canvas()->setPicture(picture);
     select(QStringLiteral("WorkSpace"), 0);
-    window->txtBackPic->clear();
+    control<QLineEdit>(*window, "txtBackPic")->clear();
 
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
 
     QCOMPARE(window->canvas()->tag(), QString());
     QVERIFY(window->canvas()->picture().isNull());
-    QCOMPARE(window->lstPics->count(), 0);
-    QCOMPARE(window->lstPicsNum->count(), 0);
+    QCOMPARE(control<QListWidget>(*window, "lstPics")->count(), 0);
+    QCOMPARE(control<QListWidget>(*window, "lstPicsNum")->count(), 0);
 }
 
 void EditorTest::pictureRequestsQueueOnEveryApply_data()
@@ -896,37 +903,40 @@ void EditorTest::pictureRequestsQueueOnEveryApply()
     QFETCH(QString, fieldName);
     QFETCH(QString, reference);
     QFETCH(QString, target);
-    window->lstPics->addItem(QStringLiteral("earlier.png"));
-    window->lstPicsNum->addItem(QStringLiteral("7"));
+    auto *lstPics = control<QListWidget>(*window, "lstPics");
+    lstPics->addItem(QStringLiteral("earlier.png"));
+    auto *lstPicsNum = control<QListWidget>(*window, "lstPicsNum");
+    lstPicsNum->addItem(QStringLiteral("7"));
     select(kind, 3);
     qobject_cast<QLineEdit *>(field(fieldName))->setText(reference);
 
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
 
-    QCOMPARE(window->lstPics->count(), 3);
-    QCOMPARE(window->lstPicsNum->count(), 3);
+    QCOMPARE(lstPics->count(), 3);
+    QCOMPARE(lstPicsNum->count(), 3);
     for (int row : {1, 2}) {
-        QCOMPARE(window->lstPics->item(row)->text(), reference);
-        QCOMPARE(window->lstPicsNum->item(row)->text(), target);
+        QCOMPARE(lstPics->item(row)->text(), reference);
+        QCOMPARE(lstPicsNum->item(row)->text(), target);
     }
-    QCOMPARE(window->lstPics->item(0)->text(), QStringLiteral("earlier.png"));
+    QCOMPARE(lstPics->item(0)->text(), QStringLiteral("earlier.png"));
     if (kind == QLatin1String("WorkSpace"))
         QCOMPARE(window->canvas()->tag(), reference);
     else
-        QCOMPARE(window->lstPictureUrls->item(3)->text(), reference);
+        QCOMPARE(control<QListWidget>(*window, "lstPictureUrls")->item(3)->text(), reference);
 }
 
 void EditorTest::pictureSourceOfSlot100GetsItsRow()
 {
-    QCOMPARE(window->lstPictureUrls->count(), 100);
+    auto *lstPictureUrls = control<QListWidget>(*window, "lstPictureUrls");
+    QCOMPARE(lstPictureUrls->count(), 100);
     select(QStringLiteral("Picture"), 100);
-    QVERIFY(window->txtPicPicture->text().isEmpty());
-    window->txtPicPicture->setText(QStringLiteral("last.png"));
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
-    QCOMPARE(window->lstPictureUrls->count(), 101);
-    QCOMPARE(window->lstPictureUrls->item(100)->text(), QStringLiteral("last.png"));
-    QCOMPARE(window->lstPicsNum->item(0)->text(), QStringLiteral("100"));
+    QVERIFY(control<QLineEdit>(*window, "txtPicPicture")->text().isEmpty());
+    control<QLineEdit>(*window, "txtPicPicture")->setText(QStringLiteral("last.png"));
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
+    QCOMPARE(lstPictureUrls->count(), 101);
+    QCOMPARE(lstPictureUrls->item(100)->text(), QStringLiteral("last.png"));
+    QCOMPARE(control<QListWidget>(*window, "lstPicsNum")->item(0)->text(), QStringLiteral("100"));
 }
 
 void EditorTest::badNumberAppliesNothing_data()
@@ -980,18 +990,21 @@ void EditorTest::badNumberAppliesNothing()
     select(kind, 2);
     const QRect before = element->widget()->geometry();
     // Every other field is edited too, and none of it may reach the element.
-    for (QLineEdit *other : window->panelStack->currentWidget()->findChildren<QLineEdit *>())
+    for (QLineEdit *other : control<QStackedLayout>(*window, "panelStack")
+                                ->currentWidget()
+                                ->findChildren<QLineEdit *>())
         other->setText(other->objectName().contains(QLatin1String("Link")) ? "changed.qvif" : "5");
-    window->txtPicPicture->setText(QStringLiteral("new.png"));
+    control<QLineEdit>(*window, "txtPicPicture")->setText(QStringLiteral("new.png"));
     auto *bad = qobject_cast<QLineEdit *>(field(fieldName));
     bad->setText(text);
 
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    auto *cmdApply = control<QPushButton>(*window, "cmdApply");
+    QTest::mouseClick(cmdApply, Qt::LeftButton);
 
     QCOMPARE(element->widget()->geometry(), before);
     QCOMPARE(element->tag(), QStringLiteral("kept.qvif"));
-    QCOMPARE(window->lstPics->count(), 0);
-    QVERIFY(window->lstPictureUrls->item(2)->text().isEmpty());
+    QCOMPARE(control<QListWidget>(*window, "lstPics")->count(), 0);
+    QVERIFY(control<QListWidget>(*window, "lstPictureUrls")->item(2)->text().isEmpty());
     QCOMPARE(statusText(), message);
     // A menu's tip covers the message only while the menu is hovered.
     QStatusTipEvent hover(QStringLiteral("Save the page to a file"));
@@ -1006,13 +1019,13 @@ void EditorTest::badNumberAppliesNothing()
     QTRY_VERIFY(bad->hasFocus());
 
     // The frame stays until the field is edited; then Apply goes through.
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QTest::mouseClick(cmdApply, Qt::LeftButton);
     QVERIFY(bad->property("invalid").toBool());
     bad->selectAll();
     QTest::keyClicks(bad, QStringLiteral("7"));
     QVERIFY(!bad->property("invalid").toBool());
     QVERIFY(bad->styleSheet().isEmpty());
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QTest::mouseClick(cmdApply, Qt::LeftButton);
     QCOMPARE(element->tag(), QStringLiteral("changed.qvif"));
     QVERIFY(statusText().isEmpty());
 }
@@ -1022,20 +1035,20 @@ void EditorTest::swatchTakesTheChosenColourOnly()
     ElementLabel *label = window->label(1);
     const quint32 foreBefore = label->foreColour();
     select(QStringLiteral("Label"), 1);
-    const quint32 backSwatch = swatchColour(window->pctLabelBackColor);
-    const quint32 workSwatch = swatchColour(window->pctWorkColor);
+    const quint32 backSwatch = swatchColour(control<QFrame>(*window, "pctLabelBackColor"));
+    const quint32 workSwatch = swatchColour(control<QFrame>(*window, "pctWorkColor"));
     dialogs->colourAnswers.enqueue(colourValue(0, 0, 255));
 
-    QTest::mouseClick(window->pctLabelForeColor, Qt::LeftButton);
+    QTest::mouseClick(control<QFrame>(*window, "pctLabelForeColor"), Qt::LeftButton);
 
     // The dialog started from the colour the swatch showed.
     QCOMPARE(dialogs->lastColourStart, std::optional<quint32>(foreBefore));
-    QCOMPARE(swatchColour(window->pctLabelForeColor), colourValue(0, 0, 255));
-    QCOMPARE(swatchColour(window->pctLabelBackColor), backSwatch);
-    QCOMPARE(swatchColour(window->pctWorkColor), workSwatch);
+    QCOMPARE(swatchColour(control<QFrame>(*window, "pctLabelForeColor")), colourValue(0, 0, 255));
+    QCOMPARE(swatchColour(control<QFrame>(*window, "pctLabelBackColor")), backSwatch);
+    QCOMPARE(swatchColour(control<QFrame>(*window, "pctWorkColor")), workSwatch);
     QCOMPARE(label->foreColour(), foreBefore);
 
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
     QCOMPARE(label->foreColour(), colourValue(0, 0, 255));
     QCOMPARE(label->backColour(), backSwatch);
 }
@@ -1043,10 +1056,11 @@ void EditorTest::swatchTakesTheChosenColourOnly()
 void EditorTest::cancelledColourKeepsTheSwatch()
 {
     select(QStringLiteral("WorkSpace"), 0);
-    const quint32 before = swatchColour(window->pctWorkColor);
-    QTest::mouseClick(window->pctWorkColor, Qt::LeftButton);
+    auto *pctWorkColor = control<QFrame>(*window, "pctWorkColor");
+    const quint32 before = swatchColour(pctWorkColor);
+    QTest::mouseClick(pctWorkColor, Qt::LeftButton);
     QCOMPARE(dialogs->colourCount, 1);
-    QCOMPARE(swatchColour(window->pctWorkColor), before);
+    QCOMPARE(swatchColour(pctWorkColor), before);
 }
 
 void EditorTest::reselectingTheCanvasRefillsItsSwatch()
@@ -1054,10 +1068,11 @@ void EditorTest::reselectingTheCanvasRefillsItsSwatch()
     window->canvas()->setBackColour(colourValue(0, 255, 0));
     select(QStringLiteral("WorkSpace"), 0);
     dialogs->colourAnswers.enqueue(colourValue(255, 0, 0));
-    QTest::mouseClick(window->pctWorkColor, Qt::LeftButton);
-    QCOMPARE(swatchColour(window->pctWorkColor), colourValue(255, 0, 0));
+    auto *pctWorkColor = control<QFrame>(*window, "pctWorkColor");
+    QTest::mouseClick(pctWorkColor, Qt::LeftButton);
+    QCOMPARE(swatchColour(pctWorkColor), colourValue(255, 0, 0));
     select(QStringLiteral("WorkSpace"), 0);
-    QCOMPARE(swatchColour(window->pctWorkColor), colourValue(0, 255, 0));
+    QCOMPARE(swatchColour(pctWorkColor), colourValue(0, 255, 0));
     QCOMPARE(window->canvas()->backColour(), colourValue(0, 255, 0));
 }
 

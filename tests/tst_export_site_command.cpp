@@ -3,6 +3,7 @@
 #include "site/export_site_command.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QDir>
@@ -80,7 +81,7 @@ void ExportSiteCommandTest::cleanup()
 
 QAction *ExportSiteCommandTest::exportAction() const
 {
-    const auto *file = m_window->menuBar()->findChild<QMenu *>(QStringLiteral("mnuFile"));
+    const auto *file = control<QMenu>(*m_window, "mnuFile");
     for (QAction *action : file->actions()) {
         if (action->objectName() == QLatin1String("mnuExportSite"))
             return action;
@@ -109,8 +110,8 @@ void ExportSiteCommandTest::exportsTheSiteOfThePage()
     QVERIFY(QFileInfo(m_out + "/index.html").isFile());
     QVERIFY(QFileInfo(m_out + "/more/index.html").isFile());
     QVERIFY(QFileInfo(m_out + "/logo.png").isFile());
-    QVERIFY(!m_window->siteExport->running());
-    QTRY_VERIFY(!m_window->siteExport->progress());
+    QVERIFY(!control<ExportSiteCommand>(*m_window, "siteExport")->running());
+    QTRY_VERIFY(!control<ExportSiteCommand>(*m_window, "siteExport")->progress());
     QVERIFY(m_dialogs->errors.isEmpty());
 }
 
@@ -174,7 +175,7 @@ void ExportSiteCommandTest::cancelledDialogExportsNothing()
     m_dialogs->folderAnswers << m_site; // then the second dialog is cancelled
     exportAction()->trigger();
     QCOMPARE(m_dialogs->folderTitles.size(), 2);
-    QVERIFY(!m_window->siteExport->running());
+    QVERIFY(!control<ExportSiteCommand>(*m_window, "siteExport")->running());
     QCOMPARE(m_window->statusText(), before);
     QVERIFY(!QFileInfo::exists(m_out));
 }

@@ -13,6 +13,7 @@
 #include "site/site_check.h"
 #include "site/site_export.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_controls.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -454,8 +455,8 @@ QImage ExportStandardsTest::canvasOfMeasuredPage()
     if (!QTest::qWaitForWindowExposed(&window))
         return {};
     const QString page = m_folder.filePath("measure/site/index.qvif");
-    window.txtAddress->setText(page);
-    QTest::mouseClick(window.cmdGo, Qt::LeftButton);
+    control<QLineEdit>(window, "txtAddress")->setText(page);
+    QTest::mouseClick(control<QPushButton>(window, "cmdGo"), Qt::LeftButton);
     if (!QTest::qWaitFor([&] { return window.pageAddress() == page; }, 10000))
         return {};
     return window.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);

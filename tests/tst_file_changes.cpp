@@ -3,6 +3,7 @@
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -49,7 +50,7 @@ void FileChangesTest::init()
     QVERIFY(writeBytes(path("page.qvif"), TestPage().title("First").button(1, "One").bytes()));
     window = std::make_unique<Form1>();
     dialogs = scriptDialogs(*window);
-    window->Timer1->stop();
+    control<QTimer>(*window, "Timer1")->stop();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -142,36 +143,37 @@ void FileChangesTest::watchTellsEachChangeOnce()
 void FileChangesTest::changedFileIsOfferedForReload()
 {
     openPage();
-    QVERIFY(window->fileChangedBar->isHidden());
+    auto *fileChangedBar = control<QFrame>(*window, "fileChangedBar");
+    QVERIFY(fileChangedBar->isHidden());
     writeElsewhere(TestPage().title("Second").button(1, "Two").bytes(), true);
-    QTRY_VERIFY(window->fileChangedBar->isVisible());
-    QCOMPARE(window->lblFileChanged->text(),
+    QTRY_VERIFY(fileChangedBar->isVisible());
+    QCOMPARE(control<QLabel>(*window, "lblFileChanged")->text(),
              QStringLiteral("page.qvif was changed by another program."));
     // The page stays as it was until the user asks.
     QCOMPARE(window->PageTitle, QStringLiteral("First"));
 
-    QTest::mouseClick(window->cmdReloadChanged, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdReloadChanged"), Qt::LeftButton);
     QCOMPARE(window->PageTitle, QStringLiteral("Second"));
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Two"));
-    QVERIFY(window->fileChangedBar->isHidden());
+    QVERIFY(fileChangedBar->isHidden());
     QVERIFY(!window->hasUnsavedChanges());
     QCOMPARE(window->pageFilePath(), path("page.qvif"));
 
     // Watched still: the next change is told again.
     writeElsewhere(TestPage().title("Third").bytes(), false);
-    QTRY_VERIFY(window->fileChangedBar->isVisible());
+    QTRY_VERIFY(fileChangedBar->isVisible());
 
     // Kept as it is, the page is told of the change after that, and of the file going away.
     window->findChild<QPushButton *>(QStringLiteral("cmdKeepChanged"))->click();
-    QVERIFY(window->fileChangedBar->isHidden());
+    QVERIFY(fileChangedBar->isHidden());
     writeElsewhere(TestPage().title("Fourth, and longer").bytes(), true);
-    QTRY_VERIFY(window->fileChangedBar->isVisible());
+    QTRY_VERIFY(fileChangedBar->isVisible());
     window->findChild<QPushButton *>(QStringLiteral("cmdKeepChanged"))->click();
     QVERIFY(QFile::remove(path("page.qvif")));
-    QTRY_VERIFY(window->fileChangedBar->isVisible());
-    QCOMPARE(window->lblFileChanged->text(),
+    QTRY_VERIFY(fileChangedBar->isVisible());
+    QCOMPARE(control<QLabel>(*window, "lblFileChanged")->text(),
              QStringLiteral("page.qvif was removed by another program."));
-    QVERIFY(window->cmdReloadChanged->isHidden());
+    QVERIFY(control<QPushButton>(*window, "cmdReloadChanged")->isHidden());
     QCOMPARE(window->PageTitle, QStringLiteral("Second"));
 }
 
@@ -188,12 +190,12 @@ void FileChangesTest::ownSaveIsNoChange()
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QVERIFY(changed.isEmpty());
-    QVERIFY(window->fileChangedBar->isHidden());
+    QVERIFY(control<QFrame>(*window, "fileChangedBar")->isHidden());
 
     // Another program's change after it is told as ever.
     writeElsewhere(TestPage().title("Theirs").bytes(), false);
     QTRY_COMPARE(changed.size(), 1);
-    QVERIFY(window->fileChangedBar->isVisible());
+    QVERIFY(control<QFrame>(*window, "fileChangedBar")->isVisible());
 }
 
 void FileChangesTest::saveAsksBeforeOverwritingAChange_data()
@@ -207,7 +209,7 @@ void FileChangesTest::saveAsksBeforeOverwritingAChange()
 {
     QFETCH(bool, overwrite);
     openPage();
-    window->mnuInsertLabel->trigger();
+    action(*window, "mnuInsertLabel")->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, {250, 200});
     QVERIFY(window->hasUnsavedChanges());
     QSignalSpy changed(window->findChild<FileWatch *>(), &FileWatch::changed);
@@ -215,7 +217,7 @@ void FileChangesTest::saveAsksBeforeOverwritingAChange()
     writeElsewhere(theirs, false);
     QTRY_COMPARE(changed.size(), 1);
     // With changes of its own the page is not offered to be reloaded.
-    QVERIFY(window->fileChangedBar->isHidden());
+    QVERIFY(control<QFrame>(*window, "fileChangedBar")->isHidden());
 
     // Save writes the page's own file at once, but not over another program's change unasked.
     dialogs->overwriteAnswers.enqueue(overwrite);

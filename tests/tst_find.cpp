@@ -5,6 +5,7 @@
 #include "browser/find_in_page.h"
 #include "support/browsing_fixture.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -34,7 +35,7 @@ private slots:
 
 private:
     Form1 *window() const { return fixture.window.get(); }
-    FindBar *bar() const { return window()->findBar; }
+    FindBar *bar() const { return control<FindBar>(*window(), "findBar"); }
     QLineEdit *findText() const
     {
         return bar()->findChild<QLineEdit *>(QStringLiteral("findText"));
@@ -233,14 +234,15 @@ void FindTest::currentMatchIsScrolledIntoView()
     TestPage page = fruitPage();
     page.button(60, QStringLiteral("Far away"));
     browse(page);
-    QCOMPARE(window()->canvasArea->verticalScrollBar()->value(), 0);
+    auto *canvasArea = control<CanvasArea>(*window(), "canvasArea");
+    QCOMPARE(canvasArea->verticalScrollBar()->value(), 0);
     find(QStringLiteral("far"));
     QCOMPARE(shownResult(), QStringLiteral("1 of 1"));
-    QWidget *viewport = window()->canvasArea->viewport();
+    QWidget *viewport = canvasArea->viewport();
     const QRect shown(window()->button(60)->mapTo(viewport, QPoint()),
                       window()->button(60)->size());
     QTRY_VERIFY(viewport->rect().contains(shown));
-    QVERIFY(window()->canvasArea->verticalScrollBar()->value() > 0);
+    QVERIFY(canvasArea->verticalScrollBar()->value() > 0);
 }
 
 void FindTest::markFollowsAMovedElement()
@@ -252,7 +254,7 @@ void FindTest::markFollowsAMovedElement()
     window()->button(2)->setExactLeft(300);
     const QPoint moved = window()->button(2)->geometry().center();
     const QImage image = window()->canvas()->grab().toImage();
-    window()->findBar->close();
+    control<FindBar>(*window(), "findBar")->close();
     QVERIFY(window()->canvas()->grab().toImage().pixel(moved) != image.pixel(moved));
 }
 

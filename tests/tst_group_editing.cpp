@@ -4,6 +4,7 @@
 #include "editor/element_clipboard.h"
 #include "editor/element_state.h"
 #include "support/edit_fixtures.h"
+#include "support/window_controls.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -78,17 +79,19 @@ void GroupEditingTest::deleteIsOneStep()
     QVERIFY(window->label(1)->isHidden());
     QVERIFY(window->picture(1)->isVisible());
     QCOMPARE(window->ButtonCount, 0);
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Delete (3 elements)"));
-    QCOMPARE(window->panelStack->currentWidget(), window->pctWorkspace);
+    QCOMPARE(action(*window, "mnuUndo")->text(), QStringLiteral("Undo Delete (3 elements)"));
+    QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
+             control<QWidget>(*window, "pctWorkspace"));
 
-    window->mnuUndo->trigger();
+    action(*window, "mnuUndo")->trigger();
     QCOMPARE(savedPage(*window, *dialogs, *directory), before);
     // They are the selection again, the label still the primary.
     QCOMPARE(selected(),
              (QList<ElementRef>{
                  {ElementKind::Button, 1}, {ElementKind::Button, 2}, {ElementKind::Label, 1}}));
-    QCOMPARE(window->panelStack->currentWidget(), window->pctLabel);
-    window->mnuRedo->trigger();
+    QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
+             control<QWidget>(*window, "pctLabel"));
+    action(*window, "mnuRedo")->trigger();
     QVERIFY(window->button(1)->isHidden());
     QVERIFY(window->label(1)->isHidden());
 }
@@ -97,13 +100,13 @@ void GroupEditingTest::cutThenPastePutsThemBackTogether()
 {
     selectButtonsAndLabel();
     QTest::keyClick(window->canvas(), Qt::Key_X, Qt::ControlModifier);
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Cut (3 elements)"));
+    QCOMPARE(action(*window, "mnuUndo")->text(), QStringLiteral("Undo Cut (3 elements)"));
     QCOMPARE(elementsFromClipboard(QGuiApplication::clipboard()->mimeData()).size(), 3);
-    window->mnuPaste->trigger();
+    action(*window, "mnuPaste")->trigger();
     QCOMPARE(window->button(1)->caption(), QStringLiteral("One"));
     QCOMPARE(window->button(2)->caption(), QStringLiteral("Two"));
     QCOMPARE(window->label(1)->caption(), QStringLiteral("Words"));
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Paste (3 elements)"));
+    QCOMPARE(action(*window, "mnuUndo")->text(), QStringLiteral("Undo Paste (3 elements)"));
     QCOMPARE(window->undoStack().count(), 2);
 }
 
@@ -135,9 +138,10 @@ void GroupEditingTest::pasteKeepsTheirPlacesToEachOther()
     QCOMPARE(selected(),
              (QList<ElementRef>{
                  {ElementKind::Button, 3}, {ElementKind::Button, 4}, {ElementKind::Label, 2}}));
-    QCOMPARE(window->mnuUndo->text(), duplicate ? QStringLiteral("Undo Duplicate (3 elements)")
-                                                : QStringLiteral("Undo Paste (3 elements)"));
-    window->mnuUndo->trigger();
+    QCOMPARE(action(*window, "mnuUndo")->text(), duplicate
+                                                     ? QStringLiteral("Undo Duplicate (3 elements)")
+                                                     : QStringLiteral("Undo Paste (3 elements)"));
+    action(*window, "mnuUndo")->trigger();
     QVERIFY(window->button(3)->isHidden());
     QVERIFY(window->button(4)->isHidden());
     QVERIFY(window->label(2)->isHidden());
@@ -148,14 +152,14 @@ void GroupEditingTest::pasteKeepsTheirPlacesToEachOther()
 void GroupEditingTest::pasteWhenSlotsRunShortPastesNothing()
 {
     selectButtonsAndLabel();
-    window->mnuCopy->trigger();
+    action(*window, "mnuCopy")->trigger();
     // One button slot is left, for two buttons.
     slotCounter(*window, ElementKind::Button) = Form1::SlotCount;
     for (int slot = 1; slot < Form1::SlotCount; ++slot)
         window->button(slot)->show();
     const QString before = savedPage(*window, *dialogs, *directory);
     const int steps = window->undoStack().count();
-    window->mnuPaste->trigger();
+    action(*window, "mnuPaste")->trigger();
     QCOMPARE(window->statusText(),
              QStringLiteral("No room for 2 more buttons: no more than 100 buttons on a page."));
     QCOMPARE(window->undoStack().count(), steps);
@@ -183,9 +187,9 @@ void GroupEditingTest::dragOfOneMovesThemAll()
     QCOMPARE(window->button(2)->exactTop(), 87.f);
     QCOMPARE(window->label(1)->exactLeft(), 180.f);
     QCOMPARE(window->picture(1)->exactLeft(), 150.f);
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Move (3 elements)"));
-    QCOMPARE(window->txtlblX->text(), QStringLiteral("180"));
-    window->mnuUndo->trigger();
+    QCOMPARE(action(*window, "mnuUndo")->text(), QStringLiteral("Undo Move (3 elements)"));
+    QCOMPARE(control<QLineEdit>(*window, "txtlblX")->text(), QStringLiteral("180"));
+    action(*window, "mnuUndo")->trigger();
     QCOMPARE(window->button(1)->exactLeft(), 20.f);
     QCOMPARE(window->label(1)->exactLeft(), 150.f);
 }
@@ -224,8 +228,8 @@ void GroupEditingTest::applyGivesOneEditedFieldToEveryLabel()
     clickElement(window->label(1));
     QTest::mouseClick(window->label(2), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
     QTest::mouseClick(window->label(3), Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
-    window->txtlblFontSize->setText(QStringLiteral("14"));
-    window->cmdApply->click();
+    control<QLineEdit>(*window, "txtlblFontSize")->setText(QStringLiteral("14"));
+    control<QPushButton>(*window, "cmdApply")->click();
 
     for (int slot = 1; slot <= 3; ++slot) {
         ElementState expected = before.at(slot - 1);
@@ -233,11 +237,11 @@ void GroupEditingTest::applyGivesOneEditedFieldToEveryLabel()
         QVERIFY2(captureElement(*window, ElementKind::Label, slot) == expected,
                  qPrintable(QString::number(slot)));
     }
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Change (3 elements)"));
-    window->mnuUndo->trigger();
+    QCOMPARE(action(*window, "mnuUndo")->text(), QStringLiteral("Undo Change (3 elements)"));
+    action(*window, "mnuUndo")->trigger();
     for (int slot = 1; slot <= 3; ++slot)
         QVERIFY(captureElement(*window, ElementKind::Label, slot) == before.at(slot - 1));
-    window->mnuRedo->trigger();
+    action(*window, "mnuRedo")->trigger();
     QCOMPARE(window->label(1)->fontSize(), 14.f);
     QCOMPARE(window->label(1)->caption(), QStringLiteral("Label 1"));
 }

@@ -2,6 +2,7 @@
 #include "app/keyboard_shortcuts.h"
 #include "app/main_window.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_controls.h"
 
 #include <QDialog>
 #include <QFile>
@@ -30,7 +31,7 @@ private slots:
     void helpWindowsLeaveTheWindowUsable();
 
 private:
-    QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
+    QAction *action(const char *name) const { return ::action(*window, name); }
     template <typename Widget> Widget *shownChild(const char *dialog, const char *name) const
     {
         auto *shown = window->findChild<QDialog *>(QLatin1String(dialog));
@@ -161,7 +162,7 @@ void HelpTest::helpWindowsLeaveTheWindowUsable()
     auto *dialog = window->findChild<QDialog *>("dlgGettingStarted");
     QVERIFY(!dialog->isModal());
     // The window goes on working while the steps are read.
-    window->mnuWorkspace->trigger();
+    action("mnuWorkspace")->trigger();
     QVERIFY(!window->BrowserMode);
     QVERIFY(dialog->isVisible());
     dialog->close();

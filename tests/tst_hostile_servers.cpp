@@ -5,6 +5,7 @@
 #include "support/picture_ticks.h"
 #include "support/process_memory.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QElapsedTimer>
 #include <QStatusBar>
@@ -119,7 +120,7 @@ private:
 void HostileServersTest::init()
 {
     fixture.start();
-    window()->Timer1->stop();
+    control<QTimer>(*window(), "Timer1")->stop();
 }
 
 void HostileServersTest::cleanup()

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "browser/picture_queue.h"
 #include "support/page_fixtures.h"
+#include "support/window_controls.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -81,7 +82,8 @@ QStringList windowState(const Form1 &window)
                      .arg(picture.borderStyle())
                      .arg(shown(pictureSourceRow(window, i)));
     }
-    state << QStringLiteral("source rows %1").arg(window.lstPictureUrls->count());
+    state << QStringLiteral("source rows %1")
+                 .arg(control<QListWidget>(window, "lstPictureUrls")->count());
     for (const QString &request : pictureQueue(window))
         state << "queued " + shown(request);
 
@@ -124,7 +126,7 @@ void LoadedWindowGoldenTest::initTestCase()
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
     window = std::make_unique<Form1>();
     // The picture fetcher would take requests off the queue.
-    window->Timer1->stop();
+    control<QTimer>(*window, "Timer1")->stop();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }

@@ -4,6 +4,7 @@
 #include "editor/group_frames.h"
 #include "page/page_reader.h"
 #include "support/edit_fixtures.h"
+#include "support/window_controls.h"
 
 #include <QRubberBand>
 #include <QStackedLayout>
@@ -90,7 +91,8 @@ void MultipleSelectionTest::modifierClickAddsAndTakesOut()
     QCOMPARE(selected(), (QList<ElementRef>{Label1, Button2, Picture1}));
     // The primary, clicked last, has the handles and the panel; the others a frame each.
     QCOMPARE(window->selectionFrame()->target(), window->picture(1)->widget());
-    QCOMPARE(window->panelStack->currentWidget(), window->pctPicture);
+    auto *panelStack = control<QStackedLayout>(*window, "panelStack");
+    QCOMPARE(panelStack->currentWidget(), control<QWidget>(*window, "pctPicture"));
     QCOMPARE(window->groupFrames()->targets(),
              (QList<QWidget *>{window->label(1)->widget(), window->button(2)->widget()}));
     QVERIFY(window->groupFrames()->isVisible());
@@ -98,12 +100,12 @@ void MultipleSelectionTest::modifierClickAddsAndTakesOut()
     // Taken out again, the primary gives the panel back to the one clicked before it.
     QTest::mouseClick(window->picture(1), Qt::LeftButton, with, QPoint(3, 3));
     QCOMPARE(selected(), (QList<ElementRef>{Label1, Button2}));
-    QCOMPARE(window->panelStack->currentWidget(), window->pctButton);
-    QCOMPARE(window->txtcmdCaption->text(), QStringLiteral("Two"));
+    QCOMPARE(panelStack->currentWidget(), control<QWidget>(*window, "pctButton"));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdCaption")->text(), QStringLiteral("Two"));
     QTest::mouseClick(window->label(1), Qt::LeftButton, with, QPoint(3, 3));
     QTest::mouseClick(window->button(2), Qt::LeftButton, with, QPoint(3, 3));
     QVERIFY(selected().isEmpty());
-    QCOMPARE(window->panelStack->currentWidget(), window->pctWorkspace);
+    QCOMPARE(panelStack->currentWidget(), control<QWidget>(*window, "pctWorkspace"));
     QVERIFY(window->groupFrames()->isHidden());
 }
 
@@ -151,7 +153,8 @@ void MultipleSelectionTest::selectAllAndEscape()
     QCOMPARE(window->groupFrames()->targets().size(), 3);
     QTest::keyClick(window->canvas(), Qt::Key_Escape);
     QVERIFY(selected().isEmpty());
-    QCOMPARE(window->panelStack->currentWidget(), window->pctWorkspace);
+    QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
+             control<QWidget>(*window, "pctWorkspace"));
     QVERIFY(window->selectionFrame()->isHidden());
     QVERIFY(window->groupFrames()->isHidden());
 }
@@ -173,15 +176,16 @@ void MultipleSelectionTest::arrangeNeedsEnoughElements()
 {
     clickElement(window->button(1));
 
-    QVERIFY(!window->mnuAlignLeft->isEnabled());
+    auto *mnuAlignLeft = action(*window, "mnuAlignLeft");
+    QVERIFY(!mnuAlignLeft->isEnabled());
     QTest::mouseClick(window->button(2), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
-    QVERIFY(window->mnuAlignLeft->isEnabled());
-    QVERIFY(window->mnuSameHeight->isEnabled());
-    QVERIFY(!window->mnuDistributeVertically->isEnabled());
+    QVERIFY(mnuAlignLeft->isEnabled());
+    QVERIFY(action(*window, "mnuSameHeight")->isEnabled());
+    QVERIFY(!action(*window, "mnuDistributeVertically")->isEnabled());
     QTest::mouseClick(window->label(1), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
-    QVERIFY(window->mnuDistributeVertically->isEnabled());
-    window->mnuInternet->trigger();
-    QVERIFY(!window->mnuAlignLeft->isEnabled());
+    QVERIFY(action(*window, "mnuDistributeVertically")->isEnabled());
+    action(*window, "mnuInternet")->trigger();
+    QVERIFY(!mnuAlignLeft->isEnabled());
 }
 
 void MultipleSelectionTest::arrowKeysMoveTheGroupAsOneStep()
@@ -198,10 +202,10 @@ void MultipleSelectionTest::arrowKeysMoveTheGroupAsOneStep()
     QCOMPARE(window->label(1)->exactTop(), 30.f);
     QCOMPARE(window->button(2)->exactLeft(), 20.f);
     QCOMPARE(window->undoStack().count(), steps + 1);
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Move (2 elements)"));
+    QCOMPARE(action(*window, "mnuUndo")->text(), QStringLiteral("Undo Move (2 elements)"));
     // The panel shows the primary where it went.
-    QCOMPARE(window->txtlblX->text(), QStringLiteral("151"));
-    window->mnuUndo->trigger();
+    QCOMPARE(control<QLineEdit>(*window, "txtlblX")->text(), QStringLiteral("151"));
+    action(*window, "mnuUndo")->trigger();
     QCOMPARE(window->button(1)->exactLeft(), 20.f);
     QCOMPARE(window->label(1)->exactTop(), 20.f);
     QCOMPARE(selected(), (QList<ElementRef>{Button1, Label1}));
@@ -236,13 +240,14 @@ void MultipleSelectionTest::raggedLabelsAlignedAndDistributedThenUndone()
     QCOMPARE(window->selectedElements().size(), 5);
     focusCanvas(*window);
     QTest::keyClick(window->canvas(), Qt::Key_A, Qt::AltModifier);
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Align Left (5 elements)"));
+    QCOMPARE(action(*window, "mnuUndo")->text(), QStringLiteral("Undo Align Left (5 elements)"));
     QTest::keyClick(window->canvas(), Qt::Key_V, Qt::AltModifier | Qt::ShiftModifier);
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Distribute Vertically (5 elements)"));
+    QCOMPARE(action(*window, "mnuUndo")->text(),
+             QStringLiteral("Undo Distribute Vertically (5 elements)"));
 
     const QString saved = directory->filePath(QStringLiteral("arranged.qvif"));
     dialogs->saveAnswers.enqueue(saved);
-    window->mnuSaveAs->trigger();
+    action(*window, "mnuSaveAs")->trigger();
     const PageReading reading = readPage(readBytes(saved));
     QVERIFY(reading.complete);
     // One left edge, the leftmost label's; equal gaps from the top one to the bottom one, which
