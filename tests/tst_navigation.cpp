@@ -8,6 +8,7 @@
 #include "support/picture_ticks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QFrame>
@@ -65,7 +66,7 @@ private:
     void serve(const QString &path, const QByteArray &bytes);
     void goTo(const QString &address);
     QString status() const { return window->statusText(); }
-    QLineEdit *address() const { return window->findChild<QLineEdit *>("txtAddress"); }
+    QLineEdit *address() const { return control<QLineEdit>(*window, "txtAddress"); }
 
     std::unique_ptr<QTemporaryDir> site;
     std::unique_ptr<HttpServer> server;
@@ -103,7 +104,7 @@ void NavigationTest::serve(const QString &path, const QByteArray &bytes)
 void NavigationTest::goTo(const QString &text)
 {
     address()->setText(text);
-    QTest::mouseClick(window->findChild<QPushButton *>("cmdGo"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdGo"), Qt::LeftButton);
 }
 
 void NavigationTest::goThenReloadFetchTheSameFile()
@@ -115,10 +116,10 @@ void NavigationTest::goThenReloadFetchTheSameFile()
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Hello"));
     QCOMPARE(address()->text(), server->url("/index.qvif"));
     QCOMPARE(tagOf(address()), server->url("/"));
-    QVERIFY(!window->findChild<QFrame *>("picLoading")->isVisible());
+    QVERIFY(!control<QFrame>(*window, "picLoading")->isVisible());
     QVERIFY(status().isEmpty());
 
-    QTest::mouseClick(window->findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "Command3"), Qt::LeftButton);
     QCOMPARE(server->requests(), QStringList({"/index.qvif", "/index.qvif"}));
     QCOMPARE(address()->text(), server->url("/index.qvif"));
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Hello"));
@@ -126,11 +127,11 @@ void NavigationTest::goThenReloadFetchTheSameFile()
 
 void NavigationTest::reloadAtStartUpNavigatesToTheEmptyAddress()
 {
-    QTest::mouseClick(window->findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "Command3"), Qt::LeftButton);
     QCOMPARE(address()->text(), QStringLiteral("/index.qvif"));
     QCOMPARE(status(), QStringLiteral("Could not load /index.qvif: no such file"));
     QVERIFY(server->requests().isEmpty());
-    QVERIFY(!window->findChild<QFrame *>("picLoading")->isVisible());
+    QVERIFY(!control<QFrame>(*window, "picLoading")->isVisible());
 }
 
 void NavigationTest::reloadUsesTheLastAddressNotTheTypedOne()
@@ -139,7 +140,7 @@ void NavigationTest::reloadUsesTheLastAddressNotTheTypedOne()
     serve("/b.qvif", TestPage().title("B").bytes());
     goTo(server->url("/a.qvif"));
     address()->setText(server->url("/b.qvif"));
-    QTest::mouseClick(window->findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "Command3"), Qt::LeftButton);
     QCOMPARE(server->requests(), QStringList({"/a.qvif", "/a.qvif"}));
     QCOMPARE(window->PageTitle, QStringLiteral("A"));
     QCOMPARE(address()->text(), server->url("/a.qvif"));
@@ -148,7 +149,7 @@ void NavigationTest::reloadUsesTheLastAddressNotTheTypedOne()
 void NavigationTest::ctrlLSelectsTheAddress()
 {
     window->activateWindow();
-    window->findChild<QPushButton *>("cmdGo")->setFocus();
+    control<QPushButton>(*window, "cmdGo")->setFocus();
     QTRY_VERIFY(!address()->hasFocus());
     QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_L));
     QTRY_VERIFY(address()->hasFocus());
@@ -207,7 +208,7 @@ void NavigationTest::editorModeClickFollowsNoLink()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(TestPage().title("Local").label(1, "Next", server->url("/b.qvif")).bytes());
     file.close();
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     window->LoadPage(page);
     QVERIFY(window->label(1)->isVisible());
     QTest::mouseClick(window->label(1), Qt::LeftButton);
@@ -217,14 +218,15 @@ void NavigationTest::editorModeClickFollowsNoLink()
 
 void NavigationTest::relativeLinkAndPictureResolveAgainstThePage()
 {
-    window->Timer1->stop();
+    control<QTimer>(*window, "Timer1")->stop();
     serve("/dir/a.qvif",
           TestPage().title("A").button(1, "Next", "b.qvif").picture(1, "images/p.png").bytes());
     serve("/dir/b.qvif", TestPage().title("B").bytes());
     serve("/dir/images/p.png", pngOfSize({17, 9}));
     goTo(server->url("/dir/a.qvif"));
     // What the page gave is kept as it was written; only fetching resolves it.
-    QCOMPARE(window->lstPics->item(0)->text(), QStringLiteral("images/p.png"));
+    QCOMPARE(control<QListWidget>(*window, "lstPics")->item(0)->text(),
+             QStringLiteral("images/p.png"));
     QCOMPARE(window->button(1)->tag(), QStringLiteral("b.qvif"));
 
     QVERIFY(tickWhenHeadIsDone(*window));
@@ -295,12 +297,12 @@ void NavigationTest::failedNavigationShowsTheOldPageAndTellsWhy()
     QCOMPARE(address()->text(), server->url("/index.qvif"));
     QCOMPARE(status(),
              QStringLiteral("Could not load %1: %2").arg(server->url("/x/index.qvif"), reason));
-    QVERIFY(!window->findChild<QFrame *>("picLoading")->isVisible());
+    QVERIFY(!control<QFrame>(*window, "picLoading")->isVisible());
     // The page shown is still the old one, with its own address.
     QCOMPARE(window->pageAddress(), server->url("/index.qvif"));
 
     const int tries = server->requestCount("/x/index.qvif");
-    QTest::mouseClick(window->findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "Command3"), Qt::LeftButton);
     QVERIFY(server->requestCount("/x/index.qvif") > tries);
 }
 
@@ -400,8 +402,8 @@ void NavigationTest::localFileStaysRefusedAfterAFailedNavigation()
     goTo(server->url("/"));
     // A trip through editor mode leaves a canvas without an address; the failed navigation then
     // rebuilds the web page from the last download, and it must come back as a web page.
-    window->mnuWorkspace->trigger();
-    window->mnuInternet->trigger();
+    action(*window, "mnuWorkspace")->trigger();
+    action(*window, "mnuInternet")->trigger();
     goTo(server->url("/missing.qvif"));
     QCOMPARE(window->PageTitle, QStringLiteral("Web"));
     QCOMPARE(window->pageAddress(), server->url("/index.qvif"));
@@ -448,9 +450,9 @@ void NavigationTest::usersCommandEndsANavigation()
         if (command == "Open")
             QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
         else if (command == "New")
-            window->mnuNew->trigger();
+            action(*window, "mnuNew")->trigger();
         else if (command == "Type > Internet")
-            window->mnuInternet->trigger();
+            action(*window, "mnuInternet")->trigger();
         else
             window->close();
     };
@@ -478,7 +480,7 @@ void NavigationTest::usersCommandEndsANavigation()
     }
     QVERIFY(window->pictureRequests().isEmpty());
     QVERIFY(!window->transfer().StillExecuting());
-    QVERIFY(!window->findChild<QFrame *>("picLoading")->isVisible());
+    QVERIFY(!control<QFrame>(*window, "picLoading")->isVisible());
     if (command != "close")
         QVERIFY(!window->BrowserMode);
 }
@@ -526,7 +528,7 @@ void NavigationTest::laterNavigationWins()
 
     bool askedDuringNavigation = false;
     auto goToSecond = [this, byLink, &askedDuringNavigation] {
-        askedDuringNavigation = window->findChild<QFrame *>("picLoading")->isVisible();
+        askedDuringNavigation = control<QFrame>(*window, "picLoading")->isVisible();
         if (byLink)
             window->button(1)->click();
         else
@@ -558,7 +560,7 @@ void NavigationTest::laterNavigationWins()
     QCOMPARE(address()->text(), server->url("/second.qvif"));
     QCOMPARE(tagOf(address()), server->url("/second.qvif"));
     QVERIFY(status().isEmpty());
-    QVERIFY(!window->findChild<QFrame *>("picLoading")->isVisible());
+    QVERIFY(!control<QFrame>(*window, "picLoading")->isVisible());
     QVERIFY(!window->transfer().StillExecuting());
     QCOMPARE(server->requests(), QStringList({"/index.qvif", "/first.qvif", "/second.qvif"}));
 }
@@ -567,7 +569,7 @@ void NavigationTest::overlayCoversTheCanvasAndTheWindowRepaintsDuringDownload()
 {
     server->setAnswer("/slow.qvif",
                       Answer::slow(TestPage().title("Slow").button(1, "Done").bytes(), 30ms, 24));
-    auto *overlay = window->findChild<QFrame *>("picLoading");
+    auto *overlay = control<QFrame>(*window, "picLoading");
     int paintsWhileBusy = 0;
     int ticksWhileBusy = 0;
     bool coveredWhileBusy = false;
@@ -584,12 +586,13 @@ void NavigationTest::overlayCoversTheCanvasAndTheWindowRepaintsDuringDownload()
     filter.onPaint = [&] {
         if (window->transfer().StillExecuting()) {
             ++paintsWhileBusy;
-            coveredWhileBusy = overlay->isVisible() &&
-                               overlay->geometry().contains(window->canvasArea->geometry());
+            coveredWhileBusy =
+                overlay->isVisible() && overlay->geometry().contains(
+                                            control<CanvasArea>(*window, "canvasArea")->geometry());
         }
     };
     overlay->installEventFilter(&filter);
-    connect(window->Timer1, &QTimer::timeout, this, [&] {
+    connect(control<QTimer>(*window, "Timer1"), &QTimer::timeout, this, [&] {
         if (window->transfer().StillExecuting())
             ++ticksWhileBusy;
     });
@@ -612,7 +615,7 @@ void NavigationTest::demoSiteBrowses()
     QTRY_VERIFY(!window->picture(1)->image().isNull());
     QTRY_VERIFY(!window->picture(2)->image().isNull());
     QTRY_VERIFY(!window->picture(3)->image().isNull());
-    QVERIFY(window->lstPics->count() == 0);
+    QVERIFY(control<QListWidget>(*window, "lstPics")->count() == 0);
 
     ElementButton *gallery = window->button(1);
     QCOMPARE(gallery->caption(), QStringLiteral("Gallery"));

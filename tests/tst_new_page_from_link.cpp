@@ -5,6 +5,7 @@
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QtTest>
 
@@ -44,7 +45,7 @@ void NewPageFromLinkTest::init()
     scriptDialogs(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->Timer1->stop();
+    control<QTimer>(*m_window, "Timer1")->stop();
     m_window->openPageFile(path("index.qvif"));
 }
 
@@ -79,7 +80,7 @@ void NewPageFromLinkTest::missingPage()
 void NewPageFromLinkTest::makesThePageTitledWithTheCaptionAndOpensIt()
 {
     m_window->selectElement(m_window->button(1));
-    m_window->mnuNewPageFromLink->trigger();
+    action(*m_window, "mnuNewPageFromLink")->trigger();
     QCOMPARE(m_window->pageFilePath(), path("chapters/next.qvif"));
     QCOMPARE(m_window->PageTitle, QString("Next chapter"));
     const PageReading reading = readPage(readPageFile(path("chapters/next.qvif")).text);
@@ -90,7 +91,7 @@ void NewPageFromLinkTest::makesThePageTitledWithTheCaptionAndOpensIt()
 void NewPageFromLinkTest::anElementLinkingToAPageThatExistsMakesNothing()
 {
     m_window->selectElement(m_window->button(2));
-    m_window->mnuNewPageFromLink->trigger();
+    action(*m_window, "mnuNewPageFromLink")->trigger();
     QCOMPARE(m_window->pageFilePath(), path("index.qvif"));
     QVERIFY(m_window->statusText().startsWith("Select an element whose link"));
     QCOMPARE(QDir(m_site->path()).entryList(QDir::Files), QStringList{"index.qvif"});

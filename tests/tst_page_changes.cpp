@@ -8,6 +8,7 @@
 #include "support/browsing_fixture.h"
 #include "support/edit_fixtures.h"
 #include "support/page_fixtures.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QDir>
@@ -79,7 +80,7 @@ void PageChangesTest::init()
 {
     QDir(Form1::recoveryDirectory()).removeRecursively();
     fixture.start();
-    window()->Timer1->stop();
+    control<QTimer>(*window(), "Timer1")->stop();
 }
 
 void PageChangesTest::cleanup()
@@ -91,7 +92,7 @@ void PageChangesTest::cleanup()
 void PageChangesTest::openFile(const QString &path)
 {
     dialogs()->openAnswers.enqueue(path);
-    window()->mnuOpen->trigger();
+    action(*window(), "mnuOpen")->trigger();
 }
 
 void PageChangesTest::placeAt(QAction *insert, QPoint at)
@@ -103,8 +104,8 @@ void PageChangesTest::placeAt(QAction *insert, QPoint at)
 void PageChangesTest::applyTitle(const QString &title)
 {
     QTest::mouseClick(window()->canvas(), Qt::RightButton, {}, QPoint(300, 300));
-    window()->txtTitle->setText(title);
-    QTest::mouseClick(window()->cmdApply, Qt::LeftButton);
+    control<QLineEdit>(*window(), "txtTitle")->setText(title);
+    QTest::mouseClick(control<QPushButton>(*window(), "cmdApply"), Qt::LeftButton);
 }
 
 void PageChangesTest::leaveRecoveryCopy(const QString &title)
@@ -146,33 +147,33 @@ void PageChangesTest::newAsksOnceWhenWorkWouldBeLost()
         fixture.goTo(fixture.url("/page.qvif"));
         QTRY_COMPARE(window()->PageTitle, QStringLiteral("Browsed"));
     } else {
-        window()->mnuNew->trigger();
+        action(*window(), "mnuNew")->trigger();
     }
     if (work == "pictures") {
-        placeAt(window()->mnuInsertPicture, {100, 100});
+        placeAt(action(*window(), "mnuInsertPicture"), {100, 100});
     } else if (work == "title") {
         applyTitle("Only a title");
     } else if (work == "delete") {
         clickElement(window()->button(1));
-        window()->mnuDelete->trigger();
+        action(*window(), "mnuDelete")->trigger();
         QVERIFY(window()->button(1)->isHidden());
     } else if (work == "saved") {
-        placeAt(window()->mnuInsertLabel, {300, 200});
-        window()->mnuSave->trigger();
+        placeAt(action(*window(), "mnuInsertLabel"), {300, 200});
+        action(*window(), "mnuSave")->trigger();
     }
     QCOMPARE(window()->hasUnsavedChanges(), question.startsWith("Save changes to"));
     dialogs()->questions.clear();
 
     // Cancel keeps everything.
     const QStringList before = pageState(*window());
-    window()->mnuNew->trigger();
+    action(*window(), "mnuNew")->trigger();
     QCOMPARE(dialogs()->questions, question.isEmpty() ? QStringList() : QStringList{question});
     if (!question.isEmpty()) {
         QCOMPARE(pageState(*window()), before);
         dialogs()->questions.clear();
         // Discard starts the new page, after one question.
         dialogs()->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
-        window()->mnuNew->trigger();
+        action(*window(), "mnuNew")->trigger();
         QCOMPARE(dialogs()->questions, QStringList{question});
     }
     QCOMPARE(window()->ButtonCount, qint16(0));
@@ -188,16 +189,16 @@ void PageChangesTest::newAsksOnceWhenWorkWouldBeLost()
 void PageChangesTest::newFromBrowserModeEntersEditorMode()
 {
     QVERIFY(window()->BrowserMode);
-    window()->mnuNew->trigger();
+    action(*window(), "mnuNew")->trigger();
     QVERIFY(!window()->BrowserMode);
-    QVERIFY(window()->mnuWorkspace->isChecked());
-    QVERIFY(!window()->mnuInternet->isChecked());
-    QVERIFY(!window()->pctInternet->isVisible());
-    QVERIFY(window()->Picture1->isVisible());
-    QVERIFY(window()->Picture2->isVisible());
-    QVERIFY(!window()->mnuReload->isEnabled());
+    QVERIFY(action(*window(), "mnuWorkspace")->isChecked());
+    QVERIFY(!action(*window(), "mnuInternet")->isChecked());
+    QVERIFY(!control<QFrame>(*window(), "pctInternet")->isVisible());
+    QVERIFY(control<QFrame>(*window(), "Picture1")->isVisible());
+    QVERIFY(control<QFrame>(*window(), "Picture2")->isVisible());
+    QVERIFY(!action(*window(), "mnuReload")->isEnabled());
     // The address bar and Go are out of reach: nothing is browsed into the editor.
-    QVERIFY(!window()->cmdGo->isVisible());
+    QVERIFY(!control<QPushButton>(*window(), "cmdGo")->isVisible());
 }
 
 void PageChangesTest::panelsFollowThePageChange_data()
@@ -217,7 +218,7 @@ void PageChangesTest::panelsFollowThePageChange()
     openFile(file("before.qvif"));
     applyTitle("Before");
     clickElement(window()->button(2));
-    QCOMPARE(tagOf(window()->Picture2), QStringLiteral("Button"));
+    QCOMPARE(tagOf(control<QFrame>(*window(), "Picture2")), QStringLiteral("Button"));
 
     QString title;
     quint32 colour = 0;
@@ -227,13 +228,13 @@ void PageChangesTest::panelsFollowThePageChange()
         title = "After";
         colour = 255;
     } else if (change == "new") {
-        window()->mnuNew->trigger();
+        action(*window(), "mnuNew")->trigger();
     } else if (change == "browse") {
-        window()->mnuInternet->trigger();
+        action(*window(), "mnuInternet")->trigger();
         fixture.serve("/after.qvif", pageWithTitle("Browsed", 16711680));
         fixture.goTo(fixture.url("/after.qvif"));
         QTRY_COMPARE(window()->PageTitle, QStringLiteral("Browsed"));
-        window()->mnuEditPage->trigger();
+        action(*window(), "mnuEditPage")->trigger();
         title = "Browsed";
         colour = 16711680;
     } else {
@@ -245,14 +246,14 @@ void PageChangesTest::panelsFollowThePageChange()
     }
     QVERIFY(!window()->BrowserMode);
     QCOMPARE(window()->PageTitle, title);
-    QCOMPARE(tagOf(window()->Picture2), QStringLiteral("WorkSpace"));
-    QCOMPARE(window()->txtTitle->text(), title);
-    QCOMPARE(swatchColour(window()->pctWorkColor), colour);
+    QCOMPARE(tagOf(control<QFrame>(*window(), "Picture2")), QStringLiteral("WorkSpace"));
+    QCOMPARE(control<QLineEdit>(*window(), "txtTitle")->text(), title);
+    QCOMPARE(swatchColour(control<QFrame>(*window(), "pctWorkColor")), colour);
 
     // Apply writes back only what the panel was filled from: nothing changes.
     const bool unsavedBefore = window()->hasUnsavedChanges();
     const int steps = window()->undoStack().count();
-    QTest::mouseClick(window()->cmdApply, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window(), "cmdApply"), Qt::LeftButton);
     QCOMPARE(window()->PageTitle, title);
     QCOMPARE(window()->canvas()->backColour(), colour);
     QCOMPARE(window()->undoStack().count(), steps);
@@ -261,22 +262,22 @@ void PageChangesTest::panelsFollowThePageChange()
 
 void PageChangesTest::applyWaitsForThePageBeingBuilt()
 {
-    window()->mnuNew->trigger();
+    action(*window(), "mnuNew")->trigger();
     QVERIFY(writeBytes(file("built.qvif"), pageWithTitle("Built", 255)));
     // Runs in the loader's first pause, once the page's title is set and its panel not yet filled.
     QString titleMeanwhile;
     QTimer::singleShot(0, window(), [&] {
         titleMeanwhile = window()->PageTitle;
-        QTest::mouseClick(window()->cmdApply, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*window(), "cmdApply"), Qt::LeftButton);
         window()->cmdApply_Click();
     });
     openFile(file("built.qvif"));
     QCOMPARE(titleMeanwhile, QStringLiteral("Built"));
-    QVERIFY(window()->cmdApply->isEnabled());
+    QVERIFY(control<QPushButton>(*window(), "cmdApply")->isEnabled());
     QCOMPARE(window()->PageTitle, QStringLiteral("Built"));
     QCOMPARE(window()->canvas()->backColour(), 255u);
     QCOMPARE(window()->undoStack().count(), 0);
-    QCOMPARE(window()->txtTitle->text(), QStringLiteral("Built"));
+    QCOMPARE(control<QLineEdit>(*window(), "txtTitle")->text(), QStringLiteral("Built"));
 }
 
 void PageChangesTest::replaceQuestion_data()
@@ -337,7 +338,7 @@ void PageChangesTest::savingOverFiles()
     dialogs()->questions.clear();
     dialogs()->yesNoAnswers.enqueue(answer);
     dialogs()->saveAnswers.enqueue(file(chosen));
-    window()->mnuSaveAs->trigger();
+    action(*window(), "mnuSaveAs")->trigger();
     QCOMPARE(dialogs()->questions.size(), asked ? 1 : 0);
     if (asked)
         QCOMPARE(dialogs()->questions.first(),
@@ -363,7 +364,7 @@ void PageChangesTest::discardedRecoveryStaysGone()
     QVERIFY(window()->hasUnsavedChanges());
 
     if (browseFirst) {
-        window()->mnuInternet->trigger();
+        action(*window(), "mnuInternet")->trigger();
         QVERIFY(window()->BrowserMode);
         fixture.serve("/page.qvif", pageWithTitle("Browsed", 255));
         dialogs()->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
@@ -420,7 +421,7 @@ void PageChangesTest::unsavedMarkShowsInBothModes()
     applyTitle("Changed");
     QVERIFY(window()->isWindowModified());
 
-    window()->mnuInternet->trigger();
+    action(*window(), "mnuInternet")->trigger();
     QVERIFY(window()->BrowserMode);
     QVERIFY(window()->isWindowModified());
     QCOMPARE(window()->windowTitle(), QStringLiteral("Changed[*] - Quorvane"));

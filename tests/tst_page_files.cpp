@@ -7,6 +7,7 @@
 #include "support/page_fixtures.h"
 #include "support/picture_ticks.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,7 +105,7 @@ void PageFilesTest::init()
     QVERIFY(directory.isValid());
     window = std::make_unique<Form1>();
     dialogs = scriptDialogs(*window);
-    window->Timer1->stop();
+    control<QTimer>(*window, "Timer1")->stop();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -119,7 +120,7 @@ void PageFilesTest::cleanup()
 void PageFilesTest::open(const QString &file)
 {
     dialogs->openAnswers.enqueue(file);
-    window->mnuOpen->trigger();
+    action(*window, "mnuOpen")->trigger();
 }
 
 void PageFilesTest::place(QPushButton *tool, QPoint at)
@@ -133,16 +134,16 @@ void PageFilesTest::place(QPushButton *tool, QPoint at)
 QByteArray PageFilesTest::save(const QString &file)
 {
     dialogs->saveAnswers.enqueue(file);
-    window->mnuSaveAs->trigger();
+    action(*window, "mnuSaveAs")->trigger();
     return readBytes(file);
 }
 
 // What the debug view shows once Debug has put it on screen.
 QString PageFilesTest::debugText()
 {
-    if (window->RTB->isHidden())
-        window->mnuDebug->trigger();
-    return window->RTB->toPlainText();
+    if (control<DebugView>(*window, "RTB")->isHidden())
+        action(*window, "mnuDebug")->trigger();
+    return control<DebugView>(*window, "RTB")->toPlainText();
 }
 
 void PageFilesTest::examplePageSavesBackByteForByte()
@@ -162,7 +163,7 @@ void PageFilesTest::examplePageSavesBackByteForByte()
 
 void PageFilesTest::emptyPageIsTwentyFourLines()
 {
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     const QStringList lines = linesOf(save(path("empty.qvif")));
     QCOMPARE(lines.size(), 24);
     QCOMPARE(lines.mid(0, 6), QStringList({"ButtonNum=0", "LabelNum=0", "PictureNum=0",
@@ -241,7 +242,7 @@ void PageFilesTest::counterAtOneHundredSavesSlotsUpToOneHundred()
 
 void PageFilesTest::textsAreWrittenAsUtf8WithoutByteOrderMark()
 {
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     window->PageTitle = QStringLiteral("Grüße €");
     window->label(1)->setCaption(QStringLiteral("日本"));
     const QByteArray bytes = save(path("utf8.qvif"));
@@ -258,7 +259,7 @@ void PageFilesTest::cancelledSaveAsWritesNothing()
     QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\r\n").toUtf8()));
     open(path("example.qvif"));
     const QStringList before = pageState(*window);
-    window->mnuSaveAs->trigger();
+    action(*window, "mnuSaveAs")->trigger();
     QCOMPARE(dialogs->saveCount, 1);
     QCOMPARE(QDir(directory.path()).entryList(QDir::Files), QStringList{"example.qvif"});
     QVERIFY(debugText().startsWith("ButtonNum=1\nLabelNum=1\n"));
@@ -285,7 +286,7 @@ void PageFilesTest::saveWritesTheOwnFileAtOnce()
     QCOMPARE(dialogs->lastSuggestedSave, page);
     QCOMPARE(window->pageFilePath(), path("copy.qvif"));
     window->PageTitle = QStringLiteral("Copied");
-    window->mnuSave->trigger();
+    action(*window, "mnuSave")->trigger();
     QCOMPARE(dialogs->saveCount, 1);
     QVERIFY(readBytes(path("copy.qvif")).contains("\r\nTitle=Copied\r\n"));
     QVERIFY(readBytes(page).contains("\r\nTitle=Changed\r\n"));
@@ -294,7 +295,7 @@ void PageFilesTest::saveWritesTheOwnFileAtOnce()
 void PageFilesTest::saveOfAPageWithoutAFileAsksWhere()
 {
     // A new page has no file: Ctrl+S asks where, and afterwards saves there at once.
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     window->PageTitle = QStringLiteral("First");
     dialogs->saveAnswers.enqueue(path("new.qvif"));
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
@@ -304,7 +305,8 @@ void PageFilesTest::saveOfAPageWithoutAFileAsksWhere()
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs->saveCount, 1);
     QVERIFY(readBytes(path("new.qvif")).contains("\r\nTitle=Second\r\n"));
-    QCOMPARE(window->mnuSaveAs->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QCOMPARE(action(*window, "mnuSaveAs")->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
 }
 
 void PageFilesTest::saveFailureIsReported_data()
@@ -320,7 +322,7 @@ void PageFilesTest::saveFailureIsReported()
     QFETCH(QString, target);
     QVERIFY(QDir(directory.path()).mkdir("folder.qvif"));
     QVERIFY(writeBytes(path("plain.txt"), "keep"));
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     window->PageTitle = "Unsaved";
 
     save(path(target));
@@ -374,25 +376,25 @@ void PageFilesTest::debugViewShowsTheLastSave_data()
 void PageFilesTest::debugViewShowsTheLastSave()
 {
     QFETCH(bool, shownBeforeSaving);
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     if (shownBeforeSaving)
-        window->mnuDebug->trigger();
+        action(*window, "mnuDebug")->trigger();
     window->PageTitle = "First";
-    window->mnuSave->trigger();
+    action(*window, "mnuSave")->trigger();
     if (shownBeforeSaving)
-        QVERIFY(window->RTB->toPlainText().contains("\nTitle=First\n"));
+        QVERIFY(control<DebugView>(*window, "RTB")->toPlainText().contains("\nTitle=First\n"));
     window->PageTitle = "Second";
     save(path("second.qvif"));
     if (!shownBeforeSaving)
-        window->mnuDebug->trigger();
+        action(*window, "mnuDebug")->trigger();
 
-    QVERIFY(window->RTB->isVisible());
-    const QString shown = window->RTB->toPlainText();
+    QVERIFY(control<DebugView>(*window, "RTB")->isVisible());
+    const QString shown = control<DebugView>(*window, "RTB")->toPlainText();
     QCOMPARE(shown, QString::fromUtf8(readBytes(path("second.qvif"))).replace("\r\n", "\n"));
     // Hidden and shown again, the view keeps what it showed.
-    window->mnuDebug->trigger();
-    window->mnuDebug->trigger();
-    QCOMPARE(window->RTB->toPlainText(), shown);
+    action(*window, "mnuDebug")->trigger();
+    action(*window, "mnuDebug")->trigger();
+    QCOMPARE(control<DebugView>(*window, "RTB")->toPlainText(), shown);
 }
 
 void PageFilesTest::newOnAnUnchangedPageAsksNothing_data()
@@ -414,7 +416,7 @@ void PageFilesTest::newOnAnUnchangedPageAsksNothing()
     QVERIFY(writeBytes(path("page.qvif"), page));
     open(path("page.qvif"));
     if (browsing)
-        window->mnuInternet->trigger();
+        action(*window, "mnuInternet")->trigger();
     QVERIFY(window->button(1)->isVisible() || window->picture(1)->isVisible());
 
     // Nothing can be lost: the page is as its file holds it.
@@ -434,28 +436,28 @@ void PageFilesTest::newOnAnUnchangedPageAsksNothing()
     QCOMPARE(window->button(1)->dragMode(), DragMode::Automatic);
     // New in browser mode enters editor mode in full, as Open does.
     QVERIFY(!window->BrowserMode);
-    QVERIFY(window->Picture1->isVisible());
-    QVERIFY(window->Picture2->isVisible());
-    QVERIFY(!window->mnuInternet->isChecked());
-    QVERIFY(window->mnuWorkspace->isChecked());
-    QVERIFY(!window->pctInternet->isVisible());
+    QVERIFY(control<QFrame>(*window, "Picture1")->isVisible());
+    QVERIFY(control<QFrame>(*window, "Picture2")->isVisible());
+    QVERIFY(!action(*window, "mnuInternet")->isChecked());
+    QVERIFY(action(*window, "mnuWorkspace")->isChecked());
+    QVERIFY(!control<QFrame>(*window, "pctInternet")->isVisible());
 }
 
 void PageFilesTest::newWithUnsavedChangesAsksToSaveThem()
 {
     QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\r\n").toUtf8()));
     open(path("example.qvif"));
-    place(window->cmdAddButton, QPoint(200, 200));
+    place(control<QPushButton>(*window, "cmdAddButton"), QPoint(200, 200));
     const QStringList before = pageState(*window);
 
     // Cancel keeps the page as it is.
-    window->mnuNew->trigger();
+    action(*window, "mnuNew")->trigger();
     QCOMPARE(dialogs->questions, QStringList{"Save changes to example.qvif?"});
     QCOMPARE(pageState(*window), before);
 
     // Save writes the page to its own file at once, as Ctrl+S does, and New goes on.
     dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Save);
-    window->mnuNew->trigger();
+    action(*window, "mnuNew")->trigger();
     QCOMPARE(dialogs->saveCount, 0);
     QVERIFY(readBytes(path("example.qvif")).contains("bcap=Button "));
     QVERIFY(window->button(1)->isHidden());
@@ -476,15 +478,15 @@ void PageFilesTest::openInBrowserMode()
     QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\r\n").toUtf8()));
     if (chosen)
         dialogs->openAnswers.enqueue(path("example.qvif"));
-    window->mnuOpen->trigger();
+    action(*window, "mnuOpen")->trigger();
 
     QCOMPARE(dialogs->openCount, 1);
     QVERIFY(!window->BrowserMode);
-    QVERIFY(window->mnuWorkspace->isChecked());
-    QVERIFY(!window->mnuInternet->isChecked());
-    QVERIFY(!window->pctInternet->isVisible());
-    QVERIFY(window->Picture1->isVisible());
-    QVERIFY(window->Picture2->isVisible());
+    QVERIFY(action(*window, "mnuWorkspace")->isChecked());
+    QVERIFY(!action(*window, "mnuInternet")->isChecked());
+    QVERIFY(!control<QFrame>(*window, "pctInternet")->isVisible());
+    QVERIFY(control<QFrame>(*window, "Picture1")->isVisible());
+    QVERIFY(control<QFrame>(*window, "Picture2")->isVisible());
     QCOMPARE(window->button(1)->dragMode(), DragMode::Automatic);
     QCOMPARE(window->button(1)->isVisible(), chosen);
     QCOMPARE(window->ButtonCount, qint16(chosen ? 2 : 0));
@@ -496,7 +498,7 @@ void PageFilesTest::cancelledOpenKeepsThePage()
     open(path("example.qvif"));
     const QStringList before = pageState(*window);
 
-    window->mnuOpen->trigger();
+    action(*window, "mnuOpen")->trigger();
     QCOMPARE(dialogs->openCount, 2);
     QVERIFY(dialogs->questions.isEmpty());
     QVERIFY(!window->BrowserMode);
@@ -512,9 +514,9 @@ void PageFilesTest::pageFileGivenAtStartOpensWithoutADialog()
 
     QCOMPARE(dialogs->openCount, 0);
     QVERIFY(!window->BrowserMode);
-    QVERIFY(window->mnuWorkspace->isChecked());
-    QVERIFY(!window->pctInternet->isVisible());
-    QVERIFY(window->Picture2->isVisible());
+    QVERIFY(action(*window, "mnuWorkspace")->isChecked());
+    QVERIFY(!control<QFrame>(*window, "pctInternet")->isVisible());
+    QVERIFY(control<QFrame>(*window, "Picture2")->isVisible());
     QCOMPARE(window->PageTitle, QStringLiteral("Welcome"));
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Next page"));
     QVERIFY(window->button(1)->isVisible());
@@ -555,28 +557,29 @@ void PageFilesTest::handMadePageWithLineFeedsOpensAndShows()
 void PageFilesTest::dialogsStartWhereTheUserWorks()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    window->mnuWorkspace->trigger();
-    window->mnuSave->trigger();
+    action(*window, "mnuWorkspace")->trigger();
+    action(*window, "mnuSave")->trigger();
     QCOMPARE(dialogs->lastSuggestedSave, documents + "/Untitled.qvif");
-    window->mnuOpen->trigger();
+    auto *mnuOpen = action(*window, "mnuOpen");
+    mnuOpen->trigger();
     QCOMPARE(dialogs->lastOpenFolder, documents);
 
     QVERIFY(QDir(directory.path()).mkpath("site/pages"));
     save(path("site/pages/home.qvif"));
-    window->mnuSaveAs->trigger();
+    action(*window, "mnuSaveAs")->trigger();
     QCOMPARE(dialogs->lastSuggestedSave, path("site/pages/home.qvif"));
-    window->mnuOpen->trigger();
+    mnuOpen->trigger();
     QCOMPARE(dialogs->lastOpenFolder, path("site/pages"));
 
     // A new page has no file yet; Open still starts where the user last worked.
     QVERIFY(writeBytes(path("site/other.qvif"), "Title=Other\r\n"));
     open(path("site/other.qvif"));
-    window->mnuSaveAs->trigger();
+    action(*window, "mnuSaveAs")->trigger();
     QCOMPARE(dialogs->lastSuggestedSave, path("site/other.qvif"));
-    window->mnuNew->trigger();
-    window->mnuSave->trigger();
+    action(*window, "mnuNew")->trigger();
+    action(*window, "mnuSave")->trigger();
     QCOMPARE(dialogs->lastSuggestedSave, documents + "/Untitled.qvif");
-    window->mnuOpen->trigger();
+    mnuOpen->trigger();
     QCOMPARE(dialogs->lastOpenFolder, path("site"));
 }
 
@@ -586,7 +589,7 @@ void PageFilesTest::openGivesTheCanvasTheKeyboard()
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     // Browser mode starts with the keyboard in the address box.
-    QVERIFY(window->txtAddress->hasFocus());
+    QVERIFY(control<QLineEdit>(*window, "txtAddress")->hasFocus());
     open(path("example.qvif"));
     QTRY_VERIFY(window->canvas()->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -600,15 +603,15 @@ void PageFilesTest::newPagesRelativePicturesShowOnceSaved()
     sky.fill(Qt::blue);
     QVERIFY(sky.save(path("site/pictures/sky.png")));
     QVERIFY(sky.scaled(5, 5).save(path("site/pictures/sun.png")));
-    window->mnuNew->trigger();
+    action(*window, "mnuNew")->trigger();
     window->selectCanvas();
-    window->txtBackPic->setText(QStringLiteral("pictures/sky.png"));
-    window->cmdApply->click();
-    window->mnuInsertPicture->trigger();
+    control<QLineEdit>(*window, "txtBackPic")->setText(QStringLiteral("pictures/sky.png"));
+    control<QPushButton>(*window, "cmdApply")->click();
+    action(*window, "mnuInsertPicture")->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 200));
     window->Picturee_Click(1);
-    window->txtPicPicture->setText(QStringLiteral("pictures/sun.png"));
-    window->cmdApply->click();
+    control<QLineEdit>(*window, "txtPicPicture")->setText(QStringLiteral("pictures/sun.png"));
+    control<QPushButton>(*window, "cmdApply")->click();
     // A page with no folder finds nothing by a relative reference.
     while (!window->pictureRequests().isEmpty())
         QVERIFY(tickWhenHeadIsDone(*window));
@@ -681,21 +684,22 @@ void PageFilesTest::fileNotReadWholeIsReplacedOnlyWhenAllowed()
 
     // What could not be read is replaced only when the user says so, Save As or not.
     dialogs->overwriteAnswers.enqueue(false);
-    window->mnuSave->trigger();
+    auto *mnuSave = action(*window, "mnuSave");
+    mnuSave->trigger();
     QVERIFY(dialogs->questions.last().startsWith("kept.qvif was not read whole as a page"));
     QCOMPARE(readBytes(kept), bytes);
     dialogs->saveAnswers.enqueue(kept);
     dialogs->overwriteAnswers.enqueue(false);
-    window->mnuSaveAs->trigger();
+    action(*window, "mnuSaveAs")->trigger();
     QCOMPARE(dialogs->questions.size(), 2);
     QCOMPARE(readBytes(kept), bytes);
 
     dialogs->overwriteAnswers.enqueue(true);
-    window->mnuSave->trigger();
+    mnuSave->trigger();
     QVERIFY(readBytes(kept) != bytes);
     // Once saved, the file is the page and is saved without a question.
     const qsizetype asked = dialogs->questions.size();
-    window->mnuSave->trigger();
+    mnuSave->trigger();
     QCOMPARE(dialogs->questions.size(), asked);
     QCOMPARE(dialogs->saveCount, 1);
 }
@@ -732,7 +736,7 @@ void PageFilesTest::openAcceptsOnlyRegularFiles()
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Stays"));
 
     // Save writes the page's own file, never the pipe.
-    window->mnuSave->trigger();
+    action(*window, "mnuSave")->trigger();
     QVERIFY(readBytes(before).contains("1bcap=Stays"));
     if (kind == "pipe")
         QVERIFY(!QFileInfo(chosen).isFile() && QFileInfo(chosen).exists());
@@ -756,17 +760,17 @@ void PageFilesTest::newPageHoldsNothingOfThePageBefore()
         open(QStringLiteral(QUORVANE_SOURCE_DIR "/tests/fuzz/corpus/full-page.qvif"));
         QCOMPARE(window->ButtonCount, qint16(100));
     } else if (before == "browse") {
-        window->txtAddress->setText(server.url("/"));
-        window->cmdGo->click();
+        control<QLineEdit>(*window, "txtAddress")->setText(server.url("/"));
+        control<QPushButton>(*window, "cmdGo")->click();
         QCOMPARE(window->PageTitle, QStringLiteral("Quorvane demo: home"));
         // The home page's pictures arrive and show before the user moves on.
         while (!window->pictureRequests().isEmpty())
             QVERIFY(tickWhenHeadIsDone(*window));
         QVERIFY(!window->picture(1)->image().isNull());
     }
-    window->mnuNew->trigger();
-    place(window->cmdAddButton, {60, 50});
-    place(window->cmdAddLabel, {120, 120});
+    action(*window, "mnuNew")->trigger();
+    place(control<QPushButton>(*window, "cmdAddButton"), {60, 50});
+    place(control<QPushButton>(*window, "cmdAddLabel"), {120, 120});
     for (int tick = 0; tick < 3; ++tick)
         window->Timer1_Timer();
     QVERIFY(window->picture(1)->isHidden());

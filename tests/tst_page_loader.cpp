@@ -3,6 +3,7 @@
 #include "app/page_font.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +67,7 @@ void PageLoaderTest::init()
     window = std::make_unique<Form1>();
     dialogs = scriptDialogs(*window);
     // The picture fetcher would take requests off the queue while the tests look at it.
-    window->Timer1->stop();
+    control<QTimer>(*window, "Timer1")->stop();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -88,7 +89,7 @@ QString PageLoaderTest::fixture(const QByteArray &bytes)
 void PageLoaderTest::load(const QString &path)
 {
     dialogs->openAnswers.enqueue(path);
-    window->mnuOpen->trigger();
+    action(*window, "mnuOpen")->trigger();
 }
 
 void PageLoaderTest::examplePageLoads()
@@ -171,8 +172,8 @@ void PageLoaderTest::lineEndsAndOrderDoNotMatter()
     QFETCH(QByteArray, bytes);
     load(fixture(ExamplePageLines));
     const QStringList expected = pageState(*window);
-    window->lstPics->clear();
-    window->lstPicsNum->clear();
+    control<QListWidget>(*window, "lstPics")->clear();
+    control<QListWidget>(*window, "lstPicsNum")->clear();
 
     load(fixture(bytes));
     QCOMPARE(pageState(*window), expected);
@@ -269,7 +270,7 @@ void PageLoaderTest::countOfTwoReadsThreeSlots()
 void PageLoaderTest::unreadableWidthStopsAfterCaptionLeftAndTop()
 {
     // The template is shown first so that the test sees whether this load hides it.
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     window->picture(0)->show();
     window->LoadPage(fixture(QStringList{
         "ButtonNum=3", "LabelNum=0", "PictureNum=-1", "1bcap=one", "2bcap=two", "2bx=20", "2by=30",
@@ -319,7 +320,7 @@ void PageLoaderTest::counts()
     QFETCH(int, buttons);
     QFETCH(int, labels);
     QFETCH(bool, complete);
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     window->picture(0)->show();
     lines << "1bcap=b"
           << "1lcap=l"
@@ -414,9 +415,9 @@ void PageLoaderTest::absentFontSizeIsKeptAsZero()
 
 void PageLoaderTest::pictureRequestsAreQueuedInOrder()
 {
-    window->mnuWorkspace->trigger();
-    window->lstPics->addItem("earlier.bmp");
-    window->lstPicsNum->addItem("7");
+    action(*window, "mnuWorkspace")->trigger();
+    control<QListWidget>(*window, "lstPics")->addItem("earlier.bmp");
+    control<QListWidget>(*window, "lstPicsNum")->addItem("7");
     window->LoadPage(fixture(QStringList{"PictureNum=2", "Background=sky.bmp",
                                          "3ppicture=three.bmp", "1ppicture=http://x/one.bmp"}));
     QCOMPARE(pictureQueue(*window), QStringList({"earlier.bmp -> 7", "sky.bmp -> WORK",
@@ -426,10 +427,10 @@ void PageLoaderTest::pictureRequestsAreQueuedInOrder()
 
 void PageLoaderTest::slotOneHundredGetsItsPictureRow()
 {
-    QCOMPARE(window->lstPictureUrls->count(), 100);
+    QCOMPARE(control<QListWidget>(*window, "lstPictureUrls")->count(), 100);
     load(fixture(QStringList{"PictureNum=99", "100ppicture=last.bmp", "100px=3"}));
     QCOMPARE(window->PictureCount, qint16(100));
-    QCOMPARE(window->lstPictureUrls->count(), 101);
+    QCOMPARE(control<QListWidget>(*window, "lstPictureUrls")->count(), 101);
     QCOMPARE(pictureSourceRow(*window, 100), QStringLiteral("last.bmp"));
     QCOMPARE(window->picture(100)->exactLeft(), 3.0f);
     QCOMPARE(pictureQueue(*window), QStringList({"last.bmp -> 100"}));
@@ -453,7 +454,7 @@ void PageLoaderTest::eventsRunAfterEachSlotAndTheFileIsReadOnce()
         countSeen = window->ButtonCount;
         QVERIFY(writeBytes(path, second.join("\r\n").toUtf8()));
     });
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     window->LoadPage(path);
 
     QCOMPARE(countSeen, 1);
@@ -497,7 +498,7 @@ void PageLoaderTest::canvasRepaintsAtMostOnceAFrameWhileAPageLoads()
             return false;
         }
     } counter;
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     QCoreApplication::processEvents();
     window->canvas()->installEventFilter(&counter);
 
@@ -541,7 +542,7 @@ void PageLoaderTest::damagedFilesLoadWithoutHarm()
     QVERIFY(window->PictureCount >= 0 && window->PictureCount <= 100);
     // The window still saves what it loaded.
     dialogs->saveAnswers.enqueue(directory.filePath("resaved.qvif"));
-    window->mnuSaveAs->trigger();
+    action(*window, "mnuSaveAs")->trigger();
     QVERIFY(dialogs->errors.isEmpty());
     QVERIFY(QFileInfo::exists(directory.filePath("resaved.qvif")));
 }

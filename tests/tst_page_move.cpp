@@ -10,6 +10,7 @@
 #include "support/program_run.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -278,10 +279,11 @@ void PageMoveTest::theWindowSaysWhichPageChangedDuringTheQuestion()
     window.setCommonDialog(std::move(dialogs));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.Timer1->stop();
+    control<QTimer>(window, "Timer1")->stop();
     window.openPageFile(path("index.qvif"));
-    window.sitePanel->action()->trigger();
-    QTreeWidget *tree = window.sitePanel->tree();
+    auto *sitePanel = control<SitePanel>(window, "sitePanel");
+    sitePanel->action()->trigger();
+    QTreeWidget *tree = sitePanel->tree();
     QTreeWidgetItem *page = nullptr;
     QTRY_VERIFY((page = [tree] {
         const auto found = tree->findItems("a.qvif", Qt::MatchExactly | Qt::MatchRecursive);
@@ -292,7 +294,7 @@ void PageMoveTest::theWindowSaysWhichPageChangedDuringTheQuestion()
     asked->textAnswers.enqueue(QString("archive/a2"));
     asked->yesNoAnswers.enqueue(true);
     asked->whileAsked = [&] { write("news/b.qvif", edited); };
-    window.sitePanel->renameItem(page);
+    sitePanel->renameItem(page);
     QCOMPARE(asked->listed, (QStringList{"index.qvif", "news/b.qvif", "other/c.qvif"}));
     QCOMPARE(asked->errors,
              QStringList("Nothing was changed: news/b.qvif was changed since the move was "

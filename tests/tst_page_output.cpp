@@ -1,8 +1,8 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
-#include "app/page_output_commands.h"
 #include "editor/selection_frame.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QDir>
@@ -89,7 +89,7 @@ void PageOutputTest::pictureHoldsTheWholePage()
     QVERIFY(m_window->width() < 1900);
     const QString path = m_folder->filePath("wide");
     m_dialogs->savePictureAnswers << path;
-    m_window->pageOutput->exportPictureAction()->trigger();
+    action(*m_window, "mnuExportPicture")->trigger();
     QCOMPARE(m_dialogs->lastSuggestedPicture, m_folder->filePath("wide.png"));
     const QImage picture(path + ".png");
     QCOMPARE(picture.size(), QSize(2000, 1440));
@@ -105,8 +105,8 @@ void PageOutputTest::documentsHoldTheCaptionsAsText()
 {
     m_dialogs->savePictureAnswers << m_folder->filePath("wide.pdf")
                                   << m_folder->filePath("wide.svg");
-    m_window->pageOutput->exportPictureAction()->trigger();
-    m_window->pageOutput->exportPictureAction()->trigger();
+    action(*m_window, "mnuExportPicture")->trigger();
+    action(*m_window, "mnuExportPicture")->trigger();
     QVERIFY(m_dialogs->errors.isEmpty());
     const QString text = pdfText(m_folder->filePath("wide.pdf"));
     QVERIFY2(text.contains("Wide button"), qPrintable(text));
@@ -121,7 +121,7 @@ void PageOutputTest::unknownKindIsRefused()
 {
     const QString path = m_folder->filePath("wide.jpg");
     m_dialogs->savePictureAnswers << path;
-    m_window->pageOutput->exportPictureAction()->trigger();
+    action(*m_window, "mnuExportPicture")->trigger();
     QCOMPARE(m_dialogs->errors,
              QStringList("Could not save " + path + ": name it .png, .pdf or .svg"));
     QVERIFY(!QFile::exists(path));
@@ -134,7 +134,7 @@ void PageOutputTest::pictureLeavesOutTheEditorsMarks()
     QVERIFY(m_window->selectionFrame()->isVisible());
     const QString path = m_folder->filePath("selected.png");
     m_dialogs->savePictureAnswers << path;
-    m_window->pageOutput->exportPictureAction()->trigger();
+    action(*m_window, "mnuExportPicture")->trigger();
     const QImage picture(path);
     QCOMPARE(picture.pixelColor(9, 9), QColor(Qt::white));
     QCOMPARE(picture.pixelColor(10, 10), QColor(Qt::blue));
@@ -144,10 +144,10 @@ void PageOutputTest::pictureLeavesOutTheEditorsMarks()
 
 void PageOutputTest::printingToPdfGivesAPdf()
 {
-    QCOMPARE(m_window->pageOutput->printAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(action(*m_window, "mnuPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     const QString pdf = m_folder->filePath("wide.pdf");
     m_dialogs->printAnswers << pdf;
-    m_window->pageOutput->printAction()->trigger();
+    action(*m_window, "mnuPrint")->trigger();
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
@@ -163,8 +163,8 @@ void PageOutputTest::printingToPdfGivesAPdf()
 void PageOutputTest::cancelledDialogsDoNothing()
 {
     const QString before = m_window->statusText();
-    m_window->pageOutput->exportPictureAction()->trigger();
-    m_window->pageOutput->printAction()->trigger();
+    action(*m_window, "mnuExportPicture")->trigger();
+    action(*m_window, "mnuPrint")->trigger();
     QCOMPARE(m_window->statusText(), before);
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList("wide.qvif"));
 }

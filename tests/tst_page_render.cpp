@@ -1,11 +1,11 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
 #include "app/page_drawing.h"
-#include "app/page_output_commands.h"
 #include "browser/picture_queue.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QDir>
@@ -211,7 +211,7 @@ void PageRenderTest::pngIsWhatTheWindowExports()
     window.findChild<QAction *>("mnuZoomIn")->trigger();
     QTRY_VERIFY(window.canvas()->width() > 700);
     dialogs->savePictureAnswers << path("exported.png");
-    window.pageOutput->exportPictureAction()->trigger();
+    action(window, "mnuExportPicture")->trigger();
 
     const QImage rendered(path("rendered.png"));
     const QImage exported(path("exported.png"));

@@ -3,6 +3,7 @@
 #include "app/tag.h"
 #include "editor/colour_swatch.h"
 #include "support/edit_fixtures.h"
+#include "support/window_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,9 +56,9 @@ void PanelsTest::cleanup()
 
 void PanelsTest::panelIsWideEnoughToRead()
 {
-    QCOMPARE(window->Picture2->width(), 200);
+    QCOMPARE(control<QFrame>(*window, "Picture2")->width(), 200);
     clickElement(window->button(1));
-    QLineEdit *caption = window->txtcmdCaption;
+    QLineEdit *caption = control<QLineEdit>(*window, "txtcmdCaption");
     const QString twenty = QStringLiteral("A caption of twenty");
     caption->setText(twenty + QLatin1Char('s'));
     QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) < caption->width() - 4);
@@ -65,31 +66,33 @@ void PanelsTest::panelIsWideEnoughToRead()
          {QStringLiteral("http://127.0.0.1:8080/"), QStringLiteral("gallery/index.qvif")})
         QVERIFY(caption->fontMetrics().horizontalAdvance(address) < caption->width() - 4);
     // The canvas takes the rest of the window.
-    QCOMPARE(window->canvas()->width() + window->panelSplitter->handleWidth() +
-                 window->Picture2->width(),
-             window->panelSplitter->width());
-    QVERIFY(window->Picture1->isVisible());
+    QCOMPARE(window->canvas()->width() +
+                 control<QSplitter>(*window, "panelSplitter")->handleWidth() +
+                 control<QFrame>(*window, "Picture2")->width(),
+             control<QSplitter>(*window, "panelSplitter")->width());
+    QVERIFY(control<QFrame>(*window, "Picture1")->isVisible());
 }
 
 void PanelsTest::panelWidensByDraggingItsEdge()
 {
-    QSplitterHandle *edge = window->panelSplitter->handle(1);
+    QSplitterHandle *edge = control<QSplitter>(*window, "panelSplitter")->handle(1);
     QVERIFY(edge->isVisible());
     const int canvasWidth = window->canvas()->width();
     const QPoint middle = edge->rect().center();
     QTest::mousePress(edge, Qt::LeftButton, {}, middle);
     QTest::mouseMove(edge, middle - QPoint(60, 0));
     QTest::mouseRelease(edge, Qt::LeftButton, {}, middle - QPoint(60, 0));
-    QTRY_COMPARE(window->Picture2->width(), 260);
+    QTRY_COMPARE(control<QFrame>(*window, "Picture2")->width(), 260);
     QCOMPARE(window->canvas()->width(), canvasWidth - 60);
     // The fields, and what sits at their right, follow the new width.
-    for (QWidget *row : {static_cast<QWidget *>(window->txtcmdCaption),
-                         static_cast<QWidget *>(window->cmdPicBrowse),
-                         static_cast<QWidget *>(window->cmdBackPicBrowse),
-                         static_cast<QWidget *>(window->cmdApply)})
+    for (QWidget *row : {static_cast<QWidget *>(control<QLineEdit>(*window, "txtcmdCaption")),
+                         static_cast<QWidget *>(control<QPushButton>(*window, "cmdPicBrowse")),
+                         static_cast<QWidget *>(control<QPushButton>(*window, "cmdBackPicBrowse")),
+                         static_cast<QWidget *>(control<QPushButton>(*window, "cmdApply"))})
         QVERIFY2(row->geometry().right() >= 255, qPrintable(row->objectName()));
-    QVERIFY(window->txtPicPicture->width() > 150);
-    QVERIFY(window->txtPicPicture->geometry().right() < window->cmdPicBrowse->x());
+    QVERIFY(control<QLineEdit>(*window, "txtPicPicture")->width() > 150);
+    QVERIFY(control<QLineEdit>(*window, "txtPicPicture")->geometry().right() <
+            control<QPushButton>(*window, "cmdPicBrowse")->x());
 }
 
 void PanelsTest::enterInAFieldApplies_data()
@@ -118,7 +121,7 @@ void PanelsTest::enterInAFieldApplies()
         QTest::mouseClick(window->canvas(), Qt::RightButton, {}, QPoint(350, 300));
     else
         clickElement(window->element(*kindNamed(kind), 1));
-    auto *field = window->Picture2->findChild<QWidget *>(fieldName);
+    auto *field = control<QFrame>(*window, "Picture2")->findChild<QWidget *>(fieldName);
     QVERIFY(field);
     const auto editField = [field] {
         if (auto *text = qobject_cast<QLineEdit *>(field))
@@ -136,9 +139,9 @@ void PanelsTest::enterInAFieldApplies()
     QTest::keyClick(field, Qt::Key_Return);
 
     QCOMPARE(window->undoStack().count(), 1);
-    QVERIFY(window->mnuUndo->text().startsWith(QLatin1String("Undo Change")));
+    QVERIFY(action(*window, "mnuUndo")->text().startsWith(QLatin1String("Undo Change")));
     // Enter on the keypad does the same.
-    window->mnuUndo->trigger();
+    action(*window, "mnuUndo")->trigger();
     editField();
     QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
     QVERIFY(window->undoStack().canUndo());
@@ -147,14 +150,17 @@ void PanelsTest::enterInAFieldApplies()
 void PanelsTest::coloursTellWhatTheyColour()
 {
     const auto caption = [this](QWidget *swatch) {
-        return window->pctLabel->findChild<QLabel *>(swatch->objectName() + "Caption");
+        return control<QWidget>(*window, "pctLabel")
+            ->findChild<QLabel *>(swatch->objectName() + "Caption");
     };
-    QCOMPARE(caption(window->pctLabelForeColor)->text(), QStringLiteral("Color1:"));
-    QCOMPARE(caption(window->pctLabelBackColor)->text(), QStringLiteral("Color2:"));
-    QCOMPARE(window->pctLabelForeColor->toolTip(), QStringLiteral("Text colour"));
-    QCOMPARE(window->pctLabelBackColor->toolTip(), QStringLiteral("Background colour"));
-    QCOMPARE(caption(window->pctLabelForeColor)->toolTip(), QStringLiteral("Text colour"));
-    QCOMPARE(caption(window->pctLabelBackColor)->toolTip(), QStringLiteral("Background colour"));
+    auto *pctLabelForeColor = control<QFrame>(*window, "pctLabelForeColor");
+    auto *pctLabelBackColor = control<QFrame>(*window, "pctLabelBackColor");
+    QCOMPARE(caption(pctLabelForeColor)->text(), QStringLiteral("Color1:"));
+    QCOMPARE(caption(pctLabelBackColor)->text(), QStringLiteral("Color2:"));
+    QCOMPARE(pctLabelForeColor->toolTip(), QStringLiteral("Text colour"));
+    QCOMPARE(pctLabelBackColor->toolTip(), QStringLiteral("Background colour"));
+    QCOMPARE(caption(pctLabelForeColor)->toolTip(), QStringLiteral("Text colour"));
+    QCOMPARE(caption(pctLabelBackColor)->toolTip(), QStringLiteral("Background colour"));
 }
 
 void PanelsTest::browseFillsInTheChosenPicture_data()
@@ -192,7 +198,7 @@ void PanelsTest::browseFillsInTheChosenPicture()
         QTest::mouseClick(window->canvas(), Qt::RightButton, {}, QPoint(350, 300));
     else
         clickElement(window->picture(1));
-    auto *browse = window->Picture2->findChild<QPushButton *>(button);
+    auto *browse = control<QFrame>(*window, "Picture2")->findChild<QPushButton *>(button);
     QVERIFY(browse);
     QCOMPARE(browse->text(), QStringLiteral("..."));
 
@@ -201,7 +207,8 @@ void PanelsTest::browseFillsInTheChosenPicture()
     QCOMPARE(dialogs->pictureCount, 1);
     if (pageHasFile)
         QCOMPARE(dialogs->lastPictureFolder, site);
-    QLineEdit *field = background ? window->txtBackPic : window->txtPicPicture;
+    QLineEdit *field = background ? control<QLineEdit>(*window, "txtBackPic")
+                                  : control<QLineEdit>(*window, "txtPicPicture");
     QCOMPARE(field->text(), written == "FULL" ? chosenPath : written);
     // The choice reaches the page with Apply.
     QVERIFY(!window->undoStack().canUndo());
@@ -215,10 +222,10 @@ void PanelsTest::browseFillsInTheChosenPicture()
 void PanelsTest::cancelledBrowseKeepsTheField()
 {
     clickElement(window->picture(1));
-    window->txtPicPicture->setText(QStringLiteral("kept.png"));
-    QTest::mouseClick(window->cmdPicBrowse, Qt::LeftButton);
+    control<QLineEdit>(*window, "txtPicPicture")->setText(QStringLiteral("kept.png"));
+    QTest::mouseClick(control<QPushButton>(*window, "cmdPicBrowse"), Qt::LeftButton);
     QCOMPARE(dialogs->pictureCount, 1);
-    QCOMPARE(window->txtPicPicture->text(), QStringLiteral("kept.png"));
+    QCOMPARE(control<QLineEdit>(*window, "txtPicPicture")->text(), QStringLiteral("kept.png"));
 }
 
 QTEST_MAIN(PanelsTest)
@@ -245,14 +252,15 @@ void PanelsTest::applyKeepsTextsLongerThanAField()
                              .toUtf8()));
     window->openPageFile(page);
     clickElement(window->label(1));
-    QVERIFY(window->txtlblCaption->text().size() < caption.size());
+    auto *txtlblCaption = control<QLineEdit>(*window, "txtlblCaption");
+    QVERIFY(txtlblCaption->text().size() < caption.size());
 
-    window->txtlblX->setText(QStringLiteral("30"));
+    control<QLineEdit>(*window, "txtlblX")->setText(QStringLiteral("30"));
     if (edited) {
-        window->txtlblCaption->selectAll();
-        QTest::keyClicks(window->txtlblCaption, QStringLiteral("short"));
+        txtlblCaption->selectAll();
+        QTest::keyClicks(txtlblCaption, QStringLiteral("short"));
     }
-    window->cmdApply->click();
+    control<QPushButton>(*window, "cmdApply")->click();
 
     QCOMPARE(window->label(1)->x(), 30);
     QCOMPARE(window->label(1)->caption(), edited ? QStringLiteral("short") : caption);

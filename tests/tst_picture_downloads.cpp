@@ -3,6 +3,7 @@
 #include "support/browsing_fixture.h"
 #include "support/picture_ticks.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -43,7 +44,7 @@ private:
 void PictureDownloadsTest::init()
 {
     fixture.start();
-    window()->Timer1->stop();
+    control<QTimer>(*window(), "Timer1")->stop();
 }
 
 void PictureDownloadsTest::cleanup()
@@ -125,14 +126,14 @@ void PictureDownloadsTest::liveTimerShowsOnePicturePerTickInOrder()
     QList<int> shownAfterTicks;
     bool inOrder = true;
     // Connected after the window's own handler, so it sees each tick's outcome.
-    connect(window()->Timer1, &QTimer::timeout, this, [&] {
+    connect(control<QTimer>(*window(), "Timer1"), &QTimer::timeout, this, [&] {
         const int count = shown();
         shownAfterTicks << count;
         for (int slot = 1; slot <= count; ++slot)
             inOrder = inOrder && !window()->picture(slot)->image().isNull();
     });
     fixture.goTo(fixture.url("/"));
-    window()->Timer1->start();
+    control<QTimer>(*window(), "Timer1")->start();
     QTRY_COMPARE(shown(), Pictures);
     QVERIFY(inOrder);
     for (qsizetype tick = 1; tick < shownAfterTicks.size(); ++tick)

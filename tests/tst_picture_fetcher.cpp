@@ -6,6 +6,7 @@
 #include "support/picture_ticks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QDataStream>
@@ -67,7 +68,7 @@ void PictureFetcherTest::init()
     QVERIFY(server->listen());
     window = std::make_unique<Form1>();
     dialogs = scriptDialogs(*window);
-    window->Timer1->stop();
+    control<QTimer>(*window, "Timer1")->stop();
     window->transfer().setIdleTimeout(500ms);
     window->pictureRequests().setIdleTimeout(500ms);
     window->show();
@@ -91,15 +92,15 @@ void PictureFetcherTest::serve(const QString &path, const QByteArray &bytes)
 
 void PictureFetcherTest::goTo(const QString &address)
 {
-    window->findChild<QLineEdit *>("txtAddress")->setText(address);
-    QTest::mouseClick(window->findChild<QPushButton *>("cmdGo"), Qt::LeftButton);
+    control<QLineEdit>(*window, "txtAddress")->setText(address);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdGo"), Qt::LeftButton);
 }
 
 QStringList PictureFetcherTest::targets() const
 {
     QStringList rows;
-    for (int row = 0; row < window->lstPicsNum->count(); ++row)
-        rows << window->lstPicsNum->item(row)->text();
+    for (int row = 0; row < control<QListWidget>(*window, "lstPicsNum")->count(); ++row)
+        rows << control<QListWidget>(*window, "lstPicsNum")->item(row)->text();
     return rows;
 }
 
@@ -177,7 +178,7 @@ void PictureFetcherTest::pictureArrivingForAClearedPageIsDropped()
     // File > New while the picture arrives: the new page must not get it.
     connect(server.get(), &HttpServer::requestReceived, this, [&](const QString &target) {
         if (target == "/p.png")
-            QTimer::singleShot(0, window.get(), [this] { window->mnuNew->trigger(); });
+            QTimer::singleShot(0, window.get(), [this] { action(*window, "mnuNew")->trigger(); });
     });
     goTo(server->url("/"));
     QTRY_VERIFY(!window->BrowserMode);
@@ -359,7 +360,7 @@ void PictureFetcherTest::pageOpenedFromDiskResolvesAgainstItsFolder()
     serve("/disk/images/back.png", pngOfSize({15, 10}));
     serve("/disk/p.png", pngOfSize({4, 9}));
     dialogs->openAnswers.enqueue(site->filePath("disk/page.qvif"));
-    window->mnuOpen->trigger();
+    action(*window, "mnuOpen")->trigger();
     QCOMPARE(targets(), QStringList({"WORK", "1"}));
 
     QVERIFY(tickWhenHeadIsDone(*window));
@@ -376,11 +377,11 @@ void PictureFetcherTest::pageRebuiltAfterAFailureKeepsItsAddress()
     goTo(server->url("/"));
     // Editor mode leaves an empty canvas without an address; the page rebuilt from the last
     // download after a failure gets its own address back, which its references resolve against.
-    window->mnuWorkspace->trigger();
-    window->mnuInternet->trigger();
+    action(*window, "mnuWorkspace")->trigger();
+    action(*window, "mnuInternet")->trigger();
     goTo(server->url("/missing.qvif"));
     QCOMPARE(window->pageAddress(), server->url("/index.qvif"));
-    QCOMPARE(window->lstPics->item(0)->text(), QStringLiteral("p.png"));
+    QCOMPARE(control<QListWidget>(*window, "lstPics")->item(0)->text(), QStringLiteral("p.png"));
     QCOMPARE(targets().first(), QStringLiteral("1"));
 
     QVERIFY(tickWhenHeadIsDone(*window));

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "support/edit_fixtures.h"
 #include "support/picture_ticks.h"
+#include "support/window_controls.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -65,7 +66,7 @@ void PictureSizesTest::init()
     QVERIFY(sun.save(path("sun.png")));
     window = std::make_unique<Form1>();
     dialogs = scriptDialogs(*window);
-    window->Timer1->stop();
+    control<QTimer>(*window, "Timer1")->stop();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -79,7 +80,7 @@ void PictureSizesTest::open(const QString &name, const QByteArray &bytes)
 {
     QVERIFY(writeBytes(path(name), bytes));
     dialogs->openAnswers.enqueue(path(name));
-    window->mnuOpen->trigger();
+    action(*window, "mnuOpen")->trigger();
 }
 
 void PictureSizesTest::arriveAll()
@@ -123,13 +124,13 @@ void PictureSizesTest::sizeFromHandlesSurvivesSaveAndReopen()
     QCOMPARE(picture()->size(), QSize(50, 30));
 
     dialogs->saveAnswers.enqueue(path("sized.qvif"));
-    window->mnuSaveAs->trigger();
+    action(*window, "mnuSaveAs")->trigger();
     QVERIFY(readBytes(path("sized.qvif")).contains("1pwidth=50\r\n1pheight=30\r\n"));
     open("sized.qvif", readBytes(path("sized.qvif")));
     arriveAll();
     QCOMPARE(picture()->size(), QSize(50, 30));
     dialogs->saveAnswers.enqueue(path("again.qvif"));
-    window->mnuSaveAs->trigger();
+    action(*window, "mnuSaveAs")->trigger();
     QCOMPARE(readBytes(path("again.qvif")), readBytes(path("sized.qvif")));
 }
 
@@ -138,19 +139,19 @@ void PictureSizesTest::appliedWidthStaysWhenFetchedAgain()
     open("page.qvif", pageWithPicture(QString()));
     arriveAll();
     clickElement(picture());
-    window->txtpicWidth->setText("70");
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    control<QLineEdit>(*window, "txtpicWidth")->setText("70");
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
     // Apply fetches the picture again; the width applied stays.
     QVERIFY(!window->pictureRequests().isEmpty());
     arriveAll();
     QCOMPARE(picture()->size(), QSize(70, SunSize.height()));
-    QCOMPARE(window->txtpicWidth->text(), QStringLiteral("70"));
+    QCOMPARE(control<QLineEdit>(*window, "txtpicWidth")->text(), QStringLiteral("70"));
 }
 
 void PictureSizesTest::newPictureTakesItsImageSizeAndThePanelFollows()
 {
     open("page.qvif", "ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=-1\r\n");
-    window->mnuInsertPicture->trigger();
+    action(*window, "mnuInsertPicture")->trigger();
     QCOMPARE(window->statusText(),
              QStringLiteral("Click the canvas where the picture goes (Escape cancels)"));
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 200));
@@ -161,21 +162,22 @@ void PictureSizesTest::newPictureTakesItsImageSizeAndThePanelFollows()
     QCOMPARE(picture()->geometry(), QRect(200 - side / 2, 200 - side / 2, side, side));
     // The panel shows the size it is drawn at; left so, the picture has no size of its own.
     clickElement(picture());
-    QCOMPARE(window->txtpicWidth->text(), QString::number(side));
-    QCOMPARE(window->txtpicHeight->text(), QString::number(side));
+    QCOMPARE(control<QLineEdit>(*window, "txtpicWidth")->text(), QString::number(side));
+    QCOMPARE(control<QLineEdit>(*window, "txtpicHeight")->text(), QString::number(side));
     QCOMPARE(picture()->exactWidth(), 0.0f);
-    window->txtPicPicture->setText(path("sun.png"));
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    control<QLineEdit>(*window, "txtPicPicture")->setText(path("sun.png"));
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
     arriveAll();
     QCOMPARE(picture()->size(), SunSize);
-    QCOMPARE(window->txtpicWidth->text(), QString::number(SunSize.width()));
-    QCOMPARE(window->txtpicHeight->text(), QString::number(SunSize.height()));
+    QCOMPARE(control<QLineEdit>(*window, "txtpicWidth")->text(), QString::number(SunSize.width()));
+    QCOMPARE(control<QLineEdit>(*window, "txtpicHeight")->text(),
+             QString::number(SunSize.height()));
 }
 
 void PictureSizesTest::placementPromptGoesWithThePlacement()
 {
     open("page.qvif", "ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=-1\r\n");
-    window->mnuInsertPicture->trigger();
+    action(*window, "mnuInsertPicture")->trigger();
     QVERIFY(window->statusText().startsWith("Click the canvas"));
     QTest::keyClick(window.get(), Qt::Key_Escape);
     QVERIFY(window->PendingAdd.isEmpty());
@@ -186,29 +188,29 @@ void PictureSizesTest::placementPromptGoesWithThePlacement()
 void PictureSizesTest::emptyFrameIsSizedFromWhatItShows()
 {
     open("page.qvif", "ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=-1\r\n");
-    window->mnuInsertPicture->trigger();
+    action(*window, "mnuInsertPicture")->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 200));
     clickElement(picture());
     dragHandle(*window, ResizeHandle::BottomRight, QPoint(11, 1));
     const int side = ElementPicture::EmptyFrameSide;
     QCOMPARE(picture()->size(), QSize(side + 11, side + 1));
-    QCOMPARE(window->txtpicWidth->text(), QString::number(side + 11));
+    QCOMPARE(control<QLineEdit>(*window, "txtpicWidth")->text(), QString::number(side + 11));
     // Undone, the picture has no size of its own again.
     window->undoStack().undo();
     QCOMPARE(picture()->exactWidth(), 0.0f);
     QCOMPARE(picture()->size(), QSize(side, side));
     // In browser mode it shows nothing.
-    window->mnuInternet->trigger();
+    action(*window, "mnuInternet")->trigger();
     QCOMPARE(picture()->size(), QSize(0, 0));
 }
 
 void PictureSizesTest::emptyFrameComesBackWithThePage()
 {
     open("page.qvif", "ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=-1\r\n");
-    window->mnuInsertPicture->trigger();
+    action(*window, "mnuInsertPicture")->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 200));
     dialogs->saveAnswers.enqueue(path("frame.qvif"));
-    window->mnuSaveAs->trigger();
+    action(*window, "mnuSaveAs")->trigger();
     open("frame.qvif", readBytes(path("frame.qvif")));
     const int side = ElementPicture::EmptyFrameSide;
     QCOMPARE(picture()->geometry(), QRect(200 - side / 2, 200 - side / 2, side, side));
@@ -233,17 +235,18 @@ void PictureSizesTest::emptiedPictureFieldRemovesThePicture()
         return background ? !window->canvas()->picture().isNull() : !picture()->image().isNull();
     };
     const auto reference = [&] {
-        return background ? window->canvas()->tag() : window->lstPictureUrls->item(1)->text();
+        return background ? window->canvas()->tag()
+                          : control<QListWidget>(*window, "lstPictureUrls")->item(1)->text();
     };
     QVERIFY(shown());
     if (background) {
         QTest::mouseClick(window->canvas(), Qt::RightButton, {}, QPoint(300, 300));
-        window->txtBackPic->clear();
+        control<QLineEdit>(*window, "txtBackPic")->clear();
     } else {
         clickElement(picture());
-        window->txtPicPicture->clear();
+        control<QLineEdit>(*window, "txtPicPicture")->clear();
     }
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
     QVERIFY(!shown());
     QCOMPARE(reference(), QString());
     QCOMPARE(window->undoStack().count(), 1);
@@ -252,7 +255,7 @@ void PictureSizesTest::emptiedPictureFieldRemovesThePicture()
     // Saved, the page names no picture there.
     const QString savedPath = path(QTest::currentDataTag() + QStringLiteral(".qvif"));
     dialogs->saveAnswers.enqueue(savedPath);
-    window->mnuSaveAs->trigger();
+    action(*window, "mnuSaveAs")->trigger();
     const QByteArray saved = readBytes(savedPath);
     QVERIFY2(saved.contains(background ? "\r\nBackground=\r\n" : "\r\n1ppicture=\r\n"),
              saved.constData());

@@ -7,6 +7,7 @@
 #include "site/site_publisher.h"
 #include "support/apache_server.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QDialog>
@@ -51,7 +52,11 @@ private slots:
 private:
     QAction *publishAction() const;
     QString address() const { return m_apache.url(QStringLiteral("site/")).toString(); }
-    QDialog *results() const { return m_window->sitePublish->results(); }
+    PublishSiteCommand *sitePublish() const
+    {
+        return control<PublishSiteCommand>(*m_window, "sitePublish");
+    }
+    QDialog *results() const { return sitePublish()->results(); }
 
     ApacheServer m_apache;
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -94,7 +99,7 @@ void PublishWindowTest::cleanup()
 
 QAction *PublishWindowTest::publishAction() const
 {
-    const auto *file = m_window->menuBar()->findChild<QMenu *>(QStringLiteral("mnuFile"));
+    const auto *file = control<QMenu>(*m_window, "mnuFile");
     for (QAction *action : file->actions()) {
         if (action->objectName() == QLatin1String("mnuPublishSite"))
             return action;
@@ -140,7 +145,7 @@ void PublishWindowTest::previewThenPublish()
     QCOMPARE(m_window->statusText(), summary);
     QCOMPARE(listed(results()).size(), 11);
     QVERIFY(QFileInfo(m_apache.documentRoot() + QStringLiteral("/site/gallery.html")).isFile());
-    QVERIFY(!m_window->sitePublish->running());
+    QVERIFY(!sitePublish()->running());
     QVERIFY(m_dialogs->errors.isEmpty());
 
     // A wrong password is said, and nothing is done.
@@ -170,12 +175,12 @@ void PublishWindowTest::cancelledMidwayIsCompletedNextTime()
                                                              false};
     publishAction()->trigger();
     SitePublisher *publisher = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (publisher = m_window->sitePublish->findChild<SitePublisher *>()) != nullptr, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT((publisher = sitePublish()->findChild<SitePublisher *>()) != nullptr,
+                             30000);
     connect(publisher, &SitePublisher::progress, this, [this](int done) {
         // As the user presses Cancel.
-        if (done == 1 && m_window->sitePublish->progress())
-            m_window->sitePublish->progress()->findChild<QPushButton *>()->click();
+        if (done == 1 && sitePublish()->progress())
+            sitePublish()->progress()->findChild<QPushButton *>()->click();
     });
     QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
     const QString summary =
@@ -188,7 +193,7 @@ void PublishWindowTest::cancelledMidwayIsCompletedNextTime()
     m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false,
                                                              false};
     publishAction()->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(results() && !m_window->sitePublish->running(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(results() && !sitePublish()->running(), 30000);
     QVERIFY2(m_window->statusText().startsWith(
                  QStringLiteral("Published 51 files to %1").arg(address())),
              qPrintable(m_window->statusText()));

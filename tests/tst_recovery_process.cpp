@@ -2,6 +2,7 @@
 #include "page/recovery_copy.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_controls.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -197,7 +198,7 @@ void RecoveryProcessTest::endedProgramLeavesACopyThatIsRestored()
     QCOMPARE(window.button(2)->exactLeft(), 10.0f);
 
     // The recovered page is its file's: Save writes it there at once.
-    window.mnuSave->trigger();
+    action(window, "mnuSave")->trigger();
     QCOMPARE(dialogs->saveCount, 0);
     const QByteArray saved = readBytes(path("page.qvif"));
     QVERIFY(saved.startsWith("ButtonNum=2\r\n"));

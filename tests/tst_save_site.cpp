@@ -8,6 +8,7 @@
 #include "support/page_fixtures.h"
 #include "support/program_run.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QDirIterator>
 #include <QProgressDialog>
@@ -96,7 +97,7 @@ void SaveSiteTest::saveSite(int depth)
     // Its picture has arrived, and is in the cache.
     QTRY_VERIFY(window()->pictureRequests().isEmpty());
     fixture.dialogs->siteAnswers.enqueue(CommonDialog::SiteChoice{folder.filePath("site"), depth});
-    window()->saveSite->action()->trigger();
+    action(*window(), "mnuSaveSite")->trigger();
 }
 
 void SaveSiteTest::referencesAreFoundAndReplaced()
@@ -219,7 +220,7 @@ void SaveSiteTest::cancelKeepsWhatIsComplete()
     fixture.server->setAnswer("/b.qvif", HttpServer::Answer::silent());
     saveSite(2);
     QTRY_COMPARE(fixture.server->requestCount("/b.qvif"), 1);
-    QProgressDialog *progress = window()->saveSite->progress();
+    QProgressDialog *progress = control<SaveSiteCommand>(*window(), "saveSite")->progress();
     QVERIFY(progress && progress->isVisible());
     auto *cancel = progress->findChild<QPushButton *>();
     QVERIFY(cancel);
@@ -229,7 +230,7 @@ void SaveSiteTest::cancelKeepsWhatIsComplete()
     QVERIFY(!QFile::exists(saved("b.qvif")));
     QCOMPARE(savedPage("a.qvif").value(u"1llink"), fixture.url("/b.qvif"));
     QVERIFY(QFileInfo(saved("shared.png")).isFile());
-    QTRY_VERIFY(!window()->saveSite->progress());
+    QTRY_VERIFY(!control<SaveSiteCommand>(*window(), "saveSite")->progress());
 }
 
 void SaveSiteTest::largeSiteStopsAtTheFileLimit()
@@ -256,7 +257,7 @@ void SaveSiteTest::largeSiteStopsAtTheFileLimit()
     fixture.goTo(fixture.url("/index.qvif"));
     QTRY_COMPARE(window()->PageTitle, QString("Index"));
     fixture.dialogs->siteAnswers.enqueue(CommonDialog::SiteChoice{folder.filePath("site"), 1});
-    window()->saveSite->action()->trigger();
+    action(*window(), "mnuSaveSite")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(
         !window()->statusText().isEmpty() && !window()->statusText().startsWith("http"), 60000);
     QVERIFY2(window()->statusText().startsWith(

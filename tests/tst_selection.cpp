@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/tag.h"
 #include "support/edit_fixtures.h"
+#include "support/window_controls.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -102,7 +103,7 @@ void SelectionTest::frameStaysAboveElementsBroughtForward()
 {
     clickElement(window->label(1));
     // A button placed over the label lies above it, and the frame above the button.
-    window->mnuInsertButton->trigger();
+    action(*window, "mnuInsertButton")->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 30));
     SelectionFrame *frame = window->selectionFrame();
     QVERIFY(depthOf(*window, frame) > depthOf(*window, window->button(3)));
@@ -118,12 +119,12 @@ void SelectionTest::frameIsNeverShownWithoutAnElementToEdit()
     QVERIFY(!frame->isVisible());
 
     clickElement(window->button(1));
-    window->mnuInternet->trigger();
+    action(*window, "mnuInternet")->trigger();
     QVERIFY(!frame->isVisible());
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     // Entering editor mode cleared the page, which selects the canvas.
     QVERIFY(!frame->isVisible());
-    QCOMPARE(tagOf(window->Picture2), QStringLiteral("WorkSpace"));
+    QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
 
     openEditablePage(*window, *directory);
     clickElement(window->button(1));
@@ -160,10 +161,10 @@ void SelectionTest::handlesResize()
     dragHandle(*window, handle, travel, 3);
     QCOMPARE(exactGeometry(button), resized);
     QCOMPARE(window->undoStack().count(), 1);
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Resize Button 1"));
-    QCOMPARE(window->txtcmdWidth->text(), QString::number(resized.width()));
-    QCOMPARE(window->txtcmdX->text(), QString::number(resized.x()));
-    window->mnuUndo->trigger();
+    QCOMPARE(action(*window, "mnuUndo")->text(), QStringLiteral("Undo Resize Button 1"));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdWidth")->text(), QString::number(resized.width()));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdX")->text(), QString::number(resized.x()));
+    action(*window, "mnuUndo")->trigger();
     QCOMPARE(exactGeometry(button), QRectF(20, 20, 81, 33));
 }
 
@@ -177,7 +178,7 @@ void SelectionTest::fieldsFollowAResizeAsItHappens()
     QTest::mousePress(frame, Qt::LeftButton, {}, frame->mapFrom(canvas, start));
     QTest::mouseMove(frame, frame->mapFrom(canvas, start + QPoint(30, 0)));
     QCOMPARE(label->exactWidth(), 130.0f);
-    QCOMPARE(window->txtlblWidth->text(), QStringLiteral("130"));
+    QCOMPARE(control<QLineEdit>(*window, "txtlblWidth")->text(), QStringLiteral("130"));
     QCOMPARE(frame->width(), 130 + 2 * SelectionFrame::Margin);
     // The step is made when the handle is let go.
     QCOMPARE(window->undoStack().count(), 0);
@@ -220,8 +221,8 @@ void SelectionTest::arrowKeysMoveAndSize()
     QTRY_VERIFY(window->canvas()->hasFocus());
     QTest::keyClick(window->canvas(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(exactGeometry(label), result);
-    QCOMPARE(window->txtlblX->text(), QString::number(result.x()));
-    QCOMPARE(window->txtlblHeight->text(), QString::number(result.height()));
+    QCOMPARE(control<QLineEdit>(*window, "txtlblX")->text(), QString::number(result.x()));
+    QCOMPARE(control<QLineEdit>(*window, "txtlblHeight")->text(), QString::number(result.height()));
 }
 
 void SelectionTest::arrowsLeaveElementsAloneWhileAFieldIsTypedIn_data()
@@ -237,7 +238,7 @@ void SelectionTest::arrowsLeaveElementsAloneWhileAFieldIsTypedIn()
     QFETCH(QString, fieldName);
     ElementButton *button = window->button(2);
     clickElement(button);
-    auto *field = window->Picture2->findChild<QLineEdit *>(fieldName);
+    auto *field = control<QFrame>(*window, "Picture2")->findChild<QLineEdit *>(fieldName);
     QVERIFY(field);
     field->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(field->hasFocus());
@@ -286,7 +287,7 @@ void SelectionTest::deleteRemovesTheSelectedElement()
     else if (how == "Backspace")
         QTest::keyClick(window->canvas(), Qt::Key_Backspace);
     else
-        window->mnuDelete->trigger();
+        action(*window, "mnuDelete")->trigger();
 
     QVERIFY(element->widget()->isHidden());
     if (auto *button = dynamic_cast<ElementButton *>(element))
@@ -297,23 +298,24 @@ void SelectionTest::deleteRemovesTheSelectedElement()
     QCOMPARE(window->ButtonCount, 2);
     QCOMPARE(window->LabelCount, kind == "Label" ? 0 : 1);
     QCOMPARE(window->PictureCount, kind == "Picture" ? 0 : 1);
-    QCOMPARE(tagOf(window->Picture2), QStringLiteral("WorkSpace"));
-    QCOMPARE(window->panelStack->currentWidget(), window->pctWorkspace);
+    QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
+    QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
+             control<QWidget>(*window, "pctWorkspace"));
     QVERIFY(!window->selectionFrame()->isVisible());
 }
 
 void SelectionTest::deletedElementsStayGoneAfterSaveAndOpen()
 {
     clickElement(window->button(1));
-    window->mnuDelete->trigger();
+    action(*window, "mnuDelete")->trigger();
     clickElement(window->picture(1));
-    window->mnuDelete->trigger();
+    action(*window, "mnuDelete")->trigger();
     const QString path = directory->filePath("deleted.qvif");
     dialogs->saveAnswers.enqueue(path);
-    window->mnuSaveAs->trigger();
+    action(*window, "mnuSaveAs")->trigger();
 
     dialogs->openAnswers.enqueue(path);
-    window->mnuOpen->trigger();
+    action(*window, "mnuOpen")->trigger();
     QVERIFY(window->button(1)->isHidden());
     QVERIFY(window->button(2)->isVisible());
     QCOMPARE(window->button(2)->caption(), QStringLiteral("Two"));
@@ -331,8 +333,8 @@ void SelectionTest::deleteWithTheCanvasSelectedRemovesNothing()
 {
     QTest::mouseClick(window->canvas(), Qt::RightButton, {}, QPoint(350, 300));
     QTest::keyClick(window->canvas(), Qt::Key_Delete);
-    window->mnuCut->trigger();
-    window->mnuDuplicate->trigger();
+    action(*window, "mnuCut")->trigger();
+    action(*window, "mnuDuplicate")->trigger();
     QCOMPARE(window->undoStack().count(), 0);
     for (PageElement *element : std::initializer_list<PageElement *>{
              window->button(1), window->button(2), window->label(1), window->picture(1)})
@@ -349,7 +351,7 @@ void SelectionTest::selectionOfAPageBeforeActsOnNothing()
     focusCanvas(*window);
     QTest::keyClick(window->canvas(), Qt::Key_Delete);
     QTest::keyClick(window->canvas(), Qt::Key_Right);
-    window->mnuDuplicate->trigger();
+    action(*window, "mnuDuplicate")->trigger();
     QCOMPARE(window->undoStack().count(), 0);
     QVERIFY(window->button(1)->isVisible());
     QCOMPARE(window->button(1)->exactLeft(), 20.0f);
@@ -378,7 +380,7 @@ void SelectionTest::insertMenuArmsEachKind()
     QFETCH(int, slot);
     auto *action = window->findChild<QAction *>(item);
     QVERIFY(action);
-    QVERIFY(window->mnuInsert->actions().contains(action));
+    QVERIFY(control<QMenu>(*window, "mnuInsert")->actions().contains(action));
     action->trigger();
     QCOMPARE(window->PendingAdd, kind);
     QCOMPARE(window->canvas()->cursor().shape(), Qt::BitmapCursor);
@@ -387,27 +389,29 @@ void SelectionTest::insertMenuArmsEachKind()
     QVERIFY(placed->widget()->isVisible());
     QVERIFY(window->PendingAdd.isEmpty());
     // The tool strip's picture tool stays out of sight all the same.
-    QVERIFY(!window->cmdAddPicture->isVisible());
+    QVERIFY(!control<QPushButton>(*window, "cmdAddPicture")->isVisible());
 }
 
 void SelectionTest::escapeDisarmsThePlacement()
 {
-    QVERIFY(!window->cancelPlacementAction->isEnabled());
-    QTest::mouseClick(window->cmdAddLabel, Qt::LeftButton);
-    QVERIFY(window->cancelPlacementAction->isEnabled());
-    QTest::keyClick(window->cmdAddLabel, Qt::Key_Escape);
+    auto *cancelPlacement = action(*window, "cancelPlacement");
+    QVERIFY(!cancelPlacement->isEnabled());
+    auto *cmdAddLabel = control<QPushButton>(*window, "cmdAddLabel");
+    QTest::mouseClick(cmdAddLabel, Qt::LeftButton);
+    QVERIFY(cancelPlacement->isEnabled());
+    QTest::keyClick(cmdAddLabel, Qt::Key_Escape);
     QVERIFY(window->PendingAdd.isEmpty());
     QCOMPARE(window->canvas()->cursor().shape(), Qt::ArrowCursor);
-    QVERIFY(!window->cancelPlacementAction->isEnabled());
+    QVERIFY(!cancelPlacement->isEnabled());
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(300, 300));
     QCOMPARE(window->LabelCount, 1);
     QVERIFY(window->label(2)->isHidden());
     // A placement kept armed through browser mode leaves Escape to the browser there.
-    QTest::mouseClick(window->cmdAddLabel, Qt::LeftButton);
-    window->mnuInternet->trigger();
-    QVERIFY(!window->cancelPlacementAction->isEnabled());
-    window->mnuWorkspace->trigger();
-    QVERIFY(window->cancelPlacementAction->isEnabled());
+    QTest::mouseClick(cmdAddLabel, Qt::LeftButton);
+    action(*window, "mnuInternet")->trigger();
+    QVERIFY(!cancelPlacement->isEnabled());
+    action(*window, "mnuWorkspace")->trigger();
+    QVERIFY(cancelPlacement->isEnabled());
 }
 
 QTEST_MAIN(SelectionTest)

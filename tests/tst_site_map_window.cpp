@@ -4,6 +4,7 @@
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QDockWidget>
 #include <QScrollArea>
@@ -60,14 +61,14 @@ void SiteMapWindowTest::init()
     m_dialogs = scriptDialogs(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->Timer1->stop();
+    control<QTimer>(*m_window, "Timer1")->stop();
     m_window->openPageFile(demo("index.qvif"));
     QAction *viewMap = m_window->findChild<QAction *>(QStringLiteral("mnuViewSiteMap"));
     QVERIFY(viewMap);
     viewMap->trigger();
     QTRY_VERIFY(view() && view()->isVisible());
     // The map is read beside the window.
-    QTRY_VERIFY(!m_window->siteMap->isReading());
+    QTRY_VERIFY(!control<SiteMapPanel>(*m_window, "siteMap")->isReading());
 }
 
 void SiteMapWindowTest::cleanup()
@@ -107,8 +108,8 @@ void SiteMapWindowTest::clickingABoxOpensItsPage()
 
 void SiteMapWindowTest::clickingABoxAsksAboutUnsavedChangesFirst()
 {
-    m_window->txtTitle->setText("Changed");
-    QTest::mouseClick(m_window->cmdApply, Qt::LeftButton);
+    control<QLineEdit>(*m_window, "txtTitle")->setText("Changed");
+    QTest::mouseClick(control<QPushButton>(*m_window, "cmdApply"), Qt::LeftButton);
     QVERIFY(m_window->hasUnsavedChanges());
     m_dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Cancel);
     click("about.qvif");
@@ -150,9 +151,10 @@ void SiteMapWindowTest::showsTheSiteOfTheLastPageOpened()
     // Each page opened starts a reading of its site; the map shows the last.
     m_window->openPageFile(other.filePath("index.qvif"));
     m_window->openPageFile(demo("about.qvif"));
-    QTRY_VERIFY(!m_window->siteMap->isReading());
+    QTRY_VERIFY(!control<SiteMapPanel>(*m_window, "siteMap")->isReading());
     QCOMPARE(view()->map().pages.size(), 4);
-    QCOMPARE(m_window->siteMap->folder(), QDir(m_site->path()).absolutePath());
+    QCOMPARE(control<SiteMapPanel>(*m_window, "siteMap")->folder(),
+             QDir(m_site->path()).absolutePath());
 }
 
 void SiteMapWindowTest::followsPagesAddedRemovedAndSavedOnDisk()
@@ -183,7 +185,7 @@ void SiteMapWindowTest::marksThePageOnTheCanvasAndScrollsToIt()
              view()->palette().color(QPalette::Highlight));
 
     // A dock too small for the map scrolls to each page opened.
-    QDockWidget *dock = m_window->siteMap->dock();
+    QDockWidget *dock = control<SiteMapPanel>(*m_window, "siteMap")->dock();
     m_window->resizeDocks({dock}, {90}, Qt::Horizontal);
     auto *scroll = m_window->findChild<QScrollArea *>(QStringLiteral("siteMapScroll"));
     QTRY_VERIFY(scroll->viewport()->width() < view()->width());
@@ -195,7 +197,7 @@ void SiteMapWindowTest::marksThePageOnTheCanvasAndScrollsToIt()
                      qPrintable(file));
     }
     // A new page, of no site, is marked nowhere.
-    m_window->mnuNew->trigger();
+    action(*m_window, "mnuNew")->trigger();
     QTRY_COMPARE(current(), -1);
 }
 

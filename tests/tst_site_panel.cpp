@@ -6,6 +6,7 @@
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QDockWidget>
 #include <QTreeWidget>
@@ -45,7 +46,7 @@ private:
     {
         // Type > Internet switches between the modes either way.
         if (m_window->BrowserMode != browser)
-            m_window->mnuInternet->trigger();
+            action(*m_window, "mnuInternet")->trigger();
         QCOMPARE(m_window->BrowserMode, browser);
     }
     QTreeWidget *tree() const
@@ -75,14 +76,15 @@ void SitePanelTest::init()
     m_dialogs = scriptDialogs(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->Timer1->stop();
+    control<QTimer>(*m_window, "Timer1")->stop();
     m_window->openPageFile(path("index.qvif"));
     // Opened once, the panel follows the modes by itself.
-    QVERIFY(m_window->sitePanel->dock()->isHidden());
-    m_window->sitePanel->action()->trigger();
+    auto *sitePanel = control<SitePanel>(*m_window, "sitePanel");
+    QVERIFY(sitePanel->dock()->isHidden());
+    sitePanel->action()->trigger();
     QTRY_VERIFY(tree() && tree()->isVisible());
     // The pages are read beside the window.
-    QTRY_VERIFY(!m_window->sitePanel->isReading());
+    QTRY_VERIFY(!sitePanel->isReading());
 }
 
 void SitePanelTest::cleanup()
@@ -128,8 +130,8 @@ void SitePanelTest::followsAPageOfTheSameNameInAnotherFolder()
 
 void SitePanelTest::doubleClickOpensAPageAfterTheUnsavedQuestion()
 {
-    m_window->txtTitle->setText("Changed");
-    QTest::mouseClick(m_window->cmdApply, Qt::LeftButton);
+    control<QLineEdit>(*m_window, "txtTitle")->setText("Changed");
+    QTest::mouseClick(control<QPushButton>(*m_window, "cmdApply"), Qt::LeftButton);
     QVERIFY(m_window->hasUnsavedChanges());
     m_dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Cancel);
     m_dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
@@ -183,10 +185,11 @@ void SitePanelTest::openSiteFolderMakesItTheSite()
     QVERIFY(other.isValid());
     QVERIFY(writeBytes(other.filePath("index.qvif"),
                        TestPage().title("Elsewhere").button(1, "Gone", "gone.qvif").bytes()));
-    m_window->siteMap->action()->trigger();
-    QTRY_VERIFY(m_window->siteMap->view()->isVisible());
+    auto *siteMap = control<SiteMapPanel>(*m_window, "siteMap");
+    siteMap->action()->trigger();
+    QTRY_VERIFY(siteMap->view()->isVisible());
     m_dialogs->folderAnswers.enqueue(other.path());
-    m_window->mnuOpenSiteFolder->trigger();
+    action(*m_window, "mnuOpenSiteFolder")->trigger();
     QCOMPARE(m_dialogs->folderTitles, QStringList("Open Site Folder"));
     QCOMPARE(m_dialogs->folderStarts, QStringList(m_site->path()));
 
@@ -194,40 +197,41 @@ void SitePanelTest::openSiteFolderMakesItTheSite()
     QTRY_VERIFY(itemOf("index.qvif") && !itemOf("about.qvif"));
     QCOMPARE(itemOf("index.qvif")->text(SitePanel::TitleColumn), QString("Elsewhere"));
     // Each reads the site beside the window, in its own time.
-    QTRY_COMPARE(m_window->siteMap->view()->map().pages.size(), 2);
-    const SiteMap &map = m_window->siteMap->view()->map();
+    QTRY_COMPARE(siteMap->view()->map().pages.size(), 2);
+    const SiteMap &map = siteMap->view()->map();
     QCOMPARE(map.pages[map.pageOf("gone.qvif")].missing, true);
-    QCOMPARE(m_window->sitePanel->currentSite(), QDir(other.path()).absolutePath());
+    auto *sitePanel = control<SitePanel>(*m_window, "sitePanel");
+    QCOMPARE(sitePanel->currentSite(), QDir(other.path()).absolutePath());
     // Editing the page on the canvas keeps the site the user chose.
-    m_window->txtTitle->setText("Changed");
-    QTest::mouseClick(m_window->cmdApply, Qt::LeftButton);
-    QCOMPARE(m_window->sitePanel->currentSite(), QDir(other.path()).absolutePath());
+    control<QLineEdit>(*m_window, "txtTitle")->setText("Changed");
+    QTest::mouseClick(control<QPushButton>(*m_window, "cmdApply"), Qt::LeftButton);
+    QCOMPARE(sitePanel->currentSite(), QDir(other.path()).absolutePath());
 
     // A page opened from the folder keeps it; one of another folder makes that the site again.
     m_dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
     QTreeWidgetItem *index = itemOf("index.qvif");
     tree()->setCurrentItem(index);
-    m_window->sitePanel->openItem(index);
+    sitePanel->openItem(index);
     QCOMPARE(m_window->pageFilePath(), other.filePath("index.qvif"));
-    QCOMPARE(m_window->sitePanel->currentSite(), QDir(other.path()).absolutePath());
+    QCOMPARE(sitePanel->currentSite(), QDir(other.path()).absolutePath());
     m_window->openPageFile(path("about.qvif"));
     QTRY_VERIFY(itemOf("about.qvif"));
-    QCOMPARE(m_window->sitePanel->currentSite(), m_site->path());
+    QCOMPARE(sitePanel->currentSite(), m_site->path());
 }
 
 void SitePanelTest::openSiteFolderRefusesWhatIsNoFolder()
 {
     m_dialogs->folderAnswers.enqueue(path("about.qvif"));
-    m_window->mnuOpenSiteFolder->trigger();
+    action(*m_window, "mnuOpenSiteFolder")->trigger();
     QCOMPARE(m_dialogs->errors.size(), 1);
     QVERIFY(m_dialogs->errors.first().contains("not a folder"));
-    QCOMPARE(m_window->sitePanel->currentSite(), m_site->path());
+    QCOMPARE(control<SitePanel>(*m_window, "sitePanel")->currentSite(), m_site->path());
     QVERIFY(itemOf("about.qvif"));
 }
 
 void SitePanelTest::showsInEditorModeAndForLocalPages()
 {
-    QDockWidget *dock = m_window->sitePanel->dock();
+    QDockWidget *dock = control<SitePanel>(*m_window, "sitePanel")->dock();
     // Browser mode keeps the page being edited, a page of this computer.
     setBrowserMode(true);
     QVERIFY(!dock->isHidden());
@@ -241,12 +245,12 @@ void SitePanelTest::showsInEditorModeAndForLocalPages()
     QTRY_VERIFY(!dock->isHidden());
     // A page of this computer browsed to by its address is the one marked.
     setBrowserMode(true);
-    m_window->txtAddress->setText(path("news/today.qvif"));
-    QTest::mouseClick(m_window->cmdGo, Qt::LeftButton);
+    control<QLineEdit>(*m_window, "txtAddress")->setText(path("news/today.qvif"));
+    QTest::mouseClick(control<QPushButton>(*m_window, "cmdGo"), Qt::LeftButton);
     QTRY_VERIFY(itemOf("today.qvif") && itemOf("today.qvif")->font(SitePanel::NameColumn).bold());
     QVERIFY(!itemOf("about.qvif")->font(SitePanel::NameColumn).bold());
     // Open, then Cancel, takes the page into the editor without a file: no page file is it now.
-    m_window->mnuOpen->trigger();
+    action(*m_window, "mnuOpen")->trigger();
     QVERIFY(!m_window->BrowserMode);
     QVERIFY(m_window->pageFilePath().isEmpty());
     QTRY_VERIFY(!itemOf("today.qvif")->font(SitePanel::NameColumn).bold());
@@ -254,7 +258,7 @@ void SitePanelTest::showsInEditorModeAndForLocalPages()
 
 void SitePanelTest::staysClosedOnceTheUserClosesIt()
 {
-    QDockWidget *dock = m_window->sitePanel->dock();
+    QDockWidget *dock = control<SitePanel>(*m_window, "sitePanel")->dock();
     dock->close();
     QVERIFY(dock->isHidden());
     setBrowserMode(true);
@@ -262,7 +266,7 @@ void SitePanelTest::staysClosedOnceTheUserClosesIt()
     m_window->openPageFile(path("about.qvif"));
     QVERIFY(dock->isHidden());
     // Opened again, it follows the modes again.
-    m_window->sitePanel->action()->trigger();
+    action(*m_window, "mnuViewSite")->trigger();
     QTRY_VERIFY(tree()->isVisible());
     setBrowserMode(true);
     QVERIFY(!dock->isHidden());
@@ -276,30 +280,31 @@ void SitePanelTest::hidesForWebPages()
     HttpServer server;
     server.setRoot(m_site->path());
     QVERIFY(server.listen());
-    QDockWidget *dock = m_window->sitePanel->dock();
+    auto *sitePanel = control<SitePanel>(*m_window, "sitePanel");
+    QDockWidget *dock = sitePanel->dock();
     setBrowserMode(true);
     QVERIFY(!dock->isHidden());
-    m_window->txtAddress->setText(server.url("/about.qvif"));
-    QTest::mouseClick(m_window->cmdGo, Qt::LeftButton);
+    control<QLineEdit>(*m_window, "txtAddress")->setText(server.url("/about.qvif"));
+    QTest::mouseClick(control<QPushButton>(*m_window, "cmdGo"), Qt::LeftButton);
     QCOMPARE(m_window->PageTitle, QStringLiteral("About us"));
     QTRY_VERIFY(dock->isHidden());
 
     // Taken into the editor, a web page still belongs to no site of this computer, whatever name
     // Save offers it, in either mode.
-    m_window->mnuEditPage->trigger();
+    action(*m_window, "mnuEditPage")->trigger();
     QVERIFY(!m_window->BrowserMode);
     QVERIFY(dock->isHidden());
-    QVERIFY(m_window->sitePanel->currentSite().isEmpty());
+    QVERIFY(sitePanel->currentSite().isEmpty());
     setBrowserMode(true);
     QCOMPARE(m_window->PageTitle, QStringLiteral("About us"));
     QVERIFY(dock->isHidden());
 
     // Saved into the site's folder, it is a page of the site.
-    m_window->mnuEditPage->trigger();
+    action(*m_window, "mnuEditPage")->trigger();
     m_dialogs->saveAnswers.enqueue(path("saved.qvif"));
-    m_window->mnuSave->trigger();
+    action(*m_window, "mnuSave")->trigger();
     QTRY_VERIFY(!dock->isHidden());
-    QCOMPARE(m_window->sitePanel->currentSite(), m_site->path());
+    QCOMPARE(sitePanel->currentSite(), m_site->path());
     QTRY_VERIFY(itemOf("saved.qvif") && itemOf("saved.qvif")->font(SitePanel::NameColumn).bold());
 }
 

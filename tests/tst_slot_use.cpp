@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "editor/slot_use.h"
 #include "support/edit_fixtures.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -107,19 +108,19 @@ void SlotUseTest::duplicateAndDeleteNeverRunOut()
     openPage();
     for (int round = 0; round < 150; ++round) {
         clickElement(window->button(1));
-        window->mnuDuplicate->trigger();
+        action(*window, "mnuDuplicate")->trigger();
         QVERIFY(window->selectedElement() != window->button(1));
-        window->mnuDelete->trigger();
+        action(*window, "mnuDelete")->trigger();
     }
     QCOMPARE(window->ButtonCount, qint16(2));
     // Even after a save, and with every other button gone too.
     savedPage(*window, *dialogs, *directory);
     for (const int slot : {1, 2}) {
         clickElement(window->button(slot));
-        window->mnuDelete->trigger();
+        action(*window, "mnuDelete")->trigger();
     }
     QCOMPARE(window->ButtonCount, qint16(0));
-    QTest::mouseClick(window->cmdAddButton, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdAddButton"), Qt::LeftButton);
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(300, 300));
     QVERIFY(window->button(1)->isVisible());
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Button 1"));
@@ -133,19 +134,19 @@ void SlotUseTest::fullKindUsesTheSlotsDeletesFreed()
     openPage();
     clickElement(window->button(1));
     while (window->ButtonCount < 100)
-        window->mnuDuplicate->trigger();
+        action(*window, "mnuDuplicate")->trigger();
     // Slot 40 is freed below the top: the counter stays, the slot is taken again.
     window->selectElement(window->button(40));
-    window->mnuDelete->trigger();
+    action(*window, "mnuDelete")->trigger();
     QCOMPARE(window->ButtonCount, qint16(100));
     window->selectElement(window->button(1));
-    window->mnuDuplicate->trigger();
+    action(*window, "mnuDuplicate")->trigger();
     QVERIFY(window->button(40)->isVisible());
     QCOMPARE(window->selectedElement(), window->button(40));
     QCOMPARE(window->ButtonCount, qint16(100));
 
     // With all 100 shown, one more is refused.
-    window->mnuDuplicate->trigger();
+    action(*window, "mnuDuplicate")->trigger();
     QCOMPARE(window->statusText(), QStringLiteral("No more than 100 buttons on a page."));
     // Undoing the copy into slot 40 frees it again and leaves the counter.
     window->undoStack().undo();
@@ -157,7 +158,7 @@ void SlotUseTest::undoingADeleteBringsTheCounterBack()
 {
     openPage();
     window->selectElement(window->button(2));
-    window->mnuDelete->trigger();
+    action(*window, "mnuDelete")->trigger();
     QCOMPARE(window->ButtonCount, qint16(1));
     window->undoStack().undo();
     QCOMPARE(window->ButtonCount, qint16(2));

@@ -4,6 +4,7 @@
 #include "support/browsing_fixture.h"
 #include "support/picture_ticks.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QFrame>
@@ -35,10 +36,10 @@ private slots:
 
 private:
     Form1 *window() const { return fixture.window.get(); }
-    QFrame *overlay() const { return window()->findChild<QFrame *>("picLoading"); }
+    QFrame *overlay() const { return control<QFrame>(*window(), "picLoading"); }
     QString progress() const
     {
-        auto *label = window()->findChild<QLabel *>("pictureProgress");
+        auto *label = control<QLabel>(*window(), "pictureProgress");
         return label->isVisible() ? label->text() : QString();
     }
 
@@ -80,7 +81,7 @@ void StopAndPreviewTest::stopDuringASlowDownloadKeepsThePage()
         if (byKey)
             QTest::keyClick(window(), Qt::Key_Escape);
         else
-            window()->mnuStop->trigger();
+            action(*window(), "mnuStop")->trigger();
     });
     fixture.goTo(fixture.url("/slow.qvif"));
 
@@ -92,18 +93,18 @@ void StopAndPreviewTest::stopDuringASlowDownloadKeepsThePage()
     QVERIFY(!overlay()->isVisible());
     QCOMPARE(window()->statusText(), QStringLiteral("Stopped"));
     QVERIFY(!window()->transfer().StillExecuting());
-    QVERIFY(!window()->Command1->isEnabled());
-    QVERIFY(!window()->mnuStop->isEnabled());
+    QVERIFY(!control<QPushButton>(*window(), "Command1")->isEnabled());
+    QVERIFY(!action(*window(), "mnuStop")->isEnabled());
 
     // Reload reloads the page shown, not the one stopped.
-    QTest::mouseClick(window()->Command3, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window(), "Command3"), Qt::LeftButton);
     QCOMPARE(fixture.server->requests(), QStringList({"/a.qvif", "/slow.qvif", "/a.qvif"}));
     QCOMPARE(window()->PageTitle, QStringLiteral("A"));
 }
 
 void StopAndPreviewTest::escapeDropsThePicturesStillArriving()
 {
-    window()->Timer1->stop();
+    control<QTimer>(*window(), "Timer1")->stop();
     TestPage page;
     for (int slot = 1; slot <= 4; ++slot)
         page.picture(slot, QStringLiteral("p%1.png").arg(slot));
@@ -114,14 +115,14 @@ void StopAndPreviewTest::escapeDropsThePicturesStillArriving()
     fixture.goTo(fixture.url("/"));
     QVERIFY(tickWhenHeadIsDone(*window()));
     QCOMPARE(window()->picture(1)->image().size(), QSize(5, 5));
-    QVERIFY(window()->mnuStop->isEnabled());
+    QVERIFY(action(*window(), "mnuStop")->isEnabled());
 
     QTest::keyClick(window(), Qt::Key_Escape);
     QVERIFY(window()->pictureRequests().isEmpty());
-    QCOMPARE(window()->lstPics->count(), 0);
+    QCOMPARE(control<QListWidget>(*window(), "lstPics")->count(), 0);
     QCOMPARE(window()->statusText(), QStringLiteral("Stopped"));
     QVERIFY(progress().isEmpty());
-    QVERIFY(!window()->mnuStop->isEnabled());
+    QVERIFY(!action(*window(), "mnuStop")->isEnabled());
     window()->Timer1_Timer();
     for (int slot = 2; slot <= 4; ++slot)
         QVERIFY(window()->picture(slot)->image().isNull());
@@ -132,16 +133,16 @@ void StopAndPreviewTest::escapeDropsThePicturesStillArriving()
 
 void StopAndPreviewTest::escapeIsLeftAloneWhenNothingArrivesOrInTheEditor()
 {
-    window()->Timer1->stop();
-    QVERIFY(!window()->mnuStop->isEnabled());
+    control<QTimer>(*window(), "Timer1")->stop();
+    QVERIFY(!action(*window(), "mnuStop")->isEnabled());
     QTest::keyClick(window(), Qt::Key_Escape);
     QVERIFY(window()->statusText().isEmpty());
 
     // Pictures applied in the editor keep arriving whatever Escape means there.
-    window()->mnuWorkspace->trigger();
+    action(*window(), "mnuWorkspace")->trigger();
     fixture.server->setAnswer("/late.png", Answer::stalled("\x89PNG"));
     window()->pictureRequests().append(fixture.url("/late.png"), "1", QString());
-    QVERIFY(!window()->mnuStop->isEnabled());
+    QVERIFY(!action(*window(), "mnuStop")->isEnabled());
     QTest::keyClick(window(), Qt::Key_Escape);
     QCOMPARE(window()->pictureRequests().size(), 1);
     QVERIFY(window()->statusText().isEmpty());
@@ -200,7 +201,7 @@ void StopAndPreviewTest::hoverInTheEditorTellsNothing()
 {
     fixture.serve("/index.qvif", TestPage().title("Links").button(1, "Link", "next.qvif").bytes());
     fixture.goTo(fixture.url("/"));
-    window()->mnuEditPage->trigger();
+    action(*window(), "mnuEditPage")->trigger();
     QVERIFY(!window()->BrowserMode);
     QTest::mouseMove(window()->button(1), QPoint(5, 5));
     QTest::mouseMove(window()->button(1), QPoint(6, 6));
@@ -209,7 +210,7 @@ void StopAndPreviewTest::hoverInTheEditorTellsNothing()
 
 void StopAndPreviewTest::picturesAreCountedAsTheyArrive()
 {
-    window()->Timer1->stop();
+    control<QTimer>(*window(), "Timer1")->stop();
     TestPage page;
     for (int slot = 1; slot <= 3; ++slot) {
         page.picture(slot, QStringLiteral("p%1.png").arg(slot));

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/tag.h"
 #include "support/edit_fixtures.h"
+#include "support/window_controls.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -92,33 +93,33 @@ void UndoTest::edit(const QString &name)
         QTest::keyClicks(field, text);
     };
     if (name.startsWith("place ")) {
-        QAction *tool = name.endsWith("button")  ? window->mnuInsertButton
-                        : name.endsWith("label") ? window->mnuInsertLabel
-                                                 : window->mnuInsertPicture;
+        QAction *tool = name.endsWith("button")  ? action(*window, "mnuInsertButton")
+                        : name.endsWith("label") ? action(*window, "mnuInsertLabel")
+                                                 : action(*window, "mnuInsertPicture");
         tool->trigger();
         QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(300, 250));
     } else if (name == "apply button") {
         clickElement(window->button(1));
-        retype(window->txtcmdCaption, "Changed");
-        retype(window->txtcmdX, "33");
-        QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+        retype(control<QLineEdit>(*window, "txtcmdCaption"), "Changed");
+        retype(control<QLineEdit>(*window, "txtcmdX"), "33");
+        QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
     } else if (name == "apply label") {
         clickElement(window->label(1));
-        retype(window->txtlblCaption, "Other words");
-        retype(window->txtlblFontSize, "12.5");
-        window->chklblOpaque->click();
-        QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+        retype(control<QLineEdit>(*window, "txtlblCaption"), "Other words");
+        retype(control<QLineEdit>(*window, "txtlblFontSize"), "12.5");
+        control<QCheckBox>(*window, "chklblOpaque")->click();
+        QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
     } else if (name == "apply picture") {
         clickElement(window->picture(1));
-        retype(window->txtPicPicture, "new.png");
-        retype(window->txtpicHeight, "20");
-        window->chkPicBorder->click();
-        QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+        retype(control<QLineEdit>(*window, "txtPicPicture"), "new.png");
+        retype(control<QLineEdit>(*window, "txtpicHeight"), "20");
+        control<QCheckBox>(*window, "chkPicBorder")->click();
+        QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
     } else if (name == "apply page") {
         QTest::mouseClick(canvas, Qt::RightButton, {}, QPoint(350, 300));
-        retype(window->txtTitle, "New title");
-        retype(window->txtBackPic, "bg.png");
-        QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+        retype(control<QLineEdit>(*window, "txtTitle"), "New title");
+        retype(control<QLineEdit>(*window, "txtBackPic"), "bg.png");
+        QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
     } else if (name == "move") {
         dropOnCanvas(window->button(2), QPoint(5, 5), QPointF(205, 205));
     } else if (name == "resize") {
@@ -129,11 +130,11 @@ void UndoTest::edit(const QString &name)
         QTest::keyClick(canvas, Qt::Key_Delete);
     } else if (name == "cut") {
         clickElement(window->label(1));
-        window->mnuCut->trigger();
+        action(*window, "mnuCut")->trigger();
     } else if (name == "paste") {
         clickElement(window->button(1));
-        window->mnuCopy->trigger();
-        window->mnuPaste->trigger();
+        action(*window, "mnuCopy")->trigger();
+        action(*window, "mnuPaste")->trigger();
     } else if (name == "duplicate") {
         clickElement(window->picture(1));
         QTest::keyClick(canvas, Qt::Key_D, Qt::ControlModifier);
@@ -198,15 +199,16 @@ void UndoTest::everyEditUndoesAndRedoes()
     const QStringList slotsAfter = slotState();
     QVERIFY(after != before);
     QCOMPARE(window->undoStack().count(), 1);
-    QCOMPARE(window->mnuUndo->text(), undoText);
-    QVERIFY(window->mnuUndo->isEnabled());
+    auto *mnuUndo = action(*window, "mnuUndo");
+    QCOMPARE(mnuUndo->text(), undoText);
+    QVERIFY(mnuUndo->isEnabled());
 
-    window->mnuUndo->trigger();
+    mnuUndo->trigger();
     QCOMPARE(savedPage(*window, *dialogs, *directory), before);
     QCOMPARE(slotState(), slotsBefore);
-    QCOMPARE(window->mnuRedo->text(), QString(undoText).replace("Undo", "Redo"));
+    QCOMPARE(action(*window, "mnuRedo")->text(), QString(undoText).replace("Undo", "Redo"));
 
-    window->mnuRedo->trigger();
+    action(*window, "mnuRedo")->trigger();
     QCOMPARE(savedPage(*window, *dialogs, *directory), after);
     QCOMPARE(slotState(), slotsAfter);
 }
@@ -221,34 +223,35 @@ void UndoTest::undoingApplyBringsBackThePictureShown()
     shown.fill(Qt::red);
     picture->setImage(shown);
     clickElement(picture);
-    window->txtPicPicture->setText("other.png");
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    control<QLineEdit>(*window, "txtPicPicture")->setText("other.png");
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
     QCOMPARE(pictureSourceRow(*window, 1), QStringLiteral("other.png"));
     // The new picture arrives; the element keeps its size.
     QImage arrived(60, 50, QImage::Format_RGB32);
     arrived.fill(Qt::blue);
     picture->setImage(arrived);
 
-    window->mnuUndo->trigger();
+    action(*window, "mnuUndo")->trigger();
     QCOMPARE(picture->image(), shown);
     QCOMPARE(picture->exactWidth(), 30.0f);
     QVERIFY(pictureSourceRow(*window, 1).isEmpty());
     // The panel shows the picture as it is again.
-    QCOMPARE(tagOf(window->pctPicture), QStringLiteral("1"));
-    QVERIFY(window->txtPicPicture->text().isEmpty());
-    QCOMPARE(window->txtpicWidth->text(), QStringLiteral("30"));
+    QCOMPARE(tagOf(control<QWidget>(*window, "pctPicture")), QStringLiteral("1"));
+    QVERIFY(control<QLineEdit>(*window, "txtPicPicture")->text().isEmpty());
+    QCOMPARE(control<QLineEdit>(*window, "txtpicWidth")->text(), QStringLiteral("30"));
 }
 
 void UndoTest::redoingApplyFetchesThePictureAgain()
 {
     clickElement(window->picture(1));
-    window->txtPicPicture->setText("logo.png");
-    const int queued = window->lstPics->count();
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
-    QCOMPARE(window->lstPics->count(), queued + 1);
-    window->mnuUndo->trigger();
-    window->mnuRedo->trigger();
-    QCOMPARE(window->lstPics->count(), queued + 2);
+    control<QLineEdit>(*window, "txtPicPicture")->setText("logo.png");
+    auto *lstPics = control<QListWidget>(*window, "lstPics");
+    const int queued = lstPics->count();
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
+    QCOMPARE(lstPics->count(), queued + 1);
+    action(*window, "mnuUndo")->trigger();
+    action(*window, "mnuRedo")->trigger();
+    QCOMPARE(lstPics->count(), queued + 2);
     QCOMPARE(pictureQueue(*window).last(), QStringLiteral("logo.png -> 1"));
     QCOMPARE(pictureSourceRow(*window, 1), QStringLiteral("logo.png"));
 }
@@ -275,8 +278,8 @@ void UndoTest::nudgesOfOneElementMakeOneStep()
     QTest::keyClick(canvas, Qt::Key_Down);
     QCOMPARE(window->undoStack().count(), 2);
 
-    window->mnuUndo->trigger();
-    window->mnuUndo->trigger();
+    action(*window, "mnuUndo")->trigger();
+    action(*window, "mnuUndo")->trigger();
     QCOMPARE(window->button(1)->exactLeft(), 20.0f);
     QCOMPARE(window->button(1)->exactTop(), 20.0f);
     QCOMPARE(window->button(1)->exactWidth(), 81.0f);
@@ -288,18 +291,19 @@ void UndoTest::stepsAreTakenBackInTurn()
     edit("apply button");
     edit("delete");
     QCOMPARE(window->undoStack().count(), 3);
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Delete Button 2"));
-    window->mnuUndo->trigger();
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Change Button 1"));
-    window->mnuUndo->trigger();
-    window->mnuUndo->trigger();
+    auto *mnuUndo = action(*window, "mnuUndo");
+    QCOMPARE(mnuUndo->text(), QStringLiteral("Undo Delete Button 2"));
+    mnuUndo->trigger();
+    QCOMPARE(mnuUndo->text(), QStringLiteral("Undo Change Button 1"));
+    mnuUndo->trigger();
+    mnuUndo->trigger();
     QCOMPARE(window->ButtonCount, 2);
     QVERIFY(window->button(3)->isHidden());
     QCOMPARE(window->button(1)->caption(), QStringLiteral("One"));
-    QVERIFY(!window->mnuUndo->isEnabled());
+    QVERIFY(!mnuUndo->isEnabled());
     // A new edit after undoing drops what could have been redone.
     edit("nudge");
-    QVERIFY(!window->mnuRedo->isEnabled());
+    QVERIFY(!action(*window, "mnuRedo")->isEnabled());
 }
 
 void UndoTest::shortcutsUndoAndRedo_data()
@@ -312,8 +316,8 @@ void UndoTest::shortcutsUndoAndRedo_data()
 void UndoTest::shortcutsUndoAndRedo()
 {
     QFETCH(QKeySequence, redo);
-    QCOMPARE(window->mnuUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QVERIFY(window->mnuRedo->shortcuts().contains(redo));
+    QCOMPARE(action(*window, "mnuUndo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(action(*window, "mnuRedo")->shortcuts().contains(redo));
     edit("move");
     QWidget *canvas = window->canvas();
     focusCanvas(*window);
@@ -341,41 +345,42 @@ void UndoTest::clearingThePageEmptiesTheStack()
     // The page's changes are thrown away when a command asks to save them first.
     dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
     if (clearing == "New") {
-        window->mnuNew->trigger();
+        action(*window, "mnuNew")->trigger();
     } else if (clearing == "Open") {
         dialogs->openAnswers.enqueue(page);
-        window->mnuOpen->trigger();
+        action(*window, "mnuOpen")->trigger();
     } else if (clearing == "editor mode") {
-        window->mnuInternet->trigger();
-        window->mnuWorkspace->trigger();
+        action(*window, "mnuInternet")->trigger();
+        action(*window, "mnuWorkspace")->trigger();
     } else {
-        window->mnuInternet->trigger();
-        window->txtAddress->setText(QUrl::fromLocalFile(page).toString());
-        QTest::mouseClick(window->cmdGo, Qt::LeftButton);
+        action(*window, "mnuInternet")->trigger();
+        control<QLineEdit>(*window, "txtAddress")->setText(QUrl::fromLocalFile(page).toString());
+        QTest::mouseClick(control<QPushButton>(*window, "cmdGo"), Qt::LeftButton);
         QTRY_COMPARE(window->button(1)->caption(), QStringLiteral("One"));
     }
     QCOMPARE(window->undoStack().count(), 0);
-    QVERIFY(!window->mnuUndo->isEnabled());
+    QVERIFY(!action(*window, "mnuUndo")->isEnabled());
 }
 
 void UndoTest::undoWaitsForEditorMode()
 {
     edit("apply button");
-    window->mnuInternet->trigger();
+    action(*window, "mnuInternet")->trigger();
     QVERIFY(window->BrowserMode);
     // The page being edited stays to be tried out; its edits cannot be undone from there.
     QVERIFY(window->undoStack().canUndo());
-    QVERIFY(!window->mnuUndo->isEnabled());
-    window->mnuUndo->trigger();
+    QVERIFY(!action(*window, "mnuUndo")->isEnabled());
+    action(*window, "mnuUndo")->trigger();
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Changed"));
-    for (QAction *action : {window->mnuCut, window->mnuCopy, window->mnuPaste, window->mnuDuplicate,
-                            window->mnuDelete, window->mnuInsertButton})
-        QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+    for (QAction *command : {action(*window, "mnuCut"), action(*window, "mnuCopy"),
+                             action(*window, "mnuPaste"), action(*window, "mnuDuplicate"),
+                             action(*window, "mnuDelete"), action(*window, "mnuInsertButton")})
+        QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
     // New, its changes discarded, goes back to editing.
     dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
-    window->mnuNew->trigger();
-    QVERIFY(window->mnuDelete->isEnabled());
+    action(*window, "mnuNew")->trigger();
+    QVERIFY(action(*window, "mnuDelete")->isEnabled());
 }
 
 void UndoTest::saveLeavesTheStackAlone()
@@ -386,15 +391,15 @@ void UndoTest::saveLeavesTheStackAlone()
     savedPage(*window, *dialogs, *directory);
     QCOMPARE(window->undoStack().count(), 2);
     QVERIFY(window->undoStack().isClean());
-    QCOMPARE(window->mnuUndo->text(), QStringLiteral("Undo Move Button 1"));
+    QCOMPARE(action(*window, "mnuUndo")->text(), QStringLiteral("Undo Move Button 1"));
 }
 
 void UndoTest::applyThatChangesNothingIsNoStep()
 {
     clickElement(window->button(1));
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
     QTest::mouseClick(window->canvas(), Qt::RightButton, {}, QPoint(350, 300));
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
     QCOMPARE(window->undoStack().count(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QDir>
@@ -88,14 +89,14 @@ void UnsavedWorkTest::makeWindow()
 {
     window = std::make_unique<Form1>();
     dialogs = scriptDialogs(*window);
-    window->Timer1->stop();
+    control<QTimer>(*window, "Timer1")->stop();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 void UnsavedWorkTest::placeLabel(QPoint at)
 {
-    window->mnuInsertLabel->trigger();
+    action(*window, "mnuInsertLabel")->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, at);
 }
 
@@ -112,50 +113,50 @@ void UnsavedWorkTest::changesFollowEditsSavesAndUndo()
 {
     editPage();
     dialogs->saveAnswers.enqueue(path("saved.qvif"));
-    window->mnuSaveAs->trigger();
+    action(*window, "mnuSaveAs")->trigger();
     QVERIFY(!window->hasUnsavedChanges());
 
     window->button(1)->click();
-    window->txtcmdCaption->setText(QStringLiteral("Renamed"));
-    window->cmdApply->click();
+    control<QLineEdit>(*window, "txtcmdCaption")->setText(QStringLiteral("Renamed"));
+    control<QPushButton>(*window, "cmdApply")->click();
     QVERIFY(window->hasUnsavedChanges());
     // Undoing back to what the file holds leaves nothing unsaved; redoing brings the change back.
-    window->mnuUndo->trigger();
+    action(*window, "mnuUndo")->trigger();
     QVERIFY(!window->hasUnsavedChanges());
-    window->mnuRedo->trigger();
+    action(*window, "mnuRedo")->trigger();
     QVERIFY(window->hasUnsavedChanges());
 
     // A save that fails keeps the changes unsaved.
     dialogs->saveAnswers.enqueue(path("missing/saved.qvif"));
-    window->mnuSaveAs->trigger();
+    action(*window, "mnuSaveAs")->trigger();
     QCOMPARE(dialogs->errors.size(), 1);
     QVERIFY(window->hasUnsavedChanges());
-    window->mnuUndo->trigger();
+    action(*window, "mnuUndo")->trigger();
     QVERIFY(!window->hasUnsavedChanges());
 }
 
 void UnsavedWorkTest::titleSaysWhatIsOpen()
 {
     QCOMPARE(window->windowTitle(), QStringLiteral("Quorvane"));
-    window->txtAddress->setText(server->url("/next.qvif"));
-    window->cmdGo->click();
+    control<QLineEdit>(*window, "txtAddress")->setText(server->url("/next.qvif"));
+    control<QPushButton>(*window, "cmdGo")->click();
     QCOMPARE(window->windowTitle(), QStringLiteral("Next[*] - Quorvane"));
 
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     QCOMPARE(window->windowTitle(), QStringLiteral("Untitled[*] - Quorvane"));
     QVERIFY(!window->isWindowModified());
     placeLabel({200, 200});
     QVERIFY(window->isWindowModified());
     dialogs->saveAnswers.enqueue(path("first.qvif"));
-    window->mnuSave->trigger();
+    action(*window, "mnuSave")->trigger();
     QCOMPARE(window->windowTitle(), QStringLiteral("first.qvif[*] - Quorvane"));
     QVERIFY(!window->isWindowModified());
 
     // A browsed page without a title is named by its address.
     QVERIFY(writeBytes(path("site/plain.qvif"), "ButtonNum=-1\r\n"));
-    window->mnuInternet->trigger();
-    window->txtAddress->setText(server->url("/plain.qvif"));
-    window->cmdGo->click();
+    action(*window, "mnuInternet")->trigger();
+    control<QLineEdit>(*window, "txtAddress")->setText(server->url("/plain.qvif"));
+    control<QPushButton>(*window, "cmdGo")->click();
     QCOMPARE(window->windowTitle(), server->url("/plain.qvif") + "[*] - Quorvane");
 }
 
@@ -181,11 +182,11 @@ void UnsavedWorkTest::guardedCommandsAsk()
                           command == "link";
     if (browsing) {
         // Entering browser mode keeps the page being edited, changes and all.
-        window->mnuInternet->trigger();
+        action(*window, "mnuInternet")->trigger();
         QVERIFY(window->BrowserMode);
         QVERIFY(window->hasUnsavedChanges());
-        setTag(window->txtAddress, server->url("/next.qvif"));
-        window->txtAddress->setText(server->url("/next.qvif"));
+        setTag(control<QLineEdit>(*window, "txtAddress"), server->url("/next.qvif"));
+        control<QLineEdit>(*window, "txtAddress")->setText(server->url("/next.qvif"));
     }
     dialogs->saveChangesAnswers.enqueue(answer == "Discard"  ? Answer::Discard
                                         : answer == "Cancel" ? Answer::Cancel
@@ -207,15 +208,15 @@ void UnsavedWorkTest::guardedCommandsAsk()
     if (command == "close")
         window->close();
     else if (command == "Quit")
-        window->mnuQuit->trigger();
+        action(*window, "mnuQuit")->trigger();
     else if (command == "Open")
-        window->mnuOpen->trigger();
+        action(*window, "mnuOpen")->trigger();
     else if (command == "Type > Workspace")
-        window->mnuWorkspace->trigger();
+        action(*window, "mnuWorkspace")->trigger();
     else if (command == "Go")
-        window->cmdGo->click();
+        control<QPushButton>(*window, "cmdGo")->click();
     else if (command == "Reload")
-        window->Command3->click();
+        control<QPushButton>(*window, "Command3")->click();
     else
         QTest::mouseClick(window->button(1), Qt::LeftButton);
 
@@ -256,11 +257,11 @@ void UnsavedWorkTest::nothingIsAskedWithoutChanges()
 {
     window->openPageFile(path("page.qvif"));
     dialogs->openAnswers.enqueue(path("page.qvif"));
-    window->mnuOpen->trigger();
-    window->mnuInternet->trigger();
-    window->cmdGo->click();
-    window->mnuWorkspace->trigger();
-    window->mnuQuit->trigger();
+    action(*window, "mnuOpen")->trigger();
+    action(*window, "mnuInternet")->trigger();
+    control<QPushButton>(*window, "cmdGo")->click();
+    action(*window, "mnuWorkspace")->trigger();
+    action(*window, "mnuQuit")->trigger();
     QVERIFY(dialogs->questions.isEmpty());
     QVERIFY(!window->isVisible());
 }
@@ -303,7 +304,7 @@ void UnsavedWorkTest::copyOfAnEndedRunIsOfferedAndRestored()
     QCOMPARE(window->windowTitle(), QStringLiteral("page.qvif[*] - Quorvane"));
 
     // Save writes the page's own file; once saved, no copy is left to offer.
-    window->mnuSave->trigger();
+    action(*window, "mnuSave")->trigger();
     QCOMPARE(dialogs->saveCount, 0);
     QVERIFY(readBytes(path("page.qvif")).contains("\r\n1lcap=Label 1\r\n"));
     QVERIFY(!window->hasUnsavedChanges());

@@ -2,6 +2,7 @@
 #include "browser/web_cache.h"
 #include "support/browsing_fixture.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -120,7 +121,8 @@ void WebCacheTest::cachedPageIsShownBeforeTheServerAnswers()
     poll.setInterval(2);
     connect(&poll, &QTimer::timeout, this, [&] {
         if (shownAfter < 0 && window()->PageTitle == "Home" &&
-            window()->button(1)->caption() == "Hello" && !window()->picLoading->isVisible())
+            window()->button(1)->caption() == "Hello" &&
+            !control<QFrame>(*window(), "picLoading")->isVisible())
             shownAfter = clock.elapsed();
     });
     poll.start();
@@ -245,7 +247,7 @@ void WebCacheTest::serverErrorShowsTheCachedCopy()
     // The copy's picture comes from the cache as the page did, and the count of pictures goes.
     if (message.startsWith("Offline"))
         waitForPicture();
-    QTRY_VERIFY(!window()->pictureProgress->isVisible());
+    QTRY_VERIFY(!control<QLabel>(*window(), "pictureProgress")->isVisible());
     QVERIFY2(window()->statusText().startsWith(message), qPrintable(window()->statusText()));
 }
 
@@ -255,8 +257,9 @@ void WebCacheTest::workingOfflineReadsOnlyTheCache()
     waitForPicture();
     visit("/other.qvif");
     const int requests = int(server().requests().size());
-    window()->mnuWorkOffline->trigger();
-    QVERIFY(window()->mnuWorkOffline->isChecked());
+    auto *mnuWorkOffline = action(*window(), "mnuWorkOffline");
+    mnuWorkOffline->trigger();
+    QVERIFY(mnuWorkOffline->isChecked());
 
     visit();
     QVERIFY(window()->statusText().startsWith("Offline copy from "));
@@ -266,7 +269,7 @@ void WebCacheTest::workingOfflineReadsOnlyTheCache()
                                              ": not kept for reading offline");
     QCOMPARE(server().requests().size(), requests);
 
-    window()->mnuWorkOffline->trigger();
+    mnuWorkOffline->trigger();
     visit();
     QCOMPARE(server().requests().size(), requests + 1);
 }

@@ -6,6 +6,7 @@
 #include "browser/picture_queue.h"
 #include "support/process_memory.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@ private slots:
 
     void startsInBrowserMode();
     void everySlotStartsFreeAndHidden();
+    void slotsAreFoundByPoolNameAndIndex();
     void templatesCarryTheDesignValues();
     void browserStripControls_data();
     void browserStripControls();
@@ -74,22 +76,22 @@ void WindowTest::cleanup()
 
 void WindowTest::startsInBrowserMode()
 {
-    QVERIFY(window->mnuInternet->isChecked());
-    QVERIFY(!window->mnuWorkspace->isChecked());
+    QVERIFY(action(*window, "mnuInternet")->isChecked());
+    QVERIFY(!action(*window, "mnuWorkspace")->isChecked());
     QVERIFY(window->BrowserMode);
-    QVERIFY(window->findChild<QWidget *>("pctInternet")->isVisible());
-    QVERIFY(!window->findChild<QWidget *>("Picture1")->isVisible());
-    QVERIFY(!window->findChild<QWidget *>("Picture2")->isVisible());
-    QVERIFY(!window->findChild<QWidget *>("picLoading")->isVisible());
-    QCOMPARE(window->findChild<QLineEdit *>("txtAddress")->text(),
+    QVERIFY(control<QWidget>(*window, "pctInternet")->isVisible());
+    QVERIFY(!control<QWidget>(*window, "Picture1")->isVisible());
+    QVERIFY(!control<QWidget>(*window, "Picture2")->isVisible());
+    QVERIFY(!control<QWidget>(*window, "picLoading")->isVisible());
+    QCOMPARE(control<QLineEdit>(*window, "txtAddress")->text(),
              QStringLiteral("http://127.0.0.1:8080/"));
-    QTRY_VERIFY(window->findChild<QLineEdit *>("txtAddress")->hasFocus());
+    QTRY_VERIFY(control<QLineEdit>(*window, "txtAddress")->hasFocus());
     QCOMPARE(window->windowTitle(), QStringLiteral("Quorvane"));
     QCOMPARE(window->centralWidget()->size(), QSize(693, 438));
-    QVERIFY(window->findChild<QTimer *>("Timer1")->isActive());
-    QCOMPARE(window->findChild<QTimer *>("Timer1")->interval(), 100);
+    QVERIFY(control<QTimer>(*window, "Timer1")->isActive());
+    QCOMPARE(control<QTimer>(*window, "Timer1")->interval(), 100);
     QCOMPARE(window->commonDialog().filter(), QStringLiteral("QV Internet Files (*.qvif)|*.qvif"));
-    QCOMPARE(window->findChild<QLabel *>("lblLoading")->text(), QStringLiteral("LOADING...."));
+    QCOMPARE(control<QLabel>(*window, "lblLoading")->text(), QStringLiteral("LOADING...."));
 }
 
 void WindowTest::everySlotStartsFreeAndHidden()
@@ -107,11 +109,20 @@ void WindowTest::everySlotStartsFreeAndHidden()
     QCOMPARE(window->ButtonCount, 0);
     QCOMPARE(window->LabelCount, 0);
     QCOMPARE(window->PictureCount, 0);
-    auto *sources = window->findChild<QListWidget *>("lstPictureUrls");
+    auto *sources = control<QListWidget>(*window, "lstPictureUrls");
     QCOMPARE(sources->count(), 100);
     for (int row = 0; row < sources->count(); ++row)
         QVERIFY(sources->item(row)->text().isEmpty());
     QCOMPARE(window->canvas()->backColour(), SystemColour::WindowBackground);
+}
+
+void WindowTest::slotsAreFoundByPoolNameAndIndex()
+{
+    // Tools outside the program tell the slots apart by their pool's name and their index alone.
+    for (ElementKind kind : {ElementKind::Button, ElementKind::Label, ElementKind::Picture}) {
+        for (int slot : {0, 1, 57, Form1::SlotCount})
+            QCOMPARE(elementWidget(*window, kind, slot), window->element(kind, slot)->widget());
+    }
 }
 
 void WindowTest::templatesCarryTheDesignValues()
@@ -177,10 +188,10 @@ void WindowTest::browserStripControls()
 
 void WindowTest::enterInAddressBoxPressesGo()
 {
-    auto *go = window->findChild<QPushButton *>("cmdGo");
+    auto *go = control<QPushButton>(*window, "cmdGo");
     QVERIFY(go->isDefault());
     QSignalSpy pressed(go, &QPushButton::clicked);
-    auto *address = window->findChild<QLineEdit *>("txtAddress");
+    auto *address = control<QLineEdit>(*window, "txtAddress");
     address->setFocus();
     QTest::keyClick(address, Qt::Key_Return);
     QCOMPARE(pressed.count(), 1);
@@ -197,40 +208,40 @@ void WindowTest::modeItemsFlipTheMode()
 {
     // Each item flips the mode whether or not it is checked; exactly one ends up checked.
     QFETCH(QString, item);
-    auto *action = window->findChild<QAction *>(item);
-    action->trigger();
+    auto *chosen = window->findChild<QAction *>(item);
+    chosen->trigger();
     QVERIFY(!window->BrowserMode);
-    QVERIFY(window->mnuWorkspace->isChecked());
-    QVERIFY(!window->mnuInternet->isChecked());
-    QVERIFY(!window->pctInternet->isVisible());
-    QVERIFY(window->Picture1->isVisible());
-    QVERIFY(window->Picture2->isVisible());
+    QVERIFY(action(*window, "mnuWorkspace")->isChecked());
+    QVERIFY(!action(*window, "mnuInternet")->isChecked());
+    QVERIFY(!control<QFrame>(*window, "pctInternet")->isVisible());
+    QVERIFY(control<QFrame>(*window, "Picture1")->isVisible());
+    QVERIFY(control<QFrame>(*window, "Picture2")->isVisible());
     QCOMPARE(window->button(5)->dragMode(), DragMode::Automatic);
 
-    action->trigger();
+    chosen->trigger();
     QVERIFY(window->BrowserMode);
-    QVERIFY(window->mnuInternet->isChecked());
-    QVERIFY(!window->mnuWorkspace->isChecked());
-    QVERIFY(window->pctInternet->isVisible());
-    QVERIFY(!window->Picture1->isVisible());
+    QVERIFY(action(*window, "mnuInternet")->isChecked());
+    QVERIFY(!action(*window, "mnuWorkspace")->isChecked());
+    QVERIFY(control<QFrame>(*window, "pctInternet")->isVisible());
+    QVERIFY(!control<QFrame>(*window, "Picture1")->isVisible());
     QCOMPARE(window->button(5)->dragMode(), DragMode::Manual);
 }
 
 void WindowTest::editorModeClearsButBrowserModeKeeps()
 {
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     window->button(1)->show();
     window->ButtonCount = 1;
     window->PageTitle = QStringLiteral("Home");
     window->canvas()->setBackColour(0xFF);
 
-    window->mnuInternet->trigger();
+    action(*window, "mnuInternet")->trigger();
     QVERIFY(window->BrowserMode);
     QVERIFY(window->button(1)->isVisible());
     QCOMPARE(window->ButtonCount, 1);
     QCOMPARE(window->PageTitle, QStringLiteral("Home"));
 
-    window->mnuWorkspace->trigger();
+    action(*window, "mnuWorkspace")->trigger();
     QVERIFY(window->button(1)->isHidden());
     QCOMPARE(window->ButtonCount, 0);
     QVERIFY(window->PageTitle.isEmpty());
@@ -275,7 +286,8 @@ void WindowTest::clearPageEmptiesEverySlot()
         picture->setTag(QStringLiteral("gallery.qvif"));
         picture->showLinkPointer();
     }
-    window->lstPictureUrls->item(99)->setText(QStringLiteral("old.png"));
+    auto *lstPictureUrls = control<QListWidget>(*window, "lstPictureUrls");
+    lstPictureUrls->item(99)->setText(QStringLiteral("old.png"));
     window->pictureRequests().append(QStringLiteral("old.png"), QStringLiteral("99"), QString());
     window->canvas()->setTag(QStringLiteral("back.png"));
     window->canvas()->setPicture(QImage(4, 4, QImage::Format_RGB32));
@@ -311,8 +323,8 @@ void WindowTest::clearPageEmptiesEverySlot()
         QVERIFY(!picture->showsLinkPointer());
         QCOMPARE(picture->cursor().shape(), Qt::ArrowCursor);
     }
-    QCOMPARE(window->lstPictureUrls->count(), 100);
-    QVERIFY(window->lstPictureUrls->item(99)->text().isEmpty());
+    QCOMPARE(lstPictureUrls->count(), 100);
+    QVERIFY(lstPictureUrls->item(99)->text().isEmpty());
     QVERIFY(window->pictureRequests().isEmpty());
     QVERIFY(window->canvas()->tag().isEmpty());
     QVERIFY(window->canvas()->picture().isNull());
@@ -440,8 +452,8 @@ void WindowTest::hugeCaptionsDrawAndStayWhole()
 
 void WindowTest::tinyWindowKeepsTheAddressLayout()
 {
-    auto *address = window->findChild<QLineEdit *>("txtAddress");
-    auto *go = window->findChild<QPushButton *>("cmdGo");
+    auto *address = control<QLineEdit>(*window, "txtAddress");
+    auto *go = control<QPushButton>(*window, "cmdGo");
     const QRect addressBefore = address->geometry();
     const QRect goBefore = go->geometry();
     window->resize(60, 40);
@@ -454,35 +466,35 @@ void WindowTest::tinyWindowKeepsTheAddressLayout()
 
 void WindowTest::wideWindowGivesTheAddressBoxTheRest()
 {
-    auto *address = window->findChild<QLineEdit *>("txtAddress");
-    auto *go = window->findChild<QPushButton *>("cmdGo");
+    auto *address = control<QLineEdit>(*window, "txtAddress");
+    auto *go = control<QPushButton>(*window, "cmdGo");
     window->resize(900, 500);
-    QTRY_COMPARE(window->pctInternet->width(), 900);
+    QTRY_COMPARE(control<QFrame>(*window, "pctInternet")->width(), 900);
     QCOMPARE(address->x() + address->width(), go->x());
-    QCOMPARE(go->x() + go->width(), window->pctInternet->width());
+    QCOMPARE(go->x() + go->width(), control<QFrame>(*window, "pctInternet")->width());
     QCOMPARE(window->canvas()->width(), 900);
 }
 
 void WindowTest::debugTogglesTheTextView()
 {
-    auto *view = window->findChild<QPlainTextEdit *>("RTB");
+    auto *view = control<QPlainTextEdit>(*window, "RTB");
     QVERIFY(!view->isVisible());
-    window->mnuDebug->trigger();
+    action(*window, "mnuDebug")->trigger();
     QVERIFY(view->isVisible());
     QCOMPARE(view->geometry(), QRect(0, 0, 400, 400));
-    window->mnuDebug->trigger();
+    action(*window, "mnuDebug")->trigger();
     QVERIFY(!view->isVisible());
     QCOMPARE(view->geometry(), QRect(0, 0, 400, 400));
 }
 
 void WindowTest::addPictureIsNeverVisible()
 {
-    auto *addPicture = window->findChild<QPushButton *>("cmdAddPicture");
+    auto *addPicture = control<QPushButton>(*window, "cmdAddPicture");
     QVERIFY(!addPicture->isVisible());
-    window->mnuWorkspace->trigger();
-    QVERIFY(window->Picture1->isVisible());
+    action(*window, "mnuWorkspace")->trigger();
+    QVERIFY(control<QFrame>(*window, "Picture1")->isVisible());
     QVERIFY(!addPicture->isVisible());
-    window->mnuInternet->trigger();
+    action(*window, "mnuInternet")->trigger();
     QVERIFY(!addPicture->isVisible());
 }
 

@@ -1,10 +1,10 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
-#include "app/zoom.h"
 #include "support/browsing_fixture.h"
 #include "support/page_fixtures.h"
 #include "support/picture_ticks.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QAction>
 #include <QStatusBar>
@@ -41,7 +41,7 @@ private:
 void WindowMessagesTest::init()
 {
     fixture.start();
-    window()->Timer1->stop();
+    control<QTimer>(*window(), "Timer1")->stop();
 }
 
 void WindowMessagesTest::cleanup()
@@ -93,12 +93,12 @@ void WindowMessagesTest::linkAddressGoesWhenThePointerLeaves()
         QTRY_COMPARE(hover(), fixture.url("/other.qvif"));
         QTest::mouseMove(window()->canvas(), QPoint(window()->canvas()->width() - 5, 5));
     } else if (to == "strip") {
-        QTest::mouseMove(window()->pctInternet, QPoint(5, 5));
+        QTest::mouseMove(control<QFrame>(*window(), "pctInternet"), QPoint(5, 5));
     } else if (to == "status bar") {
         QTest::mouseMove(window()->statusBar(), window()->statusBar()->rect().center());
     } else if (to == "zoom") {
         for (int step = 0; step < 4; ++step)
-            window()->zoom->zoomInAction()->trigger();
+            action(*window(), "mnuZoomIn")->trigger();
         QTest::mouseMove(window()->canvas(), QPoint(6, 6));
         QVERIFY(!window()->button(1)->geometry().contains(QPoint(6, 6)));
     } else if (to == "moved") {
@@ -106,7 +106,7 @@ void WindowMessagesTest::linkAddressGoesWhenThePointerLeaves()
         window()->button(1)->setExactLeft(300);
         QTest::mouseMove(window()->canvas(), at + QPoint(1, 0));
     } else {
-        window()->mnuReload->trigger();
+        action(*window(), "mnuReload")->trigger();
         QTest::mouseMove(window()->canvas(), QPoint(window()->canvas()->width() - 5, 5));
     }
     QTRY_VERIFY(hover().isEmpty());
@@ -138,8 +138,8 @@ void WindowMessagesTest::pictureNoteGoesWithItsCause()
     if (undoing == "undo") {
         // The note comes from a source the user applied, which Undo takes back.
         window()->Picturee_Click(1);
-        window()->txtPicPicture->setText(QStringLiteral("also-missing.png"));
-        window()->cmdApply->click();
+        control<QLineEdit>(*window(), "txtPicPicture")->setText(QStringLiteral("also-missing.png"));
+        control<QPushButton>(*window(), "cmdApply")->click();
         QVERIFY(tickWhenHeadIsDone(*window()));
     }
     const QString note = window()->statusText();
@@ -147,18 +147,18 @@ void WindowMessagesTest::pictureNoteGoesWithItsCause()
 
     if (undoing == "apply" || undoing == "empty") {
         window()->Picturee_Click(1);
-        window()->txtPicPicture->setText(undoing == "apply" ? QStringLiteral("good.png")
-                                                            : QString());
-        window()->cmdApply->click();
+        control<QLineEdit>(*window(), "txtPicPicture")
+            ->setText(undoing == "apply" ? QStringLiteral("good.png") : QString());
+        control<QPushButton>(*window(), "cmdApply")->click();
     } else if (undoing == "delete") {
         window()->Picturee_Click(1);
-        window()->mnuDelete->trigger();
+        action(*window(), "mnuDelete")->trigger();
     } else if (undoing == "background") {
         window()->selectCanvas();
-        window()->txtBackPic->setText(QStringLiteral("good.png"));
-        window()->cmdApply->click();
+        control<QLineEdit>(*window(), "txtBackPic")->setText(QStringLiteral("good.png"));
+        control<QPushButton>(*window(), "cmdApply")->click();
     } else {
-        window()->mnuUndo->trigger();
+        action(*window(), "mnuUndo")->trigger();
     }
     QCOMPARE(window()->statusText(), QString());
     if (undoing == "apply") {
@@ -180,7 +180,7 @@ void WindowMessagesTest::pictureNoteThatSomethingReplacedIsLeftAlone()
     // Replaced by another message, it is not the note's to take back.
     window()->showStatus(QStringLiteral("Something else"));
     window()->Picturee_Click(1);
-    window()->mnuDelete->trigger();
+    action(*window(), "mnuDelete")->trigger();
     QCOMPARE(window()->statusText(), QStringLiteral("Something else"));
 }
 
@@ -206,7 +206,7 @@ void WindowMessagesTest::addressBoxNamesThePageShown()
 
     // A page opened in the editor and taken to browser mode is named by its file.
     window()->openPageFile(file("pages/a.qvif"));
-    window()->mnuInternet->trigger();
+    action(*window(), "mnuInternet")->trigger();
     QVERIFY(window()->BrowserMode);
     QCOMPARE(window()->PageTitle, QStringLiteral("A"));
     QCOMPARE(fixture.addressShown(), a);

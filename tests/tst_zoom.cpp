@@ -5,6 +5,7 @@
 #include "support/drag_events.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
+#include "support/window_controls.h"
 
 #include <QDrag>
 #include <QLabel>
@@ -69,8 +70,8 @@ void ZoomTest::init()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->activateWindow();
-    window->Timer1->stop();
-    window->mnuWorkspace->trigger();
+    control<QTimer>(*window, "Timer1")->stop();
+    action(*window, "mnuWorkspace")->trigger();
 }
 
 void ZoomTest::cleanup()
@@ -115,7 +116,7 @@ void ZoomTest::elementsAreDrawnAtTheZoom()
     place(window->label(1), QRectF(30.25, 60, 50, 20));
     window->label(1)->setCaption(QStringLiteral("Big"));
     const QImage atActualSize = window->label(1)->grab().toImage();
-    window->zoom->setPercent(200);
+    control<ZoomControl>(*window, "zoom")->setPercent(200);
     QCOMPARE(window->button(1)->geometry(), QRect(20, 40, 160, 60));
     QCOMPARE(window->label(1)->geometry(), QRect(61, 120, 100, 40));
     // The page keeps its own values.
@@ -143,7 +144,7 @@ void ZoomTest::elementsAreDrawnAtTheZoom()
     window->openPageFile(file);
     QTRY_VERIFY(!window->button(1)->isHidden());
     QCOMPARE(window->button(1)->geometry(), QRect(20, 80, 160, 60));
-    window->zoom->setPercent(50);
+    control<ZoomControl>(*window, "zoom")->setPercent(50);
     QCOMPARE(window->button(1)->geometry(), QRect(5, 20, 40, 15));
 }
 
@@ -151,23 +152,23 @@ void ZoomTest::clickSelectsTheElementUnderThePointer()
 {
     place(window->button(1), QRectF(10, 10, 40, 20));
     place(window->button(2), QRectF(60, 10, 40, 20));
-    window->zoom->setPercent(200);
+    control<ZoomControl>(*window, "zoom")->setPercent(200);
     // Page point (65, 15): inside button 2 at 200 %, on the empty canvas at 100 %.
     const QPoint onScreen(130, 30);
     QWidget *under = window->canvas()->childAt(onScreen);
     QCOMPARE(under, window->button(2));
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window->canvas(), onScreen));
     QCOMPARE(window->selectedElement(), window->button(2));
-    QCOMPARE(tagOf(window->pctButton), QStringLiteral("2"));
+    QCOMPARE(tagOf(control<QWidget>(*window, "pctButton")), QStringLiteral("2"));
     // The panel shows page pixels.
-    QCOMPARE(window->txtcmdX->text(), QStringLiteral("60"));
-    QCOMPARE(window->txtcmdWidth->text(), QStringLiteral("40"));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdX")->text(), QStringLiteral("60"));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdWidth")->text(), QStringLiteral("40"));
 }
 
 void ZoomTest::placingPutsTheElementUnderThePointer()
 {
-    window->zoom->setPercent(200);
-    QTest::mouseClick(window->cmdAddLabel, Qt::LeftButton);
+    control<ZoomControl>(*window, "zoom")->setPercent(200);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdAddLabel"), Qt::LeftButton);
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(300, 200));
     ElementLabel *label = window->label(1);
     QVERIFY(!label->isHidden());
@@ -195,7 +196,7 @@ void ZoomTest::dragMovesByTheTravelInPagePixels()
 {
     QFETCH(int, percent);
     QFETCH(QPointF, moved);
-    window->zoom->setPercent(percent);
+    control<ZoomControl>(*window, "zoom")->setPercent(percent);
     ElementButton *button = window->button(1);
     place(button, QRectF(40, 40, 60, 30));
     place(window->label(1), QRectF(200, 200, 40, 20));
@@ -244,9 +245,9 @@ void ZoomTest::saveIsTheSameAtEveryZoom()
     };
     const QByteArray atActualSize = saveAs("at-100.qvif");
     QVERIFY(!atActualSize.isEmpty());
-    window->zoom->setPercent(200);
+    control<ZoomControl>(*window, "zoom")->setPercent(200);
     QCOMPARE(saveAs("at-200.qvif"), atActualSize);
-    window->zoom->setPercent(25);
+    control<ZoomControl>(*window, "zoom")->setPercent(25);
     QCOMPARE(saveAs("at-25.qvif"), atActualSize);
     // Zooming is no edit of the page.
     QCOMPARE(window->undoStack().count(), 0);
