@@ -99,6 +99,8 @@ private slots:
     void picturesWithoutTheirFiles();
     void pagesSayTheirLanguageAndTitle_data();
     void pagesSayTheirLanguageAndTitle();
+    void languageOfLocaleNames_data();
+    void languageOfLocaleNames();
     void linksWithoutWordsAreNamed();
     void outputFolder_data();
     void outputFolder();
@@ -727,6 +729,49 @@ void SiteExportTest::pagesSayTheirLanguageAndTitle()
     QVERIFY(html.contains(QString::fromUtf8("<title>Über uns</title>")));
 }
 
+// The system's locale, as the C library names it, gives the pages' language; a modifier that
+// names a script keeps it.
+void SiteExportTest::languageOfLocaleNames_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("language and region") << "fr_CA.UTF-8"
+                                         << "fr-CA";
+    QTest::newRow("the region of the language") << "de_DE.UTF-8"
+                                                << "de";
+    QTest::newRow("Serbian in Latin letters") << "sr_RS@latin"
+                                              << "sr-Latn";
+    QTest::newRow("with a codeset") << "sr_RS.UTF-8@latin"
+                                    << "sr-Latn";
+    QTest::newRow("Serbian in Cyrillic letters") << "sr_RS"
+                                                 << "sr";
+    QTest::newRow("Serbian of Montenegro in Latin letters") << "sr_ME@latin"
+                                                            << "sr-Latn-ME";
+    QTest::newRow("Uzbek in Cyrillic letters") << "uz_UZ@cyrillic"
+                                               << "uz-Cyrl";
+    QTest::newRow("Sindhi in Devanagari") << "sd_IN@devanagari"
+                                          << "sd-Deva-IN";
+    QTest::newRow("Tatar in Latin letters") << "tt_RU@iqtelif"
+                                            << "tt-Latn-RU";
+    QTest::newRow("a modifier of no script") << "ca_ES@valencia"
+                                             << "ca";
+    QTest::newRow("the euro") << "de_AT@euro"
+                              << "de-AT";
+    QTest::newRow("no language") << "C.UTF-8"
+                                 << "";
+    QTest::newRow("POSIX") << "POSIX"
+                           << "";
+    QTest::newRow("nothing") << ""
+                             << "";
+}
+
+void SiteExportTest::languageOfLocaleNames()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QCOMPARE(languageOfLocaleName(locale).value_or(QString()), language);
+}
+
 void SiteExportTest::linksWithoutWordsAreNamed()
 {
     // A screen reader names a link by its words; one without takes the title of where it leads.
@@ -869,6 +914,13 @@ void SiteExportTest::commandLineRunsWithoutDisplay()
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitCode(), 1);
     QVERIFY(readText(path("cli-out/index.html")).contains("<html lang=\"pt-BR\">"));
+    // A locale whose modifier names its script: Serbian in Latin letters.
+    environment.insert("LC_ALL", "sr_RS.UTF-8@latin");
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUORVANE_BINARY), {"--export-site", site, path("cli-out")});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(readText(path("cli-out/index.html")).contains("<html lang=\"sr-Latn\">"));
     for (const QStringList &arguments :
          {QStringList{"--export-site", site, path("cli-lang"), "--lang", "klingon"},
           QStringList{"--lang", "de", path("cli/index.qvif")}}) {
