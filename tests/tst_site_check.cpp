@@ -111,6 +111,7 @@ private slots:
     void pageFiles();
     void problems_data();
     void problems();
+    void referencesOutsideTheFolderChecked();
     void cannotCheck_data();
     void cannotCheck();
     void readers_data();
@@ -187,6 +188,28 @@ void SiteCheckTest::problems_data()
         << QStringList{"sub/index.qvif:Button 1: broken-link: \"/gone.qvif\" leads to gone.qvif, "
                        "which does not exist",
                        "1 problem in 3 pages"}
+        << 1;
+    // A place in a page or a query is no part of its file; a link to a file that is no page says
+    // so, as does one to a file outside the site's folder.
+    QTest::newRow("places, queries and files that are no pages")
+        << SiteFiles{{"index.qvif",
+                      page(6, 0, 0,
+                           {button(1, 10, 10, 120, 40, "Top", "#top"),
+                            button(2, 10, 60, 120, 40, "There", "about.qvif#top"),
+                            button(3, 10, 110, 120, 40, "Again", "index.qvif?x=1"),
+                            button(4, 10, 160, 120, 40, "Text", "doc.txt"),
+                            button(5, 10, 210, 120, 40, "Gone", "gone.qvif#top"),
+                            button(6, 10, 260, 120, 40, "System", "file:///etc/passwd")})},
+                     {"about.qvif",
+                      page(1, 0, 0, {button(1, 10, 10, 120, 40, "Home", "/index.qvif#x")})},
+                     {"doc.txt", "words"}}
+        << QStringList{"index.qvif:Button 4: broken-link: \"doc.txt\" leads to doc.txt, which is "
+                       "not a page file",
+                       "index.qvif:Button 5: broken-link: \"gone.qvif#top\" leads to gone.qvif, "
+                       "which does not exist",
+                       "index.qvif:Button 6: broken-link: \"file:///etc/passwd\" leads to "
+                       "/etc/passwd, which is outside the site folder",
+                       "3 problems in 2 pages"}
         << 1;
     QTest::newRow("missing-picture")
         << SiteFiles{{"a.qvif", page(0, 0, 1,
@@ -271,6 +294,54 @@ void SiteCheckTest::problems()
     QCOMPARE(run.output, expected);
     QCOMPARE(run.exitStatus, exitStatus);
     QCOMPARE(run.errors, QString());
+}
+
+// A subfolder of a site checked on its own, or a copy of a site: a reference to a file that is
+// there, outside the folder checked, is said to lead outside it, not to be missing.
+void SiteCheckTest::referencesOutsideTheFolderChecked()
+{
+    QTemporaryDir place;
+    const QString site = place.filePath("site");
+    QVERIFY(writeFile(site + "/images/sun.png", pngPicture()));
+    QVERIFY(writeFile(site + "/index.qvif", page(0, 0, 0, {})));
+    QVERIFY(writeFile(
+        site + "/sub/index.qvif",
+        page(3, 0, 4,
+             {button(1, 10, 10, 120, 40, "Home", "../index.qvif"),
+              button(2, 10, 60, 120, 40, "Gone", "../gone.qvif"),
+              button(3, 10, 110, 120, 40, "Full", site + "/index.qvif"),
+              "1px=200\n1py=0\n1pwidth=10\n1pheight=10\n1ppicture=../images/sun.png",
+              "2px=200\n2py=20\n2pwidth=10\n2pheight=10\n2ppicture=" + site + "/images/sun.png",
+              "3px=200\n3py=40\n3pwidth=10\n3pheight=10\n3ppicture=../none.png",
+              "4px=200\n4py=60\n4pwidth=10\n4pheight=10\n4ppicture=/images/"
+              "sun.png"})));
+    const Run run = checkSite({site + "/sub"});
+    QCOMPARE(
+        run.output,
+        QStringList({"index.qvif:Button 1: broken-link: \"../index.qvif\" leads to " + site +
+                         "/index.qvif, which is outside the site folder",
+                     "index.qvif:Button 2: broken-link: \"../gone.qvif\" leads to " + site +
+                         "/gone.qvif, which does not exist",
+                     "index.qvif:Button 3: broken-link: \"" + site + "/index.qvif\" leads to " +
+                         site + "/index.qvif, which is outside the site folder",
+                     "index.qvif:Picture 1: missing-picture: \"../images/sun.png\": outside "
+                     "the site folder",
+                     "index.qvif:Picture 2: missing-picture: \"" + site +
+                         "/images/sun.png\": outside the site folder",
+                     "index.qvif:Picture 3: missing-picture: \"../none.png\": no such file",
+                     "index.qvif:Picture 4: missing-picture: \"/images/sun.png\": no such "
+                     "file",
+                     "7 problems in 1 page"}));
+    QCOMPARE(run.exitStatus, 1);
+    // From the site's own folder, nothing is wrong with them but the page that is not there.
+    const Run whole = checkSite({site});
+    QCOMPARE(whole.output,
+             QStringList({"sub/index.qvif:Page: orphan: no link path from index.qvif reaches it",
+                          "sub/index.qvif:Button 2: broken-link: \"../gone.qvif\" leads to "
+                          "gone.qvif, which does not exist",
+                          "sub/index.qvif:Picture 3: missing-picture: \"../none.png\": no such "
+                          "file",
+                          "3 problems in 2 pages"}));
 }
 
 void SiteCheckTest::cannotCheck_data()

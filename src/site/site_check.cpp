@@ -71,7 +71,8 @@ public:
     PageChecker(const QString &root, const PagePlaces &pages, PictureFiles &pictures,
                 const SiteCheckOptions &options, const ReadabilitySetup &readability)
         : m_root(root), m_pages(pages), m_pictures(pictures),
-          m_measure(options.buttonFont.value_or(pageFont()), options.labelFont.value_or(pageFont())),
+          m_measure(options.buttonFont.value_or(pageFont()),
+                    options.labelFont.value_or(pageFont())),
           m_readability(readability)
     {}
 
@@ -142,11 +143,23 @@ private:
         return siteRootPath(reference, m_root.absolutePath());
     }
 
+    // Whether a path is the site's folder or lies in it.
+    bool inSite(const QString &path) const
+    {
+        const QString root = m_root.absolutePath();
+        return path == root || (path.startsWith(root) && path.size() > root.size() &&
+                                path.at(root.size()) == QLatin1Char('/'));
+    }
+
     // Where a picture reference leads: a file of this computer, a web address or nowhere.
     struct PictureAddress
     {
         std::optional<QString> file;
         std::optional<QString> web;
+        // The file is there, but outside the site's folder; or a full path read from the site's
+        // folder names no file there but does from the computer's root: the site was copied, or a
+        // subfolder of it is checked.
+        bool outside = false;
     };
 
     const PictureAddress &pictureAddress(const QString &reference)
@@ -161,6 +174,11 @@ private:
             else
                 address.web = url->toString();
         }
+        if (address.file && !inSite(*address.file))
+            address.outside = QFileInfo::exists(*address.file);
+        else if (address.file && QDir::isAbsolutePath(reference))
+            address.outside =
+                !QFileInfo::exists(*address.file) && QFileInfo::exists(QDir::cleanPath(reference));
         return *m_pictureFiles.insert(reference, address);
     }
 
@@ -172,14 +190,14 @@ private:
     }
 
     // Where a link leads once followed: a page file of this computer, whether it exists, or a web
-    // address.
+    // address; and why it is broken, when it is.
     struct LinkTarget
     {
         std::optional<QString> page;
-        bool exists = false;
         // The page's place among the site's pages; -1 for a page outside the site.
         int place = -1;
         std::optional<QString> web;
+        QString broken;
     };
 
     const LinkTarget &linkTarget(const QString &link)
@@ -188,18 +206,49 @@ private:
             return *found;
         LinkTarget target;
         // Followed as a click on the published site follows it: resolved against the page, or a
-        // full path against the site's folder, then completed.
-        const QString address = completePageAddress(resolveReference(fromSiteRoot(link), m_path));
+        // full path against the site's folder, then completed. A place in the page ("#top") or a
+        // query is no part of the file.
+        const QString resolved = resolveReference(fromSiteRoot(link), m_path);
+        const QString address = completePageAddress(resolved);
         if (const std::optional<QUrl> url = urlOfAddress(address)) {
             if (url->isLocalFile()) {
                 target.page = QDir::cleanPath(url->toLocalFile());
-                target.exists = QFileInfo(*target.page).isFile();
                 target.place = m_pages.value(*target.page, -1);
+                target.broken = brokenLink(link, *target.page, resolved);
             } else {
                 target.web = url->toString();
             }
         }
         return *m_links.insert(link, target);
+    }
+
+    // Why a link to the page file is broken, or nothing when it is not. `resolved` is where the
+    // link leads before it is completed to a page.
+    QString brokenLink(const QString &link, const QString &page, const QString &resolved) const
+    {
+        const bool exists = QFileInfo(page).isFile();
+        // The file the link names itself, when that is not the page: "doc.txt" is completed to
+        // "doc.txt/index.qvif".
+        QString named;
+        if (const std::optional<QUrl> url = urlOfAddress(resolved); url && url->isLocalFile())
+            named = QDir::cleanPath(url->toLocalFile());
+        const bool namesAFile = !exists && named != page && QFileInfo(named).isFile();
+        if ((exists || namesAFile) && !inSite(exists ? page : named))
+            return QStringLiteral("%1 leads to %2, which is outside the site folder")
+                .arg(quoted(link), shownPath(exists ? page : named));
+        if (exists)
+            return {};
+        if (namesAFile)
+            return QStringLiteral("%1 leads to %2, which is not a page file")
+                .arg(quoted(link), shownPath(named));
+        // A full path that names nothing from the site's folder may name a page of the computer.
+        if (const QString asGiven = QDir::cleanPath(splitLink(link).page);
+            QDir::isAbsolutePath(link) && !inSite(asGiven) &&
+            QFileInfo(completePageAddress(asGiven)).isFile())
+            return QStringLiteral("%1 leads to %2, which is outside the site folder")
+                .arg(quoted(link), shownPath(completePageAddress(asGiven)));
+        return QStringLiteral("%1 leads to %2, which does not exist")
+            .arg(quoted(link), shownPath(page));
     }
 
     void checkReferences(const Page &page)
@@ -232,6 +281,11 @@ private:
             m_outcome.webReferences.append({*address.web, m_file, place, true});
         if (!address.file)
             return;
+        if (address.outside) {
+            report(place, ProblemCategory::MissingPicture,
+                   QStringLiteral("%1: outside the site folder").arg(quoted(reference)));
+            return;
+        }
         const PictureFiles::State state = m_pictures.check(*address.file);
         if (!state.failure.isEmpty())
             report(place, ProblemCategory::MissingPicture,
@@ -249,10 +303,8 @@ private:
             return;
         if (target.place >= 0)
             m_outcome.linkedPages.append(target.place);
-        if (!target.exists)
-            report(place, ProblemCategory::BrokenLink,
-                   QStringLiteral("%1 leads to %2, which does not exist")
-                       .arg(quoted(link), shownPath(*target.page)));
+        if (!target.broken.isEmpty())
+            report(place, ProblemCategory::BrokenLink, target.broken);
     }
 
     QDir m_root;
