@@ -389,8 +389,9 @@ void ExportSafetyTest::nameCollisionLeavesOnlyThatPageOut()
                           site + "/quorvane-site.css/d.qvif: error: its web page "
                                  "quorvane-site.css/d.html cannot be written: the export already "
                                  "has a file quorvane-site.css where it needs a folder",
-                          site + "/c.qvif:1blink: warning: link a.qvif leads to a.qvif, which is "
-                                 "not a page of the site",
+                          site + "/c.qvif:1blink: warning: link a.qvif leads to a.qvif, which "
+                                 "could not be exported: its web page a.html cannot be written: "
+                                 "the export already has a folder a.html",
                           "Exported 2 pages and 0 pictures to " + path("out") +
                               "; 2 pages could not be exported; 1 warning",
                           ""}));

@@ -95,6 +95,7 @@ private slots:
     void systemColoursTakeTheDesktopsColours();
     void exportWritesPagesPicturesAndStylesheet();
     void unreadablePageAmongGoodOnes();
+    void linksToWhatIsNoExportedPage();
     void picturesWithoutTheirFiles_data();
     void picturesWithoutTheirFiles();
     void pagesSayTheirLanguageAndTitle_data();
@@ -230,6 +231,40 @@ void SiteExportTest::links_data()
     QTest::newRow("full path in the site")
         << "docs/a.qvif" << site + "/more/b.qvif" << int(Kind::Site) << "../more/b.html"
         << "more/b.qvif";
+    // A place in a page or a query stays in the link, after the page's web page.
+    QTest::newRow("place in a page") << "index.qvif"
+                                     << "about.qvif#top" << int(Kind::Site) << "about.html#top"
+                                     << "about.qvif";
+    QTest::newRow("place in the page itself") << "docs/a.qvif"
+                                              << "#top" << int(Kind::Site) << "#top"
+                                              << "docs/a.qvif";
+    QTest::newRow("query") << "index.qvif"
+                           << "index.qvif?x=1" << int(Kind::Site) << "index.html?x=1"
+                           << "index.qvif";
+    QTest::newRow("place with a space") << "index.qvif"
+                                        << "about.qvif#a b" << int(Kind::Site) << "about.html#a%20b"
+                                        << "about.qvif";
+    QTest::newRow("place in a folder's page")
+        << "index.qvif"
+        << "docs/#intro" << int(Kind::Site) << "docs/index.html#intro"
+        << "docs/index.qvif";
+    QTest::newRow("file URL with a place")
+        << "docs/a.qvif"
+        << "file:///srv/site/about.qvif#top" << int(Kind::Site) << "../about.html#top"
+        << "about.qvif";
+    QTest::newRow("site root with a place")
+        << "docs/a.qvif"
+        << "/index.qvif#top" << int(Kind::Site) << "../index.html#top"
+        << "index.qvif";
+    // A user name and password in a web page would be anyone's to read.
+    QTest::newRow("web address with a password")
+        << "index.qvif"
+        << "https://user:secret@example.org/" << int(Kind::Refused) << ""
+        << "";
+    QTest::newRow("web address with a user name")
+        << "index.qvif"
+        << "http://user@example.org/a.qvif" << int(Kind::Refused) << ""
+        << "";
     QTest::newRow("http") << "index.qvif"
                           << "http://example.org/a.qvif?q=1&r=2" << int(Kind::Web)
                           << "http://example.org/a.qvif?q=1&r=2"
@@ -343,6 +378,10 @@ void SiteExportTest::pictures_data()
     QTest::newRow("file URL outside") << "index.qvif"
                                       << "file:///etc/passwd" << int(Kind::Refused) << ""
                                       << "";
+    QTest::newRow("web picture with a password")
+        << "index.qvif"
+        << "https://user:secret@example.org/p.png" << int(Kind::Refused) << ""
+        << "";
 }
 
 void SiteExportTest::pictures()
@@ -593,10 +632,35 @@ void SiteExportTest::unreadablePageAmongGoodOnes()
     QVERIFY(QFileInfo(out + "/a.html").isFile());
     QVERIFY(QFileInfo(out + "/c.html").isFile());
     QVERIFY(!QFileInfo(out + "/b.html").exists());
-    // The link to the page that could not be exported is kept; the page is named as missing.
+    // The link to the page that could not be exported is kept, and says why the page is not there.
     QVERIFY(result.messages.contains(
-        site + "/a.qvif:1blink: warning: link b.qvif leads to b.qvif, which is not a page of the "
-               "site"));
+        site + "/a.qvif:1blink: warning: link b.qvif leads to b.qvif, which could not be exported: "
+               "holds no page lines"));
+}
+
+// A link to a page that exists but could not be exported, or to a file that is no page, says so.
+void SiteExportTest::linksToWhatIsNoExportedPage()
+{
+    const QString site = path("collision");
+    // The folder target.html of a page takes the name of target.qvif's web page.
+    QVERIFY(writeText(site + "/target.html/inside.qvif", linkingPage("Inside", "../index.qvif")));
+    QVERIFY(writeText(site + "/target.qvif", linkingPage("Target", "index.qvif")));
+    QVERIFY(writeText(site + "/notes.txt", "words"));
+    QVERIFY(writeText(site + "/index.qvif", linkingPage("Home", "target.qvif#top")));
+    QVERIFY(writeText(site + "/other.qvif", linkingPage("Other", "notes.txt")));
+    const SiteExportResult result = exportSite(site, path("collision-out"), ExportLook());
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
+    QCOMPARE(result.pages, 3);
+    const QString why = "its web page target.html cannot be written: the export already has a "
+                        "folder target.html";
+    QCOMPARE(result.messages,
+             QStringList({site + "/target.qvif: error: " + why,
+                          site +
+                              "/index.qvif:1blink: warning: link target.qvif#top leads to "
+                              "target.qvif, which could not be exported: " +
+                              why,
+                          site + "/other.qvif:1blink: warning: link notes.txt leads to notes.txt, "
+                                 "which is not a page file"}));
 }
 
 void SiteExportTest::picturesWithoutTheirFiles_data()
@@ -643,6 +707,12 @@ void SiteExportTest::picturesWithoutTheirFiles_data()
            "height:49px;z-index:1\" aria-label=\"B\"></a>"
         << "1ppicture: warning: picture data:image/png;base64,AAAA left out: a picture of the "
            "data: scheme";
+    // No picture will ever show where a folder is, as a file added later would.
+    QTest::newRow("a folder") << "folder"
+                              << "" << 30
+                              << "<div class=\"p s\" style=\"left:112px;top:16px;width:30px;"
+                                 "height:49px;z-index:1\"></div>"
+                              << "1ppicture: warning: picture folder left out: not a file";
     QTest::newRow("left out, no size of its own") << "../secret.png"
                                                   << "b.qvif" << 0 << ""
                                                   << "1ppicture: warning: picture ../secret.png "
@@ -659,6 +729,7 @@ void SiteExportTest::picturesWithoutTheirFiles()
     const QString site = path("pictures");
     QVERIFY(writeText(site + "/b.qvif", linkingPage("B", "index.qvif")));
     QVERIFY(writeText(site + "/words.png", "no picture"));
+    QVERIFY(QDir().mkpath(site + "/folder"));
     QVERIFY(writeText(site + "/index.qvif",
                       QStringLiteral("ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=0\r\nTitle=A\r\n"
                                      "Background=gone-too.png\r\n1px=112\r\n1py=16\r\n"

@@ -163,13 +163,26 @@ private:
             return std::nullopt;
         case ExportedReference::Kind::Site:
             if (!m_site.titles.contains(target.file))
-                warn(place, QStringLiteral("link %1 leads to %2, which is not a page of the site")
-                                .arg(shown(link), shown(target.file)));
+                warn(place, whyNoPage(link, target));
             break;
         case ExportedReference::Kind::Web:
             break;
         }
         return target;
+    }
+
+    // What a link to no exported page leads to instead.
+    QString whyNoPage(const QString &link, const ExportedReference &target) const
+    {
+        if (const auto why = m_site.notExported.constFind(target.file);
+            why != m_site.notExported.cend())
+            return QStringLiteral("link %1 leads to %2, which could not be exported: %3")
+                .arg(shown(link), shown(target.file), *why);
+        if (target.named != target.file && m_site.holdsFile(target.named))
+            return QStringLiteral("link %1 leads to %2, which is not a page file")
+                .arg(shown(link), shown(target.named));
+        return QStringLiteral("link %1 leads to %2, which is not a page of the site")
+            .arg(shown(link), shown(target.file));
     }
 
     // Where a picture reference leads in the web page: its URL, or none when the web page leaves
@@ -193,6 +206,11 @@ private:
                 return std::nullopt;
             }
             if (const QString failure = m_site.pictureFailure(picture.file); !failure.isEmpty()) {
+                if (m_site.holdsNoFile(picture.file)) {
+                    warn(place,
+                         QStringLiteral("picture %1 left out: %2").arg(shown(reference), failure));
+                    return std::nullopt;
+                }
                 warn(place, QStringLiteral("picture %1 cannot be shown: %2")
                                 .arg(shown(reference), failure));
                 break;
@@ -344,9 +362,28 @@ QString SiteIndex::pictureFailure(const QString &file) const
 
 bool SiteIndex::leadsOutside(const QString &file) const
 {
+    const QMutexLocker lock(&realPlaces->mutex);
+    if (const auto found = realPlaces->outside.constFind(file); found != realPlaces->outside.cend())
+        return *found;
+    if (realPlaces->site.isEmpty())
+        realPlaces->site = QFileInfo(folder).canonicalFilePath();
+    const QString &site = realPlaces->site;
     const QString real = QFileInfo(folder + QLatin1Char('/') + file).canonicalFilePath();
-    const QString site = QFileInfo(folder).canonicalFilePath();
-    return !real.isEmpty() && real != site && !real.startsWith(site + QLatin1Char('/'));
+    const bool outside =
+        !real.isEmpty() && real != site && !real.startsWith(site + QLatin1Char('/'));
+    realPlaces->outside.insert(file, outside);
+    return outside;
+}
+
+bool SiteIndex::holdsNoFile(const QString &path) const
+{
+    const QFileInfo info(folder + QLatin1Char('/') + path);
+    return info.exists() && !info.isFile();
+}
+
+bool SiteIndex::holdsFile(const QString &path) const
+{
+    return QFileInfo(folder + QLatin1Char('/') + path).isFile();
 }
 
 QString siteStylesheet(const ExportLook &look)

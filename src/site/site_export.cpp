@@ -69,6 +69,17 @@ QString realPathOf(const QString &site, const QString &path)
     return QFileInfo(site + QLatin1Char('/') + path).canonicalFilePath();
 }
 
+// The same for a page file of the site, whose folders are real ones (sitePageFiles enters no
+// folder a symbolic link leads to), so that only a page that is itself a link need be followed:
+// most of an export's calls to the system would otherwise go to finding that out.
+QString realPathOfPage(const QString &site, const QString &path)
+{
+    const QFileInfo page(site + QLatin1Char('/') + path);
+    if (page.isSymLink())
+        return page.canonicalFilePath();
+    return page.exists() ? page.filePath() : QString();
+}
+
 QString outsideTheSite()
 {
     return QStringLiteral("left out: a symbolic link leads from it outside the site");
@@ -117,7 +128,7 @@ std::vector<PageSurvey> surveyPages(const QString &site, const QStringList &path
         qsizetype(surveys.size()),
         [&](qsizetype i, int) {
             PageSurvey &survey = surveys[std::size_t(i)];
-            const QString real = realPathOf(site, survey.path);
+            const QString real = realPathOfPage(site, survey.path);
             if (!real.isEmpty() && !isInside(real, site)) {
                 survey.outsideSite = true;
                 return;
@@ -286,21 +297,28 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
         const QString &path = survey.path;
         if (survey.outsideSite) {
             report.warn(path, {}, outsideTheSite());
+            index.notExported.insert(
+                path, QStringLiteral("a symbolic link leads from it outside the site"));
             continue;
         }
+        // A page that cannot be exported is named so in the links that lead to it.
+        const auto notExported = [&](const QString &why) {
+            report.fail(path, why);
+            index.notExported.insert(path, why);
+        };
         if (!survey.error.isEmpty()) {
-            report.fail(path, survey.error);
+            notExported(survey.error);
             continue;
         }
         const QString webPage = webPageOf(path);
         if (const QString other = webPages.value(webPage); !other.isEmpty()) {
-            report.fail(
-                path, QStringLiteral("its web page %1 is already that of %2").arg(webPage, other));
+            notExported(
+                QStringLiteral("its web page %1 is already that of %2").arg(webPage, other));
             continue;
         }
         if (const std::optional<QString> taken = paths.claim(webPage)) {
-            report.fail(
-                path, QStringLiteral("its web page %1 cannot be written: %2").arg(webPage, *taken));
+            notExported(
+                QStringLiteral("its web page %1 cannot be written: %2").arg(webPage, *taken));
             continue;
         }
         webPages.insert(webPage, path);
@@ -338,7 +356,7 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
             const QString &path = pages.at(i);
             WrittenPage &page = written[std::size_t(i)];
             // A link may have been changed to lead out of the site since the page was first read.
-            const QString real = realPathOf(site, path);
+            const QString real = realPathOfPage(site, path);
             if (!real.isEmpty() && !isInside(real, site)) {
                 page.error = outsideTheSite();
                 return;
@@ -405,8 +423,8 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
 
     // The stylesheet's font comes from the package the program depends on.
     bool fontNotWritten = false;
-    if (const std::optional<WrittenFile> font = copyToNewFile(
-            PageFontFile, staged->stagedPath(SiteFontName), error, fontNotWritten))
+    if (const std::optional<WrittenFile> font =
+            copyToNewFile(PageFontFile, staged->stagedPath(SiteFontName), error, fontNotWritten))
         staged->add(SiteFontName, *font);
     else
         return refuse(SiteExportResult::Status::Failed,
