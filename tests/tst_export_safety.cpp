@@ -85,6 +85,7 @@ private slots:
     void filesNotAsTheExportWroteThemAreKept_data();
     void filesNotAsTheExportWroteThemAreKept();
     void fileWrittenDuringTheExportIsKept();
+    void keptPageIsNoSuccess();
     void nothingIsRemovedThroughALinkOfTheUsers();
     void symbolicLinks();
     void nameCollisionLeavesOnlyThatPageOut();
@@ -173,32 +174,43 @@ void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("warning");
+    // Pages whose web page the kept file keeps out: they are not counted as exported.
+    QTest::addColumn<int>("keptPages");
     QTest::newRow("an exported page edited")
         << "edit a.html"
         << "a.html"
-        << "kept as it is: changed since an export wrote it, so the exported one is not put here";
+        << "kept as it is: changed since an export wrote it, so the exported one is not put here"
+        << 1;
+    QTest::newRow("an exported page edited, a page it links to gone from the site")
+        << "edit index.html, remove docs/old.qvif"
+        << "index.html"
+        << "kept as it is: changed since an export wrote it, so the exported one is not put here "
+           "(it links to docs/old.html, which this export removed)"
+        << 1;
     QTest::newRow("an exported page edited, its page gone from the site")
         << "edit docs/old.html, remove docs/old.qvif"
         << "docs/old.html"
-        << "kept as it is: changed since an export wrote it, though the site no longer has it";
+        << "kept as it is: changed since an export wrote it, though the site no longer has it" << 0;
     QTest::newRow("a file of the user's where a new page goes")
         << "write b.html, add b.qvif"
         << "b.html"
-        << "kept as it is: no export wrote this file, so the exported one is not put here";
+        << "kept as it is: no export wrote this file, so the exported one is not put here" << 1;
     QTest::newRow("a folder of the user's where a new page goes")
         << "make b.html/, add b.qvif"
         << "b.html"
-        << "kept as it is: no export made this folder, so the exported file is not put here";
+        << "kept as it is: no export made this folder, so the exported file is not put here" << 1;
     QTest::newRow("a file of the user's where the export needs a folder")
         << "write new, add new/c.qvif"
         << "new"
         << "kept as it is: the export has a folder of this name, whose files are not put in "
-           "place";
+           "place"
+        << 1;
     QTest::newRow("a symbolic link of the user's where the export needs a folder")
         << "link new, add new/c.qvif"
         << "new"
         << "kept as it is: the export has a folder of this name, whose files are not put in "
-           "place";
+           "place"
+        << 1;
 }
 
 void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept()
@@ -206,11 +218,13 @@ void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept()
     QFETCH(QString, change);
     QFETCH(QString, kept);
     QFETCH(QString, warning);
+    QFETCH(int, keptPages);
     const QString site = path("site");
     const QString out = path("out");
     writeSite(site);
-    QVERIFY(exportInto(site, out).status == SiteExportResult::Status::Exported);
-    const QByteArray mine = "the user's own";
+    const SiteExportResult first = exportInto(site, out);
+    QVERIFY(first.status == SiteExportResult::Status::Exported);
+    const QByteArray mine = "<a href=\"docs/old.html\">the user's own</a>";
     if (change.startsWith("edit "))
         QVERIFY(writeText(out + '/' + kept, mine));
     else if (change.startsWith("write "))
@@ -231,7 +245,13 @@ void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept()
     // Kept with a warning; on the next export too, as a file the record no longer names.
     for (int time = 0; time < 2; ++time) {
         const SiteExportResult result = exportInto(site, out);
-        QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+        // Anything kept makes the export partly done, and a page kept out is not counted.
+        QCOMPARE(int(result.status),
+                 int(time == 0 || keptPages > 0 ? SiteExportResult::Status::Partly
+                                                : SiteExportResult::Status::Exported));
+        QCOMPARE(result.keptPages, keptPages);
+        QCOMPARE(result.pages + result.keptPages, first.pages + (change.contains(" add ") ? 1 : 0) -
+                                                      (change.contains("remove ") ? 1 : 0));
         if (time == 0) {
             QCOMPARE(result.messages.filter("warning: kept"),
                      QStringList(out + '/' + kept + ": warning: " + warning));
@@ -245,6 +265,30 @@ void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept()
         }
         QVERIFY(treeOf(path("elsewhere")).isEmpty());
     }
+}
+
+// The command line says that a page's web page was kept, and exits 1, as for a page that could
+// not be exported.
+void ExportSafetyTest::keptPageIsNoSuccess()
+{
+    const QString site = path("site");
+    const QString out = path("out");
+    writeSite(site);
+    const QStringList arguments{"--export-site", site, out};
+    QProcess program;
+    program.start(QStringLiteral(QUORVANE_BINARY), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(writeText(out + "/a.html", "mine"));
+    program.start(QStringLiteral(QUORVANE_BINARY), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).split('\n'),
+             QStringList({out + "/a.html: warning: kept as it is: changed since an export wrote "
+                                "it, so the exported one is not put here",
+                          "Exported 2 pages and 1 picture to " + out +
+                              "; 1 web page kept as the folder had them; 1 warning",
+                          ""}));
 }
 
 void ExportSafetyTest::fileWrittenDuringTheExportIsKept()
@@ -273,7 +317,7 @@ void ExportSafetyTest::fileWrittenDuringTheExportIsKept()
     QVERIFY(written);
     QCOMPARE(int(meanwhile.status), int(SiteExportResult::Status::Refused));
     QCOMPARE(meanwhile.reason, "another export into " + out + " is running");
-    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
     QCOMPARE(result.messages,
              QStringList({out + "/late.html: warning: kept as it is: no export wrote this file, "
                                 "so the exported one is not put here",
@@ -300,7 +344,7 @@ void ExportSafetyTest::nothingIsRemovedThroughALinkOfTheUsers()
     QVERIFY(QFile::remove(site + "/docs/old.qvif"));
 
     const SiteExportResult result = exportInto(site, out);
-    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
     QCOMPARE(result.messages.filter("warning: kept"),
              QStringList(out + "/docs/old.html: warning: kept as it is: a symbolic link leads to "
                                "it, though the site no longer has it"));

@@ -140,6 +140,9 @@ void ExportSiteCommandTest::warningsAreListedWithTheirElements()
                  QStringLiteral("Exported 3 pages and 1 picture to %1; 1 warning").arg(m_out));
     auto *list = m_window->findChild<QListWidget *>(QStringLiteral("lstProblems"));
     QVERIFY(list && list->isVisible());
+    // The list names the site whose problems it lists.
+    QCOMPARE(m_window->findChild<QDockWidget *>(QStringLiteral("problemsDock"))->windowTitle(),
+             "Site Problems in " + QDir::toNativeSeparators(QDir::cleanPath(m_site)));
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), m_site + "/other.qvif:2blink: warning: link gone.qvif leads to "
                                              "gone.qvif, which is not a page of the site");
@@ -157,7 +160,9 @@ void ExportSiteCommandTest::warningsAreListedWithTheirElements()
     m_dialogs->textAnswers << QStringLiteral("en");
     exportAction()->trigger();
     QTRY_COMPARE(m_window->statusText(),
-                 QStringLiteral("Exported 3 pages and 1 picture to %1; 2 warnings").arg(m_out));
+                 QStringLiteral("Exported 2 pages and 1 picture to %1; 1 web page kept as the "
+                                "folder had them; 2 warnings")
+                     .arg(m_out));
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(),
              m_out + "/index.html: warning: kept as it is: changed since an export wrote it, so "

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 int runSiteExport(int &argc, char **argv, const QString &source, const QString &output,
@@ -26,8 +27,14 @@ int runSiteExport(int &argc, char **argv, const QString &source, const QString &
         std::fflush(stdout);
         if (result.status == SiteExportResult::Status::Exported)
             return 0;
-        // Some pages could not be exported: 1 when others were, 2 when none was.
-        return result.pages > 0 ? 1 : 2;
+        // Some pages could not be exported, or files were kept: 2 when no page was exported
+        // though some could not be, 1 otherwise.
+        return result.pages == 0 && result.keptPages == 0 &&
+                       std::any_of(
+                           result.problems.cbegin(), result.problems.cend(),
+                           [](const SiteProblem &problem) { return problem.category == u"error"; })
+                   ? 2
+                   : 1;
     case SiteExportResult::Status::Refused:
     case SiteExportResult::Status::Failed:
     case SiteExportResult::Status::Cancelled:

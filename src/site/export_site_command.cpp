@@ -100,16 +100,17 @@ void ExportSiteCommand::run()
                 Qt::QueuedConnection);
         });
     });
-    connect(m_thread, &QThread::finished, this, [this, result, output = *output] {
+    connect(m_thread, &QThread::finished, this, [this, result, source = *source, output = *output] {
         m_thread->deleteLater();
         m_thread = nullptr;
-        ended(*result, output);
+        ended(*result, source, output);
     });
     m_window.showStatus(tr("Exporting %1...").arg(QDir::toNativeSeparators(*source)));
     m_thread->start();
 }
 
-void ExportSiteCommand::ended(const SiteExportResult &result, const QString &output)
+void ExportSiteCommand::ended(const SiteExportResult &result, const QString &source,
+                              const QString &output)
 {
     if (m_progress) {
         // Its timer would still show it, over a message about how the export ended.
@@ -120,7 +121,7 @@ void ExportSiteCommand::ended(const SiteExportResult &result, const QString &out
     const QString folder = QDir::toNativeSeparators(output);
     // Every warning and error is listed where the user can read it and go to its element.
     if (!result.problems.isEmpty())
-        m_window.checkSite->showProblems(result.problems, QString(), result.messages);
+        m_window.checkSite->showProblems(result.problems, source, result.messages);
     QString message;
     switch (result.status) {
     case SiteExportResult::Status::Exported:

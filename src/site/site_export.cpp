@@ -13,10 +13,13 @@
 #include "site/site_write.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 
 #include <cerrno>
 #include <functional>
@@ -78,6 +81,44 @@ QString realPathOfPage(const QString &site, const QString &path)
     if (page.isSymLink())
         return page.canonicalFilePath();
     return page.exists() ? page.filePath() : QString();
+}
+
+// Whether the output's file at `path` is one of those kept, or lies in a kept folder.
+bool isKept(const QString &path, const QList<KeptFile> &kept)
+{
+    return std::any_of(kept.cbegin(), kept.cend(), [&path](const KeptFile &file) {
+        return path == file.path || path.startsWith(file.path + QLatin1Char('/'));
+    });
+}
+
+// What a web page kept in the output (the user's edit, say) now links to in vain: the web pages
+// this export removed, as " (it links to a.html, which this export removed)"; empty when none.
+QString deadLinksOf(const QString &output, const QString &kept, const QStringList &removed)
+{
+    if (removed.isEmpty() || !kept.endsWith(QLatin1String(".html")))
+        return {};
+    QFile file(output + QLatin1Char('/') + kept);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // A web page of the user's may be of any size; its first few MB hold its links.
+    const QString html = QString::fromUtf8(file.read(8 << 20));
+    static const QRegularExpression href(QStringLiteral("href\\s*=\\s*[\"']([^\"'#?]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString folder = QFileInfo(kept).path();
+    QStringList dead;
+    for (auto match = href.globalMatch(html); match.hasNext();) {
+        const QString link = QUrl::fromPercentEncoding(match.next().captured(1).toUtf8());
+        if (link.isEmpty() || link.contains(QLatin1Char(':')) || link.startsWith(QLatin1Char('/')))
+            continue;
+        const QString target =
+            QDir::cleanPath(folder == QLatin1String(".") ? link : folder + QLatin1Char('/') + link);
+        if (removed.contains(target) && !dead.contains(target))
+            dead << target;
+    }
+    if (dead.isEmpty())
+        return {};
+    return QStringLiteral(" (it links to %1, which this export removed)")
+        .arg(dead.join(QStringLiteral(", ")));
 }
 
 QString outsideTheSite()
@@ -437,13 +478,24 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
     if (isCancelled())
         return refuse(SiteExportResult::Status::Cancelled, {});
 
-    const Placement placement = staged->putInPlace(placementStep);
+    Placement placement = staged->putInPlace(placementStep);
+    for (KeptFile &kept : placement.kept)
+        kept.reason += deadLinksOf(outputPath, kept.path, placement.removed);
     report.keep(placement.kept);
     if (!placement.placed)
         return refuse(SiteExportResult::Status::Failed,
                       QStringLiteral("cannot put the export in place in %1: %2")
                           .arg(output, placement.error));
-    result.status =
-        report.pageFailed() ? SiteExportResult::Status::Partly : SiteExportResult::Status::Exported;
+    // A page whose web page was kept as the user had it (or left out with its folder) was not
+    // exported, however well it was written.
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (isKept(webPageOf(pages.at(i)), placement.kept)) {
+            --result.pages;
+            ++result.keptPages;
+        }
+    }
+    result.status = report.pageFailed() || !placement.kept.isEmpty()
+                        ? SiteExportResult::Status::Partly
+                        : SiteExportResult::Status::Exported;
     return result;
 }

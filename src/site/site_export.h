@@ -16,7 +16,7 @@ struct SiteExportResult
     enum class Status
     {
         Exported,  // every page exported
-        Partly,    // exported, but some pages could not be
+        Partly,    // exported, but some pages could not be, or files of the output were kept
         Refused,   // nothing done: the folders given cannot be used
         Failed,    // nothing done: the export could not be written
         Cancelled, // nothing done
@@ -30,7 +30,10 @@ struct SiteExportResult
     QList<SiteProblem> problems;
     // Why nothing was done, for Refused and Failed.
     QString reason;
+    // Pages whose web pages are in place.
     int pages = 0;
+    // Pages exported, but whose web pages were kept out by the user's files in the output.
+    int keptPages = 0;
     int pictures = 0;
 };
 

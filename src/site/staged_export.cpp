@@ -273,7 +273,9 @@ Placement carryOut(const QString &output, const QString &staging, const Journal 
             if (isAnythingAt(target))
                 placement.kept << KeptFile{file.key(), reachedThroughALink()};
         } else if (isStillAsWritten(target, *file)) {
-            if (::unlink(nameOf(target).constData()) != 0 && errno != ENOENT) {
+            if (::unlink(nameOf(target).constData()) == 0) {
+                placement.removed << file.key();
+            } else if (errno != ENOENT) {
                 placement.kept << KeptFile{file.key(), notRemoved(errno)};
                 record.files.insert(file.key(), *file);
             }
