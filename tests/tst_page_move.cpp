@@ -175,6 +175,13 @@ void PageMoveTest::makeSite()
 
 void PageMoveTest::linksFromThreePagesFollowThePage()
 {
+    // A link from the site's folder, as the site is published at its server's root, stays one.
+    write("news/b.qvif", TestPage()
+                             .title("B")
+                             .label(1, "To A", "a.qvif")
+                             .button(1, "Home", "../")
+                             .button(2, "Root", "/news/a.qvif")
+                             .bytes());
     const auto planned = planPageMove(m_site->path(), path("news/a.qvif"), path("archive/a2.qvif"));
     QVERIFY(std::holds_alternative<PageMove>(planned));
     const PageMove &move = std::get<PageMove>(planned);
@@ -184,7 +191,8 @@ void PageMoveTest::linksFromThreePagesFollowThePage()
 
     QVERIFY(!QFileInfo::exists(path("news/a.qvif")));
     QCOMPARE(linksOf("index.qvif"), (QStringList{"archive/a2.qvif", "other/c.qvif"}));
-    QCOMPARE(linksOf("news/b.qvif"), (QStringList{"../", "../archive/a2.qvif"}));
+    QCOMPARE(linksOf("news/b.qvif"),
+             (QStringList{"../", "/archive/a2.qvif", "../archive/a2.qvif"}));
     QCOMPARE(
         linksOf("other/c.qvif"),
         (QStringList{QUrl::fromLocalFile(path("index.qvif")).toString(), "../archive/a2.qvif"}));
