@@ -1,9 +1,11 @@
 #include "site/site_files.h"
+#include "site/site_write_journal.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -112,6 +114,8 @@ private slots:
     void problems_data();
     void problems();
     void referencesOutsideTheFolderChecked();
+    void waitsForAMoveUnderWay_data();
+    void waitsForAMoveUnderWay();
     void cannotCheck_data();
     void cannotCheck();
     void readers_data();
@@ -546,6 +550,42 @@ void SiteCheckTest::printsOnlyItsOwnLines()
     QVERIFY2(lines.last().startsWith("Exported "), qPrintable(lines.last()));
     for (const QString &line : lines.first(lines.size() - 1))
         QVERIFY2(line.contains(": warning: "), qPrintable(line));
+}
+
+void SiteCheckTest::waitsForAMoveUnderWay_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("check") << "--check-site";
+    QTest::newRow("export") << "--export-site";
+}
+
+// A check or an export of a site that another run is moving a page in waits for the move to end,
+// and so never reads the site half moved.
+void SiteCheckTest::waitsForAMoveUnderWay()
+{
+    QFETCH(QString, mode);
+    QTemporaryDir place;
+    const QString site = place.filePath("site");
+    QVERIFY(QDir().mkpath(site));
+    QFile home(site + "/index.qvif");
+    QVERIFY(home.open(QIODevice::WriteOnly));
+    QVERIFY(home.write(page(-1, -1, -1, {})) > 0);
+    home.close();
+    QLockFile move(site + '/' + SiteWriteLockName);
+    QVERIFY(move.tryLock(0));
+    QProcess process;
+    QStringList arguments{mode, site};
+    if (mode == "--export-site")
+        arguments << place.filePath("out");
+    process.start(QStringLiteral(QUORVANE_BINARY), arguments);
+    QVERIFY(process.waitForStarted());
+    QVERIFY(!process.waitForFinished(1500));
+    QVERIFY(!QFileInfo::exists(place.filePath("out")));
+    move.unlock();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(site + '/' + SiteWriteLockName));
 }
 
 QTEST_GUILESS_MAIN(SiteCheckTest)

@@ -25,6 +25,7 @@ private slots:
     void aFileChangedSinceItWasReadIsNotTouched();
     void aWriteUnderWayInAnotherRunIsLeftToIt();
     void aWriteIsRecoveredFromASubfolderOfItsSite();
+    void readersWaitForAWriteUnderWay();
     void aJournalThatIsNoneOfOursIsLeftAlone_data();
     void aJournalThatIsNoneOfOursIsLeftAlone();
 
@@ -260,6 +261,38 @@ void SiteWriteTest::aWriteIsRecoveredFromASubfolderOfItsSite()
     QVERIFY(QFileInfo::exists(path(SiteWriteJournalName)));
     QCOMPARE(recoverInterruptedSiteWrites(path("news")).size(), 1);
     QCOMPARE(snapshot(), m_before);
+}
+
+// A check or an export holds the site while it reads, once no other run writes in it: it never
+// reads a site half moved.
+void SiteWriteTest::readersWaitForAWriteUnderWay()
+{
+    write([](int step) { return step == 3 ? StepFault::Stop : StepFault::None; });
+    {
+        QLockFile other(path(SiteWriteLockName));
+        QVERIFY(other.tryLock(0));
+        const SiteReadHold refused = holdSiteForReading(path("news"), 50);
+        QCOMPARE(refused.busy, "another run of the program is using the site " +
+                                   QDir::toNativeSeparators(m_site->path()) +
+                                   " (moving a page, or checking or exporting the site); try "
+                                   "again when it has finished");
+        QVERIFY(refused.locks.empty());
+        QVERIFY(QFileInfo::exists(path(SiteWriteJournalName)));
+    }
+    // Once the other run has ended, its interrupted write is undone and the reader says so.
+    const SiteReadHold hold = holdSiteForReading(path("news"), 50);
+    QCOMPARE(hold.busy, QString());
+    QCOMPARE(hold.locks.size(), std::size_t(2));
+    QCOMPARE(hold.recovered.size(), 1);
+    QVERIFY2(hold.recovered.first().contains("a test write was interrupted and undone"),
+             qPrintable(hold.recovered.first()));
+    // A write waits for the reader in turn.
+    QLockFile writer(path(SiteWriteLockName));
+    QVERIFY(!writer.tryLock(0));
+    QMap<QString, QByteArray> now = snapshot();
+    now.remove(SiteWriteLockName);
+    now.remove("news/" + SiteWriteLockName);
+    QCOMPARE(now, m_before);
 }
 
 void SiteWriteTest::aJournalThatIsNoneOfOursIsLeftAlone_data()

@@ -139,6 +139,10 @@ void CheckSiteCommand::checked()
         finish(tr("Site check cancelled"));
         return;
     }
+    if (!m_filesChecked.busy.isEmpty()) {
+        finish(tr("Site not checked: %1").arg(m_filesChecked.busy));
+        return;
+    }
     if (!m_webLinksAction->isChecked() || m_filesChecked.webReferences.isEmpty()) {
         askedTheWeb();
         return;
@@ -163,9 +167,12 @@ void CheckSiteCommand::askedTheWeb()
         m_web->deleteLater();
     }
     showProblems(problems, m_folder);
-    finish(tr("%1 of %2")
-               .arg(problemCountText(problems.size(), m_filesChecked.pageCount),
-                    shownFolder(m_folder)));
+    // Finishing or undoing a move that was interrupted is said first, as it changed the site.
+    QStringList said = m_filesChecked.recovered;
+    said << tr("%1 of %2")
+                .arg(problemCountText(problems.size(), m_filesChecked.pageCount),
+                     shownFolder(m_folder));
+    finish(said.join(QStringLiteral("; ")));
 }
 
 void CheckSiteCommand::finish(const QString &status)

@@ -18,6 +18,8 @@ int runSiteExport(int &argc, char **argv, const QString &source, const QString &
     if (!language.isEmpty())
         look.language = language;
     const SiteExportResult result = exportSite(source, output, look);
+    for (const QString &line : result.recovered)
+        std::fprintf(stderr, "quorvane: %s\n", qPrintable(line));
     for (const QString &line : result.messages)
         std::printf("%s\n", qPrintable(line));
     switch (result.status) {

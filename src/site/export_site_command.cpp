@@ -138,5 +138,6 @@ void ExportSiteCommand::ended(const SiteExportResult &result, const QString &sou
         m_window.commonDialog().showError(&m_window, tr("Export Site"), message);
         return;
     }
-    m_window.showStatus(message);
+    // Finishing or undoing a move that was interrupted is said first, as it changed the site.
+    m_window.showStatus((result.recovered + QStringList(message)).join(QStringLiteral("; ")));
 }

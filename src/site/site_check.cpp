@@ -364,10 +364,15 @@ std::optional<QString> siteFolderProblem(const QString &folder)
 
 SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options)
 {
-    recoverInterruptedSiteWrites(folder);
+    SiteCheck check;
+    const SiteReadHold hold = holdSiteForReading(folder);
+    check.recovered = hold.recovered;
+    if (!hold.busy.isEmpty()) {
+        check.busy = hold.busy;
+        return check;
+    }
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
     const QStringList files = sitePageFiles(root);
-    SiteCheck check;
     check.pageCount = int(files.size());
 
     PagePlaces pages;

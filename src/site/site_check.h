@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -30,6 +31,10 @@ struct SiteCheck
     bool cancelled = false;
     // Why spelling was not checked although it was asked for (no dictionary), or empty.
     QString spellingNotChecked;
+    // Why the site was not checked: another run is moving a page in it. Empty when it was.
+    QString busy;
+    // What finishing or undoing interrupted moves in the site did first, a line each.
+    QStringList recovered;
 };
 
 struct SiteCheckOptions
@@ -52,7 +57,9 @@ struct SiteCheckOptions
 // nothing when it can.
 std::optional<QString> siteFolderProblem(const QString &folder);
 
-// Checks every page file of the site in the folder (see sitePageFiles) without the web: links to
+// Checks every page file of the site in the folder (see sitePageFiles) without the web, once no
+// other run is moving a page in it (see holdSiteForReading; `busy` says when it waited in vain):
+// links to
 // pages of this computer, local pictures, pages no link reaches from the home page, captions,
 // places, covered links and pages that cannot be read whole. Reads pages with the page reader and
 // never touches a widget, so it may run on any thread, though a QGuiApplication must exist for the

@@ -31,6 +31,12 @@ int runSiteCheck(const QString &folder, bool online, std::FILE *output, std::FIL
         return 2;
     }
     SiteCheck check = checkSiteFiles(folder, options);
+    for (const QString &line : std::as_const(check.recovered))
+        std::fprintf(errors, "quorvane: %s\n", qPrintable(line));
+    if (!check.busy.isEmpty()) {
+        std::fprintf(errors, "quorvane: %s: %s\n", qPrintable(folder), qPrintable(check.busy));
+        return 2;
+    }
     if (online && !check.webReferences.isEmpty()) {
         WebLinkCheck web(check.webReferences);
         QEventLoop loop;

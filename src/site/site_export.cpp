@@ -273,7 +273,6 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
                             const std::atomic<bool> *cancelled, const ExportProgress &progress,
                             const PlacementStep &placementStep)
 {
-    recoverInterruptedSiteWrites(source);
     SiteExportResult result;
     const auto refuse = [&result](SiteExportResult::Status status, const QString &reason) {
         result.status = status;
@@ -309,6 +308,11 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
                       lock.error() == QLockFile::LockFailedError
                           ? QStringLiteral("another export into %1 is running").arg(output)
                           : QStringLiteral("cannot write in the folder %1").arg(parent.path()));
+    // Then the site, which no move may change while the export reads it.
+    const SiteReadHold hold = holdSiteForReading(site);
+    result.recovered = hold.recovered;
+    if (!hold.busy.isEmpty())
+        return refuse(SiteExportResult::Status::Refused, hold.busy);
     report.keep(StagedExport::finishEarlier(outputPath));
     if (const std::optional<QString> refusal = refusalOfFolder(QFileInfo(outputInfo.filePath())))
         return refuse(SiteExportResult::Status::Refused, *refusal);

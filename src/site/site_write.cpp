@@ -3,6 +3,7 @@
 #include "site/site_write_journal.h"
 #include "site/site_writer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -226,4 +227,50 @@ QStringList recoverInterruptedSiteWrites(const QString &folder, const SiteWriteF
         said << QStringLiteral("stopped by a fault");
     }
     return said;
+}
+
+SiteReadHold::SiteReadHold() = default;
+SiteReadHold::~SiteReadHold() = default;
+SiteReadHold::SiteReadHold(SiteReadHold &&) noexcept = default;
+SiteReadHold &SiteReadHold::operator=(SiteReadHold &&) noexcept = default;
+
+SiteReadHold holdSiteForReading(const QString &folder, int milliseconds)
+{
+    SiteReadHold hold;
+    const QDeadlineTimer deadline(milliseconds);
+    const QString start = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString current = start;
+    try {
+        for (;;) {
+            const QString journal = current + QLatin1Char('/') + SiteWriteJournalName;
+            const QString lockName = current + QLatin1Char('/') + SiteWriteLockName;
+            // The folder read is held always; one above only where a site's write has been.
+            if (current == start || somethingAt(journal) || somethingAt(lockName)) {
+                auto lock = std::make_unique<QLockFile>(lockName);
+                lock->setStaleLockTime(0);
+                if (lock->tryLock(int(qMax<qint64>(0, deadline.remainingTime())))) {
+                    if (somethingAt(journal))
+                        hold.recovered += recoverLocked(current, {});
+                    hold.locks.push_back(std::move(lock));
+                } else if (lock->error() == QLockFile::LockFailedError) {
+                    hold.busy = QStringLiteral("another run of the program is using the site %1 "
+                                               "(moving a page, or checking or exporting the "
+                                               "site); try again when it has finished")
+                                    .arg(QDir::toNativeSeparators(current));
+                    hold.locks.clear();
+                    return hold;
+                } else if (somethingAt(journal)) {
+                    // A folder this run cannot write in: recovery cannot write there either.
+                    hold.recovered += recoverIn(current, {});
+                }
+            }
+            const QString parent = QFileInfo(current).path();
+            if (parent == current)
+                break;
+            current = parent;
+        }
+    } catch (const StoppedHere &) {
+        hold.recovered << QStringLiteral("stopped by a fault");
+    }
+    return hold;
 }
