@@ -309,6 +309,14 @@ void PageMoveTest::theWindowSaysWhichPageChangedDuringTheQuestion()
     QVERIFY(!QFileInfo::exists(path("archive")));
     QCOMPARE(readBytes(path("news/b.qvif")), edited);
     QCOMPARE(linksOf("index.qvif"), (QStringList{"news/a.qvif", "other/c.qvif"}));
+
+    // Asked again, it moves, and the status bar says so.
+    asked->textAnswers.enqueue(QString("archive/a2"));
+    asked->yesNoAnswers.enqueue(true);
+    asked->whileAsked = {};
+    window.sitePanel->renameItem(page);
+    QVERIFY(QFileInfo::exists(path("archive/a2.qvif")));
+    QCOMPARE(window.statusText(), "Moved news/a.qvif to archive/a2.qvif; 3 pages rewritten");
 }
 
 void PageMoveTest::theQuestionShowsAScreenfulAndScrollsTheRest()
@@ -361,6 +369,22 @@ void PageMoveTest::movePageCommand()
     QCOMPARE(refused.lines,
              (QStringList{site + "/other/c.qvif: error: cannot be written", "Nothing was moved"}));
     QCOMPARE(snapshot(), before);
+
+    // A move that was interrupted is undone by the next run, which says so.
+    QVERIFY(QFile::setPermissions(path("other/c.qvif"), QFile::ReadOwner | QFile::WriteOwner));
+    const auto planned = planPageMove(site, path("archive/a2.qvif"), path("news/a.qvif"));
+    QVERIFY(std::holds_alternative<PageMove>(planned));
+    const auto stopped = carryOut(std::get<PageMove>(planned), [](int step) {
+        return step == 3 ? StepFault::Stop : StepFault::None;
+    });
+    QVERIFY(stopped && stopped->kind == SiteWriteFailure::Kind::Stopped);
+    const ProgramRun recovering =
+        runProgram(QUORVANE_BINARY, {"--move-page", site, "index.qvif", "home.qvif"});
+    QCOMPARE(recovering.errors, "quorvane: " + QDir::toNativeSeparators(site).toUtf8() +
+                                    ": moving archive/a2.qvif to news/a.qvif was interrupted and "
+                                    "undone\n");
+    QCOMPARE(recovering.exitCode, 0);
+    QVERIFY(QFileInfo::exists(path("archive/a2.qvif")));
 }
 
 void PageMoveTest::movePageCommandRefusals_data()

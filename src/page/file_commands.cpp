@@ -86,7 +86,8 @@ void Form1::loadPageFile(const QString &path)
 {
     if (refuseIrregularFile(path))
         return;
-    recoverInterruptedSiteWrites(QFileInfo(path).absolutePath());
+    // A move of the page's site that a crash interrupted is finished or undone first, and said.
+    const QStringList recovered = recoverInterruptedSiteWrites(QFileInfo(path).absolutePath());
     belongToFile(path);
     // Apply waits while the page is built: the panel is filled from the page once it is whole.
     cmdApply->setEnabled(false);
@@ -96,6 +97,9 @@ void Form1::loadPageFile(const QString &path)
         showStatus(describePageFileProblem(*problem, QFileInfo(path).fileName()));
         m_pageFileReadInPart = QFileInfo(path).isFile();
     }
+    if (!recovered.isEmpty())
+        showStatus(recovered.join(QStringLiteral("; ")) +
+                   (problem ? QStringLiteral("; ") + statusText() : QString()));
     selectCanvas();
     // The keys of the editor (Ctrl+A, the arrows, Delete) act on the page just opened.
     if (!BrowserMode)

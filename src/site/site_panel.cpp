@@ -300,6 +300,10 @@ void SitePanel::renameItem(QTreeWidgetItem *item)
     }
 
     const QString current = QFileInfo(m_window.pageFilePath()).absoluteFilePath();
+    // A move that a crash interrupted is finished or undone first, and said so.
+    const QStringList recovered = recoverInterruptedSiteWrites(m_folder);
+    if (!recovered.isEmpty())
+        m_window.showStatus(recovered.join(QStringLiteral("; ")));
     auto plan = planPageMove(m_folder, from, to);
     const auto changes = [&current](const PageMove &move) {
         if (move.from == current)
@@ -346,4 +350,8 @@ void SitePanel::renameItem(QTreeWidgetItem *item)
     if (!m_window.pageFilePath().isEmpty() && changes(move))
         m_window.openPageFile(move.from == current ? move.to : current);
     refresh();
+    m_window.showStatus((changed.size() == 1 ? tr("Moved %1 to %2; 1 page rewritten")
+                                             : tr("Moved %1 to %2; %3 pages rewritten"))
+                            .arg(name, root.relativeFilePath(to))
+                            .arg(changed.size()));
 }
