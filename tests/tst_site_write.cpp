@@ -26,6 +26,7 @@ private slots:
     void aWriteUnderWayInAnotherRunIsLeftToIt();
     void aWriteIsRecoveredFromASubfolderOfItsSite();
     void readersWaitForAWriteUnderWay();
+    void aReplacedFileChangedMeanwhileIsKept();
     void aJournalThatIsNoneOfOursIsLeftAlone_data();
     void aJournalThatIsNoneOfOursIsLeftAlone();
 
@@ -293,6 +294,52 @@ void SiteWriteTest::readersWaitForAWriteUnderWay()
     now.remove(SiteWriteLockName);
     now.remove("news/" + SiteWriteLockName);
     QCOMPARE(now, m_before);
+}
+
+// A file the write replaced and the user then changed is the user's: undoing the write, or
+// finishing it after a crash, keeps it, with the file as it was before beside it, and ends; the
+// site is never left with a journal that no run can finish.
+void SiteWriteTest::aReplacedFileChangedMeanwhileIsKept()
+{
+    // Undone, as news/b.qvif changed too.
+    bool edited = false;
+    const std::optional<SiteWriteFailure> failure = write([&](int) {
+        if (!edited && readBytes(path("a.qvif")) == "Title=A again\r\n")
+            edited = writeBytes(path("a.qvif"), "Title=A edited\r\n") &&
+                     writeBytes(path("news/b.qvif"), "Title=B edited\r\n");
+        return StepFault::None;
+    });
+    QVERIFY(edited);
+    QVERIFY(failure);
+    QCOMPARE(failure->reason, "news/b.qvif was changed since it was read; a.qvif was changed "
+                              "meanwhile and was kept as it is; as it was before, it is "
+                              "a.qvif.as-it-was");
+    QMap<QString, QByteArray> expected = m_before;
+    expected.insert("a.qvif", "Title=A edited\r\n");
+    expected.insert("a.qvif.as-it-was", "Title=A\r\n");
+    expected.insert("news/b.qvif", "Title=B edited\r\n");
+    QCOMPARE(snapshot(), expected);
+
+    // Completed by the next run after a crash, once the journal says it is cleaning up.
+    makeSite();
+    QVERIFY(writeBytes(path("a.qvif.as-it-was"), "an earlier one"));
+    write([&](int) {
+        QString problem;
+        const std::optional<SiteWriteJournal> journal = loadJournal(m_site->path(), &problem);
+        return journal && journal->state == SiteWriteJournal::State::Cleaning ? StepFault::Stop
+                                                                              : StepFault::None;
+    });
+    QVERIFY(writeBytes(path("a.qvif"), "Title=A edited\r\n"));
+    const QStringList said = recoverInterruptedSiteWrites(m_site->path());
+    const QString site = QDir::toNativeSeparators(m_site->path());
+    QCOMPARE(said, QStringList({site + ": a test write was interrupted and completed",
+                                site + ": a.qvif was changed meanwhile and was kept as it is; as "
+                                       "it was before, it is a.qvif.as-it-was-2"}));
+    expected = m_after;
+    expected.insert("a.qvif", "Title=A edited\r\n");
+    expected.insert("a.qvif.as-it-was", "an earlier one");
+    expected.insert("a.qvif.as-it-was-2", "Title=A\r\n");
+    QCOMPARE(snapshot(), expected);
 }
 
 void SiteWriteTest::aJournalThatIsNoneOfOursIsLeftAlone_data()

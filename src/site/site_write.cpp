@@ -80,21 +80,34 @@ QStringList recoverLocked(const QString &folder, const SiteWriteFaults &faults)
                     .arg(shownFolder, problem)};
     SiteWriter writer(*journal, faults);
     const QString purpose = journal->purpose;
+    // What was kept or could not be done follows, so that the user knows which file to look at.
+    const auto told = [&](const QString &said) {
+        QStringList lines{said};
+        for (const QString &note : writer.notes())
+            lines << QStringLiteral("%1: %2").arg(shownFolder, note);
+        return lines;
+    };
     switch (journal->state) {
     case State::Writing:
     case State::Undoing:
         if (writer.rollBack())
-            return {QStringLiteral("%1: %2 was interrupted and undone").arg(shownFolder, purpose)};
-        return {QStringLiteral("%1: %2 was interrupted and could not be undone yet")
-                    .arg(shownFolder, purpose)};
+            return told(
+                QStringLiteral("%1: %2 was interrupted and undone").arg(shownFolder, purpose));
+        return told(QStringLiteral("%1: %2 was interrupted and could not be undone yet")
+                        .arg(shownFolder, purpose));
     case State::Replacing:
         if (const std::optional<SiteWriteFailure> failure = writer.forward())
-            return {QStringLiteral("%1: %2 was interrupted and undone: %3")
-                        .arg(shownFolder, purpose, failure->reason)};
-        return {QStringLiteral("%1: %2 was interrupted and completed").arg(shownFolder, purpose)};
+            return told(QStringLiteral("%1: %2 was interrupted and undone: %3")
+                            .arg(shownFolder, purpose, failure->reason));
+        return told(
+            QStringLiteral("%1: %2 was interrupted and completed").arg(shownFolder, purpose));
     case State::Cleaning:
-        writer.cleanUp();
-        return {QStringLiteral("%1: %2 was interrupted and completed").arg(shownFolder, purpose)};
+        if (writer.cleanUp())
+            return told(
+                QStringLiteral("%1: %2 was interrupted and completed").arg(shownFolder, purpose));
+        return told(QStringLiteral("%1: %2 was interrupted and completed, but what it set aside "
+                                   "could not all be removed yet")
+                        .arg(shownFolder, purpose));
     }
     return {};
 }
@@ -135,11 +148,12 @@ std::optional<SiteWriteFailure> writeSiteFiles(const QString &folder,
     }
     try {
         if (somethingAt(root.filePath(SiteWriteJournalName))) {
-            recoverLocked(journal.folder, faults);
+            const QStringList said = recoverLocked(journal.folder, faults);
             if (somethingAt(root.filePath(SiteWriteJournalName)))
                 return failure(SiteWriteFailure::Kind::Busy, {},
                                QStringLiteral("an interrupted write in the site could not be "
-                                              "completed or undone"));
+                                              "completed or undone: %1")
+                                   .arg(said.join(QStringLiteral("; "))));
         }
     } catch (const StoppedHere &) {
         return stopped();
