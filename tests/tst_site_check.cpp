@@ -114,6 +114,7 @@ private slots:
     void problems_data();
     void problems();
     void referencesOutsideTheFolderChecked();
+    void leftoversOfInterruptedWrites();
     void waitsForAMoveUnderWay_data();
     void waitsForAMoveUnderWay();
     void cannotCheck_data();
@@ -550,6 +551,35 @@ void SiteCheckTest::printsOnlyItsOwnLines()
     QVERIFY2(lines.last().startsWith("Exported "), qPrintable(lines.last()));
     for (const QString &line : lines.first(lines.size() - 1))
         QVERIFY2(line.contains(": warning: "), qPrintable(line));
+}
+
+// What a move or a save left beside a page, of this version of the program or an earlier one, is
+// reported for the user to look at, and left where it is.
+void SiteCheckTest::leftoversOfInterruptedWrites()
+{
+    QTemporaryDir place;
+    const QString site = place.filePath("site");
+    QVERIFY(writeFile(site + "/index.qvif",
+                      page(1, 0, 0, {button(1, 10, 10, 120, 40, "Next", "p3.qvif")})));
+    const QStringList leftovers{"p3.qvif.as-it-was", "p3.qvif.k3x9.quorvane-new",
+                                "p3.qvif.quorvane-old"};
+    for (const QString &file : QStringList{"p3.qvif"} + leftovers)
+        QVERIFY(writeFile(site + '/' + file, page(0, 0, 0, {})));
+    QVERIFY(writeFile(site + "/notes.quorvane-older", "not one"));
+    const Run run = checkSite({site});
+    QCOMPARE(run.output,
+             QStringList({"p3.qvif.as-it-was:Page: leftover: p3.qvif as it was before a move "
+                          "that was interrupted, kept when p3.qvif was changed meanwhile; "
+                          "compare the two, then remove it",
+                          "p3.qvif.k3x9.quorvane-new:Page: leftover: the new version of p3.qvif "
+                          "that a move or save that was interrupted never put in place; compare "
+                          "the two, then remove it",
+                          "p3.qvif.quorvane-old:Page: leftover: p3.qvif as it was before a move "
+                          "or save that was interrupted; compare the two, then remove it",
+                          "3 problems in 2 pages"}));
+    QCOMPARE(run.exitStatus, 1);
+    for (const QString &file : leftovers)
+        QVERIFY(QFileInfo::exists(site + '/' + file));
 }
 
 void SiteCheckTest::waitsForAMoveUnderWay_data()

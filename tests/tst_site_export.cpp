@@ -878,9 +878,11 @@ void SiteExportTest::outputFolder_data()
     QTest::newRow("a file") << "file" << int(Status::Refused) << "is not a folder";
     QTest::newRow("a symbolic link") << "link" << int(Status::Refused) << "is a symbolic link";
     QTest::newRow("the site's own folder")
-        << "site" << int(Status::Refused) << "holds the site's own folder";
+        << "site" << int(Status::Refused)
+        << "is the site's folder or a folder above it, so the export would be written among the "
+           "site's own files; give a folder outside the site";
     QTest::newRow("the root folder")
-        << "root" << int(Status::Refused) << "holds the site's own folder";
+        << "root" << int(Status::Refused) << "is the site's folder or a folder above it";
 }
 
 void SiteExportTest::outputFolder()

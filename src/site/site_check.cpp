@@ -372,7 +372,8 @@ SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options)
         return check;
     }
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
-    const QStringList files = sitePageFiles(root);
+    QStringList leftovers;
+    const QStringList files = sitePageFiles(root, &leftovers);
     check.pageCount = int(files.size());
 
     PagePlaces pages;
@@ -425,6 +426,11 @@ SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options)
         check.webReferences += outcome.webReferences;
     }
     check.problems += orphans(root, files, pages, outcomes);
+    // Interrupted writes were finished or undone before the check: what is still beside a page
+    // is the user's to look at, and is never removed unasked.
+    for (const QString &leftover : std::as_const(leftovers))
+        check.problems.append({leftover, ProblemPlace::page(), ProblemCategory::Leftover,
+                               leftoverOf(QFileInfo(leftover).fileName())->why});
     sortProblems(check.problems);
     return check;
 }

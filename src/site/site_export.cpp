@@ -45,7 +45,10 @@ std::optional<QString> refusalOfPlace(const QFileInfo &output, const QString &so
         return QStringLiteral("%1 is a symbolic link; give the folder it leads to")
             .arg(output.filePath());
     if (output.isRoot() || (output.exists() && isInside(source, output.canonicalFilePath())))
-        return QStringLiteral("%1 holds the site's own folder").arg(output.filePath());
+        return QStringLiteral("%1 is the site's folder or a folder above it, so the export would "
+                              "be written among the site's own files; give a folder outside the "
+                              "site")
+            .arg(output.filePath());
     if (output.exists() && !output.isDir())
         return QStringLiteral("%1 is not a folder").arg(output.filePath());
     return std::nullopt;
