@@ -13,9 +13,11 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -310,11 +312,19 @@ void PageMoveTest::theWindowSaysWhichPageChangedDuringTheQuestion()
     QCOMPARE(readBytes(path("news/b.qvif")), edited);
     QCOMPARE(linksOf("index.qvif"), (QStringList{"news/a.qvif", "other/c.qvif"}));
 
-    // Asked again, it moves, and the status bar says so.
+    // Asked again, it moves, showing meanwhile that it is under way, and the status bar says so.
     asked->textAnswers.enqueue(QString("archive/a2"));
     asked->yesNoAnswers.enqueue(true);
-    asked->whileAsked = {};
+    QString shownMeanwhile;
+    asked->whileAsked = [&] {
+        QTimer::singleShot(0, &window, [&] {
+            const auto *progress = window.findChild<QProgressDialog *>("moveProgress");
+            if (progress && progress->isVisible())
+                shownMeanwhile = progress->labelText();
+        });
+    };
     window.sitePanel->renameItem(page);
+    QCOMPARE(shownMeanwhile, "Moving news/a.qvif to archive/a2.qvif...");
     QVERIFY(QFileInfo::exists(path("archive/a2.qvif")));
     QCOMPARE(window.statusText(), "Moved news/a.qvif to archive/a2.qvif; 3 pages rewritten");
 }

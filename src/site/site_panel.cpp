@@ -13,12 +13,38 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QProgressDialog>
+#include <QThread>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <memory>
+
 namespace {
+
+// Carries the move out on a thread of its own, the window showing that it is under way and taking
+// no input meanwhile: rewriting hundreds of pages, each made safe on disk, takes seconds, and the
+// window would otherwise stand frozen with the question still drawn on it.
+std::optional<SiteWriteFailure> carryOutShowingProgress(QWidget &window, const PageMove &move,
+                                                        const QString &label)
+{
+    QProgressDialog progress(label, QString(), 0, 0, &window);
+    progress.setObjectName(QStringLiteral("moveProgress"));
+    progress.setWindowTitle(QObject::tr("Rename or Move Page"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.show();
+    std::optional<SiteWriteFailure> failure;
+    std::unique_ptr<QThread> thread(QThread::create([&] { failure = carryOut(move); }));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+    return failure;
+}
 
 constexpr int PathRole = Qt::UserRole;
 
@@ -342,7 +368,8 @@ void SitePanel::renameItem(QTreeWidgetItem *item)
         return;
     // Every page is read again as it is replaced: one changed while the question was open stops
     // the move, and is named.
-    if (const std::optional<SiteWriteFailure> failure = carryOut(move)) {
+    if (const std::optional<SiteWriteFailure> failure = carryOutShowingProgress(
+            m_window, move, tr("Moving %1 to %2...").arg(name, root.relativeFilePath(to)))) {
         dialogs.showError(&m_window, title, tr("Nothing was changed: %1").arg(failure->reason));
         return;
     }
