@@ -373,6 +373,10 @@ void SiteWriteTest::aJournalThatIsNoneOfOursIsLeftAlone()
     const std::optional<SiteWriteFailure> failure = write();
     QVERIFY(failure);
     QCOMPARE(failure->kind, SiteWriteFailure::Kind::Busy);
+    // It says which file stands in the way, and what to do.
+    QVERIFY2(failure->reason.contains("the journal .quorvane-journal of an interrupted write") &&
+                 failure->reason.endsWith("then move the journal out of the folder"),
+             qPrintable(failure->reason));
     QCOMPARE(snapshot(), before);
 }
 

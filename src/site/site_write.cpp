@@ -75,9 +75,12 @@ QStringList recoverLocked(const QString &folder, const SiteWriteFaults &faults)
     const std::optional<SiteWriteJournal> journal = loadJournal(folder, &problem);
     const QString shownFolder = QDir::toNativeSeparators(folder);
     if (!journal)
-        return {QStringLiteral("%1: the journal of an interrupted write cannot be read (%2); it "
-                               "was left as it is")
-                    .arg(shownFolder, problem)};
+        return {QStringLiteral("%1: the journal %2 of an interrupted write cannot be read (%3), "
+                               "so it was left as it is, and no page can be moved in the site "
+                               "while it is there: look at the files named *.quorvane-old and "
+                               "*.quorvane-new beside the pages, then move the journal out of "
+                               "the folder")
+                    .arg(shownFolder, SiteWriteJournalName, problem)};
     SiteWriter writer(*journal, faults);
     const QString purpose = journal->purpose;
     // What was kept or could not be done follows, so that the user knows which file to look at.
