@@ -1,3 +1,4 @@
+#include "app/canvas.h"
 #include "app/help_menu.h"
 #include "app/keyboard_shortcuts.h"
 #include "app/main_window.h"
@@ -6,7 +7,10 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QStackedLayout>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QtTest>
@@ -26,6 +30,7 @@ private slots:
     void everyKeyOfTheReadmeIsListed();
     void shortcutsDialogShowsTheList();
     void gettingStartedWalksThroughASite();
+    void gettingStartedPictureStepIsWhatTheWindowDoes();
     void aboutNamesTheProgramAndItsVersion();
     void helpWindowsLeaveTheWindowUsable();
 
@@ -49,12 +54,13 @@ private:
     }
 
     std::unique_ptr<Form1> window;
+    ScriptedDialogs *dialogs = nullptr;
 };
 
 void HelpTest::init()
 {
     window = std::make_unique<Form1>();
-    scriptDialogs(*window);
+    dialogs = scriptDialogs(*window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -137,6 +143,38 @@ void HelpTest::gettingStartedWalksThroughASite()
           "Export Site", "--check-site", "--export-site"})
         QVERIFY2(text.contains(QLatin1String(step)), step);
     QVERIFY(text.indexOf("Check Site") < text.indexOf("Export Site"));
+}
+
+// The guide's picture step, done in the window as it says: placing shows an empty box but does
+// not select it, so the guide has the box clicked before its file is chosen.
+void HelpTest::gettingStartedPictureStepIsWhatTheWindowDoes()
+{
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    auto *page = shownChild<QTextBrowser>("dlgGettingStarted", "txtGettingStarted");
+    QVERIFY(page);
+    const QString text = page->toPlainText();
+    const qsizetype insert = text.indexOf("Insert > Picture");
+    const qsizetype click = text.indexOf("Click the box", insert);
+    const qsizetype browse = text.indexOf("browse button", insert);
+    QVERIFY(insert >= 0);
+    QVERIFY(click > insert);
+    QVERIFY(browse > click);
+
+    QTemporaryDir folder;
+    QImage logo(6, 4, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    QVERIFY(logo.save(folder.filePath("logo.png")));
+    window->mnuNew->trigger();
+    window->mnuInsertPicture->trigger();
+    QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(120, 120));
+    QCOMPARE(window->PictureCount, 1);
+    QVERIFY(window->panelStack->currentWidget() != window->pctPicture);
+    QTest::mouseClick(window->picture(1), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(window->panelStack->currentWidget(), window->pctPicture);
+    dialogs->pictureAnswers.enqueue(folder.filePath("logo.png"));
+    QTest::mouseClick(window->cmdPicBrowse, Qt::LeftButton);
+    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QCOMPARE(window->lstPictureUrls->item(1)->text(), folder.filePath("logo.png"));
 }
 
 void HelpTest::aboutNamesTheProgramAndItsVersion()
