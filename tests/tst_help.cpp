@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -129,6 +130,16 @@ void HelpTest::shortcutsDialogShowsTheList()
         list->findItems(QStringLiteral("Ctrl+Shift+S"), Qt::MatchExactly | Qt::MatchRecursive, 0);
     QCOMPARE(save.size(), 1);
     QVERIFY(save.first()->text(1).contains("Save"));
+    // At its first size both columns show whole, none of their text cut off.
+    QTRY_VERIFY(list->isVisible());
+    const QAbstractItemView *view = list;
+    for (int column : {0, 1})
+        QVERIFY2(list->header()->sectionSize(column) >= view->sizeHintForColumn(column),
+                 qPrintable(QStringLiteral("column %1: %2 < %3")
+                                .arg(column)
+                                .arg(list->header()->sectionSize(column))
+                                .arg(view->sizeHintForColumn(column))));
+    QVERIFY(list->header()->length() <= list->viewport()->width());
 }
 
 void HelpTest::gettingStartedWalksThroughASite()
