@@ -247,6 +247,7 @@ void SiteSaver::writeArrived()
             }
             if (*current == hash) {
                 ++m_saved;
+                ++m_upToDate;
                 continue;
             }
         }

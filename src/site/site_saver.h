@@ -49,6 +49,8 @@ public:
     int filesSaved() const { return m_saved; }
     // The addresses that could not be fetched or written.
     int failures() const { return m_failures; }
+    // Of the files saved, those that were already as they would have been written.
+    int filesUpToDate() const { return m_upToDate; }
     // The files of the folder kept as they were rather than replaced.
     int filesKept() const { return m_kept; }
     QString folder() const { return m_folder; }
@@ -56,6 +58,17 @@ public:
     // "FILE: error: DETAIL" or "ADDRESS: error: DETAIL", FILE the folder as given in `shownFolder`
     // joined with the file's path in it.
     QStringList messages(const QString &shownFolder) const;
+
+    // What was kept or could not be saved, as messages() tells it.
+    struct Note
+    {
+        // Relative to the folder, or an address for what could not be fetched.
+        QString file;
+        bool inFolder = true;
+        // "kept: WHY" or "error: DETAIL".
+        QString detail;
+    };
+    const QList<Note> &notes() const { return m_notes; }
 
 signals:
     // Of the addresses found so far, how many have been fetched.
@@ -96,13 +109,7 @@ private:
     int m_saved = 0;
     int m_failures = 0;
     int m_kept = 0;
-    struct Note
-    {
-        // Relative to the folder, or an address for what could not be fetched.
-        QString file;
-        bool inFolder = true;
-        QString detail;
-    };
+    int m_upToDate = 0;
     QList<Note> m_notes;
     QPointer<Fetch> m_fetch;
 };
