@@ -831,7 +831,10 @@ void PageFilesTest::demoSitePagesAreAsTheProgramSavesThem_data()
 void PageFilesTest::demoSitePagesAreAsTheProgramSavesThem()
 {
     QFETCH(QString, file);
-    open(file);
+    // Saved beside itself: into another folder, its relative references would be rewritten.
+    const QString copy = path(QFileInfo(file).fileName());
+    QVERIFY(writeBytes(copy, readBytes(file)));
+    open(copy);
     QCOMPARE(save(path("saved.qvif")), readBytes(file));
 }
 

@@ -151,6 +151,7 @@ void Form1::ClearPage()
     PageTitle.clear();
     setPageAddress(QString());
     setPageFilePath(QString());
+    m_adoptedBase.clear();
     ButtonCount = 0;
     LabelCount = 0;
     PictureCount = 0;

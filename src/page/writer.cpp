@@ -4,7 +4,8 @@
 #include "app/main_window.h"
 #include "browser/address.h"
 #include "browser/picture_queue.h"
-#include "editor/pasted_references.h"
+#include "editor/moved_references.h"
+#include "editor/window_references.h"
 #include "page/element_blocks.h"
 #include "page/missing_pictures.h"
 #include "page/page_pictures.h"
@@ -18,6 +19,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUndoStack>
+#include <QUrl>
 
 namespace {
 
@@ -65,8 +67,14 @@ QString Form1::suggestedSavePath() const
 {
     if (!m_pageFilePath.isEmpty())
         return m_pageFilePath;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-           QStringLiteral("/Untitled.qvif");
+    // A new page that took its folder from a page pasted from is offered that folder.
+    const QString base = referenceBase();
+    const std::optional<QUrl> url = base.isEmpty() ? std::nullopt : urlOfAddress(base);
+    const QString folder =
+        url && url->isLocalFile()
+            ? QFileInfo(url->toLocalFile()).absolutePath()
+            : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder + QStringLiteral("/Untitled.qvif");
 }
 
 Page Form1::pageSnapshot() const
@@ -127,8 +135,7 @@ bool Form1::savePageAs()
 
 bool Form1::savePageTo(const QString &path)
 {
-    const QString text = pageText();
-    RTB->setSavedText(text);
+    RTB->setSavedText(pageText());
     // Another program's change to the page's own file, or what could not be read of it, is
     // replaced only when the user says so.
     if (!mayOverwrite(path))
@@ -138,31 +145,47 @@ bool Form1::savePageTo(const QString &path)
             this, QStringLiteral("Quorvane"),
             tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
         return false;
+    // What the page's relative references lead from: its folder, a web page's address, or none
+    // for a new page.
+    const QString baseBefore = referenceBase();
+    // A page taken from the web takes its pictures along to its new folder, first, so that the
+    // references to them stay relative.
+    QStringList picturesNotSaved;
+    if (kindOfAddress(baseBefore) == AddressKind::Network)
+        picturesNotSaved = savePicturesBeside(path, shownPictures(*this));
+    // Saved into another folder, the page goes on naming the files it named.
+    const ReferenceRewrite rewrite = referencesMovedTo(baseBefore, path);
+    Page page = pageSnapshot();
+    const int rewritten = rewrite ? rewriteReferences(page, rewrite) : 0;
+    const QString text = writePage(page);
+    RTB->setSavedText(text);
     if (const std::optional<QString> failure = writePageFile(path, encodePageText(text))) {
         Common->showError(this, QStringLiteral("Quorvane"),
                           tr("The page could not be saved to \"%1\".\n\n%2")
                               .arg(QDir::toNativeSeparators(path), *failure));
         return false;
     }
-    // A page taken from the web takes its pictures along to its new folder.
-    if (kindOfAddress(m_pageAddress) == AddressKind::Network) {
-        if (const QStringList failed = savePicturesBeside(path, shownPictures(*this));
-            !failed.isEmpty())
-            showStatus(tr("Could not save these pictures beside the page: %1")
-                           .arg(failed.join(QStringLiteral(", "))));
-    }
-    // Where the page's relative references lead from: its folder, or none for a new page.
-    const auto folderOfPage = [this] {
-        return resolveReference(QStringLiteral("."),
-                                referenceBaseOf(m_pageAddress, m_pageFilePath));
-    };
-    const QString folderBefore = folderOfPage();
+    if (rewrite)
+        rewriteWindowReferences(*this, rewrite);
+    const QString folderBefore = resolveReference(QStringLiteral("."), baseBefore);
     belongToFile(path);
     // Relative pictures that found nothing where the page was (a new page has no folder) are
     // looked for again from the page's new folder.
-    if (folderOfPage() != folderBefore)
+    if (resolveReference(QStringLiteral("."), referenceBase()) != folderBefore)
         askForPicturesAgain(*this, *m_pictureQueue);
     undoStack().setClean();
     refreshWindowTitle();
+    if (!picturesNotSaved.isEmpty())
+        showStatus(tr("Could not save these pictures beside the page: %1")
+                       .arg(picturesNotSaved.join(QStringLiteral(", "))));
+    else if (rewritten > 0)
+        showStatus(rewritten == 1
+                       ? tr("Saved to %1; 1 link or picture was rewritten to name the same file "
+                            "from its folder")
+                             .arg(QDir::toNativeSeparators(path))
+                       : tr("Saved to %1; %2 links and pictures were rewritten to name the same "
+                            "files from its folder")
+                             .arg(QDir::toNativeSeparators(path))
+                             .arg(rewritten));
     return true;
 }
