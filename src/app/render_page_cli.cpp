@@ -5,6 +5,8 @@
 #include "app/page_output.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -21,6 +23,21 @@ int fail(const QString &file, const QString &detail)
     return 2;
 }
 
+// Why OUT may not be drawn into, or nothing when it may: a file there that Quorvane did not
+// draw is the user's own.
+std::optional<QString> refusalOf(const QString &output)
+{
+    const QFileInfo info(output);
+    if (info.isDir())
+        return QStringLiteral("a folder is there; name a file to draw into");
+    if (!info.absoluteDir().exists())
+        return QStringLiteral("cannot be written: there is no folder %1")
+            .arg(QDir::toNativeSeparators(info.dir().path()));
+    if (!mayReplaceWithDrawing(output))
+        return QStringLiteral("a file that Quorvane did not draw is there; it is left as it is");
+    return std::nullopt;
+}
+
 } // namespace
 
 int runPageRender(int &argc, char **argv, const QString &page, const QString &output)
@@ -29,6 +46,9 @@ int runPageRender(int &argc, char **argv, const QString &page, const QString &ou
     if (!format)
         return fail(output, QStringLiteral("cannot draw into a file of this kind; name it %1")
                                 .arg(pageOutputSuffixes()));
+    // Looked at before the page is read, so that nothing is said of a page that will not be drawn.
+    if (const std::optional<QString> refusal = refusalOf(output))
+        return fail(output, *refusal);
     // Buttons are drawn by Qt's widget style, as in the window, and a style needs a QApplication.
     // It runs on the offscreen platform, which needs no display and never reaches one, whatever the
     // environment names: the drawing is the same with a display or without.
@@ -43,10 +63,9 @@ int runPageRender(int &argc, char **argv, const QString &page, const QString &ou
                     qPrintable(warning.detail));
     file.content.blankSize = BlankPageSize;
     const PageDrawing drawing(file.content);
-    // Looked at just before it would be replaced, so that a file put there meanwhile is kept too.
-    if (!mayReplaceWithDrawing(output))
-        return fail(output, QStringLiteral("a file that Quorvane did not draw is there; it is left "
-                                           "as it is"));
+    // And again just before it would be replaced, so that a file put there meanwhile is kept too.
+    if (const std::optional<QString> refusal = refusalOf(output))
+        return fail(output, *refusal);
     if (const std::optional<QString> failure =
             writePageOutput(drawing, file.content.page.title, output, *format))
         return fail(output, QStringLiteral("cannot be written: %1").arg(*failure));

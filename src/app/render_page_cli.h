@@ -8,6 +8,7 @@
 // draw (web pictures are not fetched) and for a page read only in part, then what it wrote; an
 // error stops it with "FILE: error: DETAIL" on standard error. Exit status 0 when the page was
 // drawn whole, 1 when it was drawn with warnings, 2 when nothing was written: the page missing,
-// unreadable or no page at all, OUT of an unknown kind, not writable, or a file of the user's
-// that is left as it is.
+// unreadable or no page at all, OUT of an unknown kind, a folder, in no folder, not writable, or a
+// file of the user's that is left as it is. OUT is looked at before the page is read, so that no
+// warning is printed for a page that will not be drawn.
 int runPageRender(int &argc, char **argv, const QString &page, const QString &output);

@@ -2,6 +2,7 @@
 
 #include "browser/address.h"
 #include "browser/module1.h"
+#include "browser/picture_address.h"
 #include "browser/web_cache.h"
 
 #include <QListWidget>
@@ -89,7 +90,7 @@ void PictureQueue::startDownloads()
 
 void PictureQueue::startDownload(Request &request)
 {
-    request.address = resolveReference(request.reference, request.pageAddress);
+    request.address = resolvePictureReference(request.reference, request.pageAddress);
     if (const QString refusal = refusalOf(request.address, request.pageAddress);
         !refusal.isEmpty()) {
         request.state = State::Refused;
