@@ -64,6 +64,8 @@ struct RequestCondition
     };
     Kind kind = Kind::None;
     QByteArray value;
+    // The token of a WebDAV lock the request holds, sent in WebDAV's If header beside the rest.
+    QByteArray lockToken;
 
     bool operator==(const RequestCondition &) const = default;
 };
