@@ -2,6 +2,7 @@
 
 #include "app/termination_signals.h"
 #include "site/export_look.h"
+#include "site/publish_address.h"
 #include "site/publish_credentials.h"
 #include "site/publish_folder.h"
 #include "site/publish_staging.h"
@@ -11,9 +12,12 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -43,20 +47,33 @@ int runSitePublish(int &argc, char **argv, const SitePublishRequest &request)
     standardMessageHandler = qInstallMessageHandler(dropSessionNoise);
     QGuiApplication application(argc, argv);
 
-    const QUrl site(request.address, QUrl::StrictMode);
-    const QString scheme = site.scheme().toLower();
-    if (!site.isValid() || site.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return refuse(QStringLiteral("%1 is not an http or https address of a WebDAV collection")
-                          .arg(request.address));
     QString error;
+    const std::optional<QUrl> site = publishAddress(request.address, error);
+    if (!site)
+        return refuse(error);
     const std::optional<PublishCredentials> credentials =
-        publishCredentials(site, request.user, error);
+        publishCredentials(*site, request.user, error);
     if (!credentials)
         return refuse(error);
-    QUrl shown = site;
+    QUrl shown = *site;
     shown.setUserInfo(QString());
     const QString address = shown.toString();
+
+    // Asked to stop (Ctrl+C, SIGTERM), the publish ends in order whatever it is doing: an export
+    // stops at its next page, a publish as a cancelled one does (what is under way ends and the
+    // manifest is written), and the temporary export is removed.
+    std::atomic<bool> stopping = false;
+    SitePublisher *publisher = nullptr;
+    callOnTerminationSignals([&stopping, &publisher] {
+        stopping = true;
+        if (publisher)
+            publisher->cancel();
+    });
+    const auto stopped = [] {
+        std::printf("Publish stopped before anything was sent\n");
+        std::fflush(stdout);
+        return 1;
+    };
 
     const QString stagingParent = stagingParentFor(request.source);
     removeAbandonedStaging(stagingParent);
@@ -65,15 +82,36 @@ int runSitePublish(int &argc, char **argv, const SitePublishRequest &request)
         return refuse(
             QStringLiteral("cannot make a temporary folder: %1").arg(staging.errorString()));
     const QString exported = staging.filePath(QStringLiteral("site"));
-    const SiteExportResult exportResult = exportSite(request.source, exported, applicationLook());
+    const ExportLook look = applicationLook();
+    SiteExportResult exportResult;
+    std::optional<QList<LocalFile>> files;
+    QString filesError;
+    // The export runs beside the event loop, which hears the signals.
+    std::unique_ptr<QThread> exporting(QThread::create([&] {
+        exportResult = exportSite(request.source, exported, look, &stopping);
+        if (exportResult.status == SiteExportResult::Status::Exported ||
+            exportResult.status == SiteExportResult::Status::Partly)
+            files = filesToPublish(exported, filesError);
+    }));
+    QEventLoop exportLoop;
+    QObject::connect(exporting.get(), &QThread::finished, &exportLoop, &QEventLoop::quit);
+    exporting->start();
+    exportLoop.exec();
+    exporting->wait();
     for (const QString &line : exportResult.messages)
         std::printf("%s\n", qPrintable(line));
+    if (stopping || exportResult.status == SiteExportResult::Status::Cancelled)
+        return stopped();
     if (exportResult.status != SiteExportResult::Status::Exported &&
         exportResult.status != SiteExportResult::Status::Partly)
         return refuse(exportResult.reason);
-    const std::optional<QList<LocalFile>> files = filesToPublish(exported, error);
+    // Nothing to publish is a wrong folder, not a site to empty on the server.
+    if (exportResult.pages == 0)
+        return refuse(exportResult.status == SiteExportResult::Status::Exported
+                          ? QStringLiteral("%1 holds no page files").arg(request.source)
+                          : QStringLiteral("no page of %1 could be exported").arg(request.source));
     if (!files)
-        return refuse(error);
+        return refuse(filesError);
 
     PublishOptions options;
     options.dryRun = request.dryRun;
@@ -86,37 +124,45 @@ int runSitePublish(int &argc, char **argv, const SitePublishRequest &request)
         std::printf("%s: warning: some pages could not be exported; nothing is deleted on the "
                     "server\n",
                     qPrintable(request.source));
-    SitePublisher publisher(exported, *files, shown, options);
-    publisher.setCredentials(credentials->user, credentials->password);
-    QObject::connect(&publisher, &SitePublisher::line, [](const QString &text) {
+    SitePublisher sitePublisher(exported, *files, shown, options);
+    sitePublisher.setCredentials(credentials->user, credentials->password);
+    QObject::connect(&sitePublisher, &SitePublisher::line, [](const QString &text) {
         std::printf("%s\n", qPrintable(text));
         std::fflush(stdout);
     });
     QEventLoop loop;
-    QObject::connect(&publisher, &SitePublisher::finished, &loop, &QEventLoop::quit);
-    // Asked to stop, the publish ends as a cancelled one does: what is under way ends, the
-    // manifest is written, and the temporary export is removed.
-    callOnTerminationSignals([&publisher] { publisher.cancel(); });
-    publisher.start();
-    if (publisher.running())
+    QObject::connect(&sitePublisher, &SitePublisher::finished, &loop, &QEventLoop::quit);
+    publisher = &sitePublisher;
+    sitePublisher.start();
+    if (stopping)
+        sitePublisher.cancel();
+    if (sitePublisher.running())
         loop.exec();
+    publisher = nullptr;
 
-    const PublishReport &report = publisher.report();
+    const PublishReport &report = sitePublisher.report();
     if (report.status == PublishReport::Status::Failed)
-        return refuse(report.reason);
+        return refuse(report.credentialsWanted
+                          ? QStringLiteral("%1; give --user NAME, or a line for %2 in ~/.netrc")
+                                .arg(report.reason, site->host())
+                          : report.reason);
     if (report.status == PublishReport::Status::Cancelled) {
         std::printf("Publish stopped: %d uploaded, %d deleted; the next publish completes it\n",
                     report.uploaded, report.deleted);
         std::fflush(stdout);
         return 1;
     }
+    const QString warnings = report.warnings == 0 ? QString()
+                             : report.warnings == 1
+                                 ? QStringLiteral("; 1 warning")
+                                 : QStringLiteral("; %1 warnings").arg(report.warnings);
     if (request.dryRun)
         std::printf("Would publish %d files to %s (%d to upload, %d to delete); nothing was "
                     "changed\n",
                     report.published, qPrintable(address), report.uploaded, report.deleted);
     else
-        std::printf("Published %d files to %s (%d uploaded, %d deleted)\n", report.published,
-                    qPrintable(address), report.uploaded, report.deleted);
+        std::printf("Published %d files to %s (%d uploaded, %d deleted)%s\n", report.published,
+                    qPrintable(address), report.uploaded, report.deleted, qPrintable(warnings));
     std::fflush(stdout);
     const bool whole = report.status == PublishReport::Status::Published &&
                        exportResult.status == SiteExportResult::Status::Exported;
