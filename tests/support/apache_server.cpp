@@ -186,13 +186,21 @@ bool ApacheServer::launch()
         m_error = m_process.errorString();
         return false;
     }
-    // Ready once it answers on its port.
+    // Ready once it answers a request: a port that takes connections is not enough, as the
+    // server may still be starting its workers, and on a busy machine the first request of a test
+    // then found nothing listening.
     const QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, m_port);
-        if (socket.waitForConnected(200))
-            return true;
+        if (socket.waitForConnected(200)) {
+            socket.write("OPTIONS / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+            QByteArray answer;
+            while (!answer.contains("\r\n") && socket.waitForReadyRead(1000))
+                answer += socket.readAll();
+            if (answer.startsWith("HTTP/1."))
+                return true;
+        }
         m_process.waitForFinished(50);
     }
     m_process.waitForFinished(1000);
