@@ -77,27 +77,32 @@ LabelGround groundBeneath(const Page &page, const QList<ShownElement> &elements,
                           const QRect &background)
 {
     LabelGround ground;
-    // What of the box is still open to what lies deeper.
-    QRegion open(elements[index].box);
-    for (qsizetype below = index - 1; below >= 0 && !open.isEmpty(); --below) {
+    const QRect box = elements[index].box;
+    // What of the box is still open to what lies deeper. Most labels stand apart from every
+    // other element: the region is made only once one lies beneath.
+    std::optional<QRegion> open;
+    const auto reaches = [&](const QRect &other) {
+        return box.intersects(other) && (!open || open->intersects(other));
+    };
+    for (qsizetype below = index - 1; below >= 0 && !(open && open->isEmpty()); --below) {
         const ShownElement &element = elements[below];
-        if (element.place.kind != ElementKind::Label || !open.intersects(element.box))
+        if (element.place.kind != ElementKind::Label || !reaches(element.box))
             continue;
         const LabelBlock &label = page.label(element.place.slot);
         if (label.backStyle == 0)
             continue;
         if (!ground.colours.contains(label.backColour))
             ground.colours.append(label.backColour);
-        open -= element.box;
+        open = open.value_or(QRegion(box)) - element.box;
     }
-    if (open.isEmpty())
+    if (open && open->isEmpty())
         return ground;
     // Pictures lie beneath every label.
-    ground.picture = !background.isEmpty() && open.intersects(background);
+    ground.picture = !background.isEmpty() && reaches(background);
     for (qsizetype i = 0; i < elements.size() && !ground.picture; ++i) {
         const ShownElement &element = elements[i];
         ground.picture = element.place.kind == ElementKind::Picture && !element.box.isEmpty() &&
-                         open.intersects(element.box);
+                         reaches(element.box);
     }
     if (!ground.colours.contains(page.colour))
         ground.colours.append(page.colour);
