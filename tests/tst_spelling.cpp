@@ -100,6 +100,9 @@ void SpellingTest::wordsToJudge_data()
                              << "Open@0 hours@8 on@14 the@17 floor@25 room@32 off@44";
     QTest::newRow("letters and digits beyond the first plane")
         << QString::fromUtf8("𝐀𝐁 x𝟏 😀") << QString::fromUtf8("𝐀𝐁@0");
+    // Chinese and Japanese put no space between their words: no run of them is taken as one.
+    QTest::newRow("Chinese and Japanese")
+        << QString::fromUtf8("欢迎光临 ようこそ galery") << QString::fromUtf8("galery@10");
     QTest::newRow("punctuation alone") << "... -- !! ?"
                                        << "";
     QTest::newRow("empty") << ""
