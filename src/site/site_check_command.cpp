@@ -1,5 +1,6 @@
 #include "site/site_check_command.h"
 
+#include "site/dictionary_language.h"
 #include "site/site_check.h"
 #include "site/spelling_dictionary.h"
 #include "site/web_link_check.h"
@@ -14,6 +15,29 @@ void chooseDisplaylessPlatform()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+std::optional<QString> dictionaryNote(const std::optional<QString> &asked, const QString &used,
+                                      bool system)
+{
+    if (!asked)
+        return std::nullopt;
+    const std::optional<QString> tag = normalLanguageTag(*asked);
+    if (tag && plainLanguageTag(*tag) == used)
+        return std::nullopt;
+    return QStringLiteral(
+               "no spelling dictionary for %1%2: spelling is judged by the %3 dictionary")
+        .arg(tag.value_or(*asked), system ? QStringLiteral(", the system's language") : QString(),
+             used);
+}
+
+QString siteCheckCountText(qsizetype problems, qsizetype pages, qsizetype warnings)
+{
+    const QString count = problemCountText(problems, pages);
+    if (warnings == 0)
+        return count;
+    return warnings == 1 ? count + QStringLiteral("; 1 warning")
+                         : count + QStringLiteral("; %1 warnings").arg(warnings);
+}
+
 int runSiteCheck(const QString &folder, bool online, std::FILE *output, std::FILE *errors,
                  const std::optional<QString> &language)
 {
@@ -21,15 +45,20 @@ int runSiteCheck(const QString &folder, bool online, std::FILE *output, std::FIL
         std::fprintf(errors, "quorvane: %s\n", qPrintable(*problem));
         return 2;
     }
-    SiteCheckOptions options;
-    options.spellingLanguage = language.value_or(SpellingDictionary::defaultLanguage());
+    const std::optional<QString> system = SpellingDictionary::systemLanguage();
+    const QString asked = language.value_or(SpellingDictionary::defaultLanguage());
     // A check without the spelling asked for would pass a site it never judged.
-    if (const SpellingDictionary::Opening dictionary =
-            SpellingDictionary::shared(*options.spellingLanguage);
-        !dictionary.dictionary) {
+    const SpellingDictionary::Opening dictionary = SpellingDictionary::shared(asked);
+    if (!dictionary.dictionary) {
         std::fprintf(errors, "quorvane: %s\n", qPrintable(dictionary.error));
         return 2;
     }
+    SiteCheckOptions options;
+    options.spellingLanguage = dictionary.dictionary->language();
+    // Said on the side, so that the output stays the problems alone.
+    if (const std::optional<QString> note =
+            dictionaryNote(language ? language : system, *options.spellingLanguage, !language))
+        std::fprintf(errors, "quorvane: %s\n", qPrintable(*note));
     SiteCheck check = checkSiteFiles(folder, options);
     if (online && !check.webReferences.isEmpty()) {
         WebLinkCheck web(check.webReferences);
@@ -41,10 +70,13 @@ int runSiteCheck(const QString &folder, bool online, std::FILE *output, std::FIL
         check.problems += web.problems();
         sortProblems(check.problems);
     }
+    for (const SiteCheckWarning &warning : check.warnings)
+        std::fprintf(output, "%s\n", warning.line().toLocal8Bit().constData());
     for (const SiteProblem &problem : check.problems)
         std::fprintf(output, "%s\n", problem.line().toLocal8Bit().constData());
     std::fprintf(output, "%s\n",
-                 qPrintable(problemCountText(check.problems.size(), check.pageCount)));
+                 qPrintable(siteCheckCountText(check.problems.size(), check.pageCount,
+                                               check.warnings.size())));
     std::fflush(output);
     return check.problems.isEmpty() ? 0 : 1;
 }
