@@ -281,3 +281,112 @@ bool hasSlotLines(const PageText &text, ElementKind kind, int slot)
     }
     return false;
 }
+
+std::optional<ElementKey> parseElementKey(QStringView key)
+{
+    const std::optional<SlotAndSuffix> split = splitElementKey(key);
+    if (!split)
+        return std::nullopt;
+    const int number = fieldNumberOf(split->suffix);
+    if (number < 0)
+        return std::nullopt;
+    return ElementKey{kindOfField(number), int(split->slot), number};
+}
+
+ElementKind kindOfField(int field)
+{
+    if (field < int(ButtonFields.size()))
+        return ElementKind::Button;
+    if (field < int(ButtonFields.size() + LabelFields.size()))
+        return ElementKind::Label;
+    return ElementKind::Picture;
+}
+
+namespace {
+
+template <typename Block, std::size_t Size>
+bool holds(const std::array<Field<Block>, Size> &fields, int number, QString Block::*member)
+{
+    for (const Field<Block> &field : fields) {
+        if (field.number == number) {
+            const auto *held = std::get_if<QString Block::*>(&field.member);
+            return held && *held == member;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool isLinkField(int field)
+{
+    return holds(ButtonFields, field, &ButtonBlock::link) ||
+           holds(LabelFields, field, &LabelBlock::link) ||
+           holds(PictureFields, field, &PictureBlock::link);
+}
+
+bool isPictureReferenceField(int field)
+{
+    return holds(PictureFields, field, &PictureBlock::source);
+}
+
+KeyReference referenceOfKey(QStringView key)
+{
+    if (key == PageKeys::Background)
+        return KeyReference::Picture;
+    const std::optional<ElementKey> parts = parseElementKey(key);
+    if (!parts || parts->slot > Page::SlotCount)
+        return KeyReference::None;
+    if (isLinkField(parts->field))
+        return KeyReference::Link;
+    if (isPictureReferenceField(parts->field))
+        return KeyReference::Picture;
+    return KeyReference::None;
+}
+
+namespace {
+
+template <typename Block> const auto &tableOf()
+{
+    if constexpr (std::is_same_v<Block, ButtonBlock>)
+        return ButtonFields;
+    else if constexpr (std::is_same_v<Block, LabelBlock>)
+        return LabelFields;
+    else
+        return PictureFields;
+}
+
+} // namespace
+
+template <typename Block, typename Value> QString keyOf(int slot, Value Block::*member)
+{
+    for (const Field<Block> &field : tableOf<Block>()) {
+        const auto *held = std::get_if<Value Block::*>(&field.member);
+        if (held && *held == member)
+            return elementKey(slot, field.suffix);
+    }
+    return QString();
+}
+
+template QString keyOf(int, QString ButtonBlock::*);
+template QString keyOf(int, QString LabelBlock::*);
+template QString keyOf(int, QString PictureBlock::*);
+template QString keyOf(int, float ButtonBlock::*);
+template QString keyOf(int, float LabelBlock::*);
+template QString keyOf(int, float PictureBlock::*);
+template QString keyOf(int, int LabelBlock::*);
+template QString keyOf(int, int PictureBlock::*);
+template QString keyOf(int, quint32 LabelBlock::*);
+
+const QString &countKey(ElementKind kind)
+{
+    switch (kind) {
+    case ElementKind::Button:
+        return PageKeys::ButtonCount;
+    case ElementKind::Label:
+        return PageKeys::LabelCount;
+    case ElementKind::Picture:
+        break;
+    }
+    return PageKeys::PictureCount;
+}
