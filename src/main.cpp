@@ -3,14 +3,14 @@
 #include "app/file_size_limit.h"
 #include "app/first_frame_report.h"
 #include "app/main_window.h"
-#include "app/render_page_cli.h"
-#include "app/termination_signals.h"
+#include "app/render_cli.h"
 #include "app/toolkit_messages.h"
-#include "site/site_check_command.h"
+#include "browser/save_site_cli.h"
+#include "site/check_site_cli.h"
 #include "site/export_site_cli.h"
 #include "site/move_page_cli.h"
-#include "site/save_site_cli.h"
-#include "site/publish_site_cli.h"
+#include "site/publish_cli.h"
+#include "site/termination_signals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,20 +39,20 @@ int main(int argc, char *argv[])
     if (commandLine.siteCheck) {
         chooseDisplaylessPlatform();
         const QGuiApplication application(argc, argv);
-        return runSiteCheck(commandLine.siteCheck->folder, commandLine.siteCheck->online, stdout,
+        return runCheckSite(commandLine.siteCheck->folder, commandLine.siteCheck->online, stdout,
                             stderr, commandLine.siteCheck->language);
     }
     if (commandLine.siteExport)
-        return runSiteExport(argc, argv, commandLine.siteExport->source,
+        return runExportSite(argc, argv, commandLine.siteExport->source,
                              commandLine.siteExport->output, commandLine.siteExport->language);
     if (commandLine.render)
-        return runPageRender(argc, argv, commandLine.render->page, commandLine.render->output);
+        return runRender(argc, argv, commandLine.render->page, commandLine.render->output);
     if (const std::optional<PageMoveRequest> &move = commandLine.pageMove)
-        return runPageMove(argc, argv, move->site, move->from, move->to);
+        return runMovePage(argc, argv, move->site, move->from, move->to);
     if (const std::optional<SiteSaveRequest> &save = commandLine.siteSave)
-        return runSiteSave(argc, argv, save->address, save->folder, save->depth);
+        return runSaveSite(argc, argv, save->address, save->folder, save->depth);
     if (commandLine.sitePublish)
-        return runSitePublish(argc, argv, *commandLine.sitePublish);
+        return runPublish(argc, argv, *commandLine.sitePublish);
 
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));

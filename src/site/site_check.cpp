@@ -1,11 +1,11 @@
 #include "site/site_check.h"
 
-#include "app/page_font.h"
 #include "browser/address.h"
+#include "document/caption_fit.h"
+#include "document/page_font.h"
 #include "page/page_fields.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
-#include "site/caption_fit.h"
 #include "site/page_layout_check.h"
 #include "site/picture_files.h"
 #include "site/readability_check.h"

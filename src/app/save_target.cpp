@@ -1,4 +1,4 @@
-#include "page/save_target.h"
+#include "app/save_target.h"
 
 #include "browser/address.h"
 

@@ -1,4 +1,4 @@
-#include "site/save_site_command.h"
+#include "browser/save_site_command.h"
 
 #include "app/common_dialog.h"
 #include "app/main_window.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page/recovery_copy.h"
+#include "document/recovery_copy.h"
 
 #include <QObject>
 #include <QTimer>

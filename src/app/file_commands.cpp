@@ -1,7 +1,7 @@
 #include "app/canvas.h"
 #include "app/common_dialog.h"
 #include "app/main_window.h"
-#include "page/unsaved_changes.h"
+#include "document/unsaved_changes.h"
 #include "site/site_write.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "site/caption_fit.h"
+#include "document/caption_fit.h"
 
-#include "app/page_font.h"
-#include "app/shown_caption.h"
+#include "document/page_font.h"
+#include "document/shown_caption.h"
 
 #include <cmath>
 

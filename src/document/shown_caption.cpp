@@ -1,4 +1,4 @@
-#include "app/shown_caption.h"
+#include "document/shown_caption.h"
 
 #include <QFontMetrics>
 

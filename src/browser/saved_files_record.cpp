@@ -1,4 +1,4 @@
-#include "site/saved_files_record.h"
+#include "browser/saved_files_record.h"
 
 #include <QCryptographicHash>
 #include <QFile>

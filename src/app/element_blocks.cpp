@@ -1,4 +1,4 @@
-#include "page/element_blocks.h"
+#include "app/element_blocks.h"
 
 #include "app/elements.h"
 

@@ -1,4 +1,4 @@
-#include "app/page_font.h"
+#include "document/page_font.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

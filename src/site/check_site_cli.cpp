@@ -1,4 +1,4 @@
-#include "site/site_check_command.h"
+#include "site/check_site_cli.h"
 
 #include "site/site_check.h"
 #include "site/spelling_dictionary.h"
@@ -14,7 +14,7 @@ void chooseDisplaylessPlatform()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-int runSiteCheck(const QString &folder, bool online, std::FILE *output, std::FILE *errors,
+int runCheckSite(const QString &folder, bool online, std::FILE *output, std::FILE *errors,
                  const std::optional<QString> &language)
 {
     if (const std::optional<QString> problem = siteFolderProblem(folder)) {

@@ -1,4 +1,4 @@
-#include "app/render_page_cli.h"
+#include "app/render_cli.h"
 
 #include "app/page_drawing.h"
 #include "app/page_file_content.h"
@@ -23,7 +23,7 @@ int fail(const QString &file, const QString &detail)
 
 } // namespace
 
-int runPageRender(int &argc, char **argv, const QString &page, const QString &output)
+int runRender(int &argc, char **argv, const QString &page, const QString &output)
 {
     const std::optional<PageOutputFormat> format = pageOutputFormatOf(output);
     if (!format)

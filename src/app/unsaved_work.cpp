@@ -1,11 +1,11 @@
 #include "app/common_dialog.h"
+#include "app/loader.h"
 #include "app/main_window.h"
 #include "app/window_title.h"
-#include "page/loader.h"
+#include "document/recovery_copy.h"
+#include "document/unsaved_changes.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
-#include "page/recovery_copy.h"
-#include "page/unsaved_changes.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/common_dialog.h"
 #include "app/main_window.h"
-#include "page/file_watch.h"
+#include "document/file_watch.h"
 
 #include <QFileInfo>
 #include <QFrame>

@@ -8,4 +8,4 @@
 // "FILE: error: DETAIL" or "ADDRESS: error: DETAIL" for what could not be saved, then "Saved N
 // files to DIR". Exit status 0 when everything was saved, 1 when some file was kept or failed or
 // the site passed the limits, 2 when nothing was saved.
-int runSiteSave(int &argc, char **argv, const QString &address, const QString &folder, int depth);
+int runSaveSite(int &argc, char **argv, const QString &address, const QString &folder, int depth);

@@ -1,4 +1,4 @@
-#include "page/page_pictures.h"
+#include "app/page_pictures.h"
 
 #include "app/canvas.h"
 #include "app/main_window.h"

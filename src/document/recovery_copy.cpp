@@ -1,4 +1,4 @@
-#include "page/recovery_copy.h"
+#include "document/recovery_copy.h"
 
 #include "page/page_text.h"
 #include "page/regular_file.h"

@@ -7,4 +7,4 @@
 // action ("upload PATH", "delete PATH", "FILE: kept: DETAIL", "FILE: error: DETAIL") and a last
 // line that counts them. Exit status 0, 1 when some file was kept or failed, 2 when nothing could
 // be done.
-int runSitePublish(int &argc, char **argv, const SitePublishRequest &request);
+int runPublish(int &argc, char **argv, const SitePublishRequest &request);

@@ -1,12 +1,12 @@
-#include "site/publish_site_cli.h"
+#include "site/publish_cli.h"
 
-#include "app/termination_signals.h"
 #include "site/export_look.h"
 #include "site/publish_credentials.h"
 #include "site/publish_folder.h"
 #include "site/publish_staging.h"
 #include "site/site_export.h"
 #include "site/site_publisher.h"
+#include "site/termination_signals.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -37,7 +37,7 @@ int refuse(const QString &reason)
 
 } // namespace
 
-int runSitePublish(int &argc, char **argv, const SitePublishRequest &request)
+int runPublish(int &argc, char **argv, const SitePublishRequest &request)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     standardMessageHandler = qInstallMessageHandler(dropSessionNoise);

@@ -1,4 +1,4 @@
-#include "browser/picture_decoding.h"
+#include "document/picture_decoding.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

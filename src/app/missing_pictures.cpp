@@ -1,4 +1,4 @@
-#include "page/missing_pictures.h"
+#include "app/missing_pictures.h"
 
 #include "app/canvas.h"
 #include "app/main_window.h"

@@ -1,16 +1,16 @@
 #include "app/canvas.h"
 #include "app/common_dialog.h"
 #include "app/debug_view.h"
+#include "app/element_blocks.h"
 #include "app/main_window.h"
+#include "app/missing_pictures.h"
+#include "app/page_pictures.h"
+#include "app/save_target.h"
 #include "browser/address.h"
 #include "browser/picture_queue.h"
 #include "editor/pasted_references.h"
-#include "page/element_blocks.h"
-#include "page/missing_pictures.h"
-#include "page/page_pictures.h"
 #include "page/page_text.h"
 #include "page/page_writer.h"
-#include "page/save_target.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "page/file_watch.h"
+#include "document/file_watch.h"
 
 #include <QFile>
 #include <QFileInfo>

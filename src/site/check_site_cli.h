@@ -11,7 +11,7 @@
 // status: 0 for no problem, 1 for one or more, 2 when the folder cannot be checked or there is no
 // dictionary for the language (the reason on `errors`). Needs a QGuiApplication for the fonts that
 // captions are measured with, and its event loop for the web.
-int runSiteCheck(const QString &folder, bool online, std::FILE *output, std::FILE *errors,
+int runCheckSite(const QString &folder, bool online, std::FILE *output, std::FILE *errors,
                  const std::optional<QString> &language = std::nullopt);
 
 // Lets a program that checks a site run with no display: the offscreen platform, unless a display

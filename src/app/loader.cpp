@@ -1,11 +1,11 @@
-#include "page/loader.h"
+#include "app/loader.h"
 
 #include "app/canvas.h"
+#include "app/element_blocks.h"
 #include "app/focus_order.h"
 #include "app/main_window.h"
 #include "app/paced_repaints.h"
 #include "browser/picture_queue.h"
-#include "page/element_blocks.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
 

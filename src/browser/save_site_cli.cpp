@@ -1,7 +1,7 @@
-#include "site/save_site_cli.h"
+#include "browser/save_site_cli.h"
 
 #include "browser/address.h"
-#include "site/site_saver.h"
+#include "browser/site_saver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-int runSiteSave(int &argc, char **argv, const QString &address, const QString &folder, int depth)
+int runSaveSite(int &argc, char **argv, const QString &address, const QString &folder, int depth)
 {
     const QCoreApplication application(argc, argv);
     const auto refuse = [](const QString &reason) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site/site_saver.h"
+#include "browser/site_saver.h"
 
 #include <QObject>
 #include <QPointer>

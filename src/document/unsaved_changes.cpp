@@ -1,4 +1,4 @@
-#include "page/unsaved_changes.h"
+#include "document/unsaved_changes.h"
 
 #include <QUndoStack>
 

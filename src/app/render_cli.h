@@ -10,4 +10,4 @@
 // drawn whole, 1 when it was drawn with warnings, 2 when nothing was written: the page missing,
 // unreadable or no page at all, OUT of an unknown kind, not writable, or a file of the user's
 // that is left as it is.
-int runPageRender(int &argc, char **argv, const QString &page, const QString &output);
+int runRender(int &argc, char **argv, const QString &page, const QString &output);
