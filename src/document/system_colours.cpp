@@ -1,6 +1,6 @@
-#include "app/system_colours.h"
+#include "document/system_colours.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
 
 namespace {
@@ -62,7 +62,7 @@ QColor displayColour(quint32 value)
 {
     // The palette is fetched only for a reference: most colours drawn are plain RGB.
     if (isSystemColourReference(value))
-        return paletteColour(int(value & 0xFF), QApplication::palette());
+        return paletteColour(int(value & 0xFF), QGuiApplication::palette());
     return rgbColour(value);
 }
 
