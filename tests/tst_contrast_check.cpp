@@ -1,4 +1,4 @@
-#include "app/system_colours.h"
+#include "document/system_colours.h"
 #include "site/contrast_check.h"
 
 #include <QtTest>

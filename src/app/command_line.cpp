@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
+#include "browser/site_saver.h"
 #include "site/export_language.h"
-#include "site/site_saver.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "app/page_drawing.h"
 
 #include "app/canvas.h"
+#include "app/element_blocks.h"
 #include "app/elements.h"
-#include "page/element_blocks.h"
 
 #include <QPainter>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "browser/fetch.h"
 #include "browser/inet.h"
 #include "browser/picture_address.h"
-#include "browser/picture_decoding.h"
+#include "document/picture_decoding.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
 #include "page/value_forms.h"

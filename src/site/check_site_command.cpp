@@ -1,7 +1,7 @@
 #include "site/check_site_command.h"
 
 #include "app/main_window.h"
-#include "app/page_font.h"
+#include "document/page_font.h"
 #include "site/site_check_thread.h"
 #include "site/site_panel.h"
 

@@ -1,6 +1,6 @@
 #include "site/contrast_check.h"
 
-#include "app/system_colours.h"
+#include "document/system_colours.h"
 
 #include <QRegion>
 

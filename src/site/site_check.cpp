@@ -1,10 +1,11 @@
 #include "site/site_check.h"
 
-#include "app/page_font.h"
 #include "browser/address.h"
+#include "document/caption_fit.h"
+#include "document/page_font.h"
+#include "page/page_fields.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
-#include "site/caption_fit.h"
 #include "site/contrast_check.h"
 #include "site/page_layout_check.h"
 #include "site/picture_files.h"
@@ -53,16 +54,8 @@ std::optional<int> lineOfStop(const PageText &text, const QString &key)
     };
     if (const std::optional<int> line = lastLineOf(key))
         return line;
-    qsizetype suffix = 0;
-    while (suffix < key.size() && key[suffix].isDigit())
-        ++suffix;
-    const QChar kind = suffix < key.size() ? key[suffix] : QChar();
-    if (kind == QLatin1Char('b'))
-        return lastLineOf(PageKeys::ButtonCount);
-    if (kind == QLatin1Char('l'))
-        return lastLineOf(PageKeys::LabelCount);
-    if (kind == QLatin1Char('p'))
-        return lastLineOf(PageKeys::PictureCount);
+    if (const std::optional<ElementKey> parts = parseElementKey(key))
+        return lastLineOf(countKey(parts->kind));
     return std::nullopt;
 }
 
@@ -72,7 +65,8 @@ public:
     PageChecker(const QString &root, const PagePlaces &pages, PictureFiles &pictures,
                 const SiteCheckOptions &options, const ReadabilitySetup &readability)
         : m_root(root), m_pages(pages), m_pictures(pictures),
-          m_measure(options.buttonFont.value_or(pageFont()), options.labelFont.value_or(pageFont())),
+          m_measure(options.buttonFont.value_or(pageFont()),
+                    options.labelFont.value_or(pageFont())),
           m_readability(readability)
     {}
 
