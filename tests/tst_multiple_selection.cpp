@@ -5,6 +5,7 @@
 #include "page/page_reader.h"
 #include "support/edit_fixtures.h"
 
+#include <QLineEdit>
 #include <QRubberBand>
 #include <QStackedLayout>
 #include <QUndoStack>

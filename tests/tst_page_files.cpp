@@ -2,7 +2,7 @@
 #include "app/debug_view.h"
 #include "app/file_size_limit.h"
 #include "app/main_window.h"
-#include "app/system_colours.h"
+#include "document/system_colours.h"
 #include "support/http_server.h"
 #include "support/page_fixtures.h"
 #include "support/picture_ticks.h"

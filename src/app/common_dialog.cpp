@@ -1,7 +1,7 @@
 #include "app/common_dialog.h"
 
 #include "app/list_question_dialog.h"
-#include "app/system_colours.h"
+#include "document/system_colours.h"
 #include "site/publish_site_dialog.h"
 #include "site/site_choice_dialog.h"
 

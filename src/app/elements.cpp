@@ -1,10 +1,10 @@
 #include "app/elements.h"
 
 #include "app/element_accessibility.h"
-#include "app/page_font.h"
-#include "app/shown_caption.h"
-#include "app/system_colours.h"
 #include "app/zoom.h"
+#include "document/page_font.h"
+#include "document/shown_caption.h"
+#include "document/system_colours.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/elements.h"
+#include "app/loader.h"
 #include "browser/history.h"
 #include "editor/arrange.h"
 #include "editor/element_geometry.h"
 #include "editor/element_selection.h"
-#include "page/loader.h"
 #include "page/page.h"
 #include "page/page_text.h"
 

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/system_colours.h"
+#include "document/system_colours.h"
 #include "editor/alt_keys.h"
 #include "editor/colour_swatch.h"
 #include "editor/field_error.h"

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 
 QStringList sitePageFiles(const QString &folder)
 {
@@ -43,4 +44,15 @@ QString siteRootPath(const QString &reference, const QString &siteFolder)
     if (path == folder || path.startsWith(folder + QLatin1Char('/')))
         return path;
     return QDir::cleanPath(folder + path);
+}
+
+QString siteFolderOfPage(const QString &pageFile)
+{
+    const QString ownFolder = QDir::cleanPath(QFileInfo(pageFile).absolutePath());
+    QDir folder(ownFolder);
+    do {
+        if (QFileInfo(folder.filePath(QStringLiteral("index.qvif"))).isFile())
+            return folder.absolutePath();
+    } while (folder.cdUp());
+    return ownFolder;
 }
