@@ -293,6 +293,14 @@ void ClipboardTest::newPageSavesPastedReferencesRelative()
     QCOMPARE(window->button(1)->tag(), QStringLiteral("../index.qvif"));
     QVERIFY(tickWhenHeadIsDone(*window));
     QCOMPARE(window->picture(1)->image().size(), QSize(6, 4));
+    // A picture chosen for it now is named from that folder as well.
+    QVERIFY(QFile::copy(site.filePath("images/logo.png"), site.filePath("about/back.png")));
+    QTest::mouseClick(window->canvas(), Qt::RightButton, {}, QPoint(350, 300));
+    dialogs->pictureAnswers.enqueue(site.filePath("about/back.png"));
+    window->Picture2->findChild<QPushButton *>("cmdBackPicBrowse")->click();
+    QCOMPARE(dialogs->lastPictureFolder, site.filePath("about"));
+    QCOMPARE(window->txtBackPic->text(), QStringLiteral("back.png"));
+    window->cmdApply->click();
 
     // Save asks where, in that folder, and the references are written from where it is saved.
     dialogs->saveAnswers.enqueue(site.filePath("p3.qvif"));
@@ -302,6 +310,7 @@ void ClipboardTest::newPageSavesPastedReferencesRelative()
     const QByteArray saved = readBytes(site.filePath("p3.qvif"));
     QVERIFY2(saved.contains("\r\n1ppicture=images/logo.png\r\n"), saved.constData());
     QVERIFY2(saved.contains("\r\n1blink=index.qvif\r\n"), saved.constData());
+    QVERIFY2(saved.contains("\r\nBackground=about/back.png\r\n"), saved.constData());
     verifyNoFullPaths(saved, site);
     // The window names them so too, and the saved page is unchanged.
     QCOMPARE(pictureSourceRow(*window, 1), QStringLiteral("images/logo.png"));
