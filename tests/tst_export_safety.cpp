@@ -2,7 +2,7 @@
 #include "site/export_record.h"
 #include "site/page_html.h"
 #include "site/site_export.h"
-#include "support/page_fixtures.h"
+#include "support/file_bytes.h"
 #include "support/process_memory.h"
 #include "support/test_pages.h"
 

@@ -1,3 +1,4 @@
+#include "app/common_dialog.h"
 #include "app/main_window.h"
 #include "editor/element_selection.h"
 #include "site/export_site_command.h"
@@ -5,12 +6,16 @@
 #include "support/test_pages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -43,6 +48,7 @@ private slots:
     void refusesAFolderOfTheUsers();
     void warningsAreListedWithTheirElements();
     void cancelledDialogExportsNothing();
+    void folderToExportToMayBeANewOne();
 
 private:
     QAction *exportAction() const;
@@ -182,6 +188,35 @@ void ExportSiteCommandTest::cancelledDialogExportsNothing()
     QVERIFY(!m_window->siteExport->running());
     QCOMPARE(m_window->statusText(), before);
     QVERIFY(!QFileInfo::exists(m_out));
+}
+
+// The desktop's dialog for the folder to export to takes the name of a folder that is not there
+// yet, as the command line does; the export makes it.
+void ExportSiteCommandTest::folderToExportToMayBeANewOne()
+{
+    DesktopDialogs desktop;
+    QTimer::singleShot(0, this, [] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(QStringLiteral("web"));
+        QTest::keyClick(name, Qt::Key_Return);
+        // Should the dialog turn the name down, it is closed, and the test fails below.
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    const std::optional<QString> chosen = desktop.showOutputFolder(
+        m_window.get(), QStringLiteral("Export Site: the Folder to Export To"), m_folder->path());
+    QCOMPARE(chosen, std::optional<QString>(m_out));
+    QVERIFY(!QFileInfo::exists(m_out));
+
+    m_dialogs->folderAnswers << m_site << *chosen;
+    m_dialogs->textAnswers << QStringLiteral("en");
+    exportAction()->trigger();
+    QTRY_COMPARE(m_window->statusText(),
+                 QStringLiteral("Exported 2 pages and 1 picture to %1").arg(m_out));
+    QVERIFY(QFileInfo(m_out + "/index.html").isFile());
 }
 
 QTEST_MAIN(ExportSiteCommandTest)

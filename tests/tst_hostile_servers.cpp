@@ -1,6 +1,6 @@
 #include "app/main_window.h"
-#include "browser/picture_decoding.h"
 #include "browser/transfer_limits.h"
+#include "document/picture_decoding.h"
 #include "support/browsing_fixture.h"
 #include "support/picture_ticks.h"
 #include "support/process_memory.h"

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using SiteFiles = QMap<QString, QByteArray>;
 
 namespace {
@@ -123,6 +125,10 @@ private slots:
     void readers();
     void spellingLanguageByDefault_data();
     void spellingLanguageByDefault();
+    void nearestDictionary_data();
+    void nearestDictionary();
+    void siteWordLists_data();
+    void siteWordLists();
     void demoSiteHasNoProblem();
     void printsOnlyItsOwnLines_data();
     void printsOnlyItsOwnLines();
@@ -423,18 +429,43 @@ void SiteCheckTest::readers_data()
                            {label(1, 10, 10, "Mail me@exampel.com or see www.exampel.com/pgae"),
                             label(2, 10, 50, "Open index.qvif: 24 pages on the 3rd floor, B12")})}}
         << QStringList{"--lang", "en-US"} << QStringList{"0 problems in 1 page"} << 0;
-    // A transparent label on the page's white; another over the background picture.
+    // A transparent label on the page's white, on an opaque label beneath it, and over the
+    // background picture (4 by 4 pixels, from the top-left corner) or beside it.
     QTest::newRow("transparent labels")
         << SiteFiles{{"a.qvif", page(0, 2, 0,
                                      {label(1, 10, 10, "Faint", 0xcccccc, 0, false),
                                       label(2, 10, 50, "Faint but opaque", 0xcccccc, 0xffffff)})},
-                     {"b.qvif",
-                      page(0, 1, 0,
-                           {"Background=back.png", label(1, 10, 10, "Faint", 0xcccccc, 0, false)})},
+                     {"b.qvif", page(0, 2, 0,
+                                     {"Background=back.png",
+                                      label(1, 0, 0, "Faint, on the picture", 0xcccccc, 0, false),
+                                      label(2, 10, 10, "Faint, beside it", 0xcccccc, 0, false)})},
+                     {"c.qvif", page(0, 1, 0,
+                                     {"Background=missing.png",
+                                      label(1, 0, 0, "Faint", 0xcccccc, 0, false)})},
+                     {"d.qvif", page(0, 4, 0,
+                                     {label(1, 0, 0, "", 0, 0x000000),
+                                      label(2, 10, 10, "Black on black", 0x000000, 0, false),
+                                      label(3, 10, 40, "", 0, 0x000000),
+                                      label(4, 10, 40, "White on black", 0xffffff, 0, false)})},
                      {"back.png", pngPicture()}}
         << QStringList{"--lang", "en-US"}
         << QStringList{"a.qvif:Label 1: contrast: 1.6:1, at least 4.5:1",
-                       "a.qvif:Label 2: contrast: 1.6:1, at least 4.5:1", "2 problems in 2 pages"}
+                       "a.qvif:Label 2: contrast: 1.6:1, at least 4.5:1",
+                       "b.qvif:Label 2: contrast: 1.6:1, at least 4.5:1",
+                       "c.qvif:Page: missing-picture: \"missing.png\": no such file",
+                       "c.qvif:Label 1: contrast: 1.6:1, at least 4.5:1",
+                       "d.qvif:Label 2: contrast: 1.0:1, at least 4.5:1",
+                       "6 problems in 4 pages"}
+        << 1;
+    QTest::newRow("abbreviations, and words of other scripts")
+        << SiteFiles{{"index.qvif",
+                      page(
+                          0, 1, 0,
+                          {label(1, 10, 10, "Tea, cakes etc. from Acme Inc. (cf. viz. i.e. e.g.)")},
+                          QString::fromUtf8("Ελλάδα, Привет, 欢迎光临 and galery"))}}
+        << QStringList{"--lang", "en-GB"}
+        << QStringList{"index.qvif:Page: spelling: \"galery\" is not in the en-GB dictionary",
+                       "1 problem in 1 page"}
         << 1;
     QTest::newRow("no dictionary for the language")
         << SiteFiles{{"index.qvif", page(0, 0, 0, {})}} << QStringList{"--lang", "xx-YY"}
@@ -485,6 +516,113 @@ void SiteCheckTest::spellingLanguageByDefault()
     QCOMPARE(run.output.value(0),
              "index.qvif:Page: spelling: \"Zzyzxq\" is not in the " + language + " dictionary");
     QCOMPARE(run.exitStatus, 1);
+}
+
+// A language without a dictionary of its own is judged by the nearest, and the check says so on
+// its standard error, its output staying the problems alone. The folder may follow the options.
+void SiteCheckTest::nearestDictionary_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("en-AU") << QStringList{"--lang", "en-AU"} << "C"
+                           << "en-GB"
+                           << "no spelling dictionary for en-AU: spelling is judged by the en-GB "
+                              "dictionary";
+    QTest::newRow("en") << QStringList{"--lang", "en"} << "C"
+                        << "en-US"
+                        << "no spelling dictionary for en: spelling is judged by the en-US "
+                           "dictionary";
+    QTest::newRow("en-Latn-GB") << QStringList{"--lang", "en-Latn-GB"} << "C"
+                                << "en-GB"
+                                << "";
+    QTest::newRow("en-GB-x-foo") << QStringList{"--lang", "en-GB-x-foo"} << "C"
+                                 << "en-GB"
+                                 << "";
+    QTest::newRow("en-US-u-ca-gregory")
+        << QStringList{"--online", "--lang", "en-US-u-CA-gregory"} << "C"
+        << "en-US"
+        << "";
+    QTest::newRow("an Australian locale") << QStringList() << "en_AU.UTF-8"
+                                          << "en-GB"
+                                          << "no spelling dictionary for en-AU, the system's "
+                                             "language: spelling is judged by the en-GB dictionary";
+    QTest::newRow("a German locale") << QStringList() << "de_DE.UTF-8"
+                                     << "en-US"
+                                     << "no spelling dictionary for de-DE, the system's "
+                                        "language: spelling is judged by the en-US dictionary";
+    QTest::newRow("a German locale, --lang en-GB")
+        << QStringList{"--lang", "en-GB"} << "de_DE.UTF-8"
+        << "en-GB"
+        << "";
+}
+
+void SiteCheckTest::nearestDictionary()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QFETCH(QString, note);
+    QTemporaryDir site;
+    QVERIFY(writeFile(site.filePath("index.qvif"), page(0, 0, 0, {}, "Zzyzxq")));
+    const Run run = checkSite(options + QStringList{site.path()}, locale);
+    QCOMPARE(run.output, QStringList({"index.qvif:Page: spelling: \"Zzyzxq\" is not in the " +
+                                          language + " dictionary",
+                                      "1 problem in 1 page"}));
+    QCOMPARE(run.exitStatus, 1);
+    QCOMPARE(run.errors, note.isEmpty() ? QString() : "quorvane: " + note + "\n");
+}
+
+// A word list that the check cannot take whole is warned about in the check's own form, and
+// never waited for; one with other line ends or in UTF-16 is read.
+void SiteCheckTest::siteWordLists_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+    const QString galery = "index.qvif:Page: spelling: \"Galery\" is not in the en-US dictionary";
+    const QString count = "1 problem in 1 page; 1 warning";
+    QTest::newRow("CR line ends") << "file" << QByteArray("Quorvane\rgalery\r")
+                                  << QStringList{"0 problems in 1 page"};
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("UTF-16") << "file" << QByteArray(utf16(u"Quorvane\r\ngalery\r\n"))
+                            << QStringList{"0 problems in 1 page"};
+    QTest::newRow("a line in Latin-1")
+        << "file" << QByteArray("Zo\xEB\ngalery\n")
+        << QStringList{"site-words.txt: warning: line 1 is not UTF-8 text: its words are not taken",
+                       "0 problems in 1 page; 1 warning"};
+    QTest::newRow("a FIFO")
+        << "fifo" << QByteArray()
+        << QStringList{"site-words.txt: warning: not an ordinary file: none of its words are taken",
+                       galery, count};
+    QTest::newRow("too large")
+        << "large" << QByteArray("galery\n")
+        << QStringList{"site-words.txt: warning: too large to be a list of words (more than 16 "
+                       "MiB): none of its words are taken",
+                       galery, count};
+}
+
+void SiteCheckTest::siteWordLists()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    QTemporaryDir site;
+    QVERIFY(writeFile(site.filePath("index.qvif"), page(0, 0, 0, {}, "Galery")));
+    const QString list = site.filePath("site-words.txt");
+    if (kind == "fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(list).constData(), 0600) == 0);
+    } else {
+        QVERIFY(writeFile(list, bytes));
+        if (kind == "large")
+            QVERIFY(QFile::resize(list, 16 * 1024 * 1024 + 1));
+    }
+    const Run run = checkSite({site.path(), "--lang", "en-US"});
+    QCOMPARE(run.output, expected);
+    // A warning alone leaves the status as the problems make it.
+    QCOMPARE(run.exitStatus, expected.last().startsWith("0 problems") ? 0 : 1);
+    QCOMPARE(run.errors, QString());
 }
 
 void SiteCheckTest::demoSiteHasNoProblem()

@@ -1,4 +1,4 @@
-#include "app/page_font.h"
+#include "document/page_font.h"
 #include "page/page.h"
 #include "page/page_text.h"
 #include "site/export_language.h"

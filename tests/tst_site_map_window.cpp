@@ -6,6 +6,7 @@
 #include "support/test_pages.h"
 
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QXmlStreamReader>
 #include <QtTest>

@@ -8,6 +8,7 @@
 #include "support/test_pages.h"
 
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "site/site_write.h"
 #include "site/site_write_journal.h"
-#include "support/page_fixtures.h"
+#include "support/file_bytes.h"
 
 #include <QDirIterator>
 #include <QLockFile>

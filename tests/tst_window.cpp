@@ -1,9 +1,9 @@
 #include "app/canvas.h"
 #include "app/common_dialog.h"
 #include "app/main_window.h"
-#include "app/shown_caption.h"
-#include "app/system_colours.h"
 #include "browser/picture_queue.h"
+#include "document/shown_caption.h"
+#include "document/system_colours.h"
 #include "support/process_memory.h"
 #include "support/scripted_dialogs.h"
 

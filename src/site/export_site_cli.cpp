@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-int runSiteExport(int &argc, char **argv, const QString &source, const QString &output,
+int runExportSite(int &argc, char **argv, const QString &source, const QString &output,
                   const QString &language)
 {
     // The export draws nothing: it needs no display, whatever the environment names.

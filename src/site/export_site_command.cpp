@@ -51,7 +51,7 @@ void ExportSiteCommand::run()
         m_window.commonDialog().showFolder(&m_window, tr("Export Site: the Site's Folder"), start);
     if (!source || source->isEmpty())
         return;
-    const std::optional<QString> output = m_window.commonDialog().showFolder(
+    const std::optional<QString> output = m_window.commonDialog().showOutputFolder(
         &m_window, tr("Export Site: the Folder to Export To"), QFileInfo(*source).absolutePath());
     if (!output || output->isEmpty())
         return;

@@ -19,7 +19,7 @@ int refuse(const QString &reason)
 
 } // namespace
 
-int runPageMove(int &argc, char **argv, const QString &site, const QString &from, const QString &to)
+int runMovePage(int &argc, char **argv, const QString &site, const QString &from, const QString &to)
 {
     const QCoreApplication application(argc, argv);
     if (const std::optional<QString> problem = siteFolderProblem(site))

@@ -265,9 +265,9 @@ private:
         if (!picture.shown || (picture.source.isEmpty() && !ownSize))
             return;
         const std::optional<ExportedReference> target =
-            link(picture.link, elementKey(picture.slot, QLatin1String("plink")));
+            link(picture.link, keyOf(picture.slot, &PictureBlock::link));
         const std::optional<QString> source =
-            pictureUrl(picture.source, elementKey(picture.slot, QLatin1String("ppicture")));
+            pictureUrl(picture.source, keyOf(picture.slot, &PictureBlock::source));
         // Without an image and without a size it takes no pixels: nothing to show or to focus.
         if (!source && !ownSize)
             return;
@@ -305,7 +305,7 @@ private:
         if (!label.shown || takesNoPixels(label.width, label.height))
             return;
         const std::optional<ExportedReference> target =
-            link(label.link, elementKey(label.slot, QLatin1String("llink")));
+            link(label.link, keyOf(label.slot, &LabelBlock::link));
         QString style =
             placed(label.left, label.top, std::pair(label.width, label.height), ElementKind::Label,
                    label.slot) +
@@ -334,7 +334,7 @@ private:
         if (!button.shown || takesNoPixels(button.width, button.height))
             return;
         const std::optional<ExportedReference> target =
-            link(button.link, elementKey(button.slot, QLatin1String("blink")));
+            link(button.link, keyOf(button.slot, &ButtonBlock::link));
         const QString style =
             placed(button.left, button.top, std::pair(button.width, button.height),
                    ElementKind::Button, button.slot);

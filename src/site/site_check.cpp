@@ -1,10 +1,12 @@
 #include "site/site_check.h"
 
-#include "app/page_font.h"
 #include "browser/address.h"
+#include "document/caption_fit.h"
+#include "document/page_font.h"
+#include "page/page_fields.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
-#include "site/caption_fit.h"
+#include "site/contrast_check.h"
 #include "site/page_layout_check.h"
 #include "site/picture_files.h"
 #include "site/readability_check.h"
@@ -52,16 +54,8 @@ std::optional<int> lineOfStop(const PageText &text, const QString &key)
     };
     if (const std::optional<int> line = lastLineOf(key))
         return line;
-    qsizetype suffix = 0;
-    while (suffix < key.size() && key[suffix].isDigit())
-        ++suffix;
-    const QChar kind = suffix < key.size() ? key[suffix] : QChar();
-    if (kind == QLatin1Char('b'))
-        return lastLineOf(PageKeys::ButtonCount);
-    if (kind == QLatin1Char('l'))
-        return lastLineOf(PageKeys::LabelCount);
-    if (kind == QLatin1Char('p'))
-        return lastLineOf(PageKeys::PictureCount);
+    if (const std::optional<ElementKey> parts = parseElementKey(key))
+        return lastLineOf(countKey(parts->kind));
     return std::nullopt;
 }
 
@@ -116,7 +110,8 @@ public:
                 return file ? m_pictures.check(*file).size : QSize();
             });
         m_outcome.problems += layoutProblems(m_file, page.page, elements, m_measure);
-        m_outcome.problems += m_readability.problems(m_file, page.page, elements);
+        m_outcome.problems +=
+            m_readability.problems(m_file, page.page, elements, backgroundBox(page.page));
         return std::move(m_outcome);
     }
 
@@ -180,6 +175,18 @@ private:
             address.outside =
                 !QFileInfo::exists(*address.file) && QFileInfo::exists(QDir::cleanPath(reference));
         return *m_pictureFiles.insert(reference, address);
+    }
+
+    // Where the canvas draws the page's background picture: at its own size from the top-left
+    // corner, nowhere when its file is missing or no picture, anywhere when it is on the web.
+    QRect backgroundBox(const Page &page)
+    {
+        if (page.background.isEmpty())
+            return {};
+        const PictureAddress &address = pictureAddress(page.background);
+        if (address.file)
+            return QRect(QPoint(0, 0), m_pictures.check(*address.file).size);
+        return address.web ? backgroundOfUnknownSize() : QRect();
     }
 
     std::optional<QString> localPicture(const QString &reference)
@@ -402,6 +409,8 @@ SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options)
     // works with them.
     const ReadabilitySetup readability = ReadabilitySetup::prepare(root, options);
     check.spellingNotChecked = readability.spellingNotChecked;
+    if (!readability.siteWordsProblem.isEmpty())
+        check.warnings.append({SiteWords::FileName, readability.siteWordsProblem});
     PageChecker checker(root, pages, pictures, options, readability);
     std::vector<std::unique_ptr<QThread>> threads;
     for (int i = 0; i < helpers; ++i) {

@@ -21,10 +21,23 @@ struct WebReference
     bool picture = false;
 };
 
+// A file of the site beside its pages that the check could not use in whole: "FILE: warning:
+// DETAIL", as an export warns. The site's word list is one.
+struct SiteCheckWarning
+{
+    // Relative to the site's folder.
+    QString file;
+    QString detail;
+
+    QString line() const { return QStringLiteral("%1: warning: %2").arg(file, detail); }
+};
+
 // What checking a site's page files found.
 struct SiteCheck
 {
     QList<SiteProblem> problems;
+    // Not problems of the pages, but of what they were judged by.
+    QList<SiteCheckWarning> warnings;
     int pageCount = 0;
     // Every web link and picture, for a check of the web to ask about.
     QList<WebReference> webReferences;

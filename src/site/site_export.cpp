@@ -1,6 +1,6 @@
 #include "site/site_export.h"
 
-#include "app/page_font.h"
+#include "document/page_font.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
 #include "site/export_files.h"

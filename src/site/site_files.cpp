@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 std::optional<Leftover> leftoverOf(const QString &name)
@@ -78,4 +79,15 @@ QString siteRootPath(const QString &reference, const QString &siteFolder)
     if (path == folder || path.startsWith(folder + QLatin1Char('/')))
         return path;
     return QDir::cleanPath(folder + path);
+}
+
+QString siteFolderOfPage(const QString &pageFile)
+{
+    const QString ownFolder = QDir::cleanPath(QFileInfo(pageFile).absolutePath());
+    QDir folder(ownFolder);
+    do {
+        if (QFileInfo(folder.filePath(QStringLiteral("index.qvif"))).isFile())
+            return folder.absolutePath();
+    } while (folder.cdUp());
+    return ownFolder;
 }

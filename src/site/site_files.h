@@ -30,3 +30,7 @@ QStringList siteFoldersToWatch(const QString &folder, qsizetype most = 1000);
 // a path into the site's folder names that file; any other, such as "/index.qvif", names the file
 // at that path from the site's folder, as the site is published at its server's root.
 QString siteRootPath(const QString &reference, const QString &siteFolder);
+
+// The folder of the site a page file of this computer belongs to: the nearest folder, from the
+// page's own upwards, that holds a home page "index.qvif"; the page's own folder when none does.
+QString siteFolderOfPage(const QString &pageFile);

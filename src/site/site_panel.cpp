@@ -153,11 +153,15 @@ QString SitePanel::currentSite()
     if (!m_chosen.isEmpty()) {
         const QString ofPage = siteFolderOf(m_window, m_chosen);
         if (page == m_chosenWith || ofPage == m_chosen)
-            return m_chosen;
+            return m_site = m_chosen;
         m_chosen.clear();
-        return ofPage;
     }
-    return siteFolderOf(m_window, m_folder);
+    // A page with no file of this computer, a web page or one on its way in, has no site, but
+    // the site is kept for the pages that follow it.
+    const QString site = siteFolderOf(m_window, m_site);
+    if (!site.isEmpty())
+        m_site = site;
+    return site;
 }
 
 void SitePanel::chooseFolder()
@@ -207,9 +211,12 @@ void SitePanel::showForPage()
 
 void SitePanel::followPage()
 {
+    // The site follows the pages shown whether the panel shows or not, for the check and the
+    // editor's spelling work in it as well.
+    const QString site = currentSite();
     if (m_dock->isHidden())
         return;
-    if (currentSite() != m_folder)
+    if (site != m_folder)
         refresh();
     else
         markCurrentPage();
