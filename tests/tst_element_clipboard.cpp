@@ -272,6 +272,34 @@ void ElementClipboardTest::referencesLeadFromThePagePastedInto_data()
     QTest::newRow("between two servers")
         << "images/logo.png" << web << "http://127.0.0.1:9090/site/about/us.qvif"
         << "http://127.0.0.1:8080/site/images/logo.png";
+    // A place or a query follows the rewritten name unchanged; alone it means the page itself.
+    QTest::newRow("place in the page itself") << "#top"
+                                              << "/site/index.qvif"
+                                              << "/site/about/us.qvif"
+                                              << "#top";
+    QTest::newRow("query of the page itself") << "?x=1"
+                                              << "/site/index.qvif"
+                                              << "/site/about/us.qvif"
+                                              << "?x=1";
+    QTest::newRow("link with a query and a place") << "team.qvif?x=1#top"
+                                                   << "/site/about/us.qvif"
+                                                   << "/site/index.qvif"
+                                                   << "about/team.qvif?x=1#top";
+    QTest::newRow("folder link with a place") << "about/#top"
+                                              << "/site/index.qvif"
+                                              << "/site/news/a.qvif"
+                                              << "../about/#top";
+    QTest::newRow("with a place into a page without a file") << "team.qvif#top"
+                                                             << "/site/about/us.qvif"
+                                                             << ""
+                                                             << "/site/about/team.qvif#top";
+    QTest::newRow("# in a picture's name is part of it") << "logo#1.png"
+                                                         << "/site/index.qvif"
+                                                         << "/site/about/us.qvif"
+                                                         << "../logo#1.png";
+    QTest::newRow("place in a web page itself")
+        << "#top" << web << "http://127.0.0.1:8080/site/about/us.qvif"
+        << "#top";
 }
 
 void ElementClipboardTest::referencesLeadFromThePagePastedInto()
@@ -343,6 +371,20 @@ void ElementClipboardTest::referencesOfAPageSavedElsewhere_data()
                                         << "http://127.0.0.1:8080/site/news/contact.qvif";
     QTest::newRow("web picture above") << "../images/logo.png" << web << "SAVED/today.qvif"
                                        << "http://127.0.0.1:8080/site/images/logo.png";
+    // A place or a query follows the rewritten name unchanged; alone it means the page itself.
+    QTest::newRow("place in the page itself") << "#top" << team << "/site/p3.qvif"
+                                              << "#top";
+    QTest::newRow("query of the page itself") << "?x=1" << team << "/site/p3.qvif"
+                                              << "?x=1";
+    QTest::newRow("link with a query and a place") << "team.qvif?x=1#top" << team << "/site/p3.qvif"
+                                                   << "about/team.qvif?x=1#top";
+    QTest::newRow("web place in the page itself") << "#top" << web << "SAVED/today.qvif"
+                                                  << "#top";
+    QTest::newRow("web query of the page itself") << "?x=1" << web << "SAVED/today.qvif"
+                                                  << "?x=1";
+    QTest::newRow("web page not there, with a query and a place")
+        << "contact.qvif?x=1#top" << web << "SAVED/today.qvif"
+        << "http://127.0.0.1:8080/site/news/contact.qvif?x=1#top";
 }
 
 void ElementClipboardTest::referencesOfAPageSavedElsewhere()

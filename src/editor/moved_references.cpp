@@ -34,7 +34,7 @@ QString nameBeside(const QString &reference, const QString &file)
 
 QString movedReference(const QString &reference, const QString &fromPage, const QString &toFile)
 {
-    if (!isRelativeReference(reference) || fromPage.isEmpty())
+    if (!isRelativeReference(reference) || leadsWithinItsPage(reference) || fromPage.isEmpty())
         return reference;
     if (kindOfAddress(fromPage) != AddressKind::Network)
         return rebasedReference(reference, fromPage, toFile);
