@@ -224,6 +224,7 @@ void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept()
     writeSite(site);
     const SiteExportResult first = exportInto(site, out);
     QVERIFY(first.status == SiteExportResult::Status::Exported);
+    const ExportRecord firstRecord = readExportRecord(out);
     const QByteArray mine = "<a href=\"docs/old.html\">the user's own</a>";
     if (change.startsWith("edit "))
         QVERIFY(writeText(out + '/' + kept, mine));
@@ -242,22 +243,25 @@ void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept()
         QVERIFY(writeText(site + "/new/c.qvif", TestPage().title("C").bytes()));
     const QMap<QString, QByteArray> before = treeOf(out);
 
-    // Kept with a warning; on the next export too, as a file the record no longer names.
-    for (int time = 0; time < 2; ++time) {
+    // Kept with the same warning on every export: an edited file stays recorded as the first
+    // export wrote it, and one of the user's is never taken for the exports'.
+    const bool edited = change.startsWith("edit ");
+    for (int time = 0; time < 3; ++time) {
         const SiteExportResult result = exportInto(site, out);
         // Anything kept makes the export partly done, and a page kept out is not counted.
-        QCOMPARE(int(result.status),
-                 int(time == 0 || keptPages > 0 ? SiteExportResult::Status::Partly
-                                                : SiteExportResult::Status::Exported));
+        QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
         QCOMPARE(result.keptPages, keptPages);
         QCOMPARE(result.pages + result.keptPages, first.pages + (change.contains(" add ") ? 1 : 0) -
                                                       (change.contains("remove ") ? 1 : 0));
-        if (time == 0) {
-            QCOMPARE(result.messages.filter("warning: kept"),
-                     QStringList(out + '/' + kept + ": warning: " + warning));
-            QCOMPARE(result.problems.last().file, out + '/' + kept);
-        }
-        QVERIFY(!readExportRecord(out).files.contains(kept));
+        // Only the export that removed a page says that a kept page links to it.
+        const QString said = time == 0 ? warning : warning.section(" (it links to ", 0, 0);
+        QCOMPARE(result.messages.filter("warning: kept"),
+                 QStringList(out + '/' + kept + ": warning: " + said));
+        QCOMPARE(result.problems.last().file, out + '/' + kept);
+        const ExportRecord record = readExportRecord(out);
+        QCOMPARE(record.files.contains(kept), edited);
+        if (edited)
+            QVERIFY(record.files.value(kept) == firstRecord.files.value(kept));
         const QMap<QString, QByteArray> after = treeOf(out);
         for (auto [file, bytes] : before.asKeyValueRange()) {
             if (file == kept || file.startsWith(kept + '/'))
