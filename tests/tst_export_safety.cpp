@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -84,12 +85,16 @@ private slots:
     void reexportKeepsTheUsersFiles();
     void filesNotAsTheExportWroteThemAreKept_data();
     void filesNotAsTheExportWroteThemAreKept();
+    void editedFileIsExportedAgainOnceItsBytesAreBack_data();
+    void editedFileIsExportedAgainOnceItsBytesAreBack();
     void fileWrittenDuringTheExportIsKept();
     void keptPageIsNoSuccess();
     void nothingIsRemovedThroughALinkOfTheUsers();
     void symbolicLinks();
     void nameCollisionLeavesOnlyThatPageOut();
     void exportStoppedAtAnyStepIsFinishedByTheNext();
+    void fileEditedAfterAStoppedExportIsKept_data();
+    void fileEditedAfterAStoppedExportIsKept();
     void killedExportsStagingIsRemovedByTheNext();
     void errorWordsAreTheSystems();
     void fullDiskSaysSo();
@@ -97,8 +102,10 @@ private slots:
 
 private:
     QString path(const QString &name) const { return m_folder->filePath(name); }
-    // A site of a home page linking to two pages, one in a folder, and a picture.
-    void writeSite(const QString &site);
+    // A site of a home page linking to two pages, one in a folder, and a picture (red by its
+    // name, though a test may have it otherwise).
+    void writeSite(const QString &site, Qt::GlobalColor picture = Qt::red,
+                   const QString &homeTitle = "Home");
 
     std::unique_ptr<QTemporaryDir> m_folder;
 };
@@ -109,10 +116,11 @@ void ExportSafetyTest::init()
     QVERIFY(m_folder->isValid());
 }
 
-void ExportSafetyTest::writeSite(const QString &site)
+void ExportSafetyTest::writeSite(const QString &site, Qt::GlobalColor picture,
+                                 const QString &homeTitle)
 {
     QVERIFY(writeText(site + "/index.qvif", TestPage()
-                                                .title("Home")
+                                                .title(homeTitle)
                                                 .button(1, "A", "a.qvif")
                                                 .button(2, "Old", "docs/old.qvif")
                                                 .picture(1, "images/red.png")
@@ -121,7 +129,7 @@ void ExportSafetyTest::writeSite(const QString &site)
         writeText(site + "/a.qvif", TestPage().title("A").button(1, "Home", "index.qvif").bytes()));
     QVERIFY(writeText(site + "/docs/old.qvif",
                       TestPage().title("Old").button(1, "Home", "../index.qvif").bytes()));
-    QVERIFY(writeText(site + "/images/red.png", pngOfSize({4, 4}, Qt::red)));
+    QVERIFY(writeText(site + "/images/red.png", pngOfSize({4, 4}, picture)));
 }
 
 void ExportSafetyTest::reexportKeepsTheUsersFiles()
@@ -224,6 +232,7 @@ void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept()
     writeSite(site);
     const SiteExportResult first = exportInto(site, out);
     QVERIFY(first.status == SiteExportResult::Status::Exported);
+    const ExportRecord firstRecord = readExportRecord(out);
     const QByteArray mine = "<a href=\"docs/old.html\">the user's own</a>";
     if (change.startsWith("edit "))
         QVERIFY(writeText(out + '/' + kept, mine));
@@ -242,22 +251,25 @@ void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept()
         QVERIFY(writeText(site + "/new/c.qvif", TestPage().title("C").bytes()));
     const QMap<QString, QByteArray> before = treeOf(out);
 
-    // Kept with a warning; on the next export too, as a file the record no longer names.
-    for (int time = 0; time < 2; ++time) {
+    // Kept with the same warning on every export: an edited file stays recorded as the first
+    // export wrote it, and one of the user's is never taken for the exports'.
+    const bool edited = change.startsWith("edit ");
+    for (int time = 0; time < 3; ++time) {
         const SiteExportResult result = exportInto(site, out);
         // Anything kept makes the export partly done, and a page kept out is not counted.
-        QCOMPARE(int(result.status),
-                 int(time == 0 || keptPages > 0 ? SiteExportResult::Status::Partly
-                                                : SiteExportResult::Status::Exported));
+        QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
         QCOMPARE(result.keptPages, keptPages);
         QCOMPARE(result.pages + result.keptPages, first.pages + (change.contains(" add ") ? 1 : 0) -
                                                       (change.contains("remove ") ? 1 : 0));
-        if (time == 0) {
-            QCOMPARE(result.messages.filter("warning: kept"),
-                     QStringList(out + '/' + kept + ": warning: " + warning));
-            QCOMPARE(result.problems.last().file, out + '/' + kept);
-        }
-        QVERIFY(!readExportRecord(out).files.contains(kept));
+        // Only the export that removed a page says that a kept page links to it.
+        const QString said = time == 0 ? warning : warning.section(" (it links to ", 0, 0);
+        QCOMPARE(result.messages.filter("warning: kept"),
+                 QStringList(out + '/' + kept + ": warning: " + said));
+        QCOMPARE(result.problems.last().file, out + '/' + kept);
+        const ExportRecord record = readExportRecord(out);
+        QCOMPARE(record.files.contains(kept), edited);
+        if (edited)
+            QVERIFY(record.files.value(kept) == firstRecord.files.value(kept));
         const QMap<QString, QByteArray> after = treeOf(out);
         for (auto [file, bytes] : before.asKeyValueRange()) {
             if (file == kept || file.startsWith(kept + '/'))
@@ -265,6 +277,88 @@ void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept()
         }
         QVERIFY(treeOf(path("elsewhere")).isEmpty());
     }
+}
+
+void ExportSafetyTest::editedFileIsExportedAgainOnceItsBytesAreBack_data()
+{
+    QTest::addColumn<QString>("edited");
+    // The site's file it is exported from.
+    QTest::addColumn<QString>("source");
+    // After how many exports since the edit the page goes from the site; -1 when it stays.
+    QTest::addColumn<int>("goesAfter");
+    QTest::addColumn<QStringList>("warnings");
+    const QString notPut =
+        "kept as it is: changed since an export wrote it, so the exported one is not put here";
+    const QString gone =
+        "kept as it is: changed since an export wrote it, though the site no longer has it";
+    QTest::newRow("an edited web page")
+        << "index.html"
+        << "index.qvif" << -1 << QStringList{notPut, notPut, notPut};
+    QTest::newRow("an edited picture")
+        << "images/red.png"
+        << "images/red.png" << -1 << QStringList{notPut, notPut, notPut};
+    QTest::newRow("the edited web page of a page gone from the site")
+        << "docs/old.html"
+        << "docs/old.qvif" << 0 << QStringList{gone, gone, gone};
+    QTest::newRow("the edited web page of a page that goes after the next export")
+        << "docs/old.html"
+        << "docs/old.qvif" << 1 << QStringList{notPut, gone, gone};
+}
+
+// An edited file stays in the record as the export wrote it, so that every later export keeps it
+// with the same warning, and once the user puts its exported bytes back, the next export updates
+// or removes it as any other of its files.
+void ExportSafetyTest::editedFileIsExportedAgainOnceItsBytesAreBack()
+{
+    QFETCH(QString, edited);
+    QFETCH(QString, source);
+    QFETCH(int, goesAfter);
+    QFETCH(QStringList, warnings);
+    const QString site = path("site");
+    const QString out = path("out");
+    writeSite(site);
+    QVERIFY(exportInto(site, out).status == SiteExportResult::Status::Exported);
+    const QByteArray exported = readBytes(out + '/' + edited);
+    const WrittenFile written = readExportRecord(out).files.value(edited);
+    QVERIFY(writeText(out + '/' + edited, exported + "<!-- mine -->"));
+    // The file it came from changes, so that the next export would write it otherwise.
+    if (goesAfter < 0)
+        writeSite(site, source.endsWith(".png") ? Qt::blue : Qt::red, "Home again");
+
+    for (int time = 0; time < warnings.size(); ++time) {
+        if (time == goesAfter)
+            QVERIFY(QFile::remove(site + '/' + source));
+        const SiteExportResult result = exportInto(site, out);
+        QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
+        QCOMPARE(result.messages.filter("warning: kept"),
+                 QStringList(out + '/' + edited + ": warning: " + warnings.at(time)));
+        QCOMPARE(readBytes(out + '/' + edited), exported + "<!-- mine -->");
+        // The marker stays a record as its own format writes one, naming the file as exported.
+        const QByteArray marker = readBytes(out + '/' + ExportMarkerName);
+        QJsonParseError error;
+        QVERIFY(QJsonDocument::fromJson(marker, &error).isObject());
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const ExportRecord record = ExportRecord::fromBytes(marker);
+        QCOMPARE(record.toBytes(), marker);
+        QVERIFY(record.files.value(edited) == written);
+        if (goesAfter >= 0)
+            QVERIFY(record.folders.contains("docs"));
+    }
+
+    QVERIFY(writeText(out + '/' + edited, exported));
+    const SiteExportResult result = exportInto(site, out);
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+    QCOMPARE(result.messages.filter("warning: kept"), QStringList());
+    const ExportRecord record = readExportRecord(out);
+    if (goesAfter < 0) {
+        QVERIFY(readBytes(out + '/' + edited) != exported);
+        QVERIFY(isStillAsWritten(out + '/' + edited, record.files.value(edited)));
+    } else {
+        QVERIFY(!QFileInfo::exists(out + "/docs"));
+        QVERIFY(!record.files.contains(edited));
+        QVERIFY(!record.folders.contains("docs"));
+    }
+    QCOMPARE(besideTheOutput(out), QStringList());
 }
 
 // The command line says that a page's web page was kept, and exits 1, as for a page that could
@@ -494,6 +588,41 @@ void ExportSafetyTest::exportStoppedAtAnyStepIsFinishedByTheNext()
         QMap<QString, QByteArray> tree = treeOf(out);
         QCOMPARE(ExportRecord::fromBytes(tree.take(ExportMarkerName)), expectedRecord);
         QCOMPARE(tree, expected);
+        QCOMPARE(besideTheOutput(out), QStringList());
+    }
+}
+
+void ExportSafetyTest::fileEditedAfterAStoppedExportIsKept_data()
+{
+    // The export is stopped after this many files were put in place: a.html, docs/old.html,
+    // images/red.png in turn.
+    QTest::addColumn<int>("stop");
+    QTest::newRow("before the edited file was put in place") << 2;
+    QTest::newRow("after the edited file was put in place") << 3;
+}
+
+// A file edited between an export stopped halfway and the next one is kept by the next with one
+// warning, and stays recorded, so that the export after it says the same.
+void ExportSafetyTest::fileEditedAfterAStoppedExportIsKept()
+{
+    QFETCH(int, stop);
+    const QString site = path("site");
+    const QString out = path("out");
+    writeSite(site);
+    QVERIFY(exportInto(site, out).status == SiteExportResult::Status::Exported);
+    writeSite(site, Qt::blue, "Home again");
+    QCOMPARE(int(exportInto(site, out, {}, [&](int step) { return step != stop; }).status),
+             int(SiteExportResult::Status::Failed));
+    QVERIFY(writeText(out + "/images/red.png", "mine"));
+
+    const QStringList said{out + "/images/red.png: warning: kept as it is: changed since an "
+                                 "export wrote it, so the exported one is not put here"};
+    for (int time = 0; time < 2; ++time) {
+        const SiteExportResult result = exportInto(site, out);
+        QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
+        QCOMPARE(result.messages.filter("warning: kept"), said);
+        QVERIFY(readExportRecord(out).files.contains("images/red.png"));
+        QCOMPARE(readBytes(out + "/images/red.png"), "mine");
         QCOMPARE(besideTheOutput(out), QStringList());
     }
 }
