@@ -1,5 +1,6 @@
 // A site of 1,000 pages of 100 elements each, with ten pictures, exported as web pages as
-// quorvane --export-site does it; and the same folder copied with cp -r.
+// quorvane --export-site does it, into a new folder and again into the folder an export made;
+// and the same folder copied with cp -r.
 
 #include "site_export.h"
 
@@ -107,6 +108,36 @@ BENCHMARK(BM_ExportSite)
     ->Iterations(1)
     ->Repetitions(5);
 
+// Exported again into the folder of an earlier export, as a user exports after each change: each
+// file the earlier export wrote is compared with its record before it is replaced.
+void BM_ExportSiteAgain(benchmark::State &state)
+{
+    const QString site = siteFolder();
+    const QString out = outputFolder("web-again");
+    const ExportLook look = applicationLook();
+    QDir(out).removeRecursively();
+    if (exportSite(site, out, look).status != SiteExportResult::Status::Exported) {
+        state.SkipWithError("the site was not exported");
+        return;
+    }
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const SiteExportResult result = exportSite(site, out, look);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (result.status != SiteExportResult::Status::Exported || result.pages != Pages ||
+            result.pictures != Pictures || !result.messages.isEmpty()) {
+            state.SkipWithError("the site was not exported again whole");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ExportSiteAgain)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+
 void BM_CopySite(benchmark::State &state)
 {
     const QString site = siteFolder();
@@ -135,8 +166,11 @@ BENCHMARK(BM_CopySite)
 void printSiteExport(const MedianReporter &reporter)
 {
     const std::optional<double> exportMs = reporter.medianMilliseconds("BM_ExportSite");
+    const std::optional<double> reexportMs = reporter.medianMilliseconds("BM_ExportSiteAgain");
     const std::optional<double> copyMs = reporter.medianMilliseconds("BM_CopySite");
     printFigure("site export: 1,000 pages of 100 elements", exportMs, "ms", "<= 2000 ms",
                 exportMs && *exportMs <= TargetSeconds * 1000);
+    printFigure("  exported again into the folder of that export", reexportMs, "ms", "<= 2000 ms",
+                reexportMs && *reexportMs <= TargetSeconds * 1000);
     printFigure("  the same files copied with cp -r (the floor)", copyMs, "ms");
 }

@@ -26,15 +26,21 @@ cmake --build build -j2
 ctest --test-dir build --output-on-failure -j2
 
 echo "== Build with clang under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzzers"
+# At -O1, as the sanitizers advise, with line tables for their reports: every access is checked as
+# at -O2, and the build takes far less time.
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUORVANE_FUZZ=ON -DQUORVANE_BENCHMARKS=OFF -DQUORVANE_WEB_TOOLS="$web_tools"
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DQUORVANE_FUZZ=ON \
+    -DQUORVANE_BENCHMARKS=OFF -DQUORVANE_WEB_TOOLS="$web_tools"
 cmake --build build-sanitize -j2
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 
 echo "== Test under the sanitizers"
-ctest --test-dir build-sanitize --output-on-failure -j2
+# Left out: what checks the installed files and the package, and the exported pages as the web's
+# checkers and a browser judge them; the program's code they run is run by the other tests too,
+# and they ran above.
+ctest --test-dir build-sanitize --output-on-failure -j2 -LE "packaging|web-checkers"
 
 echo "== Fuzz the page reader for 45 seconds and the window's page loader for 15"
 mkdir -p build-sanitize/corpus-reader build-sanitize/corpus-loader

@@ -1,23 +1,14 @@
 #include "app/canvas.h"
 #include "app/command_line.h"
+#include "app/command_line_modes.h"
 #include "app/file_size_limit.h"
 #include "app/first_frame_report.h"
 #include "app/main_window.h"
-#include "app/render_page_cli.h"
-#include "app/termination_signals.h"
-#include "app/toolkit_messages.h"
-#include "site/site_check_command.h"
-#include "site/export_site_cli.h"
-#include "site/move_page_cli.h"
-#include "site/save_site_cli.h"
-#include "site/publish_site_cli.h"
+#include "site/termination_signals.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -33,26 +24,8 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = readCommandLine(arguments, QDir::currentPath());
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
-    if (commandLine.siteCheck || commandLine.siteExport || commandLine.render ||
-        commandLine.pageMove || commandLine.siteSave || commandLine.sitePublish)
-        silenceToolkitMessages();
-    if (commandLine.siteCheck) {
-        chooseDisplaylessPlatform();
-        const QGuiApplication application(argc, argv);
-        return runSiteCheck(commandLine.siteCheck->folder, commandLine.siteCheck->online, stdout,
-                            stderr, commandLine.siteCheck->language);
-    }
-    if (commandLine.siteExport)
-        return runSiteExport(argc, argv, commandLine.siteExport->source,
-                             commandLine.siteExport->output, commandLine.siteExport->language);
-    if (commandLine.render)
-        return runPageRender(argc, argv, commandLine.render->page, commandLine.render->output);
-    if (const std::optional<PageMoveRequest> &move = commandLine.pageMove)
-        return runPageMove(argc, argv, move->site, move->from, move->to);
-    if (const std::optional<SiteSaveRequest> &save = commandLine.siteSave)
-        return runSiteSave(argc, argv, save->address, save->folder, save->depth);
-    if (commandLine.sitePublish)
-        return runSitePublish(argc, argv, *commandLine.sitePublish);
+    if (const std::optional<int> status = runCommandLineMode(commandLine, argc, argv))
+        return *status;
 
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));

@@ -1,4 +1,5 @@
 #include "app/canvas.h"
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
@@ -57,6 +58,7 @@ private slots:
     void elementsTellTheirCaptionAndLink();
     void tabReachesButtonsAndLinkedElements_data();
     void tabReachesButtonsAndLinkedElements();
+    void tabFollowsReadingOrder_data();
     void tabFollowsReadingOrder();
     void keyFollowsTheLink_data();
     void keyFollowsTheLink();
@@ -281,34 +283,86 @@ void AccessibilityTest::tabReachesButtonsAndLinkedElements()
 }
 
 // Tab walks the page as it reads, by each element's top and then its left, whatever the slots'
-// order, as it walks the page's exported web page.
+// order, as it walks the page's exported web page: on the first page the window shows, after
+// another page and after a reload alike. Elements that take no focus (an unlinked label) and a
+// linked picture whose file is missing stand in that order too.
+void AccessibilityTest::tabFollowsReadingOrder_data()
+{
+    QTest::addColumn<QString>("arrival");
+    QTest::newRow("first page, typed") << "typed";
+    QTest::newRow("first page, given at start") << "start";
+    QTest::newRow("after another page") << "second";
+    QTest::newRow("reloaded") << "reload";
+}
+
 void AccessibilityTest::tabFollowsReadingOrder()
 {
-    TestPage page;
-    page.title("Order")
-        .button(1, "B1 at 10,40")
-        .button(2, "B2 at 10,80", "b.qvif")
-        .button(3, "B3 at 10,120")
-        .label(1, "L1 at 200,30", "b.qvif")
-        .label(2, "L2 at 200,60", "b.qvif")
-        .label(3, "L3 at 200,90")
-        .label(4, "L4 at 200,120", "b.qvif")
-        .picture(1, QString(), "b.qvif")
-        .picture(2, QString(), "b.qvif");
+    QFETCH(QString, arrival);
+    QImage dot(8, 8, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QVERIFY(dot.save(site.filePath("dot.png")));
+    // Each element as "kind slot left top link", then a picture's source or a button's caption
+    // ("-" is no link). Unlinked elements stand between the linked ones, and the linked label of
+    // slot 1 below the pictures, as on the demo's gallery page: Tab must not keep the order of the
+    // slots or of the page before.
+    const QStringList elements = {"l 3 24 12 -",
+                                  "p 1 40 88 - dot.png",
+                                  "p 2 200 88 b.qvif dot.png",
+                                  "p 3 360 88 b.qvif dot.png",
+                                  "p 4 20 140 b.qvif missing.png",
+                                  "p 5 240 140 b.qvif dot.png",
+                                  "p 6 350 140 b.qvif dot.png",
+                                  "p 7 570 140 b.qvif dot.png",
+                                  "l 2 30 194 -",
+                                  "l 1 300 200 b.qvif",
+                                  "b 1 40 300 b.qvif",
+                                  "b 2 150 300",
+                                  "b 3 8 0 - UYdgDHbfbHCBJFVskglsl11122@"};
+    QStringList lines = {"ButtonNum=2", "LabelNum=2",  "PictureNum=6",
+                         "Title=Order", "Background=", "Color=16777215"};
+    for (const QString &element : elements) {
+        const QStringList part = element.split(' ');
+        const QString n = part[1];
+        const QString link = part.value(4) == "-" ? QString() : part.value(4);
+        if (part[0] == "b")
+            lines << n + "bx=" + part[2] << n + "by=" + part[3] << n + "bwidth=80"
+                  << n + "bheight=30" << n + "bcap=" + part.value(5, "Button " + n)
+                  << n + "blink=" + link;
+        else if (part[0] == "l")
+            lines << n + "lx=" + part[2] << n + "ly=" + part[3] << n + "lcap=Label " + n
+                  << n + "lwidth=90" << n + "lheight=20" << n + "lbcolor=16777215"
+                  << n + "lfcolor=0" << n + "lopaque=1" << n + "lalign=0" << n + "lborder=0"
+                  << n + "llink=" + link << n + "lfontsize=10";
+        else
+            lines << n + "px=" + part[2] << n + "py=" + part[3] << n + "pwidth=40"
+                  << n + "pheight=40" << n + "ppicture=" + part.value(5) << n + "plink=" + link
+                  << n + "pborder=1";
+    }
     QFile file(site.filePath("order.qvif"));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(page.bytes()), page.bytes().size());
+    const QByteArray bytes = lines.join("\r\n").toLatin1() + "\r\n";
+    QCOMPARE(file.write(bytes), bytes.size());
     file.close();
-    // The window has shown another page first, so that the chain was laid out before.
-    browseHome();
-    control<QLineEdit>(*window, "txtAddress")->setText(site.filePath("order.qvif"));
-    auto *cmdGo = control<QPushButton>(*window, "cmdGo");
-    QTest::mouseClick(cmdGo, Qt::LeftButton);
-    QCOMPARE(window->PageTitle, QStringLiteral("Order"));
+
+    const QString address = QUrl::fromLocalFile(site.filePath("order.qvif")).toString();
+    if (arrival == "start") {
+        window->startWith({StartRequest::Kind::Address, address});
+    } else {
+        if (arrival == "second")
+            browseHome();
+        control<QLineEdit>(*window, "txtAddress")->setText(address);
+        QTest::mouseClick(control<QPushButton>(*window, "cmdGo"), Qt::LeftButton);
+    }
+    QTRY_COMPARE(window->PageTitle, QStringLiteral("Order"));
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    cmdGo->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(cmdGo->hasFocus());
+    if (arrival == "reload") {
+        QTest::keyClick(window.get(), Qt::Key_F5);
+        QTRY_COMPARE(window->PageTitle, QStringLiteral("Order"));
+    }
+    // Ctrl+L, then Tab from the address box, as the reader does.
+    QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+    QTRY_VERIFY(control<QLineEdit>(*window, "txtAddress")->hasFocus());
 
     QStringList stops;
     for (QWidget *widget : tabChain()) {
@@ -316,9 +370,8 @@ void AccessibilityTest::tabFollowsReadingOrder()
             widget->property("index").isValid())
             stops << widget->objectName() + widget->property("index").toString();
     }
-    // Pictures stand at 400,60 and 400,120.
-    QCOMPARE(stops, QStringList({"Labell1", "Buttonn1", "Labell2", "Picturee1", "Buttonn2",
-                                 "Buttonn3", "Labell4", "Picturee2"}));
+    QCOMPARE(stops, QStringList({"Picturee2", "Picturee3", "Picturee4", "Picturee5", "Picturee6",
+                                 "Picturee7", "Labell1", "Buttonn1", "Buttonn2"}));
 }
 
 void AccessibilityTest::keyFollowsTheLink_data()

@@ -13,6 +13,8 @@ private slots:
     void urlOfAddress();
     void resolution_data();
     void resolution();
+    void linkParts_data();
+    void linkParts();
     void followingRule_data();
     void followingRule();
     void pageFileOfAddress_data();
@@ -148,6 +150,17 @@ void AddressTest::resolution_data()
     QTest::newRow("disk, file url page") << "page2.qvif"
                                          << "file:///home/user/site/index.qvif"
                                          << "/home/user/site/page2.qvif";
+    // A file has no places and no queries: a page link leads to the page file itself.
+    QTest::newRow("disk, place in a page")
+        << "other.qvif#top" << disk << "/home/user/site/other.qvif";
+    QTest::newRow("disk, query") << "index.qvif?x=1" << disk << "/home/user/site/index.qvif";
+    QTest::newRow("disk, place in the page itself") << "#top" << disk << disk;
+    QTest::newRow("disk, place in a folder's page")
+        << "docs/#intro" << disk << "/home/user/site/docs";
+    QTest::newRow("disk, hash in a file name")
+        << "my page#2.qvif" << disk << "/home/user/site/my page#2.qvif";
+    QTest::newRow("web, place in a page")
+        << "other.qvif#top" << web << "http://127.0.0.1:8080/dir/other.qvif#top";
     QTest::newRow("no page") << "page2.qvif"
                              << ""
                              << "page2.qvif";
@@ -160,6 +173,53 @@ void AddressTest::resolution()
     QFETCH(QString, page);
     QFETCH(QString, resolved);
     QCOMPARE(resolveReference(reference, page), resolved);
+}
+
+void AddressTest::linkParts_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("rest");
+    QTest::newRow("a page") << "other.qvif"
+                            << "other.qvif"
+                            << "";
+    QTest::newRow("a place in a page") << "other.qvif#top"
+                                       << "other.qvif"
+                                       << "#top";
+    QTest::newRow("in capitals") << "Other.QVIF#top"
+                                 << "Other.QVIF"
+                                 << "#top";
+    QTest::newRow("a query") << "index.qvif?x=1"
+                             << "index.qvif"
+                             << "?x=1";
+    QTest::newRow("a query and a place") << "index.qvif?x=1#y"
+                                         << "index.qvif"
+                                         << "?x=1#y";
+    QTest::newRow("the page itself") << "#top"
+                                     << ""
+                                     << "#top";
+    QTest::newRow("a folder's page") << "docs/#intro"
+                                     << "docs/"
+                                     << "#intro";
+    QTest::newRow("a hash in a file name") << "my page#2.qvif"
+                                           << "my page#2.qvif"
+                                           << "";
+    QTest::newRow("a question mark in a folder name") << "what?/a.qvif"
+                                                      << "what?/a.qvif"
+                                                      << "";
+    QTest::newRow("no link") << ""
+                             << ""
+                             << "";
+}
+
+void AddressTest::linkParts()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, page);
+    QFETCH(QString, rest);
+    const LinkParts parts = splitLink(link);
+    QCOMPARE(parts.page, page);
+    QCOMPARE(parts.rest, rest);
 }
 
 void AddressTest::followingRule_data()

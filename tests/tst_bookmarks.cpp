@@ -48,9 +48,10 @@ const QByteArray RichDocument =
 QByteArray richWith(const QList<std::pair<QByteArray, QByteArray>> &replacements)
 {
     QByteArray document = RichDocument;
-    for (const auto &[before, after] : replacements) {
+    for (const auto &replacement : replacements) {
+        const QByteArray &before = replacement.first;
         [&] { QVERIFY2(document.contains(before), before.constData()); }();
-        document.replace(before, after);
+        document.replace(before, replacement.second);
     }
     return document;
 }

@@ -11,11 +11,14 @@
 
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 // Site > Check Site in the window: the check runs beside the window, its problems fill a dock, and
 // a double-click on one opens its page with its element selected.
@@ -34,7 +37,10 @@ private slots:
     void webLinksAreCheckedWhenAsked();
     void checkNamesItsFolderAndOffersTheSiteAbove();
     void addToSiteWordsTakesAWordAndItsProblemsGo();
+    void aWordListThatIsNoFileIsWarnedAbout();
     void captionFieldsUnderlineUnknownWords();
+    void fieldsUnderlineWithoutAKeystroke();
+    void underlinesTakeTheWordsOfTheSiteChecked();
 
 private:
     QString path(const QString &name) const { return m_site->filePath(name); }
@@ -269,6 +275,33 @@ void CheckSiteWindowTest::addToSiteWordsTakesAWordAndItsProblemsGo()
     QCOMPARE(list->count(), 2);
 }
 
+// A FIFO where the word list should be is never waited for: the check ends, warns about it
+// before the problems and counts the warning; Add to Site Words refuses it at once.
+void CheckSiteWindowTest::aWordListThatIsNoFileIsWarnedAbout()
+{
+    write("about.qvif",
+          TestPage().title("About").button(1, "Home", "index.qvif").label(1, "Quorvane"));
+    QVERIFY(::mkfifo(QFile::encodeName(path("site-words.txt")).constData(), 0600) == 0);
+    checkFromHome();
+    QListWidget *list = problems();
+    QCOMPARE(m_window->statusText(), checked("1 problem in 2 pages") + "; 1 warning");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->text(),
+             QString("site-words.txt: warning: not an ordinary file: none of its words are taken"));
+    QCOMPARE(list->item(1)->text(),
+             QString("about.qvif:Label 1: spelling: \"Quorvane\" is not in the en-US dictionary"));
+    // Opening the warning's line opens no page.
+    doubleClick(list->item(0));
+    QCOMPARE(m_window->pageFilePath(), path("index.qvif"));
+
+    list->setCurrentRow(1);
+    m_window->findChild<QAction *>(QStringLiteral("mnuAddToSiteWords"))->trigger();
+    QCOMPARE(m_dialogs->errors.size(), 1);
+    QVERIFY2(m_dialogs->errors.last().contains("is not an ordinary file"),
+             qPrintable(m_dialogs->errors.last()));
+    QCOMPARE(list->count(), 2);
+}
+
 namespace {
 
 // The pixels of the spell-check underline, which is red, within the field.
@@ -326,6 +359,53 @@ void CheckSiteWindowTest::captionFieldsUnderlineUnknownWords()
     control<QLineEdit>(*m_window, "txtTitle")->setText("Hom sweet hom");
     QCOMPARE(underlinedWords(control<QLineEdit>(*m_window, "txtTitle")),
              (QStringList{"Hom", "hom"}));
+}
+
+// A caption shows its unknown words underlined as soon as its element is selected, before any
+// key is pressed: the dictionary is loaded once a field first shows words.
+void CheckSiteWindowTest::fieldsUnderlineWithoutAKeystroke()
+{
+    write("index.qvif", TestPage().title("Hom").label(1, "Welcom to our galery"));
+    m_window->openPageFile(path("index.qvif"));
+    m_window->selectElement(m_window->element(ElementKind::Label, 1));
+    QLineEdit *caption = control<QLineEdit>(*m_window, "txtlblCaption");
+    QCOMPARE(caption->text(), QString("Welcom to our galery"));
+    QTRY_COMPARE(underlinedWords(caption), (QStringList{"Welcom", "galery"}));
+    QTRY_VERIFY(!redPixels(caption).isEmpty());
+    m_window->selectCanvas();
+    QTRY_COMPARE(underlinedWords(control<QLineEdit>(*m_window, "txtTitle")), QStringList{"Hom"});
+}
+
+// A page of a subfolder opened from its site's home page stays in that site: its fields take the
+// words of the site's list, as the check of the site does, whether the site panel shows or not.
+void CheckSiteWindowTest::underlinesTakeTheWordsOfTheSiteChecked()
+{
+    QVERIFY(writeBytes(path("site-words.txt"), "galery\n"));
+    QVERIFY(QFile::remove(path("about.qvif")));
+    write("index.qvif", TestPage().title("Home").button(1, "Sub", "sub/page.qvif"));
+    write("sub/page.qvif", TestPage()
+                               .title("Sub")
+                               .button(1, "Home", "../index.qvif")
+                               .label(1, "Our galery and the museeum"));
+    checkFromHome();
+    // The caption is too long for the label's box, too.
+    QCOMPARE(problems()->count(), 2);
+    QCOMPARE(
+        problems()->item(1)->text(),
+        QString("sub/page.qvif:Label 1: spelling: \"museeum\" is not in the en-US dictionary"));
+    QVERIFY(control<SitePanel>(*m_window, "sitePanel")->dock()->isHidden());
+
+    doubleClick(problems()->item(1));
+    QTRY_COMPARE(m_window->pageFilePath(), path("sub/page.qvif"));
+    QCOMPARE(control<SitePanel>(*m_window, "sitePanel")->currentSite(), m_site->path());
+    QLineEdit *caption = control<QLineEdit>(*m_window, "txtlblCaption");
+    QCOMPARE(caption->text(), QString("Our galery and the museeum"));
+    QTRY_COMPARE(underlinedWords(caption), QStringList{"museeum"});
+
+    // Checked from there, the site is still the one of the home page.
+    QTest::keyClick(m_window.get(), Qt::Key_F7);
+    QTRY_VERIFY(!control<CheckSiteCommand>(*m_window, "checkSite")->isRunning());
+    QCOMPARE(m_window->statusText(), checked("2 problems in 2 pages"));
 }
 
 QTEST_MAIN(CheckSiteWindowTest)

@@ -35,6 +35,8 @@ private slots:
     void onlyTheProgramsElementsArePasted();
     void copiesGoFromPageToPage();
     void pasteIntoAnotherFolderKeepsTheReferences();
+    void newPageSavesPastedReferencesRelative();
+    void saveAsIntoAnotherFolderKeepsTheReferences();
 
 private:
     PageElement *elementOf(const QString &kind, int slot) const;
@@ -238,17 +240,121 @@ void ClipboardTest::pasteIntoAnotherFolderKeepsTheReferences()
     QVERIFY(tickWhenHeadIsDone(*window));
     QCOMPARE(window->picture(1)->image().size(), QSize(6, 4));
 
-    // Into a page with no file yet, the picture is named by its full path; pasted back into its
-    // own folder, nothing changes.
+    // A page with no file yet takes the folder of the page pasted from, so nothing changes; nor
+    // does it pasted back into its own folder.
     dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
     action(*window, "mnuNew")->trigger();
     mnuPaste->trigger();
-    QCOMPARE(pictureSourceRow(*window, 1), site.filePath("images/logo.png"));
-    QCOMPARE(window->picture(1)->tag(), site.filePath("about/us.qvif"));
+    QCOMPARE(pictureSourceRow(*window, 1), QStringLiteral("images/logo.png"));
+    QCOMPARE(window->picture(1)->tag(), QStringLiteral("about/us.qvif"));
     window->openPageFile(site.filePath("index.qvif"));
     mnuPaste->trigger();
     QCOMPARE(pictureSourceRow(*window, 2), QStringLiteral("images/logo.png"));
     QCOMPARE(window->picture(2)->tag(), QStringLiteral("about/us.qvif"));
+}
+
+namespace {
+
+// A site whose about/team.qvif shows images/logo.png and links to index.qvif, both a folder up.
+QDir siteWithTeamPage(const QTemporaryDir &directory)
+{
+    const QDir site(directory.filePath("site"));
+    if (!site.mkpath("images") || !site.mkpath("about") ||
+        !writeBytes(site.filePath("images/logo.png"), pngOfSize({6, 4})) ||
+        !writeBytes(site.filePath("index.qvif"), TestPage().title("Home").bytes()) ||
+        !writeBytes(site.filePath("about/team.qvif"), TestPage()
+                                                          .title("Team")
+                                                          .picture(2, "../images/logo.png")
+                                                          .button(2, "Home", "../index.qvif")
+                                                          .bytes()))
+        return QDir();
+    return site;
+}
+
+// A saved page of the site names none of its files by the full path of this computer.
+void verifyNoFullPaths(const QByteArray &saved, const QDir &site)
+{
+    QVERIFY2(!saved.contains(site.absolutePath().toUtf8()), saved.constData());
+}
+
+} // namespace
+
+void ClipboardTest::newPageSavesPastedReferencesRelative()
+{
+    const QDir site = siteWithTeamPage(*directory);
+    QVERIFY(site.exists("about/team.qvif"));
+    window->openPageFile(site.filePath("about/team.qvif"));
+    action(*window, "mnuSelectAll")->trigger();
+    QTest::keyClick(window->canvas(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(window->pageFilePath().isEmpty());
+    window->pictureRequests().clear();
+    QTest::keyClick(window->canvas(), Qt::Key_V, Qt::ControlModifier);
+    // Until it is saved, the new page reads the copies' references from the page they came from:
+    // the picture shows.
+    QCOMPARE(pictureSourceRow(*window, 1), QStringLiteral("../images/logo.png"));
+    QCOMPARE(window->button(1)->tag(), QStringLiteral("../index.qvif"));
+    QVERIFY(tickWhenHeadIsDone(*window));
+    QCOMPARE(window->picture(1)->image().size(), QSize(6, 4));
+    // A picture chosen for it now is named from that folder as well.
+    QVERIFY(QFile::copy(site.filePath("images/logo.png"), site.filePath("about/back.png")));
+    QTest::mouseClick(window->canvas(), Qt::RightButton, {}, QPoint(350, 300));
+    dialogs->pictureAnswers.enqueue(site.filePath("about/back.png"));
+    control<QFrame>(*window, "Picture2")->findChild<QPushButton *>("cmdBackPicBrowse")->click();
+    QCOMPARE(dialogs->lastPictureFolder, site.filePath("about"));
+    QCOMPARE(control<QLineEdit>(*window, "txtBackPic")->text(), QStringLiteral("back.png"));
+    control<QPushButton>(*window, "cmdApply")->click();
+
+    // Save asks where, in that folder, and the references are written from where it is saved.
+    dialogs->saveAnswers.enqueue(site.filePath("p3.qvif"));
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs->lastSuggestedSave, site.filePath("about/Untitled.qvif"));
+    QVERIFY(dialogs->errors.isEmpty());
+    const QByteArray saved = readBytes(site.filePath("p3.qvif"));
+    QVERIFY2(saved.contains("\r\n1ppicture=images/logo.png\r\n"), saved.constData());
+    QVERIFY2(saved.contains("\r\n1blink=index.qvif\r\n"), saved.constData());
+    QVERIFY2(saved.contains("\r\nBackground=about/back.png\r\n"), saved.constData());
+    verifyNoFullPaths(saved, site);
+    // The window names them so too, and the saved page is unchanged.
+    QCOMPARE(pictureSourceRow(*window, 1), QStringLiteral("images/logo.png"));
+    QCOMPARE(window->button(1)->tag(), QStringLiteral("index.qvif"));
+    QVERIFY(window->undoStack().isClean());
+}
+
+void ClipboardTest::saveAsIntoAnotherFolderKeepsTheReferences()
+{
+    const QDir site = siteWithTeamPage(*directory);
+    QVERIFY(site.exists("about/team.qvif"));
+    window->openPageFile(site.filePath("about/team.qvif"));
+    // A change made before, undone after the save, goes on naming the same file.
+    window->Buttonn_Click(2);
+    control<QLineEdit>(*window, "txtcmdCaption")->setText(QStringLiteral("Back home"));
+    control<QPushButton>(*window, "cmdApply")->click();
+    QCOMPARE(window->undoStack().count(), 1);
+
+    dialogs->saveAnswers.enqueue(site.filePath("p3.qvif"));
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(dialogs->errors.isEmpty());
+    const QByteArray saved = readBytes(site.filePath("p3.qvif"));
+    QVERIFY2(saved.contains("\r\n2ppicture=images/logo.png\r\n"), saved.constData());
+    QVERIFY2(saved.contains("\r\n2blink=index.qvif\r\n"), saved.constData());
+    verifyNoFullPaths(saved, site);
+    QVERIFY2(window->statusText().contains("2 links and pictures were rewritten"),
+             qPrintable(window->statusText()));
+    // The page it was saved from is left as it was.
+    QVERIFY(readBytes(site.filePath("about/team.qvif")).contains("2ppicture=../images/logo.png"));
+
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdLink")->text(), QStringLiteral("index.qvif"));
+    action(*window, "mnuUndo")->trigger();
+    QCOMPARE(window->button(2)->caption(), QStringLiteral("Home"));
+    QCOMPARE(window->button(2)->tag(), QStringLiteral("index.qvif"));
+    action(*window, "mnuRedo")->trigger();
+    QCOMPARE(window->button(2)->caption(), QStringLiteral("Back home"));
+    QCOMPARE(window->button(2)->tag(), QStringLiteral("index.qvif"));
+    // The picture is found from the page's new folder.
+    QCOMPARE(pictureSourceRow(*window, 2), QStringLiteral("images/logo.png"));
+    QVERIFY(tickWhenHeadIsDone(*window));
+    QCOMPARE(window->picture(2)->image().size(), QSize(6, 4));
 }
 
 QTEST_MAIN(ClipboardTest)

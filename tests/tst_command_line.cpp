@@ -15,6 +15,8 @@ private slots:
     void renderTakesAPageAndAFile();
     void movePageAndSaveSiteTakeTheirPlaces();
     void publishTakesAFolderAnAddressAndOptions();
+    void checkSiteTakesItsFolderBeforeOrAfterOptions_data();
+    void checkSiteTakesItsFolderBeforeOrAfterOptions();
 };
 
 void CommandLineTest::startRequest_data()
@@ -173,6 +175,53 @@ void CommandLineTest::publishTakesAFolderAnAddressAndOptions()
     QVERIFY(commandLine.sitePublish);
     QVERIFY(!commandLine.sitePublish->dryRun && !commandLine.sitePublish->force);
     QCOMPARE(commandLine.sitePublish->maxDeletes, 256);
+}
+
+void CommandLineTest::checkSiteTakesItsFolderBeforeOrAfterOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // The folder checked, online or not, and the language; "-" when the command line is refused.
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the folder first")
+        << QStringList{"--check-site", "s1", "--lang", "en-GB"} << "/w/s1 offline en-GB";
+    QTest::newRow("a language first")
+        << QStringList{"--check-site", "--lang", "en-GB", "s1"} << "/w/s1 offline en-GB";
+    QTest::newRow("online first") << QStringList{"--check-site", "--online", "s1"}
+                                  << "/w/s1 online default";
+    QTest::newRow("both first") << QStringList{"--check-site", "--online", "--lang", "en-US",
+                                               "/sites/s1"}
+                                << "/sites/s1 online en-US";
+    QTest::newRow("options before the option")
+        << QStringList{"--lang", "en-GB", "--check-site", "s1"} << "/w/s1 offline en-GB";
+    QTest::newRow("a folder named as an option, given whole")
+        << QStringList{"--check-site=--lang"} << "/w/--lang offline default";
+    QTest::newRow("no folder after the options")
+        << QStringList{"--check-site", "--lang", "en-GB"} << "-";
+    QTest::newRow("two folders after the options")
+        << QStringList{"--check-site", "--online", "s1", "s2"} << "-";
+    QTest::newRow("a folder and a page") << QStringList{"--check-site", "s1", "page.qvif"} << "-";
+    QTest::newRow("an unknown option after it")
+        << QStringList{"--check-site", "--frobnicate", "s1"} << "-";
+}
+
+void CommandLineTest::checkSiteTakesItsFolderBeforeOrAfterOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const CommandLine commandLine =
+        readCommandLine(QStringList{"quorvane"} + arguments, QStringLiteral("/w"));
+    if (expected == QLatin1String("-")) {
+        QCOMPARE(commandLine.exitStatus, 2);
+        QVERIFY(!commandLine.siteCheck);
+        return;
+    }
+    QVERIFY(!commandLine.exitStatus);
+    QVERIFY(commandLine.siteCheck);
+    QCOMPARE(QStringLiteral("%1 %2 %3")
+                 .arg(commandLine.siteCheck->folder,
+                      commandLine.siteCheck->online ? "online" : "offline",
+                      commandLine.siteCheck->language.value_or("default")),
+             expected);
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)

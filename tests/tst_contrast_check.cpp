@@ -1,8 +1,9 @@
-#include "app/system_colours.h"
+#include "document/system_colours.h"
 #include "site/contrast_check.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +20,8 @@ private slots:
     void labelContrast();
     void defaultColoursAreTheDesktops_data();
     void defaultColoursAreTheDesktops();
+    void transparentLabelsGround_data();
+    void transparentLabelsGround();
     void pageProblems();
 };
 
@@ -83,6 +86,7 @@ void ContrastCheckTest::ratio()
 void ContrastCheckTest::labelContrast_data()
 {
     QTest::addColumn<LabelBlock>("label");
+    // The one colour beneath the label, when it is transparent.
     QTest::addColumn<quint32>("pageColour");
     QTest::addColumn<bool>("overPicture");
     // The detail of the problem, empty when the label passes, "-" when it is not judged.
@@ -140,7 +144,7 @@ void ContrastCheckTest::labelContrast()
     QFETCH(bool, overPicture);
     QFETCH(QString, expected);
     const std::optional<LabelContrast> contrast =
-        ::labelContrast(label, pageColour, QPalette(), overPicture);
+        ::labelContrast(label, LabelGround{{pageColour}, overPicture}, QPalette());
     if (expected == QLatin1String("-")) {
         QVERIFY(!contrast);
         return;
@@ -179,7 +183,7 @@ void ContrastCheckTest::defaultColoursAreTheDesktops()
     QCOMPARE(label.backColour, SystemColour::ButtonFace);
     QCOMPARE(label.backStyle, 1);
 
-    const std::optional<LabelContrast> contrast = ::labelContrast(label, White, palette, false);
+    const std::optional<LabelContrast> contrast = ::labelContrast(label, {{White}}, palette);
     QVERIFY(contrast);
     QCOMPARE(contrast->isEnough(), expected.isEmpty());
     if (!expected.isEmpty())
@@ -188,8 +192,156 @@ void ContrastCheckTest::defaultColoursAreTheDesktops()
     QCOMPARE(Page().colour, Black);
 }
 
-// On a page: buttons are never judged, a transparent label over a picture element or the page's
-// background picture is not, and the problems name their labels.
+namespace {
+
+// A page of a white colour with elements placed as the row says.
+struct Scene
+{
+    Page page;
+    QRect background;
+
+    Scene() { page.colour = White; }
+    Scene &label(int slot, QRect box, quint32 fore, std::optional<quint32> back)
+    {
+        LabelBlock &block = page.label(slot);
+        block = ::label(fore, back.value_or(White), 12, back.has_value());
+        block.left = box.x();
+        block.top = box.y();
+        block.width = box.width();
+        block.height = box.height();
+        return *this;
+    }
+    Scene &picture(int slot, QRect box)
+    {
+        PictureBlock &block = page.picture(slot);
+        block.left = box.x();
+        block.top = box.y();
+        block.width = box.width();
+        block.height = box.height();
+        block.shown = true;
+        return *this;
+    }
+    Scene &backgroundPicture(QRect box)
+    {
+        page.background = QStringLiteral("backdrop.png");
+        background = box;
+        return *this;
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scene)
+
+// What a transparent label's text stands on: the opaque labels below it where they cover it, the
+// pictures and background picture only where they reach, and else the page. The label judged is
+// Label 5, white or black text, at 300,300 and 200 by 40.
+void ContrastCheckTest::transparentLabelsGround_data()
+{
+    QTest::addColumn<Scene>("scene");
+    // The detail of Label 5's problem, empty when it passes, "-" when it is not judged.
+    QTest::addColumn<QString>("expected");
+    const QRect box(300, 300, 200, 40);
+    const QRect around = box.adjusted(-10, -10, 10, 10);
+    const quint32 grey = colourValue(0x77, 0x77, 0x77);
+
+    QTest::newRow("white on the white page")
+        << Scene().label(5, box, White, std::nullopt) << "1.0:1, at least 4.5:1";
+    QTest::newRow("white on a black label beneath")
+        << Scene().label(5, box, White, std::nullopt).label(2, around, White, Black) << "";
+    QTest::newRow("black on a black label beneath")
+        << Scene().label(5, box, Black, std::nullopt).label(2, around, White, Black)
+        << "1.0:1, at least 4.5:1";
+    // Labels stack in slot order: one of a later slot lies above, and is no ground.
+    QTest::newRow("a black label above")
+        << Scene().label(5, box, White, std::nullopt).label(7, around, White, Black)
+        << "1.0:1, at least 4.5:1";
+    QTest::newRow("the topmost label beneath counts") << Scene()
+                                                             .label(5, box, White, std::nullopt)
+                                                             .label(1, around, White, White)
+                                                             .label(3, around, White, Black)
+                                                      << "";
+    QTest::newRow("a transparent label beneath is no ground")
+        << Scene().label(5, box, White, std::nullopt).label(2, around, Black, std::nullopt)
+        << "1.0:1, at least 4.5:1";
+    // Partly on black and partly on the page: every ground that shows counts.
+    QTest::newRow("white, half on a black label")
+        << Scene()
+               .label(5, box, White, std::nullopt)
+               .label(2, QRect(300, 300, 100, 40), White, Black)
+        << "1.0:1, at least 4.5:1";
+    QTest::newRow("grey, half on a black label")
+        << Scene()
+               .label(5, box, grey, std::nullopt)
+               .label(2, QRect(300, 300, 100, 40), White, Black)
+        << "4.4:1, at least 4.5:1";
+    QTest::newRow("two black labels beneath cover it together")
+        << Scene()
+               .label(5, box, White, std::nullopt)
+               .label(1, QRect(290, 290, 110, 60), White, Black)
+               .label(2, QRect(400, 290, 110, 60), White, Black)
+        << "";
+
+    QTest::newRow("a picture beneath")
+        << Scene().label(5, box, White, std::nullopt).picture(1, QRect(480, 330, 50, 50)) << "-";
+    QTest::newRow("a picture beside")
+        << Scene().label(5, box, White, std::nullopt).picture(1, QRect(500, 340, 50, 50))
+        << "1.0:1, at least 4.5:1";
+    QTest::newRow("a picture hidden by a label beneath")
+        << Scene().label(5, box, White, std::nullopt).label(2, around, White, Black).picture(1, box)
+        << "";
+    // The background picture is drawn once from the top-left corner at its own size.
+    QTest::newRow("a background picture that does not reach")
+        << Scene().label(5, box, White, std::nullopt).backgroundPicture(QRect(0, 0, 96, 96))
+        << "1.0:1, at least 4.5:1";
+    QTest::newRow("a background picture that ends where it starts")
+        << Scene().label(5, box, White, std::nullopt).backgroundPicture(QRect(0, 0, 300, 300))
+        << "1.0:1, at least 4.5:1";
+    QTest::newRow("a background picture beneath a corner")
+        << Scene().label(5, box, White, std::nullopt).backgroundPicture(QRect(0, 0, 301, 301))
+        << "-";
+    QTest::newRow("a background picture that is not drawn")
+        << Scene().label(5, box, White, std::nullopt).backgroundPicture(QRect())
+        << "1.0:1, at least 4.5:1";
+    QTest::newRow("a background picture of a size not known")
+        << Scene().label(5, box, White, std::nullopt).backgroundPicture(backgroundOfUnknownSize())
+        << "-";
+    QTest::newRow("a background picture beneath a black label beneath")
+        << Scene()
+               .label(5, box, White, std::nullopt)
+               .label(2, around, White, Black)
+               .backgroundPicture(QRect(0, 0, 1000, 1000))
+        << "";
+}
+
+void ContrastCheckTest::transparentLabelsGround()
+{
+    QFETCH(Scene, scene);
+    QFETCH(QString, expected);
+    const QList<ShownElement> elements =
+        shownElements(scene.page, [](const PictureBlock &) { return QSize(); });
+    const qsizetype index =
+        std::find_if(elements.cbegin(), elements.cend(),
+                     [](const ShownElement &element) {
+                         return element.place == ProblemPlace::element(ElementKind::Label, 5);
+                     }) -
+        elements.cbegin();
+    QVERIFY(index < elements.size());
+    const std::optional<LabelContrast> contrast =
+        ::labelContrast(scene.page.label(5),
+                        groundBeneath(scene.page, elements, index, scene.background), QPalette());
+    if (expected == QLatin1String("-")) {
+        QVERIFY(!contrast);
+        return;
+    }
+    QVERIFY(contrast);
+    QCOMPARE(contrast->isEnough(), expected.isEmpty());
+    if (!expected.isEmpty())
+        QCOMPARE(contrast->detail(), expected);
+}
+
+// On a page: buttons are never judged, opaque labels against their own colour whatever lies
+// beneath, and the problems name their labels.
 void ContrastCheckTest::pageProblems()
 {
     Page page;
@@ -211,13 +363,15 @@ void ContrastCheckTest::pageProblems()
     const QList<ShownElement> elements =
         shownElements(page, [](const PictureBlock &) { return QSize(); });
 
-    const QList<SiteProblem> problems = contrastProblems("a.qvif", page, elements, QPalette());
+    const QList<SiteProblem> problems =
+        contrastProblems("a.qvif", page, elements, QRect(), QPalette());
     QCOMPARE(problems.size(), 2);
     QCOMPARE(problems[0].line(), QString("a.qvif:Label 1: contrast: 1.6:1, at least 4.5:1"));
     QCOMPARE(problems[1].line(), QString("a.qvif:Label 3: contrast: 1.6:1, at least 4.5:1"));
 
     page.background = QStringLiteral("backdrop.png");
-    const QList<SiteProblem> onPicture = contrastProblems("a.qvif", page, elements, QPalette());
+    const QList<SiteProblem> onPicture =
+        contrastProblems("a.qvif", page, elements, QRect(0, 0, 2000, 2000), QPalette());
     QCOMPARE(onPicture.size(), 1);
     QCOMPARE(onPicture[0].place, ProblemPlace::element(ElementKind::Label, 3));
 }

@@ -220,10 +220,11 @@ void DragTest::dropMovesByThePointersTravel_data()
     QTest::newRow("whole pixels stay whole")
         << QRectF(10, 10, 101, 33) << QPoint(50, 16) << QPointF(200, 100) << QPointF(150, 84)
         << QPoint(150, 84);
-    // The widget stands on (11, 11): pressed at (16, 16). The outline's halves go to the even.
-    QTest::newRow("half pixels stay halves")
-        << QRectF(10.5, 10.5, 101, 33) << QPoint(5, 5) << QPointF(200, 100) << QPointF(194.5, 94.5)
-        << QPoint(194, 94);
+    // The widget stands on (11, 11): pressed at (16, 16). Moved, an element lands on whole
+    // pixels, a half going right and down, as a placed one does.
+    QTest::newRow("half pixels land on whole ones")
+        << QRectF(10.5, 10.5, 101, 33) << QPoint(5, 5) << QPointF(200, 100) << QPointF(195, 95)
+        << QPoint(195, 95);
     // Near the edge nothing is clamped.
     QTest::newRow("past the edge") << QRectF(10, 10, 101, 33) << QPoint(50, 16) << QPointF(3, 2)
                                    << QPointF(-47, -14) << QPoint(-47, -14);
@@ -354,8 +355,10 @@ void DragTest::dropRefreshesOnlyTheSelectedElementsFields()
 
     const std::unique_ptr<QMimeData> selectedData(
         window->elementDragData(selected, QPoint(20, 10)));
+    // A pointer between two pixels (at a zoom, or on a screen with a fractional scale) moves the
+    // button to a whole pixel: from 280.5 on to 281.
     QVERIFY(sendDrop(window->canvas(), QPointF(300.5, 200), selectedData.get()));
-    QCOMPARE(txtcmdX->text(), QStringLiteral("280.5"));
+    QCOMPARE(txtcmdX->text(), QStringLiteral("281"));
     QCOMPARE(control<QLineEdit>(*window, "txtcmdY")->text(), QStringLiteral("190"));
     QCOMPARE(control<QLineEdit>(*window, "txtcmdWidth")->text(), QStringLiteral("40"));
 }

@@ -146,6 +146,8 @@ void EditThisPageTest::webPageKeepsItsPicturesThroughEditAndSave()
                                          .background("images/sky.png")
                                          .picture(1, "images/sun.png")
                                          .picture(2, "../outside.png")
+                                         .button(1, "Next", "next.qvif")
+                                         .button(2, "Here", "page.qvif#top")
                                          .bytes());
     fixture.serve("/site/images/sky.png", pngOfSize({40, 30}));
     fixture.serve("/site/images/sun.png", pngOfSize({7, 5}));
@@ -174,6 +176,14 @@ void EditThisPageTest::webPageKeepsItsPicturesThroughEditAndSave()
     QCOMPARE(QImage(saved.filePath("new/images/sun.png")).size(), QSize(7, 5));
     QCOMPARE(QImage(saved.filePath("new/images/sky.png")).size(), QSize(40, 30));
     QVERIFY(!QFileInfo::exists(saved.filePath("outside.png")));
+    // What the folder has is still named relative; what it has not, by its web address, so that
+    // the saved page still shows and leads to it.
+    const QByteArray bytes = readBytes(page);
+    for (const QByteArray &line :
+         {QByteArray("Background=images/sky.png"), QByteArray("1ppicture=images/sun.png"),
+          "2ppicture=" + fixture.url("/outside.png").toUtf8(),
+          "1blink=" + fixture.url("/site/next.qvif").toUtf8(), QByteArray("2blink=page.qvif#top")})
+        QVERIFY2(bytes.contains("\r\n" + line + "\r\n"), line.constData());
 
     // Opened from there, the saved page shows them.
     action(*window(), "mnuInternet")->trigger();

@@ -1,7 +1,7 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
-#include "app/system_colours.h"
 #include "app/tag.h"
+#include "document/system_colours.h"
 #include "editor/colour_swatch.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"

@@ -1,7 +1,11 @@
 #include "editor/element_clipboard.h"
+#include "editor/moved_references.h"
 #include "editor/pasted_references.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ElementBlock)
@@ -26,6 +30,12 @@ private slots:
     void referencesLeadFromThePagePastedInto_data();
     void referencesLeadFromThePagePastedInto();
     void pastedElementKeepsItsPictureAndLink();
+    void referencesOfAPageSavedElsewhere_data();
+    void referencesOfAPageSavedElsewhere();
+
+private:
+    // Where the web page's rows are saved: it holds about.qvif and images/logo.png.
+    QTemporaryDir m_saved;
 };
 
 namespace {
@@ -262,6 +272,34 @@ void ElementClipboardTest::referencesLeadFromThePagePastedInto_data()
     QTest::newRow("between two servers")
         << "images/logo.png" << web << "http://127.0.0.1:9090/site/about/us.qvif"
         << "http://127.0.0.1:8080/site/images/logo.png";
+    // A place or a query follows the rewritten name unchanged; alone it means the page itself.
+    QTest::newRow("place in the page itself") << "#top"
+                                              << "/site/index.qvif"
+                                              << "/site/about/us.qvif"
+                                              << "#top";
+    QTest::newRow("query of the page itself") << "?x=1"
+                                              << "/site/index.qvif"
+                                              << "/site/about/us.qvif"
+                                              << "?x=1";
+    QTest::newRow("link with a query and a place") << "team.qvif?x=1#top"
+                                                   << "/site/about/us.qvif"
+                                                   << "/site/index.qvif"
+                                                   << "about/team.qvif?x=1#top";
+    QTest::newRow("folder link with a place") << "about/#top"
+                                              << "/site/index.qvif"
+                                              << "/site/news/a.qvif"
+                                              << "../about/#top";
+    QTest::newRow("with a place into a page without a file") << "team.qvif#top"
+                                                             << "/site/about/us.qvif"
+                                                             << ""
+                                                             << "/site/about/team.qvif#top";
+    QTest::newRow("# in a picture's name is part of it") << "logo#1.png"
+                                                         << "/site/index.qvif"
+                                                         << "/site/about/us.qvif"
+                                                         << "../logo#1.png";
+    QTest::newRow("place in a web page itself")
+        << "#top" << web << "http://127.0.0.1:8080/site/about/us.qvif"
+        << "#top";
 }
 
 void ElementClipboardTest::referencesLeadFromThePagePastedInto()
@@ -292,6 +330,91 @@ void ElementClipboardTest::pastedElementKeepsItsPictureAndLink()
     QCOMPARE(referenceBaseOf("file:///site/a.qvif", "/site/a.qvif"),
              QStringLiteral("/site/a.qvif"));
     QVERIFY(referenceBaseOf("", "").isEmpty());
+}
+
+// A page saved into another folder, as Save As does it: the same files and pages, named from the
+// new folder. "SAVED" stands for a folder holding about.qvif and images/logo.png.
+void ElementClipboardTest::referencesOfAPageSavedElsewhere_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("expected");
+    const QString team = QStringLiteral("/site/about/team.qvif");
+    const QString web = QStringLiteral("http://127.0.0.1:8080/site/news/today.qvif");
+    QTest::newRow("up to the site's folder") << "../images/logo.png" << team << "/site/p3.qvif"
+                                             << "images/logo.png";
+    QTest::newRow("down into another folder") << "../index.qvif" << team << "/site/news/a.qvif"
+                                              << "../index.qvif";
+    QTest::newRow("into a folder beside") << "logo.png" << team << "/site/news/a.qvif"
+                                          << "../about/logo.png";
+    QTest::newRow("by its file:// address") << "../index.qvif"
+                                            << "file:///site/about/team.qvif"
+                                            << "/site/p3.qvif"
+                                            << "index.qvif";
+    QTest::newRow("same folder") << "../images/logo.png" << team << "/site/about/copy.qvif"
+                                 << "../images/logo.png";
+    QTest::newRow("full path") << "/site/images/logo.png" << team << "/other/x.qvif"
+                               << "/site/images/logo.png";
+    QTest::newRow("web address") << "https://example.com/a.qvif" << team << "/other/x.qvif"
+                                 << "https://example.com/a.qvif";
+    QTest::newRow("new page, no folder yet") << "images/logo.png" << QString() << "/site/x.qvif"
+                                             << "images/logo.png";
+    // From the web, what the new folder has stays relative, the rest leads to the web.
+    QTest::newRow("web picture taken along") << "images/logo.png" << web << "SAVED/today.qvif"
+                                             << "images/logo.png";
+    QTest::newRow("web page saved there too") << "about.qvif#team" << web << "SAVED/today.qvif"
+                                              << "about.qvif#team";
+    QTest::newRow("web page's own name") << "today.qvif" << web << "SAVED/today.qvif"
+                                         << "today.qvif";
+    QTest::newRow("web page not there") << "contact.qvif" << web << "SAVED/today.qvif"
+                                        << "http://127.0.0.1:8080/site/news/contact.qvif";
+    QTest::newRow("web picture above") << "../images/logo.png" << web << "SAVED/today.qvif"
+                                       << "http://127.0.0.1:8080/site/images/logo.png";
+    // A place or a query follows the rewritten name unchanged; alone it means the page itself.
+    QTest::newRow("place in the page itself") << "#top" << team << "/site/p3.qvif"
+                                              << "#top";
+    QTest::newRow("query of the page itself") << "?x=1" << team << "/site/p3.qvif"
+                                              << "?x=1";
+    QTest::newRow("link with a query and a place") << "team.qvif?x=1#top" << team << "/site/p3.qvif"
+                                                   << "about/team.qvif?x=1#top";
+    QTest::newRow("web place in the page itself") << "#top" << web << "SAVED/today.qvif"
+                                                  << "#top";
+    QTest::newRow("web query of the page itself") << "?x=1" << web << "SAVED/today.qvif"
+                                                  << "?x=1";
+    QTest::newRow("web page not there, with a query and a place")
+        << "contact.qvif?x=1#top" << web << "SAVED/today.qvif"
+        << "http://127.0.0.1:8080/site/news/contact.qvif?x=1#top";
+}
+
+void ElementClipboardTest::referencesOfAPageSavedElsewhere()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, expected);
+    QVERIFY(QDir(m_saved.path()).mkpath("images"));
+    for (const char *name : {"about.qvif", "images/logo.png"}) {
+        QFile file(m_saved.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    to.replace("SAVED", m_saved.path());
+    QCOMPARE(movedReference(reference, from, to), expected);
+
+    // A page's background and elements, rewritten by the same rule; the count is of what shows,
+    // the page's and its shown elements' references.
+    const ReferenceRewrite rewrite = referencesMovedTo(from, to);
+    Page page;
+    page.background = reference;
+    page.picture(1).source = reference;
+    page.picture(1).shown = true;
+    page.button(2).link = reference;
+    page.button(2).shown = true;
+    page.label(3).link = reference;
+    QCOMPARE(rewrite ? rewriteReferences(page, rewrite) : 0, expected != reference ? 3 : 0);
+    for (const QString &rewritten :
+         {page.background, page.picture(1).source, page.button(2).link, page.label(3).link})
+        QCOMPARE(rewritten, expected);
 }
 
 QTEST_GUILESS_MAIN(ElementClipboardTest)

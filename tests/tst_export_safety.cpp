@@ -2,13 +2,14 @@
 #include "site/export_record.h"
 #include "site/page_html.h"
 #include "site/site_export.h"
-#include "support/page_fixtures.h"
+#include "support/file_bytes.h"
 #include "support/process_memory.h"
 #include "support/test_pages.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -84,11 +85,16 @@ private slots:
     void reexportKeepsTheUsersFiles();
     void filesNotAsTheExportWroteThemAreKept_data();
     void filesNotAsTheExportWroteThemAreKept();
+    void editedFileIsExportedAgainOnceItsBytesAreBack_data();
+    void editedFileIsExportedAgainOnceItsBytesAreBack();
     void fileWrittenDuringTheExportIsKept();
+    void keptPageIsNoSuccess();
     void nothingIsRemovedThroughALinkOfTheUsers();
     void symbolicLinks();
     void nameCollisionLeavesOnlyThatPageOut();
     void exportStoppedAtAnyStepIsFinishedByTheNext();
+    void fileEditedAfterAStoppedExportIsKept_data();
+    void fileEditedAfterAStoppedExportIsKept();
     void killedExportsStagingIsRemovedByTheNext();
     void errorWordsAreTheSystems();
     void fullDiskSaysSo();
@@ -96,8 +102,10 @@ private slots:
 
 private:
     QString path(const QString &name) const { return m_folder->filePath(name); }
-    // A site of a home page linking to two pages, one in a folder, and a picture.
-    void writeSite(const QString &site);
+    // A site of a home page linking to two pages, one in a folder, and a picture (red by its
+    // name, though a test may have it otherwise).
+    void writeSite(const QString &site, Qt::GlobalColor picture = Qt::red,
+                   const QString &homeTitle = "Home");
 
     std::unique_ptr<QTemporaryDir> m_folder;
 };
@@ -108,10 +116,11 @@ void ExportSafetyTest::init()
     QVERIFY(m_folder->isValid());
 }
 
-void ExportSafetyTest::writeSite(const QString &site)
+void ExportSafetyTest::writeSite(const QString &site, Qt::GlobalColor picture,
+                                 const QString &homeTitle)
 {
     QVERIFY(writeText(site + "/index.qvif", TestPage()
-                                                .title("Home")
+                                                .title(homeTitle)
                                                 .button(1, "A", "a.qvif")
                                                 .button(2, "Old", "docs/old.qvif")
                                                 .picture(1, "images/red.png")
@@ -120,7 +129,7 @@ void ExportSafetyTest::writeSite(const QString &site)
         writeText(site + "/a.qvif", TestPage().title("A").button(1, "Home", "index.qvif").bytes()));
     QVERIFY(writeText(site + "/docs/old.qvif",
                       TestPage().title("Old").button(1, "Home", "../index.qvif").bytes()));
-    QVERIFY(writeText(site + "/images/red.png", pngOfSize({4, 4}, Qt::red)));
+    QVERIFY(writeText(site + "/images/red.png", pngOfSize({4, 4}, picture)));
 }
 
 void ExportSafetyTest::reexportKeepsTheUsersFiles()
@@ -173,32 +182,43 @@ void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("warning");
+    // Pages whose web page the kept file keeps out: they are not counted as exported.
+    QTest::addColumn<int>("keptPages");
     QTest::newRow("an exported page edited")
         << "edit a.html"
         << "a.html"
-        << "kept as it is: changed since an export wrote it, so the exported one is not put here";
+        << "kept as it is: changed since an export wrote it, so the exported one is not put here"
+        << 1;
+    QTest::newRow("an exported page edited, a page it links to gone from the site")
+        << "edit index.html, remove docs/old.qvif"
+        << "index.html"
+        << "kept as it is: changed since an export wrote it, so the exported one is not put here "
+           "(it links to docs/old.html, which this export removed)"
+        << 1;
     QTest::newRow("an exported page edited, its page gone from the site")
         << "edit docs/old.html, remove docs/old.qvif"
         << "docs/old.html"
-        << "kept as it is: changed since an export wrote it, though the site no longer has it";
+        << "kept as it is: changed since an export wrote it, though the site no longer has it" << 0;
     QTest::newRow("a file of the user's where a new page goes")
         << "write b.html, add b.qvif"
         << "b.html"
-        << "kept as it is: no export wrote this file, so the exported one is not put here";
+        << "kept as it is: no export wrote this file, so the exported one is not put here" << 1;
     QTest::newRow("a folder of the user's where a new page goes")
         << "make b.html/, add b.qvif"
         << "b.html"
-        << "kept as it is: no export made this folder, so the exported file is not put here";
+        << "kept as it is: no export made this folder, so the exported file is not put here" << 1;
     QTest::newRow("a file of the user's where the export needs a folder")
         << "write new, add new/c.qvif"
         << "new"
         << "kept as it is: the export has a folder of this name, whose files are not put in "
-           "place";
+           "place"
+        << 1;
     QTest::newRow("a symbolic link of the user's where the export needs a folder")
         << "link new, add new/c.qvif"
         << "new"
         << "kept as it is: the export has a folder of this name, whose files are not put in "
-           "place";
+           "place"
+        << 1;
 }
 
 void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept()
@@ -206,11 +226,14 @@ void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept()
     QFETCH(QString, change);
     QFETCH(QString, kept);
     QFETCH(QString, warning);
+    QFETCH(int, keptPages);
     const QString site = path("site");
     const QString out = path("out");
     writeSite(site);
-    QVERIFY(exportInto(site, out).status == SiteExportResult::Status::Exported);
-    const QByteArray mine = "the user's own";
+    const SiteExportResult first = exportInto(site, out);
+    QVERIFY(first.status == SiteExportResult::Status::Exported);
+    const ExportRecord firstRecord = readExportRecord(out);
+    const QByteArray mine = "<a href=\"docs/old.html\">the user's own</a>";
     if (change.startsWith("edit "))
         QVERIFY(writeText(out + '/' + kept, mine));
     else if (change.startsWith("write "))
@@ -228,16 +251,25 @@ void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept()
         QVERIFY(writeText(site + "/new/c.qvif", TestPage().title("C").bytes()));
     const QMap<QString, QByteArray> before = treeOf(out);
 
-    // Kept with a warning; on the next export too, as a file the record no longer names.
-    for (int time = 0; time < 2; ++time) {
+    // Kept with the same warning on every export: an edited file stays recorded as the first
+    // export wrote it, and one of the user's is never taken for the exports'.
+    const bool edited = change.startsWith("edit ");
+    for (int time = 0; time < 3; ++time) {
         const SiteExportResult result = exportInto(site, out);
-        QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
-        if (time == 0) {
-            QCOMPARE(result.messages.filter("warning: kept"),
-                     QStringList(out + '/' + kept + ": warning: " + warning));
-            QCOMPARE(result.problems.last().file, out + '/' + kept);
-        }
-        QVERIFY(!readExportRecord(out).files.contains(kept));
+        // Anything kept makes the export partly done, and a page kept out is not counted.
+        QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
+        QCOMPARE(result.keptPages, keptPages);
+        QCOMPARE(result.pages + result.keptPages, first.pages + (change.contains(" add ") ? 1 : 0) -
+                                                      (change.contains("remove ") ? 1 : 0));
+        // Only the export that removed a page says that a kept page links to it.
+        const QString said = time == 0 ? warning : warning.section(" (it links to ", 0, 0);
+        QCOMPARE(result.messages.filter("warning: kept"),
+                 QStringList(out + '/' + kept + ": warning: " + said));
+        QCOMPARE(result.problems.last().file, out + '/' + kept);
+        const ExportRecord record = readExportRecord(out);
+        QCOMPARE(record.files.contains(kept), edited);
+        if (edited)
+            QVERIFY(record.files.value(kept) == firstRecord.files.value(kept));
         const QMap<QString, QByteArray> after = treeOf(out);
         for (auto [file, bytes] : before.asKeyValueRange()) {
             if (file == kept || file.startsWith(kept + '/'))
@@ -245,6 +277,112 @@ void ExportSafetyTest::filesNotAsTheExportWroteThemAreKept()
         }
         QVERIFY(treeOf(path("elsewhere")).isEmpty());
     }
+}
+
+void ExportSafetyTest::editedFileIsExportedAgainOnceItsBytesAreBack_data()
+{
+    QTest::addColumn<QString>("edited");
+    // The site's file it is exported from.
+    QTest::addColumn<QString>("source");
+    // After how many exports since the edit the page goes from the site; -1 when it stays.
+    QTest::addColumn<int>("goesAfter");
+    QTest::addColumn<QStringList>("warnings");
+    const QString notPut =
+        "kept as it is: changed since an export wrote it, so the exported one is not put here";
+    const QString gone =
+        "kept as it is: changed since an export wrote it, though the site no longer has it";
+    QTest::newRow("an edited web page")
+        << "index.html"
+        << "index.qvif" << -1 << QStringList{notPut, notPut, notPut};
+    QTest::newRow("an edited picture")
+        << "images/red.png"
+        << "images/red.png" << -1 << QStringList{notPut, notPut, notPut};
+    QTest::newRow("the edited web page of a page gone from the site")
+        << "docs/old.html"
+        << "docs/old.qvif" << 0 << QStringList{gone, gone, gone};
+    QTest::newRow("the edited web page of a page that goes after the next export")
+        << "docs/old.html"
+        << "docs/old.qvif" << 1 << QStringList{notPut, gone, gone};
+}
+
+// An edited file stays in the record as the export wrote it, so that every later export keeps it
+// with the same warning, and once the user puts its exported bytes back, the next export updates
+// or removes it as any other of its files.
+void ExportSafetyTest::editedFileIsExportedAgainOnceItsBytesAreBack()
+{
+    QFETCH(QString, edited);
+    QFETCH(QString, source);
+    QFETCH(int, goesAfter);
+    QFETCH(QStringList, warnings);
+    const QString site = path("site");
+    const QString out = path("out");
+    writeSite(site);
+    QVERIFY(exportInto(site, out).status == SiteExportResult::Status::Exported);
+    const QByteArray exported = readBytes(out + '/' + edited);
+    const WrittenFile written = readExportRecord(out).files.value(edited);
+    QVERIFY(writeText(out + '/' + edited, exported + "<!-- mine -->"));
+    // The file it came from changes, so that the next export would write it otherwise.
+    if (goesAfter < 0)
+        writeSite(site, source.endsWith(".png") ? Qt::blue : Qt::red, "Home again");
+
+    for (int time = 0; time < warnings.size(); ++time) {
+        if (time == goesAfter)
+            QVERIFY(QFile::remove(site + '/' + source));
+        const SiteExportResult result = exportInto(site, out);
+        QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
+        QCOMPARE(result.messages.filter("warning: kept"),
+                 QStringList(out + '/' + edited + ": warning: " + warnings.at(time)));
+        QCOMPARE(readBytes(out + '/' + edited), exported + "<!-- mine -->");
+        // The marker stays a record as its own format writes one, naming the file as exported.
+        const QByteArray marker = readBytes(out + '/' + ExportMarkerName);
+        QJsonParseError error;
+        QVERIFY(QJsonDocument::fromJson(marker, &error).isObject());
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const ExportRecord record = ExportRecord::fromBytes(marker);
+        QCOMPARE(record.toBytes(), marker);
+        QVERIFY(record.files.value(edited) == written);
+        if (goesAfter >= 0)
+            QVERIFY(record.folders.contains("docs"));
+    }
+
+    QVERIFY(writeText(out + '/' + edited, exported));
+    const SiteExportResult result = exportInto(site, out);
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+    QCOMPARE(result.messages.filter("warning: kept"), QStringList());
+    const ExportRecord record = readExportRecord(out);
+    if (goesAfter < 0) {
+        QVERIFY(readBytes(out + '/' + edited) != exported);
+        QVERIFY(isStillAsWritten(out + '/' + edited, record.files.value(edited)));
+    } else {
+        QVERIFY(!QFileInfo::exists(out + "/docs"));
+        QVERIFY(!record.files.contains(edited));
+        QVERIFY(!record.folders.contains("docs"));
+    }
+    QCOMPARE(besideTheOutput(out), QStringList());
+}
+
+// The command line says that a page's web page was kept, and exits 1, as for a page that could
+// not be exported.
+void ExportSafetyTest::keptPageIsNoSuccess()
+{
+    const QString site = path("site");
+    const QString out = path("out");
+    writeSite(site);
+    const QStringList arguments{"--export-site", site, out};
+    QProcess program;
+    program.start(QStringLiteral(QUORVANE_BINARY), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(writeText(out + "/a.html", "mine"));
+    program.start(QStringLiteral(QUORVANE_BINARY), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).split('\n'),
+             QStringList({out + "/a.html: warning: kept as it is: changed since an export wrote "
+                                "it, so the exported one is not put here",
+                          "Exported 2 pages and 1 picture to " + out +
+                              "; 1 web page kept as the folder had them; 1 warning",
+                          ""}));
 }
 
 void ExportSafetyTest::fileWrittenDuringTheExportIsKept()
@@ -273,7 +411,7 @@ void ExportSafetyTest::fileWrittenDuringTheExportIsKept()
     QVERIFY(written);
     QCOMPARE(int(meanwhile.status), int(SiteExportResult::Status::Refused));
     QCOMPARE(meanwhile.reason, "another export into " + out + " is running");
-    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
     QCOMPARE(result.messages,
              QStringList({out + "/late.html: warning: kept as it is: no export wrote this file, "
                                 "so the exported one is not put here",
@@ -300,7 +438,7 @@ void ExportSafetyTest::nothingIsRemovedThroughALinkOfTheUsers()
     QVERIFY(QFile::remove(site + "/docs/old.qvif"));
 
     const SiteExportResult result = exportInto(site, out);
-    QCOMPARE(int(result.status), int(SiteExportResult::Status::Exported));
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
     QCOMPARE(result.messages.filter("warning: kept"),
              QStringList(out + "/docs/old.html: warning: kept as it is: a symbolic link leads to "
                                "it, though the site no longer has it"));
@@ -389,8 +527,9 @@ void ExportSafetyTest::nameCollisionLeavesOnlyThatPageOut()
                           site + "/quorvane-site.css/d.qvif: error: its web page "
                                  "quorvane-site.css/d.html cannot be written: the export already "
                                  "has a file quorvane-site.css where it needs a folder",
-                          site + "/c.qvif:1blink: warning: link a.qvif leads to a.qvif, which is "
-                                 "not a page of the site",
+                          site + "/c.qvif:1blink: warning: link a.qvif leads to a.qvif, which "
+                                 "could not be exported: its web page a.html cannot be written: "
+                                 "the export already has a folder a.html",
                           "Exported 2 pages and 0 pictures to " + path("out") +
                               "; 2 pages could not be exported; 1 warning",
                           ""}));
@@ -449,6 +588,41 @@ void ExportSafetyTest::exportStoppedAtAnyStepIsFinishedByTheNext()
         QMap<QString, QByteArray> tree = treeOf(out);
         QCOMPARE(ExportRecord::fromBytes(tree.take(ExportMarkerName)), expectedRecord);
         QCOMPARE(tree, expected);
+        QCOMPARE(besideTheOutput(out), QStringList());
+    }
+}
+
+void ExportSafetyTest::fileEditedAfterAStoppedExportIsKept_data()
+{
+    // The export is stopped after this many files were put in place: a.html, docs/old.html,
+    // images/red.png in turn.
+    QTest::addColumn<int>("stop");
+    QTest::newRow("before the edited file was put in place") << 2;
+    QTest::newRow("after the edited file was put in place") << 3;
+}
+
+// A file edited between an export stopped halfway and the next one is kept by the next with one
+// warning, and stays recorded, so that the export after it says the same.
+void ExportSafetyTest::fileEditedAfterAStoppedExportIsKept()
+{
+    QFETCH(int, stop);
+    const QString site = path("site");
+    const QString out = path("out");
+    writeSite(site);
+    QVERIFY(exportInto(site, out).status == SiteExportResult::Status::Exported);
+    writeSite(site, Qt::blue, "Home again");
+    QCOMPARE(int(exportInto(site, out, {}, [&](int step) { return step != stop; }).status),
+             int(SiteExportResult::Status::Failed));
+    QVERIFY(writeText(out + "/images/red.png", "mine"));
+
+    const QStringList said{out + "/images/red.png: warning: kept as it is: changed since an "
+                                 "export wrote it, so the exported one is not put here"};
+    for (int time = 0; time < 2; ++time) {
+        const SiteExportResult result = exportInto(site, out);
+        QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
+        QCOMPARE(result.messages.filter("warning: kept"), said);
+        QVERIFY(readExportRecord(out).files.contains("images/red.png"));
+        QCOMPARE(readBytes(out + "/images/red.png"), "mine");
         QCOMPARE(besideTheOutput(out), QStringList());
     }
 }

@@ -1,3 +1,4 @@
+#include "app/common_dialog.h"
 #include "app/main_window.h"
 #include "editor/element_selection.h"
 #include "site/export_site_command.h"
@@ -6,12 +7,16 @@
 #include "support/window_controls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -44,6 +49,7 @@ private slots:
     void refusesAFolderOfTheUsers();
     void warningsAreListedWithTheirElements();
     void cancelledDialogExportsNothing();
+    void folderToExportToMayBeANewOne();
 
 private:
     QAction *exportAction() const;
@@ -141,6 +147,9 @@ void ExportSiteCommandTest::warningsAreListedWithTheirElements()
                  QStringLiteral("Exported 3 pages and 1 picture to %1; 1 warning").arg(m_out));
     auto *list = m_window->findChild<QListWidget *>(QStringLiteral("lstProblems"));
     QVERIFY(list && list->isVisible());
+    // The list names the site whose problems it lists.
+    QCOMPARE(m_window->findChild<QDockWidget *>(QStringLiteral("problemsDock"))->windowTitle(),
+             "Site Problems in " + QDir::toNativeSeparators(QDir::cleanPath(m_site)));
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), m_site + "/other.qvif:2blink: warning: link gone.qvif leads to "
                                              "gone.qvif, which is not a page of the site");
@@ -158,7 +167,9 @@ void ExportSiteCommandTest::warningsAreListedWithTheirElements()
     m_dialogs->textAnswers << QStringLiteral("en");
     exportAction()->trigger();
     QTRY_COMPARE(m_window->statusText(),
-                 QStringLiteral("Exported 3 pages and 1 picture to %1; 2 warnings").arg(m_out));
+                 QStringLiteral("Exported 2 pages and 1 picture to %1; 1 web page kept as the "
+                                "folder had them; 2 warnings")
+                     .arg(m_out));
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(),
              m_out + "/index.html: warning: kept as it is: changed since an export wrote it, so "
@@ -178,6 +189,35 @@ void ExportSiteCommandTest::cancelledDialogExportsNothing()
     QVERIFY(!control<ExportSiteCommand>(*m_window, "siteExport")->running());
     QCOMPARE(m_window->statusText(), before);
     QVERIFY(!QFileInfo::exists(m_out));
+}
+
+// The desktop's dialog for the folder to export to takes the name of a folder that is not there
+// yet, as the command line does; the export makes it.
+void ExportSiteCommandTest::folderToExportToMayBeANewOne()
+{
+    DesktopDialogs desktop;
+    QTimer::singleShot(0, this, [] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(QStringLiteral("web"));
+        QTest::keyClick(name, Qt::Key_Return);
+        // Should the dialog turn the name down, it is closed, and the test fails below.
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    const std::optional<QString> chosen = desktop.showOutputFolder(
+        m_window.get(), QStringLiteral("Export Site: the Folder to Export To"), m_folder->path());
+    QCOMPARE(chosen, std::optional<QString>(m_out));
+    QVERIFY(!QFileInfo::exists(m_out));
+
+    m_dialogs->folderAnswers << m_site << *chosen;
+    m_dialogs->textAnswers << QStringLiteral("en");
+    exportAction()->trigger();
+    QTRY_COMPARE(m_window->statusText(),
+                 QStringLiteral("Exported 2 pages and 1 picture to %1").arg(m_out));
+    QVERIFY(QFileInfo(m_out + "/index.html").isFile());
 }
 
 QTEST_MAIN(ExportSiteCommandTest)

@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "page/file_watch.h"
+#include "document/file_watch.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"

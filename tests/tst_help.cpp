@@ -1,3 +1,4 @@
+#include "app/canvas.h"
 #include "app/help_menu.h"
 #include "app/keyboard_shortcuts.h"
 #include "app/main_window.h"
@@ -6,8 +7,12 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QStackedLayout>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QtTest>
@@ -27,6 +32,7 @@ private slots:
     void everyKeyOfTheReadmeIsListed();
     void shortcutsDialogShowsTheList();
     void gettingStartedWalksThroughASite();
+    void gettingStartedPictureStepIsWhatTheWindowDoes();
     void aboutNamesTheProgramAndItsVersion();
     void helpWindowsLeaveTheWindowUsable();
 
@@ -50,12 +56,13 @@ private:
     }
 
     std::unique_ptr<Form1> window;
+    ScriptedDialogs *dialogs = nullptr;
 };
 
 void HelpTest::init()
 {
     window = std::make_unique<Form1>();
-    scriptDialogs(*window);
+    dialogs = scriptDialogs(*window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -124,6 +131,16 @@ void HelpTest::shortcutsDialogShowsTheList()
         list->findItems(QStringLiteral("Ctrl+Shift+S"), Qt::MatchExactly | Qt::MatchRecursive, 0);
     QCOMPARE(save.size(), 1);
     QVERIFY(save.first()->text(1).contains("Save"));
+    // At its first size both columns show whole, none of their text cut off.
+    QTRY_VERIFY(list->isVisible());
+    const QAbstractItemView *view = list;
+    for (int column : {0, 1})
+        QVERIFY2(list->header()->sectionSize(column) >= view->sizeHintForColumn(column),
+                 qPrintable(QStringLiteral("column %1: %2 < %3")
+                                .arg(column)
+                                .arg(list->header()->sectionSize(column))
+                                .arg(view->sizeHintForColumn(column))));
+    QVERIFY(list->header()->length() <= list->viewport()->width());
 }
 
 void HelpTest::gettingStartedWalksThroughASite()
@@ -138,6 +155,41 @@ void HelpTest::gettingStartedWalksThroughASite()
           "Export Site", "--check-site", "--export-site"})
         QVERIFY2(text.contains(QLatin1String(step)), step);
     QVERIFY(text.indexOf("Check Site") < text.indexOf("Export Site"));
+}
+
+// The guide's picture step, done in the window as it says: placing shows an empty box but does
+// not select it, so the guide has the box clicked before its file is chosen.
+void HelpTest::gettingStartedPictureStepIsWhatTheWindowDoes()
+{
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    auto *page = shownChild<QTextBrowser>("dlgGettingStarted", "txtGettingStarted");
+    QVERIFY(page);
+    const QString text = page->toPlainText();
+    const qsizetype insert = text.indexOf("Insert > Picture");
+    const qsizetype click = text.indexOf("Click the box", insert);
+    const qsizetype browse = text.indexOf("browse button", insert);
+    QVERIFY(insert >= 0);
+    QVERIFY(click > insert);
+    QVERIFY(browse > click);
+
+    QTemporaryDir folder;
+    QImage logo(6, 4, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    QVERIFY(logo.save(folder.filePath("logo.png")));
+    action("mnuNew")->trigger();
+    action("mnuInsertPicture")->trigger();
+    QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(120, 120));
+    QCOMPARE(window->PictureCount, 1);
+    QVERIFY(control<QStackedLayout>(*window, "panelStack")->currentWidget() !=
+            control<QWidget>(*window, "pctPicture"));
+    QTest::mouseClick(window->picture(1), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
+             control<QWidget>(*window, "pctPicture"));
+    dialogs->pictureAnswers.enqueue(folder.filePath("logo.png"));
+    QTest::mouseClick(control<QPushButton>(*window, "cmdPicBrowse"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
+    QCOMPARE(control<QListWidget>(*window, "lstPictureUrls")->item(1)->text(),
+             folder.filePath("logo.png"));
 }
 
 void HelpTest::aboutNamesTheProgramAndItsVersion()

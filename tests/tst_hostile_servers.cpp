@@ -1,6 +1,6 @@
 #include "app/main_window.h"
-#include "browser/picture_decoding.h"
 #include "browser/transfer_limits.h"
+#include "document/picture_decoding.h"
 #include "support/browsing_fixture.h"
 #include "support/picture_ticks.h"
 #include "support/process_memory.h"
@@ -165,10 +165,13 @@ void HostileServersTest::endlessPicturesKeepMemoryBounded()
 #endif
     QVERIFY2(most - before < 6 * limitMiB + 64 + quarantineMiB,
              qPrintable(QStringLiteral("memory rose by %1 MiB").arg(most - before)));
-    // And what they held is given back.
-    QVERIFY2(ProcessMemory::residentMiB() - before < 32 + quarantineMiB,
+#ifndef QUORVANE_ADDRESS_SANITIZER
+    // And what they held is given back. (AddressSanitizer's allocator keeps freed memory for its
+    // own reuse rather than giving it back to the system, so this is judged only without it.)
+    QVERIFY2(ProcessMemory::residentMiB() - before < 32,
              qPrintable(QStringLiteral("%1 MiB still held after the pictures")
                             .arg(ProcessMemory::residentMiB() - before)));
+#endif
 }
 
 void HostileServersTest::drippedPageEndsAtItsDeadline()

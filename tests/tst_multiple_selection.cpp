@@ -6,6 +6,7 @@
 #include "support/edit_fixtures.h"
 #include "support/window_controls.h"
 
+#include <QLineEdit>
 #include <QRubberBand>
 #include <QStackedLayout>
 #include <QUndoStack>
@@ -28,6 +29,8 @@ private slots:
     void arrangeNeedsEnoughElements();
     void arrowKeysMoveTheGroupAsOneStep();
     void raggedLabelsAlignedAndDistributedThenUndone();
+    void altKeysInAPanelFieldCommandAndTypeNothing_data();
+    void altKeysInAPanelFieldCommandAndTypeNothing();
 
 private:
     QList<ElementRef> selected() const;
@@ -279,6 +282,57 @@ void MultipleSelectionTest::raggedLabelsAlignedAndDistributedThenUndone()
     QTest::keyClick(window->canvas(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(window->label(3)->exactLeft(), 18.f);
     QCOMPARE(window->selectedElements().size(), 5);
+}
+
+void MultipleSelectionTest::altKeysInAPanelFieldCommandAndTypeNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("Alt+A aligns") << int(Qt::Key_A) << int(Qt::AltModifier)
+                                  << QStringLiteral("Undo Align Left (3 elements)") << 3;
+    QTest::newRow("Alt+Shift+H distributes")
+        << int(Qt::Key_H) << int(Qt::AltModifier | Qt::ShiftModifier)
+        << QStringLiteral("Undo Distribute Horizontally (3 elements)") << 3;
+    // A key no command has does nothing either, nor one whose command cannot act: distributing
+    // takes three elements.
+    QTest::newRow("Alt+Q") << int(Qt::Key_Q) << int(Qt::AltModifier) << QString() << 3;
+    QTest::newRow("Alt+Shift+V with two selected")
+        << int(Qt::Key_V) << int(Qt::AltModifier | Qt::ShiftModifier) << QString() << 2;
+}
+
+// With a field of the panel being typed in, Alt with a letter is a command's key, as in desktop
+// programs: the command acts, and the field takes no letter.
+void MultipleSelectionTest::altKeysInAPanelFieldCommandAndTypeNothing()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, step);
+    QFETCH(int, selected);
+    clickElement(window->label(1));
+    if (selected > 2)
+        QTest::mouseClick(window->picture(1), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
+    QTest::mouseClick(window->button(2), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
+    QCOMPARE(window->selectedElements().size(), selected);
+    QAction *mnuUndo = action(*window, "mnuUndo");
+    auto *txtcmdCaption = control<QLineEdit>(*window, "txtcmdCaption");
+    const QString undoBefore = mnuUndo->text();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    txtcmdCaption->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(txtcmdCaption->hasFocus());
+    txtcmdCaption->end(false);
+    QTest::keyClicks(txtcmdCaption, QStringLiteral(" 2"));
+
+    QTest::keyClick(txtcmdCaption, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(txtcmdCaption->text(), QStringLiteral("Two 2"));
+    QCOMPARE(mnuUndo->text(), step.isEmpty() ? undoBefore : step);
+    QVERIFY(txtcmdCaption->hasFocus());
+    // Without Alt the letter is typed as ever.
+    QTest::keyClick(txtcmdCaption, Qt::Key(key),
+                    Qt::KeyboardModifiers(modifiers) & ~Qt::KeyboardModifiers(Qt::AltModifier));
+    QCOMPARE(txtcmdCaption->text().size(), 6);
 }
 
 QTEST_MAIN(MultipleSelectionTest)

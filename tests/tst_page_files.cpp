@@ -2,7 +2,7 @@
 #include "app/debug_view.h"
 #include "app/file_size_limit.h"
 #include "app/main_window.h"
-#include "app/system_colours.h"
+#include "document/system_colours.h"
 #include "support/http_server.h"
 #include "support/page_fixtures.h"
 #include "support/picture_ticks.h"
@@ -835,7 +835,10 @@ void PageFilesTest::demoSitePagesAreAsTheProgramSavesThem_data()
 void PageFilesTest::demoSitePagesAreAsTheProgramSavesThem()
 {
     QFETCH(QString, file);
-    open(file);
+    // Saved beside itself: into another folder, its relative references would be rewritten.
+    const QString copy = path(QFileInfo(file).fileName());
+    QVERIFY(writeBytes(copy, readBytes(file)));
+    open(copy);
     QCOMPARE(save(path("saved.qvif")), readBytes(file));
 }
 

@@ -1,6 +1,6 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
-#include "app/page_font.h"
+#include "document/page_font.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"

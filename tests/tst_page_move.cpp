@@ -14,9 +14,11 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -176,6 +178,13 @@ void PageMoveTest::makeSite()
 
 void PageMoveTest::linksFromThreePagesFollowThePage()
 {
+    // A link from the site's folder, as the site is published at its server's root, stays one.
+    write("news/b.qvif", TestPage()
+                             .title("B")
+                             .label(1, "To A", "a.qvif")
+                             .button(1, "Home", "../")
+                             .button(2, "Root", "/news/a.qvif")
+                             .bytes());
     const auto planned = planPageMove(m_site->path(), path("news/a.qvif"), path("archive/a2.qvif"));
     QVERIFY(std::holds_alternative<PageMove>(planned));
     const PageMove &move = std::get<PageMove>(planned);
@@ -185,7 +194,8 @@ void PageMoveTest::linksFromThreePagesFollowThePage()
 
     QVERIFY(!QFileInfo::exists(path("news/a.qvif")));
     QCOMPARE(linksOf("index.qvif"), (QStringList{"archive/a2.qvif", "other/c.qvif"}));
-    QCOMPARE(linksOf("news/b.qvif"), (QStringList{"../", "../archive/a2.qvif"}));
+    QCOMPARE(linksOf("news/b.qvif"),
+             (QStringList{"../", "/archive/a2.qvif", "../archive/a2.qvif"}));
     QCOMPARE(
         linksOf("other/c.qvif"),
         (QStringList{QUrl::fromLocalFile(path("index.qvif")).toString(), "../archive/a2.qvif"}));
@@ -303,6 +313,22 @@ void PageMoveTest::theWindowSaysWhichPageChangedDuringTheQuestion()
     QVERIFY(!QFileInfo::exists(path("archive")));
     QCOMPARE(readBytes(path("news/b.qvif")), edited);
     QCOMPARE(linksOf("index.qvif"), (QStringList{"news/a.qvif", "other/c.qvif"}));
+
+    // Asked again, it moves, showing meanwhile that it is under way, and the status bar says so.
+    asked->textAnswers.enqueue(QString("archive/a2"));
+    asked->yesNoAnswers.enqueue(true);
+    QString shownMeanwhile;
+    asked->whileAsked = [&] {
+        QTimer::singleShot(0, &window, [&] {
+            const auto *progress = window.findChild<QProgressDialog *>("moveProgress");
+            if (progress && progress->isVisible())
+                shownMeanwhile = progress->labelText();
+        });
+    };
+    control<SitePanel>(window, "sitePanel")->renameItem(page);
+    QCOMPARE(shownMeanwhile, "Moving news/a.qvif to archive/a2.qvif...");
+    QVERIFY(QFileInfo::exists(path("archive/a2.qvif")));
+    QCOMPARE(window.statusText(), "Moved news/a.qvif to archive/a2.qvif; 3 pages rewritten");
 }
 
 void PageMoveTest::theQuestionShowsAScreenfulAndScrollsTheRest()
@@ -355,6 +381,22 @@ void PageMoveTest::movePageCommand()
     QCOMPARE(refused.lines,
              (QStringList{site + "/other/c.qvif: error: cannot be written", "Nothing was moved"}));
     QCOMPARE(snapshot(), before);
+
+    // A move that was interrupted is undone by the next run, which says so.
+    QVERIFY(QFile::setPermissions(path("other/c.qvif"), QFile::ReadOwner | QFile::WriteOwner));
+    const auto planned = planPageMove(site, path("archive/a2.qvif"), path("news/a.qvif"));
+    QVERIFY(std::holds_alternative<PageMove>(planned));
+    const auto stopped = carryOut(std::get<PageMove>(planned), [](int step) {
+        return step == 3 ? StepFault::Stop : StepFault::None;
+    });
+    QVERIFY(stopped && stopped->kind == SiteWriteFailure::Kind::Stopped);
+    const ProgramRun recovering =
+        runProgram(QUORVANE_BINARY, {"--move-page", site, "index.qvif", "home.qvif"});
+    QCOMPARE(recovering.errors, "quorvane: " + QDir::toNativeSeparators(site).toUtf8() +
+                                    ": moving archive/a2.qvif to news/a.qvif was interrupted and "
+                                    "undone\n");
+    QCOMPARE(recovering.exitCode, 0);
+    QVERIFY(QFileInfo::exists(path("archive/a2.qvif")));
 }
 
 void PageMoveTest::movePageCommandRefusals_data()

@@ -129,6 +129,11 @@ private slots:
     void everyFieldHasOneKeyAndItsTemplate();
     void pageKeys_data();
     void pageKeys();
+    void elementKeysTakenApart_data();
+    void elementKeysTakenApart();
+    void keysThatReferToFiles_data();
+    void keysThatReferToFiles();
+    void keysOfFields();
     void readerGivesWhatTheWindowShows_data();
     void readerGivesWhatTheWindowShows();
     void whereReadingStops_data();
@@ -186,6 +191,96 @@ void PageReaderTest::pageKeys()
     QFETCH(QString, key);
     QFETCH(bool, isKey);
     QCOMPARE(isPageKey(key), isKey);
+}
+
+void PageReaderTest::elementKeysTakenApart_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("isElementKey");
+    QTest::addColumn<ElementKind>("kind");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("button caption") << "3bcap" << true << ElementKind::Button << 3 << "bcap";
+    QTest::newRow("label link") << "12llink" << true << ElementKind::Label << 12 << "llink";
+    QTest::newRow("picture source")
+        << "100ppicture" << true << ElementKind::Picture << 100 << "ppicture";
+    // A reading of a page stops at such a key; it is taken apart all the same.
+    QTest::newRow("past the last slot")
+        << "101bcap" << true << ElementKind::Button << 101 << "bcap";
+    QTest::newRow("slot 0") << "0blink" << false << ElementKind::Button << 0 << "";
+    QTest::newRow("leading zero") << "07lx" << false << ElementKind::Button << 0 << "";
+    QTest::newRow("unknown field") << "3bcolor" << false << ElementKind::Button << 0 << "";
+    QTest::newRow("no slot") << "plink" << false << ElementKind::Button << 0 << "";
+    QTest::newRow("page key") << "Background" << false << ElementKind::Button << 0 << "";
+    QTest::newRow("in other case") << "3BCAP" << false << ElementKind::Button << 0 << "";
+}
+
+void PageReaderTest::elementKeysTakenApart()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, isElementKey);
+    const std::optional<ElementKey> parts = parseElementKey(key);
+    QCOMPARE(parts.has_value(), isElementKey);
+    if (!parts)
+        return;
+    QFETCH(ElementKind, kind);
+    QFETCH(int, slot);
+    QFETCH(QString, suffix);
+    QCOMPARE(parts->kind, kind);
+    QCOMPARE(parts->slot, slot);
+    QCOMPARE(kindOfField(parts->field), kind);
+    QCOMPARE(countKey(kind), QStringList({"ButtonNum", "LabelNum", "PictureNum"})[int(kind)]);
+    QCOMPARE(elementKey(slot, QLatin1String(suffix.toLatin1())), key);
+}
+
+void PageReaderTest::keysThatReferToFiles_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<KeyReference>("reference");
+    QTest::newRow("background") << "Background" << KeyReference::Picture;
+    QTest::newRow("picture source") << "7ppicture" << KeyReference::Picture;
+    QTest::newRow("button link") << "1blink" << KeyReference::Link;
+    QTest::newRow("label link") << "100llink" << KeyReference::Link;
+    QTest::newRow("picture link") << "42plink" << KeyReference::Link;
+    QTest::newRow("caption") << "1bcap" << KeyReference::None;
+    QTest::newRow("title") << "Title" << KeyReference::None;
+    // Keys that no page is read by refer to nothing.
+    QTest::newRow("slot 0") << "0blink" << KeyReference::None;
+    QTest::newRow("past the last slot") << "101plink" << KeyReference::None;
+    QTest::newRow("far past it") << "99999999999ppicture" << KeyReference::None;
+    QTest::newRow("leading zero") << "01llink" << KeyReference::None;
+    QTest::newRow("longer suffix") << "10blinks" << KeyReference::None;
+    QTest::newRow("page key in other case") << "background" << KeyReference::None;
+}
+
+void PageReaderTest::keysThatReferToFiles()
+{
+    QFETCH(QString, key);
+    QFETCH(KeyReference, reference);
+    QCOMPARE(referenceOfKey(key), reference);
+    if (const std::optional<ElementKey> parts = parseElementKey(key)) {
+        QCOMPARE(isLinkField(parts->field) && parts->slot <= Page::SlotCount,
+                 reference == KeyReference::Link);
+        QCOMPARE(isPictureReferenceField(parts->field) && parts->slot <= Page::SlotCount,
+                 reference == KeyReference::Picture);
+    }
+}
+
+void PageReaderTest::keysOfFields()
+{
+    QCOMPARE(keyOf(3, &ButtonBlock::link), QStringLiteral("3blink"));
+    QCOMPARE(keyOf(100, &LabelBlock::link), QStringLiteral("100llink"));
+    QCOMPARE(keyOf(1, &PictureBlock::source), QStringLiteral("1ppicture"));
+    QCOMPARE(keyOf(1, &PictureBlock::link), QStringLiteral("1plink"));
+    QCOMPARE(keyOf(12, &LabelBlock::fontSize), QStringLiteral("12lfontsize"));
+    QCOMPARE(keyOf(5, &LabelBlock::foreColour), QStringLiteral("5lfcolor"));
+    // Every key made so is read back as the field it was made for.
+    for (const Field<LabelBlock> &field : labelFields()) {
+        const std::optional<ElementKey> parts = parseElementKey(elementKey(9, field.suffix));
+        QVERIFY(parts);
+        QCOMPARE(parts->field, field.number);
+        QCOMPARE(keyPlaceOf(elementKey(9, field.suffix)), keyPlace(field, 9));
+    }
 }
 
 void PageReaderTest::readerGivesWhatTheWindowShows_data()

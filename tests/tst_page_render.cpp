@@ -69,6 +69,43 @@ QString runPoppler(const QString &tool, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The share of the pixels of two pictures of one size that differ clearly, by more than a quarter
+// of a colour channel's range: the edges of letters, which two rasterisers smooth each their own
+// way, differ less; an area drawn in one and not in the other more.
+double clearlyDifferent(const QImage &first, const QImage &second)
+{
+    if (first.size() != second.size() || first.isNull())
+        return 1.0;
+    const QImage a = first.convertToFormat(QImage::Format_RGB32);
+    const QImage b = second.convertToFormat(QImage::Format_RGB32);
+    qint64 different = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *left = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *right = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int most = std::max({std::abs(qRed(left[x]) - qRed(right[x])),
+                                       std::abs(qGreen(left[x]) - qGreen(right[x])),
+                                       std::abs(qBlue(left[x]) - qBlue(right[x]))});
+            if (most > 64)
+                ++different;
+        }
+    }
+    return double(different) / (qint64(a.width()) * a.height());
+}
+
+// Whether every pixel of the area is white, give or take the smoothing of a rasteriser.
+bool isWhite(const QImage &picture, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            if (colour.red() < 224 || colour.green() < 224 || colour.blue() < 224)
+                return false;
+        }
+    }
+    return true;
+}
+
 // Text as a reader compares it: ligatures taken apart ("ﬁ" is "fi"), runs of white space one space.
 QString comparable(const QString &text)
 {
@@ -95,23 +132,120 @@ struct SvgContent
     QStringList texts;
     int images = 0;
     QString viewBox;
+    // The font sizes of the texts.
+    QStringList fontSizes;
+    // The rectangles of the clip paths by their ids.
+    QHash<QString, QRect> clipBoxes;
+    // The text and pictures that no group cuts to a clip path.
+    int uncut = 0;
+    bool wellFormed = false;
 };
 
 SvgContent readSvg(const QByteArray &svg)
 {
     SvgContent content;
     QXmlStreamReader reader(svg);
-    while (reader.readNextStartElement() || !reader.atEnd()) {
+    QStringList clipPaths;
+    QString clipPathId;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("g") && !clipPaths.isEmpty())
+            clipPaths.removeLast();
         if (!reader.isStartElement())
             continue;
-        if (reader.name() == QLatin1String("svg"))
-            content.viewBox = reader.attributes().value("viewBox").toString();
-        else if (reader.name() == QLatin1String("text"))
-            content.texts << reader.readElementText();
-        else if (reader.name() == QLatin1String("image"))
-            ++content.images;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() == QLatin1String("svg")) {
+            content.viewBox = attributes.value("viewBox").toString();
+        } else if (reader.name() == QLatin1String("g")) {
+            clipPaths << attributes.value("clip-path").toString();
+        } else if (reader.name() == QLatin1String("clipPath")) {
+            clipPathId = attributes.value("id").toString();
+        } else if (reader.name() == QLatin1String("rect") && !clipPathId.isEmpty()) {
+            content.clipBoxes.insert(clipPathId, QRect(attributes.value("x").toInt(),
+                                                       attributes.value("y").toInt(),
+                                                       attributes.value("width").toInt(),
+                                                       attributes.value("height").toInt()));
+            clipPathId.clear();
+        } else if (reader.name() == QLatin1String("text") ||
+                   reader.name() == QLatin1String("image")) {
+            if (clipPaths.filter(QRegularExpression(R"(^url\(#.+\)$)")).isEmpty())
+                ++content.uncut;
+            if (reader.name() == QLatin1String("image")) {
+                ++content.images;
+            } else {
+                content.fontSizes << attributes.value("font-size").toString();
+                content.texts << reader.readElementText();
+            }
+        }
     }
+    content.wellFormed = !reader.hasError();
     return content;
+}
+
+// A page file of the lines given, CRLF after each.
+QByteArray pageFile(const QStringList &lines)
+{
+    return (lines.join("\r\n") + "\r\n").toUtf8();
+}
+
+QStringList pictureLines(int slot, QPoint at, QSize size, const QString &picture)
+{
+    const QString n = QString::number(slot);
+    return {n + "px=" + QString::number(at.x()),
+            n + "py=" + QString::number(at.y()),
+            n + "pwidth=" + QString::number(size.width()),
+            n + "pheight=" + QString::number(size.height()),
+            n + "ppicture=" + picture,
+            n + "plink=",
+            n + "pborder=0"};
+}
+
+QStringList labelLines(int slot, QRect box, const QString &caption, int alignment = 0,
+                       int points = 10)
+{
+    const QString n = QString::number(slot);
+    return {n + "lx=" + QString::number(box.x()),
+            n + "ly=" + QString::number(box.y()),
+            n + "lwidth=" + QString::number(box.width()),
+            n + "lheight=" + QString::number(box.height()),
+            n + "lcap=" + caption,
+            n + "lbcolor=16711680",
+            n + "lfcolor=0",
+            n + "lopaque=" + QString(caption.isEmpty() ? "1" : "0"),
+            n + "lalign=" + QString::number(alignment),
+            n + "lborder=0",
+            n + "llink=",
+            n + "lfontsize=" + QString::number(points)};
+}
+
+// The boxes of the page that CutPage describes, and what they hold.
+const QRect PictureBox(20, 20, 30, 30);
+const QSize PictureSize(160, 96);
+const QRect ButtonBox(200, 20, 60, 30);
+const QRect LongWordBox(20, 130, 60, 20);
+const QRect LigaturesBox(100, 130, 280, 20);
+const QRect WrappingBox(20, 170, 150, 30);
+const QRect CornerBox(380, 220, 20, 20);
+
+// A white page of 400 x 240 pixels whose elements show more than their boxes hold, as the window
+// shows them: a picture larger than its box, a button whose caption is wider than the button, a
+// label whose one word is wider than the label, a label whose second line is cut off, and a
+// right-aligned label of words that fonts join into ligatures. Nothing lies in the 130 x 96 pixels
+// right of and below the picture's box but what the window cuts off.
+QByteArray cutPage()
+{
+    QStringList lines{"ButtonNum=0", "LabelNum=3", "PictureNum=0", "Title=Cut", "Color=16777215"};
+    lines << pictureLines(1, PictureBox.topLeft(), PictureBox.size(), "wide.png");
+    lines << labelLines(1, LongWordBox, "Beginningmiddleandhiddenend");
+    lines << labelLines(2, LigaturesBox, "The official file", 1);
+    lines << labelLines(3, WrappingBox, "Visible Secondline", 0, 18);
+    lines << labelLines(4, CornerBox, QString());
+    lines << "1bx=" + QString::number(ButtonBox.x()) << "1by=" + QString::number(ButtonBox.y())
+          << "1bwidth=" + QString::number(ButtonBox.width())
+          << "1bheight=" + QString::number(ButtonBox.height())
+          << "1bcap=Hidden Hidden Middle Hidden Hidden"
+          << "1blink=";
+    return pageFile(lines);
 }
 
 } // namespace
@@ -134,9 +268,15 @@ private slots:
     void replacesOnlyItsOwnDrawings();
     void largeButtonKeepsItsFace();
     void elementsLieInTheirOrder();
+    void pdfShowsWhatTheWindowShows();
+    void svgShowsWhatTheWindowShows();
+    void fullPathsLeadFromTheSite_data();
+    void fullPathsLeadFromTheSite();
 
 private:
     QString path(const QString &name) const { return m_folder->filePath(name); }
+    // Writes the cut page and its picture into the folder, and draws it into a PNG and OUT.
+    bool drawCutPage(const QString &output);
 
     std::unique_ptr<QTemporaryDir> m_folder;
 };
@@ -245,9 +385,16 @@ void PageRenderTest::nothingIsWrittenOnAnError_data()
                                   ".png, .pdf or .svg";
     QTest::newRow("folder missing")
         << DemoPage << "absent/out.pdf"
-        << "absent/out.pdf: error: cannot be written: No such file or directory";
+        << "absent/out.pdf: error: cannot be written: there is no folder absent";
+    QTest::newRow("a folder") << DemoPage << "drawing.svg"
+                              << "drawing.svg: error: a folder is there; name a file to draw into";
     QTest::newRow("a file of the user's")
         << DemoPage << "mine.png"
+        << "mine.png: error: a file that Quorvane did not draw is there; it is left as it is";
+    // OUT is looked at first: no warning is printed about a page that will not be drawn.
+    QTest::newRow("a file of the user's for a page with warnings")
+        << "warned.qvif"
+        << "mine.png"
         << "mine.png: error: a file that Quorvane did not draw is there; it is left as it is";
 }
 
@@ -258,6 +405,10 @@ void PageRenderTest::nothingIsWrittenOnAnError()
     QFETCH(QString, error);
     QVERIFY(writeFile(path("notes.qvif"), "Shopping: bread, milk\n"));
     QVERIFY(writeFile(path("mine.png"), "my own picture"));
+    QVERIFY(writeFile(path("warned.qvif"),
+                      pageFile(QStringList{"PictureNum=0"}
+                               << pictureLines(1, QPoint(0, 0), QSize(9, 9), "absent.png"))));
+    QVERIFY(QDir(m_folder->path()).mkdir("drawing.svg"));
     {
         QFile huge(path("huge.qvif"));
         QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(MaximumPageFileSize + 1));
@@ -279,13 +430,16 @@ void PageRenderTest::picturesNotShownAreWarnedOf()
     square.fill(Qt::green);
     QVERIFY(square.save(path("images/square.png")));
     QVERIFY(writeFile(path("images/broken.png"), "not a picture"));
-    // Four pictures: one that shows, one missing, one that is no picture, one on the web; the
+    // Pictures: one that shows, one missing, one that is no picture, one on the web; the
     // background on the web too.
-    QByteArray page = "ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=3\r\nTitle=Pictures\r\n"
+    QByteArray page = "ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=4\r\nTitle=Pictures\r\n"
                       "Color=16777215\r\nBackground=http://127.0.0.1:9/sky.png\r\n";
+    // And one that holds its picture in a data: address, which is cut short in the warning.
+    const QString data = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAAD"
+                         "ElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC";
     const QStringList sources{"images/square.png", "images/absent.png", "images/broken.png",
-                              "http://127.0.0.1:9/cat.png"};
-    for (int slot = 1; slot <= 4; ++slot)
+                              "http://127.0.0.1:9/cat.png", data};
+    for (int slot = 1; slot <= 5; ++slot)
         page += QStringLiteral("%1px=%2\r\n%1py=10\r\n%1pwidth=0\r\n%1pheight=0\r\n"
                                "%1ppicture=%3\r\n%1plink=\r\n%1pborder=0\r\n")
                     .arg(slot)
@@ -309,6 +463,8 @@ void PageRenderTest::picturesNotShownAreWarnedOf()
                               "program reads",
                           "pictures.qvif:Picture 4: warning: picture http://127.0.0.1:9/cat.png "
                           "not fetched: pictures on the web are not drawn",
+                          "pictures.qvif:Picture 5: warning: picture " + data.left(57) +
+                              "... not shown: pictures at data: addresses are not drawn",
                           "Drew pictures.qvif into pictures.png, 30 x 30 pixels", ""}));
     // The picture that could be shown is drawn at its own size.
     const QImage drawn(path("pictures.png"));
@@ -404,6 +560,126 @@ void PageRenderTest::elementsLieInTheirOrder()
     // ...unless the window holds them in another order.
     content.stacking = {{ElementKind::Label, 2}, {ElementKind::Label, 1}};
     QCOMPARE(PageDrawing(content).picture().pixelColor(20, 10), QColor(Qt::blue));
+}
+
+bool PageRenderTest::drawCutPage(const QString &output)
+{
+    QImage wide(PictureSize, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    if (!wide.save(path("wide.png")) || !writeFile(path("cut.qvif"), cutPage()))
+        return false;
+    const Run png = runProgram({"--render", "cut.qvif", "cut.png"}, m_folder->path());
+    const Run drawn = runProgram({"--render", "cut.qvif", output}, m_folder->path());
+    return png.exitCode == 0 && drawn.exitCode == 0 && drawn.errors.isEmpty();
+}
+
+void PageRenderTest::pdfShowsWhatTheWindowShows()
+{
+    QVERIFY(drawCutPage("cut.pdf"));
+    // The window, and so the PNG, cut the picture to its box.
+    const QImage png(path("cut.png"));
+    QCOMPARE(png.size(), QSize(400, 240));
+    const QRect pastThePicture(PictureBox.right() + 2, PictureBox.top() + 2, 120, 90);
+    const QRect belowThePicture(PictureBox.left() + 2, PictureBox.bottom() + 2, 150, 60);
+    QVERIFY(isWhite(png, pastThePicture) && isWhite(png, belowThePicture));
+    QCOMPARE(png.pixelColor(PictureBox.center()), QColor(Qt::red));
+
+    // The PDF, drawn into pixels by poppler, is the PNG but for the smoothing of the letters.
+    runPoppler("pdftoppm", {"-r", "96", "-png", path("cut.pdf"), path("cut-pdf")});
+    const QImage pdf(path("cut-pdf-1.png"));
+    QCOMPARE(pdf.size(), png.size());
+    QVERIFY(isWhite(pdf, pastThePicture) && isWhite(pdf, belowThePicture));
+    const double different = clearlyDifferent(png, pdf);
+    QVERIFY2(different < 0.02, qPrintable(QString::number(different)));
+
+    // Its text holds what the window shows of each caption and nothing it cuts off, in plain
+    // letters that can be searched for: no ligature.
+    const QString text = runPoppler("pdftotext", {path("cut.pdf"), "-"});
+    QVERIFY2(text.contains("Middle") && !text.contains("Hidden"), qPrintable(text));
+    QVERIFY2(text.contains("Begin") && !text.contains("middle") && !text.contains("hiddenend"),
+             qPrintable(text));
+    QVERIFY2(text.contains("The official file"), qPrintable(text));
+    QVERIFY2(text.contains("Visible"), qPrintable(text));
+
+    // The picture stays lossless, and the button is drawn as paths, not as a picture of it.
+    const QStringList images =
+        runPoppler("pdfimages", {"-list", path("cut.pdf")}).split('\n', Qt::SkipEmptyParts).mid(2);
+    QCOMPARE(images.size(), 1);
+    QVERIFY2(images.first().contains(QRegularExpression(R"(\b160\s+96\s+rgb\b.*\bimage\b)")),
+             qPrintable(images.first()));
+}
+
+void PageRenderTest::svgShowsWhatTheWindowShows()
+{
+    QVERIFY(drawCutPage("cut.svg"));
+    const SvgContent svg = readSvg(readFile(path("cut.svg")));
+    QVERIFY(svg.wellFormed);
+    QCOMPARE(svg.viewBox, QStringLiteral("0 0 400 240"));
+    // Every element is cut to its box by a clip path, as the window cuts it, and so is every text
+    // and picture.
+    QList<QRect> boxes = svg.clipBoxes.values();
+    std::sort(boxes.begin(), boxes.end(), [](const QRect &a, const QRect &b) {
+        return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+    });
+    QCOMPARE(boxes, QList<QRect>({QRect(0, 0, 400, 240), PictureBox, ButtonBox, LongWordBox,
+                                  LigaturesBox, WrappingBox, CornerBox}));
+    QCOMPARE(svg.uncut, 0);
+    QCOMPARE(svg.images, 1);
+    // What the cut hides is not there to be found.
+    const QString texts = svg.texts.join(' ');
+    QVERIFY2(texts.contains("Middle") && !texts.contains("Hidden"), qPrintable(texts));
+    QVERIFY2(!texts.contains("hiddenend"), qPrintable(texts));
+    // Fonts are given in the whole pixels the window draws them at: 13 for 10 points, 24 for 18,
+    // 12 for the buttons' 9.
+    QVERIFY2(svg.fontSizes.filter(QRegularExpression(R"(^\d+$)")).size() == svg.fontSizes.size(),
+             qPrintable(svg.fontSizes.join(' ')));
+    QVERIFY2(svg.fontSizes.contains("13") && svg.fontSizes.contains("24") &&
+                 svg.fontSizes.contains("12"),
+             qPrintable(svg.fontSizes.join(' ')));
+}
+
+void PageRenderTest::fullPathsLeadFromTheSite_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("warning");
+    // "{site}" stands for the site's folder, "{other}" for a folder outside it.
+    QTest::newRow("from the site's folder") << "/images/square.png" << QString();
+    QTest::newRow("into the site's folder") << "{site}/images/square.png" << QString();
+    QTest::newRow("a file outside the site") << "{other}/square.png" << QString();
+    QTest::newRow("missing") << "/images/absent.png"
+                             << "picture {site}/images/absent.png not shown: no such file";
+}
+
+void PageRenderTest::fullPathsLeadFromTheSite()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, warning);
+    // The site's home page lies a folder above the page drawn.
+    const QString site = path("site");
+    const QString other = path("other");
+    for (const QString &folder : {site + "/images", site + "/pages", other})
+        QVERIFY(QDir().mkpath(folder));
+    QImage square(20, 20, QImage::Format_RGB32);
+    square.fill(Qt::green);
+    QVERIFY(square.save(site + "/images/square.png") && square.save(other + "/square.png"));
+    reference.replace("{site}", site).replace("{other}", other);
+    warning.replace("{site}", site);
+    const QByteArray page = pageFile(
+        QStringList{"ButtonNum=-1", "LabelNum=-1", "PictureNum=0", "Title=Square", "Color=16777215"}
+        << pictureLines(1, QPoint(10, 10), QSize(0, 0), reference));
+    QVERIFY(writeFile(site + "/index.qvif", page));
+    QVERIFY(writeFile(site + "/pages/square.qvif", page));
+
+    const Run run = runProgram({"--render", "pages/square.qvif", "square.png"}, site);
+    QCOMPARE(run.errors, QString());
+    if (warning.isEmpty()) {
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QImage(site + "/square.png").pixelColor(15, 15), QColor(Qt::green));
+    } else {
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.output.split('\n').first(),
+                 "pages/square.qvif:Picture 1: warning: " + warning);
+    }
 }
 
 QTEST_MAIN(PageRenderTest)

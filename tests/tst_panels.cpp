@@ -187,10 +187,13 @@ void PanelsTest::browseFillsInTheChosenPicture()
     QFETCH(QString, written);
     QDir(directory->path()).mkpath("site/pics");
     const QString site = directory->filePath("site");
-    if (pageHasFile)
+    if (pageHasFile) {
         window->setPageFilePath(site + "/index.qvif");
-    else
+    } else {
+        // A new page: neither a file nor an address to read relative references from.
         window->setPageFilePath(QString());
+        window->setPageAddress(QString());
+    }
     const QString chosenPath = QDir::cleanPath(site + "/" + chosen);
     dialogs->pictureAnswers.enqueue(chosenPath);
     const bool background = button == "cmdBackPicBrowse";

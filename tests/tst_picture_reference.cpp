@@ -1,5 +1,5 @@
+#include "app/page_pictures.h"
 #include "editor/picture_reference.h"
-#include "page/page_pictures.h"
 
 #include <QtTest>
 

@@ -43,6 +43,8 @@ private slots:
     void placementPromptGoesWithThePlacement();
     void emptyFrameIsSizedFromWhatItShows();
     void emptyFrameComesBackWithThePage();
+    void emptyFrameIsSeenOnAnyPageColour_data();
+    void emptyFrameIsSeenOnAnyPageColour();
     void emptiedPictureFieldRemovesThePicture_data();
     void emptiedPictureFieldRemovesThePicture();
 
@@ -217,6 +219,37 @@ void PictureSizesTest::emptyFrameComesBackWithThePage()
     // The slot after the page's last shows nothing.
     QVERIFY(!window->picture(2)->isHidden());
     QCOMPARE(window->picture(2)->size(), QSize(0, 0));
+}
+
+void PictureSizesTest::emptyFrameIsSeenOnAnyPageColour_data()
+{
+    QTest::addColumn<QString>("colour");
+    // Page colours as the page file writes them; black is a new page's.
+    QTest::newRow("black") << "0";
+    QTest::newRow("white") << "16777215";
+    QTest::newRow("grey") << "8421504";
+}
+
+// The box a placed picture stands as until it is given its file stands out from the page, which
+// a frame of one colour would not do on a page of that colour.
+void PictureSizesTest::emptyFrameIsSeenOnAnyPageColour()
+{
+    QFETCH(QString, colour);
+    open("page.qvif",
+         "ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=-1\r\nColor=" + colour.toLatin1() + "\r\n");
+    action(*window, "mnuInsertPicture")->trigger();
+    QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 200));
+    const QImage canvas = window->canvas()->grab().toImage();
+    const QColor page = canvas.pixelColor(5, 5);
+    // The frame's top edge, between its corners.
+    const QRect frame = picture()->geometry();
+    int standingOut = 0;
+    for (int x = frame.left() + 2; x < frame.right() - 1; ++x) {
+        const QColor edge = canvas.pixelColor(x, frame.top());
+        if (qAbs(edge.lightness() - page.lightness()) >= 100)
+            ++standingOut;
+    }
+    QVERIFY2(standingOut >= frame.width() / 3, qPrintable(QString::number(standingOut)));
 }
 
 void PictureSizesTest::emptiedPictureFieldRemovesThePicture_data()

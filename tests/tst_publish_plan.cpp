@@ -139,6 +139,7 @@ private slots:
     void tooManyDeletionsChangeNothing();
     void uploadsWaitForWhatTheyReferTo();
     void aCircleOfPagesGoesUpTogether();
+    void homePagesGoLastInTheirCircle();
     void deletionsComeLastPagesFirst();
     void carriedEntriesFollowTheServer();
     void filesToCompare_data();
@@ -224,6 +225,16 @@ void PublishPlanTest::serverStates_data()
     QTest::newRow("no tags: changed on the server, by its content")
         << QStringList{"a.html=z"} << QStringList{"a.html=x@"} << QStringList{"a.html@#y"} << false
         << QStringList{"kept a.html"};
+    QTest::newRow("another tag, the same bytes as published")
+        << QStringList{"a.html=x", "b.html=z"} << QStringList{"a.html=x@\"1\"", "b.html=x@\"2\""}
+        << QStringList{"a.html@\"5\"#x", "b.html@\"6\"#x"} << false
+        << QStringList{"upload b.html match \"6\""};
+    QTest::newRow("another tag, the bytes published now")
+        << QStringList{"a.html=z"} << QStringList{"a.html=x@\"1\""} << QStringList{"a.html@\"5\"#z"}
+        << false << QStringList{};
+    QTest::newRow("the manifest without tags, unchanged by content")
+        << QStringList{"a.html=x"} << QStringList{"a.html=x@"} << QStringList{"a.html@\"5\"#x"}
+        << false << QStringList{};
 }
 
 void PublishPlanTest::serverStates()
@@ -301,6 +312,24 @@ void PublishPlanTest::aCircleOfPagesGoesUpTogether()
         QVERIFY(action.after.isEmpty());
 }
 
+void PublishPlanTest::homePagesGoLastInTheirCircle()
+{
+    // Every page links back home, and each folder's home page to its pages: one circle.
+    const PublishPlan plan =
+        planPublish(localFiles({"a.html=a>index.html", "index.html=i>a.html,sub/index.html,p.png",
+                                "p.png=p", "sub/b.html=b>index.html,sub/index.html",
+                                "sub/index.html=s>index.html,sub/b.html", "z.html=z>index.html"}),
+                    {}, serverOf({"sub/"}), {});
+    QCOMPARE(planText(plan), (QStringList{"upload p.png new", "upload a.html new",
+                                          "upload sub/b.html new", "upload sub/index.html new",
+                                          "upload index.html new", "upload z.html new"}));
+    // The folder's home page waits for the rest of the circle, the site's for that too.
+    QCOMPARE(plan.actions.at(3).after, (QList<int>{1, 2}));
+    QCOMPARE(plan.actions.at(4).after, (QList<int>{0, 1, 2, 3}));
+    // A page outside the circle that links into it waits for the home page.
+    QCOMPARE(plan.actions.at(5).after, QList<int>{4});
+}
+
 void PublishPlanTest::deletionsComeLastPagesFirst()
 {
     const PublishPlan plan =
@@ -349,6 +378,12 @@ void PublishPlanTest::filesToCompare_data()
     QTest::newRow("no tags: to replace or delete")
         << QStringList{"a.html=z", "b.html=b"} << QStringList{"a.html=x@", "b.html=b@", "c.html=c@"}
         << QStringList{"a.html@", "b.html@", "c.html@"} << QStringList{"a.html", "c.html"};
+    // Written again since, or recorded without tags: the content tells, unless the size does.
+    QTest::newRow("another tag, or none recorded")
+        << QStringList{"a.html=x", "b.html=b", "c.html=c"}
+        << QStringList{"a.html=x@\"1\"", "b.html=b@", "c.html=c@\"3\"", "d.html=d@\"4\""}
+        << QStringList{"a.html@\"5\"", "b.html@\"2\":E", "c.html@\"3\"", "d.html@\"6\""}
+        << QStringList{"a.html", "b.html", "d.html"};
 }
 
 void PublishPlanTest::filesToCompare()

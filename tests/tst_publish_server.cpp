@@ -1,11 +1,14 @@
-// Publishing to a real Apache 2 with mod_dav on 127.0.0.1: a first publish, an incremental one, a
-// file changed on the server before and during a publish, a publish broken off midway or by a crash
-// and then completed, wrong credentials, the real program with credentials from ~/.netrc and the
-// environment, and the real program killed midway and run again.
+// Publishing to a real Apache 2 with mod_dav on 127.0.0.1, with locks, without, and with
+// DirectoryIndex in the same folder as Dav: a first publish, an incremental one, two publishes at
+// once, a file changed on the server before and during a publish or written again with the same
+// bytes, a manifest without tags, a publish broken off midway or by a crash and then completed,
+// collections made with their parents, refusals, the real program with credentials from ~/.netrc
+// and the environment, given a folder of no pages, and killed or asked to stop midway.
 
 #include "site/publish_folder.h"
 #include "site/publish_manifest.h"
 #include "site/site_publisher.h"
+#include "site/webdav_client.h"
 #include "support/apache_server.h"
 
 #include <QDirIterator>
@@ -93,21 +96,36 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void firstThenIncrementalPublish_data();
     void firstThenIncrementalPublish();
+    void overlappingPublishesKeepEveryRecord_data();
+    void overlappingPublishesKeepEveryRecord();
     void fileChangedOnTheServerIsKept();
+    void sameBytesAreNotAChange_data();
+    void sameBytesAreNotAChange();
     void changeDuringThePublishIsCaught();
     void brokenOffMidwayThenCompleted();
     void crashBetweenUploadsLeavesAManifest();
+    void missingCollectionsAreMadeWithTheirParents();
     void refusals_data();
     void refusals();
     void dryRunAndTooManyDeletionsChangeNothing();
     void programWithNetrcAndEnvironment();
+    void programAddressesAndUsers_data();
+    void programAddressesAndUsers();
+    void programRefusesAFolderOfNoPages_data();
+    void programRefusesAFolderOfNoPages();
     void programKilledMidwayIsCompletedNextRun();
     void programAskedToStopEndsInOrder();
+    void programAskedToStopWhileExporting();
 
 private:
     PublishReport publish(const PublishOptions &options = {}, const QString &password = Password,
-                          const QUrl &site = {});
+                          const QUrl &site = {}, const QString &user = User);
+    void useSetup(const ApacheSetup &setup);
+    // The real program run with `arguments`, the password in the environment: its exit status,
+    // standard output and error.
+    std::tuple<int, QString, QString> run(const QStringList &arguments, const QString &home = {});
     QString served(const QString &path = {}) const
     {
         return QDir(m_apache.documentRoot()).filePath(QStringLiteral("site/") + path);
@@ -128,6 +146,8 @@ void PublishServerTest::initTestCase()
 void PublishServerTest::init()
 {
     m_local = std::make_unique<QTemporaryDir>();
+    if (m_apache.setup() != ApacheSetup{})
+        QVERIFY2(m_apache.restart(ApacheSetup{}), qPrintable(m_apache.error()));
     QVERIFY(m_apache.running() || m_apache.restart());
     QDir(m_apache.documentRoot()).removeRecursively();
     QVERIFY(m_apache.makeFolder(QString()));
@@ -146,8 +166,32 @@ void PublishServerTest::writeSite(const QMap<QString, QByteArray> &files)
         QVERIFY(writeFile(m_local->filePath(file.key()), file.value()));
 }
 
+void PublishServerTest::useSetup(const ApacheSetup &setup)
+{
+    if (m_apache.setup() != setup)
+        QVERIFY2(m_apache.restart(setup), qPrintable(m_apache.error()));
+}
+
+std::tuple<int, QString, QString> PublishServerTest::run(const QStringList &arguments,
+                                                         const QString &home)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVANE_PASSWORD"), Password);
+    if (!home.isEmpty())
+        environment.insert(QStringLiteral("HOME"), home);
+    environment.remove(QStringLiteral("NETRC"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUORVANE_BINARY), arguments);
+    program.closeWriteChannel();
+    if (!program.waitForFinished(120000))
+        qWarning("the program did not end");
+    return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
 PublishReport PublishServerTest::publish(const PublishOptions &options, const QString &password,
-                                         const QUrl &site)
+                                         const QUrl &site, const QString &user)
 {
     QString error;
     const std::optional<QList<LocalFile>> files = filesToPublish(m_local->path(), error);
@@ -157,18 +201,30 @@ PublishReport PublishServerTest::publish(const PublishOptions &options, const QS
     }
     SitePublisher publisher(m_local->path(), *files,
                             site.isEmpty() ? m_apache.url(QStringLiteral("site/")) : site, options);
-    publisher.setCredentials(User, password);
+    publisher.setCredentials(user, password);
     QSignalSpy finished(&publisher, &SitePublisher::finished);
     publisher.start();
-    if (!finished.wait(60000))
+    // It may have ended already, within the event loop of another publish run meanwhile.
+    if (finished.isEmpty() && !finished.wait(60000))
         qWarning("the publish did not end");
     if (publisher.report().status == PublishReport::Status::Failed)
         qInfo("The publish failed: %s", qPrintable(publisher.report().reason));
     return publisher.report();
 }
 
+void PublishServerTest::firstThenIncrementalPublish_data()
+{
+    QTest::addColumn<ApacheSetup>("setup");
+    QTest::newRow("WebDAV with locks") << ApacheSetup{};
+    // Debian's default: Apache answers PROPFIND of a folder holding index.html with 405.
+    QTest::newRow("DirectoryIndex in the same folder as Dav") << ApacheSetup{true, true};
+    QTest::newRow("no locks") << ApacheSetup{false, false};
+}
+
 void PublishServerTest::firstThenIncrementalPublish()
 {
+    QFETCH(ApacheSetup, setup);
+    useSetup(setup);
     // Someone else's file in the collection, which no publish may touch.
     QVERIFY(writeFile(served(QStringLiteral("theirs.html")), "theirs"));
     m_apache.giveToServer(QString());
@@ -176,22 +232,39 @@ void PublishServerTest::firstThenIncrementalPublish()
                               "<a href=\"caf%C3%A9/%C3%BCber%20uns.html\">x</a>"},
                {"my page.html", "<img src=\"images/a.png\">"},
                {"café/über uns.html", "<a href=\"../index.html\">home</a>"},
+               {"café/index.html", "<a href=\"%C3%BCber%20uns.html\">more</a>"},
                {"images/a.png", "PNG a"},
                {"old.html", "old"}});
 
     PublishReport report = publish();
     QCOMPARE(report.status, PublishReport::Status::Published);
-    QCOMPARE(report.uploaded, 5);
-    QCOMPARE(report.published, 5);
+    QCOMPARE(report.uploaded, 6);
+    QCOMPARE(report.published, 6);
     // Pictures first, and a page after the pages it links to.
     QCOMPARE(report.lines.first(), QStringLiteral("upload images/a.png"));
     QVERIFY(report.lines.indexOf(QStringLiteral("upload my page.html")) <
             report.lines.indexOf(QStringLiteral("upload index.html")));
-    QCOMPARE(filesIn(served()), (QStringList{"café/über uns.html", "images/a.png", "index.html",
-                                             "my page.html", "old.html", "theirs.html"}));
+    QCOMPARE(filesIn(served()),
+             (QStringList{"café/index.html", "café/über uns.html", "images/a.png", "index.html",
+                          "my page.html", "old.html", "theirs.html"}));
     QCOMPARE(readFile(served(QStringLiteral("café/über uns.html"))),
              QByteArray("<a href=\"../index.html\">home</a>"));
-    QVERIFY(manifestFromBytes(readFile(served(PublishManifestName))));
+    if (setup.directoryIndex) {
+        // The server does not list the site's collection now that it holds its index.html.
+        WebDavClient client(m_apache.url(QStringLiteral("site/")));
+        client.setCredentials(User, Password);
+        int status = 0;
+        client.list({}, [&status](const DavAnswer &answer) { status = answer.status; });
+        QTRY_COMPARE_WITH_TIMEOUT(status, 405, 10000);
+    }
+    // Every file is recorded with the tag the server gave it, also where it cannot list a folder.
+    const std::optional<PublishManifest> manifest =
+        manifestFromBytes(readFile(served(PublishManifestName)));
+    QVERIFY(manifest);
+    QCOMPARE(manifest->files.size(), 6);
+    for (auto file = manifest->files.cbegin(); file != manifest->files.cend(); ++file)
+        QVERIFY2(!file->etag.isEmpty(), qPrintable(file.key()));
+    QVERIFY(manifest->pending.isEmpty());
 
     // Nothing changed: nothing sent but the reading.
     report = publish();
@@ -213,13 +286,86 @@ void PublishServerTest::firstThenIncrementalPublish()
     QCOMPARE(readFile(served(QStringLiteral("theirs.html"))), QByteArray("theirs"));
 }
 
+void PublishServerTest::overlappingPublishesKeepEveryRecord_data()
+{
+    QTest::addColumn<bool>("locking");
+    // The second, the real program, is refused while the first holds the site's lock.
+    QTest::newRow("locks: the second publish is refused") << true;
+    // Both publish the same site at once, each upload of one catching the other's, and each
+    // manifest written on the condition that it is as last read, merged when it is not.
+    QTest::newRow("no locks: both publish, the manifest merged") << false;
+}
+
+void PublishServerTest::overlappingPublishesKeepEveryRecord()
+{
+    QFETCH(bool, locking);
+    useSetup(ApacheSetup{false, locking});
+    QMap<QString, QByteArray> site;
+    for (int i = 0; i < 40; ++i) {
+        site.insert(QStringLiteral("pics/p%1.png").arg(i), "picture " + QByteArray::number(i));
+        site.insert(QStringLiteral("page%1.html").arg(i),
+                    QStringLiteral("<img src=\"pics/p%1.png\">").arg(i).toUtf8());
+    }
+    writeSite(site);
+
+    // The second publish starts once the first has sent a few files.
+    PublishReport second;
+    QString refusal;
+    PublishOptions options;
+    options.connections = 2;
+    options.betweenActions = [&](int ended) {
+        if (ended != 6)
+            return true;
+        if (locking) {
+            QTemporaryDir other;
+            writeFile(other.filePath(QStringLiteral("index.qvif")),
+                      "ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=-1\r\nTitle=Other\r\n");
+            const auto [status, out, err] = run({QStringLiteral("--publish"), other.path(),
+                                                 m_apache.url(QStringLiteral("site/")).toString(),
+                                                 QStringLiteral("--user"), User});
+            refusal = QString::number(status) + QLatin1Char(' ') + err;
+        } else {
+            second = publish();
+        }
+        return true;
+    };
+    const PublishReport first = publish(options);
+    QCOMPARE(first.status, PublishReport::Status::Published);
+    QCOMPARE(first.published, 80);
+    if (locking) {
+        QVERIFY2(
+            refusal.startsWith(QStringLiteral("2 quorvane: another publish to %1 is under way (")
+                                   .arg(m_apache.url(QStringLiteral("site/")).toString())),
+            qPrintable(refusal));
+    } else {
+        QCOMPARE(second.status, PublishReport::Status::Published);
+        QCOMPARE(second.published, 80);
+        // Nothing the other publish put there is said to be changed on the server.
+        for (const QString &line : first.lines + second.lines)
+            QVERIFY2(!line.contains(QLatin1String("kept")), qPrintable(line));
+    }
+
+    // Every file is recorded: the next publish finds nothing to do.
+    const std::optional<PublishManifest> manifest =
+        manifestFromBytes(readFile(served(PublishManifestName)));
+    QVERIFY(manifest);
+    QCOMPARE(manifest->files.size(), 80);
+    QVERIFY(manifest->pending.isEmpty());
+    const PublishReport third = publish();
+    QCOMPARE(third.status, PublishReport::Status::Published);
+    QCOMPARE(third.lines, QStringList{});
+    QCOMPARE(third.published, 80);
+    QCOMPARE(filesIn(served()), filesIn(m_local->path()));
+}
+
 void PublishServerTest::fileChangedOnTheServerIsKept()
 {
-    writeSite({{"a.html", "a1"}, {"b.html", "b1"}, {"gone.html", "g1"}});
+    writeSite({{"a.html", "a1"}, {"b.html", "b1"}, {"c.html", "c1"}, {"gone.html", "g1"}});
     QCOMPARE(publish().status, PublishReport::Status::Published);
 
-    // Someone changes two files on the server; here both change too, and one is removed.
+    // Someone changes three files on the server; here two of them change too, one is removed.
     QVERIFY(writeFile(served(QStringLiteral("a.html")), "a by someone else"));
+    QVERIFY(writeFile(served(QStringLiteral("c.html")), "c by someone else"));
     QVERIFY(writeFile(served(QStringLiteral("gone.html")), "g by someone else"));
     m_apache.giveToServer(QString());
     QVERIFY(writeFile(m_local->filePath(QStringLiteral("a.html")), "a2"));
@@ -230,6 +376,11 @@ void PublishServerTest::fileChangedOnTheServerIsKept()
     QCOMPARE(report.status, PublishReport::Status::Partly);
     QVERIFY(report.lines.contains(
         QStringLiteral("a.html: kept: changed on the server since the last publish")));
+    QVERIFY(report.lines.contains(
+        QStringLiteral("c.html: kept: changed on the server since the last publish")));
+    // The files published are those the server holds as they are here: b.html alone.
+    QCOMPARE(report.kept, 3);
+    QCOMPARE(report.published, 1);
     QVERIFY(report.lines.contains(
         QStringLiteral("gone.html: kept: changed on the server since the last publish; not "
                        "deleted")));
@@ -243,8 +394,56 @@ void PublishServerTest::fileChangedOnTheServerIsKept()
     forced.plan.force = true;
     report = publish(forced);
     QCOMPARE(report.status, PublishReport::Status::Published);
+    QCOMPARE(report.published, 3);
     QCOMPARE(readFile(served(QStringLiteral("a.html"))), QByteArray("a2"));
     QVERIFY(!QFileInfo::exists(served(QStringLiteral("gone.html"))));
+}
+
+void PublishServerTest::sameBytesAreNotAChange_data()
+{
+    QTest::addColumn<bool>("tagsLost");
+    // As a publish whose listing failed left its manifest.
+    QTest::newRow("the manifest without entity tags") << true;
+    // As a copy of the site put back with another program: new tags, the same bytes.
+    QTest::newRow("a file written again with the same bytes") << false;
+}
+
+void PublishServerTest::sameBytesAreNotAChange()
+{
+    QFETCH(bool, tagsLost);
+    writeSite({{"a.html", "a1"}, {"b.html", "b1"}, {"pic.png", "p1"}});
+    QCOMPARE(publish().status, PublishReport::Status::Published);
+    if (tagsLost) {
+        std::optional<PublishManifest> manifest =
+            manifestFromBytes(readFile(served(PublishManifestName)));
+        QVERIFY(manifest);
+        for (PublishedFile &file : manifest->files)
+            file.etag = file.lastModified = {};
+        QVERIFY(writeFile(served(PublishManifestName), manifestBytes(*manifest)));
+    } else {
+        QTest::qWait(20);
+        QVERIFY(writeFile(served(QStringLiteral("a.html")), "a1"));
+        QVERIFY(writeFile(served(QStringLiteral("pic.png")), "p1"));
+    }
+    m_apache.giveToServer(QString());
+
+    // Unchanged here: nothing to do, nothing kept.
+    PublishReport report = publish();
+    QCOMPARE(report.status, PublishReport::Status::Published);
+    QCOMPARE(report.lines, QStringList{});
+    QCOMPARE(report.published, 3);
+
+    // Changed here: uploaded, on the condition of the tag the server gives now.
+    QVERIFY(writeFile(m_local->filePath(QStringLiteral("a.html")), "a2"));
+    report = publish();
+    QCOMPARE(report.status, PublishReport::Status::Published);
+    QCOMPARE(report.lines, QStringList{"upload a.html"});
+    QCOMPARE(readFile(served(QStringLiteral("a.html"))), QByteArray("a2"));
+    const std::optional<PublishManifest> manifest =
+        manifestFromBytes(readFile(served(PublishManifestName)));
+    QVERIFY(manifest);
+    for (auto file = manifest->files.cbegin(); file != manifest->files.cend(); ++file)
+        QVERIFY2(!file->etag.isEmpty(), qPrintable(file.key()));
 }
 
 void PublishServerTest::changeDuringThePublishIsCaught()
@@ -340,33 +539,68 @@ void PublishServerTest::crashBetweenUploadsLeavesAManifest()
     QVERIFY(manifestFromBytes(readFile(served(PublishManifestName)))->pending.isEmpty());
 }
 
+void PublishServerTest::missingCollectionsAreMadeWithTheirParents()
+{
+    writeSite({{"index.html", "<img src=\"p/a.png\">"}, {"p/a.png", "a"}});
+    const PublishReport report = publish({}, Password, m_apache.url(QStringLiteral("a/b c/d/")));
+    QCOMPARE(report.status, PublishReport::Status::Published);
+    const QString made = QDir(m_apache.documentRoot()).filePath(QStringLiteral("a/b c/d"));
+    QCOMPARE(filesIn(made), (QStringList{"index.html", "p/a.png"}));
+}
+
 void PublishServerTest::refusals_data()
 {
+    QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<bool>("unreachable");
+    QTest::addColumn<QString>("collection");
     QTest::addColumn<QString>("reason");
+    // Each message names the request and the address it went to, ADDRESS being the site's and
+    // SERVER the server's.
     QTest::newRow("wrong password")
-        << "wrong" << false << "127.0.0.1 refused the user name and password";
-    QTest::newRow("no server") << Password << true << "cannot reach 127.0.0.1";
+        << User << "wrong"
+        << "site/"
+        << "127.0.0.1 refused the user name and password (LOCK ADDRESS.quorvane-publish.json: "
+           "401 Unauthorized)";
+    QTest::newRow("no user name")
+        << ""
+        << ""
+        << "site/"
+        << "127.0.0.1 asks for a user name and password (LOCK ADDRESS.quorvane-publish.json: "
+           "401 Unauthorized)";
+    QTest::newRow("no server") << User << Password << ""
+                               << "cannot reach 127.0.0.1: ";
+    QTest::newRow("a file where a folder goes")
+        << User << Password << "file/site/"
+        << "MKCOL SERVERfile/: 404 Not Found; a file is in the way, or a folder above it "
+           "cannot be made";
+    QTest::newRow("no page") << User << Password << "site/"
+                             << "nothing to publish: the site holds no page";
 }
 
 void PublishServerTest::refusals()
 {
+    QFETCH(QString, user);
     QFETCH(QString, password);
-    QFETCH(bool, unreachable);
+    QFETCH(QString, collection);
     QFETCH(QString, reason);
     writeSite({{"index.html", "home"}});
-    QUrl site = m_apache.url(QStringLiteral("site/"));
-    if (unreachable) {
+    QUrl site = m_apache.url(collection);
+    if (collection.isEmpty()) {
         // A port nothing listens on.
         QTcpServer taken;
         QVERIFY(taken.listen(QHostAddress::LocalHost));
-        site.setPort(taken.serverPort());
+        site = QUrl(QStringLiteral("http://127.0.0.1:%1/site/").arg(taken.serverPort()));
         taken.close();
     }
-    const PublishReport report = publish({}, password, site);
+    QVERIFY(writeFile(QDir(m_apache.documentRoot()).filePath(QStringLiteral("file")), "a file"));
+    if (reason.startsWith(QLatin1String("nothing")))
+        writeSite({{"picture.png", "p"}});
+    const PublishReport report = publish({}, password, site, user);
     QCOMPARE(report.status, PublishReport::Status::Failed);
+    reason.replace(QLatin1String("ADDRESS"), site.toString())
+        .replace(QLatin1String("SERVER"), m_apache.url(QString()).toString());
     QVERIFY2(report.reason.startsWith(reason), qPrintable(report.reason));
+    QCOMPARE(report.credentialsWanted, user.isEmpty());
     QCOMPARE(filesIn(served()), QStringList{});
 }
 
@@ -468,6 +702,78 @@ void PublishServerTest::programWithNetrcAndEnvironment()
     }
 }
 
+void PublishServerTest::programAddressesAndUsers_data()
+{
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<bool>("userGiven");
+    QTest::addColumn<int>("status");
+    // The last line of the output, ADDRESS being the site's.
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("an address with spaces")
+        << "my site/" << true << 0 << "Published 11 files to ADDRESS (11 uploaded, 0 deleted)";
+    QTest::newRow("no user name, no ~/.netrc")
+        << "site/" << false << 2
+        << "quorvane: 127.0.0.1 asks for a user name and password (LOCK "
+           "ADDRESS.quorvane-publish.json: 401 Unauthorized); give --user NAME, or a line for "
+           "127.0.0.1 in ~/.netrc";
+}
+
+void PublishServerTest::programAddressesAndUsers()
+{
+    QFETCH(QString, collection);
+    QFETCH(bool, userGiven);
+    QFETCH(int, status);
+    QFETCH(QString, expected);
+    QTemporaryDir work;
+    const QString site = work.filePath(QStringLiteral("site"));
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"),
+                               {QStringLiteral("-r"),
+                                QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site"), site}),
+             0);
+    // Typed as it is, as a folder's name copied from a file manager would be.
+    const QString address =
+        QStringLiteral("http://127.0.0.1:%1/").arg(m_apache.port()) + collection;
+    QStringList arguments{QStringLiteral("--publish"), site, address};
+    if (userGiven)
+        arguments << QStringLiteral("--user") << User;
+    const auto [exitStatus, out, err] = run(arguments, work.path());
+    QCOMPARE(exitStatus, status);
+    const QString last = (out + err).trimmed().section(QLatin1Char('\n'), -1);
+    QCOMPARE(last, expected.replace(QLatin1String("ADDRESS"), address));
+    if (status == 0)
+        QVERIFY(QFileInfo::exists(
+            QDir(m_apache.documentRoot()).filePath(collection + QStringLiteral("index.html"))));
+}
+
+void PublishServerTest::programRefusesAFolderOfNoPages_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("an empty folder") << QStringList{};
+    QTest::newRow("pictures and notes, no page file")
+        << QStringList{"backdrop.png", "notes/todo.txt"};
+}
+
+void PublishServerTest::programRefusesAFolderOfNoPages()
+{
+    QFETCH(QStringList, files);
+    writeSite({{"index.html", "home"}, {"about.html", "about"}});
+    QCOMPARE(publish().status, PublishReport::Status::Published);
+    const QByteArray manifest = readFile(served(PublishManifestName));
+
+    // A wrong folder: nothing is changed on the live site.
+    QTemporaryDir empty;
+    for (const QString &file : files)
+        QVERIFY(writeFile(empty.filePath(file), "not a page"));
+    const auto [status, out, err] =
+        run({QStringLiteral("--publish"), empty.path(),
+             m_apache.url(QStringLiteral("site/")).toString(), QStringLiteral("--user"), User});
+    QCOMPARE(status, 2);
+    QCOMPARE(out, QString());
+    QCOMPARE(err, QStringLiteral("quorvane: %1 holds no page files\n").arg(empty.path()));
+    QCOMPARE(filesIn(served()), (QStringList{"about.html", "index.html"}));
+    QCOMPARE(readFile(served(PublishManifestName)), manifest);
+}
+
 void PublishServerTest::programKilledMidwayIsCompletedNextRun()
 {
     QTemporaryDir work;
@@ -563,6 +869,58 @@ void PublishServerTest::programAskedToStopEndsInOrder()
         QVERIFY(QDir(parent)
                     .entryList({QStringLiteral("quorvane-publish-%1-*").arg(process)}, QDir::Dirs)
                     .isEmpty());
+}
+
+void PublishServerTest::programAskedToStopWhileExporting()
+{
+    // Pages enough that their export takes a while.
+    QTemporaryDir work;
+    QByteArray labels;
+    for (int label = 1; label <= 100; ++label)
+        labels += QStringLiteral("%1lx=%2\r\n%1ly=%3\r\n%1lwidth=58\r\n%1lheight=28\r\n"
+                                 "%1lcap=Label %1\r\n")
+                      .arg(label)
+                      .arg(label % 10 * 60)
+                      .arg(label / 10 * 30)
+                      .toUtf8();
+    for (int page = 0; page < 1500; ++page)
+        QVERIFY(writeFile(work.filePath(QStringLiteral("site/page%1.qvif").arg(page)),
+                          "ButtonNum=-1\r\nLabelNum=100\r\nPictureNum=-1\r\nTitle=Page " +
+                              QByteArray::number(page) + "\r\n" + labels));
+    QTemporaryDir temporary;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVANE_PASSWORD"), Password);
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUORVANE_BINARY),
+                  {QStringLiteral("--publish"), work.filePath(QStringLiteral("site")),
+                   m_apache.url(QStringLiteral("site/")).toString(), QStringLiteral("--user"),
+                   User});
+    QVERIFY(program.waitForStarted());
+    const QString staging = QStringLiteral("quorvane-publish-%1-*").arg(program.processId());
+    const QStringList parents{QStringLiteral("/dev/shm"), temporary.path()};
+    const auto exporting = [&] {
+        for (const QString &parent : parents) {
+            if (!QDir(parent).entryList({staging}, QDir::Dirs).isEmpty())
+                return true;
+        }
+        return false;
+    };
+    while (program.state() == QProcess::Running && !exporting())
+        program.waitForFinished(2);
+    program.terminate();
+    QVERIFY(program.waitForFinished(60000));
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    if (out.contains(QLatin1String("Publish stopped: ")))
+        QSKIP("the export ended before the program could be stopped");
+
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(out, QStringLiteral("Publish stopped before anything was sent\n"));
+    QVERIFY(!exporting());
+    QCOMPARE(filesIn(served()), QStringList{});
+    QVERIFY(!QFileInfo::exists(served(PublishManifestName)));
 }
 
 QTEST_GUILESS_MAIN(PublishServerTest)

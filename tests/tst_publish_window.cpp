@@ -1,6 +1,8 @@
 // File > Publish Site... in the real window: the address remembered per site, Preview, Publish to a
-// real Apache with the results listed, a publish cancelled midway, and no keyring to remember the
-// password in (as in the tests, with no session bus): asked again, with no hang.
+// real Apache with the results listed, a publish cancelled midway (its progress counting the files
+// as the command line does, the status bar saying it publishes), a folder of no pages refused, and
+// no keyring to remember the password in (as in the tests, with no session bus): asked again, with
+// no hang.
 
 #include "app/main_window.h"
 #include "site/publish_site_command.h"
@@ -47,6 +49,7 @@ private slots:
     void cleanup();
     void previewThenPublish();
     void cancelledMidwayIsCompletedNextTime();
+    void folderOfNoPagesIsRefused();
     void noKeyringAsksAgain();
 
 private:
@@ -154,8 +157,11 @@ void PublishWindowTest::previewThenPublish()
                                                              false};
     action->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->errors.size(), 1, 30000);
-    QCOMPARE(m_dialogs->errors.first(),
-             QStringLiteral("Site not published: 127.0.0.1 refused the user name and password"));
+    QVERIFY2(m_dialogs->errors.first().startsWith(
+                 QStringLiteral(
+                     "Site not published: 127.0.0.1 refused the user name and password (LOCK %1")
+                     .arg(address())),
+             qPrintable(m_dialogs->errors.first()));
 }
 
 void PublishWindowTest::cancelledMidwayIsCompletedNextTime()
@@ -177,16 +183,25 @@ void PublishWindowTest::cancelledMidwayIsCompletedNextTime()
     SitePublisher *publisher = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((publisher = sitePublish()->findChild<SitePublisher *>()) != nullptr,
                              30000);
-    connect(publisher, &SitePublisher::progress, this, [this](int done) {
+    QList<int> totals;
+    QString status;
+    connect(publisher, &SitePublisher::progress, this, [&, this](int done, int total) {
+        totals << total;
         // As the user presses Cancel.
-        if (done == 1 && sitePublish()->progress())
+        if (done == 1 && sitePublish()->progress()) {
+            status = m_window->statusText();
             sitePublish()->progress()->findChild<QPushButton *>()->click();
+        }
     });
     QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
     const QString summary =
         results()->findChild<QLabel *>(QStringLiteral("publishSummary"))->text();
     QVERIFY2(summary.startsWith(QLatin1String("Publish cancelled: ")), qPrintable(summary));
     QVERIFY(summary.endsWith(QLatin1String("the next publish completes it")));
+    // The files to upload, as the command line counts them: not the folder made first.
+    QVERIFY(!totals.isEmpty());
+    QCOMPARE(totals, QList<int>(totals.size(), 51));
+    QCOMPARE(status, QStringLiteral("Publishing %1 to %2...").arg(m_site, address()));
     results()->close();
 
     m_dialogs->folderAnswers << m_site;
@@ -198,6 +213,21 @@ void PublishWindowTest::cancelledMidwayIsCompletedNextTime()
                  QStringLiteral("Published 51 files to %1").arg(address())),
              qPrintable(m_window->statusText()));
     QVERIFY(!m_window->statusText().contains(QLatin1String("(51 uploaded")));
+}
+
+void PublishWindowTest::folderOfNoPagesIsRefused()
+{
+    const QString empty = m_folder->filePath(QStringLiteral("empty"));
+    QVERIFY(QDir().mkpath(empty));
+    m_dialogs->folderAnswers << empty;
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false,
+                                                             false};
+    publishAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->errors.size(), 1, 30000);
+    QCOMPARE(m_dialogs->errors.first(),
+             QStringLiteral("Site not published: %1 holds no page files").arg(empty));
+    QVERIFY(QDir(m_apache.documentRoot() + QStringLiteral("/site")).isEmpty());
+    QVERIFY(!sitePublish()->running());
 }
 
 void PublishWindowTest::noKeyringAsksAgain()

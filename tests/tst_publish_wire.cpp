@@ -1,14 +1,33 @@
-// What a publish reads and writes besides the site: the manifest, the server's listings, the
-// addresses of files, and credentials from ~/.netrc and the environment.
+// What a publish reads and writes besides the site: the manifest and what a publish's outcome
+// makes of it, the server's listings and locks, the lock's owner, the addresses of files and of
+// the site, the messages of failed requests, and credentials from ~/.netrc and the environment.
 
 #include "site/netrc.h"
+#include "site/publish_address.h"
 #include "site/publish_credentials.h"
+#include "site/publish_lock_owner.h"
 #include "site/publish_manifest.h"
+#include "site/publish_outcome.h"
 #include "site/webdav_client.h"
 #include "site/webdav_listing.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+PublishedFile published(char content, const QByteArray &etag = "\"1\"")
+{
+    return {1, QByteArray(64, content), etag, "D"};
+}
+
+PendingUpload pending(char content)
+{
+    return {1, QByteArray(64, content)};
+}
+
+} // namespace
 
 class PublishWireTest : public QObject
 {
@@ -18,10 +37,17 @@ private slots:
     void manifestReadsBackWhatItWrites();
     void manifestRefusesWhatItDidNotWrite_data();
     void manifestRefusesWhatItDidNotWrite();
+    void outcomeKeepsTheOtherPublishesRecords();
     void listings_data();
     void listings();
     void addressesArePercentEncoded_data();
     void addressesArePercentEncoded();
+    void siteAddresses_data();
+    void siteAddresses();
+    void failuresNameTheRequest_data();
+    void failuresNameTheRequest();
+    void locks();
+    void lockOwners();
     void netrc_data();
     void netrc();
     void credentialsComeFromTheEnvironmentOrNetrc();
@@ -64,6 +90,38 @@ void PublishWireTest::manifestRefusesWhatItDidNotWrite()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!manifestFromBytes(bytes));
+}
+
+void PublishWireTest::outcomeKeepsTheOtherPublishesRecords()
+{
+    // What this publish read and announced: a, b as published, c and d about to be uploaded.
+    PublishManifest read;
+    read.files = {{"a", published('a')}, {"b", published('b')}, {"gone", published('g')}};
+    read.pending = {{"c", pending('c')}, {"d", pending('d')}, {"e", pending('e')}};
+    PublishOutcome outcome;
+    outcome.announced = read.pending;
+    outcome.recorded = {{"c", published('c', "\"7\"")}};
+    outcome.uncertain = {{"d", pending('d')}};
+    outcome.deleted = {"gone"};
+    outcome.refreshed = {{"a", published('a', "\"2\"")}};
+
+    // Applied to what it read: e was not done, and its announcement goes.
+    PublishManifest expected;
+    expected.files = {
+        {"a", published('a', "\"2\"")}, {"b", published('b')}, {"c", published('c', "\"7\"")}};
+    expected.pending = {{"d", pending('d')}};
+    QCOMPARE(applyOutcome(read, outcome), expected);
+
+    // Applied to what another publish wrote meanwhile: its records and announcements stay, and
+    // an entry it changed is not refreshed with this publish's tag.
+    PublishManifest theirs = read;
+    theirs.files.insert(QStringLiteral("a"), published('x', "\"9\""));
+    theirs.files.insert(QStringLiteral("theirs"), published('t'));
+    theirs.pending.insert(QStringLiteral("f"), pending('f'));
+    expected.files.insert(QStringLiteral("a"), published('x', "\"9\""));
+    expected.files.insert(QStringLiteral("theirs"), published('t'));
+    expected.pending.insert(QStringLiteral("f"), pending('f'));
+    QCOMPARE(applyOutcome(theirs, outcome), expected);
 }
 
 void PublishWireTest::listings_data()
@@ -160,6 +218,127 @@ void PublishWireTest::addressesArePercentEncoded()
     QFETCH(QByteArray, expected);
     const WebDavClient client{QUrl(site)};
     QCOMPARE(client.urlOf(path, collection).toEncoded(), expected);
+}
+
+void PublishWireTest::siteAddresses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("plain") << "https://dav.example/site/"
+                           << QByteArray("https://dav.example/site/");
+    QTest::newRow("spaces, as typed") << " http://h:8080/my site/new folder "
+                                      << QByteArray("http://h:8080/my%20site/new%20folder");
+    QTest::newRow("encoded already") << "http://h/my%20site/" << QByteArray("http://h/my%20site/");
+    QTest::newRow("a user") << "http://alice@h/s/" << QByteArray("http://alice@h/s/");
+    QTest::newRow("not http") << "ftp://h/site/" << QByteArray();
+    QTest::newRow("no host") << "http:///site/" << QByteArray();
+    QTest::newRow("a path alone") << "/var/www/site" << QByteArray();
+}
+
+void PublishWireTest::siteAddresses()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, expected);
+    QString error;
+    const std::optional<QUrl> address = publishAddress(text, error);
+    QCOMPARE(address ? address->toEncoded() : QByteArray(), expected);
+    if (!address)
+        QCOMPARE(error, text + QStringLiteral(" is not an http or https address of a WebDAV "
+                                              "collection"));
+}
+
+void PublishWireTest::failuresNameTheRequest_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("credentialsGiven");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a status") << 405 << "Method Not Allowed" << true
+                              << "PROPFIND http://h/site/: 405 Method Not Allowed";
+    QTest::newRow("credentials refused")
+        << 401 << "Unauthorized" << true
+        << "h refused the user name and password (PROPFIND http://h/site/: 401 Unauthorized)";
+    QTest::newRow("credentials wanted")
+        << 401 << "Unauthorized" << false
+        << "h asks for a user name and password (PROPFIND http://h/site/: 401 Unauthorized)";
+    QTest::newRow("no answer") << 0 << "Connection refused" << false
+                               << "cannot reach h: Connection refused (PROPFIND http://h/site/)";
+}
+
+void PublishWireTest::failuresNameTheRequest()
+{
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    QFETCH(bool, credentialsGiven);
+    QFETCH(QString, expected);
+    DavAnswer answer;
+    answer.status = status;
+    answer.error = error;
+    answer.credentialsGiven = credentialsGiven;
+    answer.request = QStringLiteral("PROPFIND http://h/site/");
+    QCOMPARE(describeFailure(answer, QUrl(QStringLiteral("http://h/site/"))), expected);
+}
+
+void PublishWireTest::locks()
+{
+    // As Apache's mod_dav answers a PROPFIND of lockdiscovery.
+    const QByteArray body = R"(<?xml version="1.0" encoding="utf-8"?>
+<D:multistatus xmlns:D="DAV:" xmlns:ns0="DAV:">
+<D:response xmlns:g0="DAV:"><D:href>/site/.quorvane-publish.json</D:href>
+<D:propstat><D:prop><D:lockdiscovery><D:activelock>
+<D:locktype><D:write/></D:locktype><D:lockscope><D:exclusive/></D:lockscope><D:depth>0</D:depth>
+<ns0:owner xmlns:ns0="DAV:">Quorvane publish by alice on
+ desk; process 12</ns0:owner><D:timeout>Second-287</D:timeout>
+<D:locktoken><D:href>opaquelocktoken:f741153f-d403-4ee6-80e9-52fb9768be9c</D:href></D:locktoken>
+</D:activelock></D:lockdiscovery></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat>
+</D:response></D:multistatus>)";
+    const QList<ActiveLock> locks = activeLocks(body);
+    QCOMPARE(locks.size(), 1);
+    QCOMPARE(locks.first().token,
+             QByteArray("opaquelocktoken:f741153f-d403-4ee6-80e9-52fb9768be9c"));
+    QCOMPARE(locks.first().owner, QStringLiteral("Quorvane publish by alice on desk; process 12"));
+    QCOMPARE(locks.first().secondsLeft, 287);
+    QVERIFY(activeLocks("<D:multistatus xmlns:D=\"DAV:\"/>").isEmpty());
+    QVERIFY(activeLocks("not XML").isEmpty());
+
+    // The owner a LOCK names, escaped as XML, reads back.
+    const QString owner = QStringLiteral("Quorvane publish by <a&b> on host");
+    const QByteArray request = lockRequestBody(owner);
+    const qsizetype start = request.indexOf("<D:owner>");
+    const qsizetype end = request.indexOf("</D:owner>") + 10;
+    QVERIFY(start > 0 && end > start);
+    QCOMPARE(activeLocks("<D:prop xmlns:D=\"DAV:\"><D:lockdiscovery><D:activelock><D:locktoken>"
+                         "<D:href>t</D:href></D:locktoken>" +
+                         request.mid(start, end - start) +
+                         "</D:activelock></D:lockdiscovery></D:prop>")
+                 .value(0)
+                 .owner,
+             owner);
+}
+
+void PublishWireTest::lockOwners()
+{
+    const PublishLockOwner here = lockOwnerHere(QStringLiteral("one"));
+    QCOMPARE(lockOwnerFromText(lockOwnerText(here)), here);
+    QVERIFY(!lockOwnerFromText(QStringLiteral("alice's editor")));
+
+    // This process: gone when it no longer runs that publish.
+    QVERIFY(!lockOwnerGone(here, {QStringLiteral("one")}));
+    QVERIFY(lockOwnerGone(here, {QStringLiteral("two")}));
+    // A process that has ended.
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForStarted());
+    PublishLockOwner other = here;
+    other.process = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    QVERIFY(lockOwnerGone(other, {}));
+    // Another run of the system, or another process namespace: nothing can be told.
+    other.boot = QStringLiteral("another-boot");
+    QVERIFY(!lockOwnerGone(other, {}));
+    other.boot = here.boot;
+    other.processNamespace = QStringLiteral("pid:[1]");
+    QVERIFY(!lockOwnerGone(other, {}));
 }
 
 void PublishWireTest::netrc_data()

@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "page/recovery_copy.h"
+#include "document/recovery_copy.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"

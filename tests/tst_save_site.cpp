@@ -1,7 +1,7 @@
 #include "app/canvas.h"
+#include "browser/save_site_command.h"
+#include "browser/saved_files_record.h"
 #include "page/page_text.h"
-#include "site/save_site_command.h"
-#include "site/saved_files_record.h"
 #include "site/site_pages.h"
 #include "site/site_write_journal.h"
 #include "support/browsing_fixture.h"
@@ -11,7 +11,10 @@
 #include "support/window_controls.h"
 
 #include <QDirIterator>
+#include <QListWidget>
 #include <QProgressDialog>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -37,6 +40,7 @@ private slots:
     void largeSiteStopsAtTheFileLimit();
     void savingAgainKeepsAnEditedFileAndTakesAChangedServerPage();
     void followsOnlyWhatThePageReaderReads();
+    void saveSiteAsRemembersTheFolder();
     void saveSiteCommand();
     void saveSiteCommandRefusals_data();
     void saveSiteCommandRefusals();
@@ -284,10 +288,16 @@ void SaveSiteTest::savingAgainKeepsAnEditedFileAndTakesAChangedServerPage()
     fixture.serve("/b.qvif", changedB());
     window()->showStatus(QString());
     saveSite(2);
-    QTRY_VERIFY2(window()->statusText().startsWith("Saved 4 files to "),
-                 qPrintable(window()->statusText()));
-    QVERIFY2(window()->statusText().endsWith(" (1 file kept: not saved here or changed since)"),
-             qPrintable(window()->statusText()));
+    // Only the page the server changed is written; the status bar names the page kept, and the
+    // Site Problems dock says why.
+    const QString site = QDir::toNativeSeparators(folder.filePath("site"));
+    QTRY_COMPARE(window()->statusText(),
+                 "Saved 1 file to " + site +
+                     "; 3 were up to date (1 file kept: a.qvif; see Site Problems)");
+    auto *problems = window()->findChild<QListWidget *>(QStringLiteral("lstProblems"));
+    QVERIFY(problems && problems->isVisible());
+    QCOMPARE(problems->count(), 1);
+    QCOMPARE(problems->item(0)->text(), saved("a.qvif") + ": kept: changed since it was saved");
     QCOMPARE(readBytes(saved("a.qvif")), edited);
     QCOMPARE(savedPage("b.qvif").value(u"Title"), QString("B again"));
     QCOMPARE(savedPage("b.qvif").value(u"1blink"), QString("index.qvif"));
@@ -299,6 +309,37 @@ void SaveSiteTest::savingAgainKeepsAnEditedFileAndTakesAChangedServerPage()
     QCOMPARE(
         QDir(folder.filePath("site")).entryList(QDir::Files | QDir::Hidden).filter(".quorvane-"),
         QStringList(SavedFilesRecord::FileName));
+
+    // Saved again with nothing changed, nothing is written, and the status bar says so.
+    window()->showStatus(QString());
+    saveSite(2);
+    QTRY_COMPARE(window()->statusText(),
+                 "Nothing to save: the 4 files in " + site +
+                     " are up to date (1 file kept: a.qvif; see Site Problems)");
+}
+
+// The folder dialog starts in the folder the server's site was saved into last, where saving
+// brings it up to date, and remembers it for the next run of the program.
+void SaveSiteTest::saveSiteAsRemembersTheFolder()
+{
+    QSettings(QStringLiteral("Quorvane"), QStringLiteral("Quorvane")).remove("SaveSite");
+    saveSite(0);
+    const QUrl server(fixture.url("/"));
+    QCOMPARE(fixture.dialogs->lastSuggestedSite,
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/" +
+                 server.host());
+    QTRY_VERIFY2(window()->statusText().startsWith("Saved 2 files to "),
+                 qPrintable(window()->statusText()));
+
+    // A new window, as the program started again.
+    fixture.window = std::make_unique<Form1>();
+    fixture.dialogs = scriptDialogs(*fixture.window);
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    saveSite(0);
+    QCOMPARE(fixture.dialogs->lastSuggestedSite, folder.filePath("site"));
+    QTRY_VERIFY2(window()->statusText().startsWith("Nothing to save: the 2 files in "),
+                 qPrintable(window()->statusText()));
 }
 
 void SaveSiteTest::followsOnlyWhatThePageReaderReads()

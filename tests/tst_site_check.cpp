@@ -1,12 +1,16 @@
 #include "site/site_files.h"
+#include "site/site_write_journal.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using SiteFiles = QMap<QString, QByteArray>;
 
@@ -111,12 +115,20 @@ private slots:
     void pageFiles();
     void problems_data();
     void problems();
+    void referencesOutsideTheFolderChecked();
+    void leftoversOfInterruptedWrites();
+    void waitsForAMoveUnderWay_data();
+    void waitsForAMoveUnderWay();
     void cannotCheck_data();
     void cannotCheck();
     void readers_data();
     void readers();
     void spellingLanguageByDefault_data();
     void spellingLanguageByDefault();
+    void nearestDictionary_data();
+    void nearestDictionary();
+    void siteWordLists_data();
+    void siteWordLists();
     void demoSiteHasNoProblem();
     void printsOnlyItsOwnLines_data();
     void printsOnlyItsOwnLines();
@@ -187,6 +199,28 @@ void SiteCheckTest::problems_data()
         << QStringList{"sub/index.qvif:Button 1: broken-link: \"/gone.qvif\" leads to gone.qvif, "
                        "which does not exist",
                        "1 problem in 3 pages"}
+        << 1;
+    // A place in a page or a query is no part of its file; a link to a file that is no page says
+    // so, as does one to a file outside the site's folder.
+    QTest::newRow("places, queries and files that are no pages")
+        << SiteFiles{{"index.qvif",
+                      page(6, 0, 0,
+                           {button(1, 10, 10, 120, 40, "Top", "#top"),
+                            button(2, 10, 60, 120, 40, "There", "about.qvif#top"),
+                            button(3, 10, 110, 120, 40, "Again", "index.qvif?x=1"),
+                            button(4, 10, 160, 120, 40, "Text", "doc.txt"),
+                            button(5, 10, 210, 120, 40, "Gone", "gone.qvif#top"),
+                            button(6, 10, 260, 120, 40, "System", "file:///etc/passwd")})},
+                     {"about.qvif",
+                      page(1, 0, 0, {button(1, 10, 10, 120, 40, "Home", "/index.qvif#x")})},
+                     {"doc.txt", "words"}}
+        << QStringList{"index.qvif:Button 4: broken-link: \"doc.txt\" leads to doc.txt, which is "
+                       "not a page file",
+                       "index.qvif:Button 5: broken-link: \"gone.qvif#top\" leads to gone.qvif, "
+                       "which does not exist",
+                       "index.qvif:Button 6: broken-link: \"file:///etc/passwd\" leads to "
+                       "/etc/passwd, which is outside the site folder",
+                       "3 problems in 2 pages"}
         << 1;
     QTest::newRow("missing-picture")
         << SiteFiles{{"a.qvif", page(0, 0, 1,
@@ -273,6 +307,54 @@ void SiteCheckTest::problems()
     QCOMPARE(run.errors, QString());
 }
 
+// A subfolder of a site checked on its own, or a copy of a site: a reference to a file that is
+// there, outside the folder checked, is said to lead outside it, not to be missing.
+void SiteCheckTest::referencesOutsideTheFolderChecked()
+{
+    QTemporaryDir place;
+    const QString site = place.filePath("site");
+    QVERIFY(writeFile(site + "/images/sun.png", pngPicture()));
+    QVERIFY(writeFile(site + "/index.qvif", page(0, 0, 0, {})));
+    QVERIFY(writeFile(
+        site + "/sub/index.qvif",
+        page(3, 0, 4,
+             {button(1, 10, 10, 120, 40, "Home", "../index.qvif"),
+              button(2, 10, 60, 120, 40, "Gone", "../gone.qvif"),
+              button(3, 10, 110, 120, 40, "Full", site + "/index.qvif"),
+              "1px=200\n1py=0\n1pwidth=10\n1pheight=10\n1ppicture=../images/sun.png",
+              "2px=200\n2py=20\n2pwidth=10\n2pheight=10\n2ppicture=" + site + "/images/sun.png",
+              "3px=200\n3py=40\n3pwidth=10\n3pheight=10\n3ppicture=../none.png",
+              "4px=200\n4py=60\n4pwidth=10\n4pheight=10\n4ppicture=/images/"
+              "sun.png"})));
+    const Run run = checkSite({site + "/sub"});
+    QCOMPARE(
+        run.output,
+        QStringList({"index.qvif:Button 1: broken-link: \"../index.qvif\" leads to " + site +
+                         "/index.qvif, which is outside the site folder",
+                     "index.qvif:Button 2: broken-link: \"../gone.qvif\" leads to " + site +
+                         "/gone.qvif, which does not exist",
+                     "index.qvif:Button 3: broken-link: \"" + site + "/index.qvif\" leads to " +
+                         site + "/index.qvif, which is outside the site folder",
+                     "index.qvif:Picture 1: missing-picture: \"../images/sun.png\": outside "
+                     "the site folder",
+                     "index.qvif:Picture 2: missing-picture: \"" + site +
+                         "/images/sun.png\": outside the site folder",
+                     "index.qvif:Picture 3: missing-picture: \"../none.png\": no such file",
+                     "index.qvif:Picture 4: missing-picture: \"/images/sun.png\": no such "
+                     "file",
+                     "7 problems in 1 page"}));
+    QCOMPARE(run.exitStatus, 1);
+    // From the site's own folder, nothing is wrong with them but the page that is not there.
+    const Run whole = checkSite({site});
+    QCOMPARE(whole.output,
+             QStringList({"sub/index.qvif:Page: orphan: no link path from index.qvif reaches it",
+                          "sub/index.qvif:Button 2: broken-link: \"../gone.qvif\" leads to "
+                          "gone.qvif, which does not exist",
+                          "sub/index.qvif:Picture 3: missing-picture: \"../none.png\": no such "
+                          "file",
+                          "3 problems in 2 pages"}));
+}
+
 void SiteCheckTest::cannotCheck_data()
 {
     QTest::addColumn<QString>("name");
@@ -347,18 +429,43 @@ void SiteCheckTest::readers_data()
                            {label(1, 10, 10, "Mail me@exampel.com or see www.exampel.com/pgae"),
                             label(2, 10, 50, "Open index.qvif: 24 pages on the 3rd floor, B12")})}}
         << QStringList{"--lang", "en-US"} << QStringList{"0 problems in 1 page"} << 0;
-    // A transparent label on the page's white; another over the background picture.
+    // A transparent label on the page's white, on an opaque label beneath it, and over the
+    // background picture (4 by 4 pixels, from the top-left corner) or beside it.
     QTest::newRow("transparent labels")
         << SiteFiles{{"a.qvif", page(0, 2, 0,
                                      {label(1, 10, 10, "Faint", 0xcccccc, 0, false),
                                       label(2, 10, 50, "Faint but opaque", 0xcccccc, 0xffffff)})},
-                     {"b.qvif",
-                      page(0, 1, 0,
-                           {"Background=back.png", label(1, 10, 10, "Faint", 0xcccccc, 0, false)})},
+                     {"b.qvif", page(0, 2, 0,
+                                     {"Background=back.png",
+                                      label(1, 0, 0, "Faint, on the picture", 0xcccccc, 0, false),
+                                      label(2, 10, 10, "Faint, beside it", 0xcccccc, 0, false)})},
+                     {"c.qvif", page(0, 1, 0,
+                                     {"Background=missing.png",
+                                      label(1, 0, 0, "Faint", 0xcccccc, 0, false)})},
+                     {"d.qvif", page(0, 4, 0,
+                                     {label(1, 0, 0, "", 0, 0x000000),
+                                      label(2, 10, 10, "Black on black", 0x000000, 0, false),
+                                      label(3, 10, 40, "", 0, 0x000000),
+                                      label(4, 10, 40, "White on black", 0xffffff, 0, false)})},
                      {"back.png", pngPicture()}}
         << QStringList{"--lang", "en-US"}
         << QStringList{"a.qvif:Label 1: contrast: 1.6:1, at least 4.5:1",
-                       "a.qvif:Label 2: contrast: 1.6:1, at least 4.5:1", "2 problems in 2 pages"}
+                       "a.qvif:Label 2: contrast: 1.6:1, at least 4.5:1",
+                       "b.qvif:Label 2: contrast: 1.6:1, at least 4.5:1",
+                       "c.qvif:Page: missing-picture: \"missing.png\": no such file",
+                       "c.qvif:Label 1: contrast: 1.6:1, at least 4.5:1",
+                       "d.qvif:Label 2: contrast: 1.0:1, at least 4.5:1",
+                       "6 problems in 4 pages"}
+        << 1;
+    QTest::newRow("abbreviations, and words of other scripts")
+        << SiteFiles{{"index.qvif",
+                      page(
+                          0, 1, 0,
+                          {label(1, 10, 10, "Tea, cakes etc. from Acme Inc. (cf. viz. i.e. e.g.)")},
+                          QString::fromUtf8("Ελλάδα, Привет, 欢迎光临 and galery"))}}
+        << QStringList{"--lang", "en-GB"}
+        << QStringList{"index.qvif:Page: spelling: \"galery\" is not in the en-GB dictionary",
+                       "1 problem in 1 page"}
         << 1;
     QTest::newRow("no dictionary for the language")
         << SiteFiles{{"index.qvif", page(0, 0, 0, {})}} << QStringList{"--lang", "xx-YY"}
@@ -409,6 +516,113 @@ void SiteCheckTest::spellingLanguageByDefault()
     QCOMPARE(run.output.value(0),
              "index.qvif:Page: spelling: \"Zzyzxq\" is not in the " + language + " dictionary");
     QCOMPARE(run.exitStatus, 1);
+}
+
+// A language without a dictionary of its own is judged by the nearest, and the check says so on
+// its standard error, its output staying the problems alone. The folder may follow the options.
+void SiteCheckTest::nearestDictionary_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("en-AU") << QStringList{"--lang", "en-AU"} << "C"
+                           << "en-GB"
+                           << "no spelling dictionary for en-AU: spelling is judged by the en-GB "
+                              "dictionary";
+    QTest::newRow("en") << QStringList{"--lang", "en"} << "C"
+                        << "en-US"
+                        << "no spelling dictionary for en: spelling is judged by the en-US "
+                           "dictionary";
+    QTest::newRow("en-Latn-GB") << QStringList{"--lang", "en-Latn-GB"} << "C"
+                                << "en-GB"
+                                << "";
+    QTest::newRow("en-GB-x-foo") << QStringList{"--lang", "en-GB-x-foo"} << "C"
+                                 << "en-GB"
+                                 << "";
+    QTest::newRow("en-US-u-ca-gregory")
+        << QStringList{"--online", "--lang", "en-US-u-CA-gregory"} << "C"
+        << "en-US"
+        << "";
+    QTest::newRow("an Australian locale") << QStringList() << "en_AU.UTF-8"
+                                          << "en-GB"
+                                          << "no spelling dictionary for en-AU, the system's "
+                                             "language: spelling is judged by the en-GB dictionary";
+    QTest::newRow("a German locale") << QStringList() << "de_DE.UTF-8"
+                                     << "en-US"
+                                     << "no spelling dictionary for de-DE, the system's "
+                                        "language: spelling is judged by the en-US dictionary";
+    QTest::newRow("a German locale, --lang en-GB")
+        << QStringList{"--lang", "en-GB"} << "de_DE.UTF-8"
+        << "en-GB"
+        << "";
+}
+
+void SiteCheckTest::nearestDictionary()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QFETCH(QString, note);
+    QTemporaryDir site;
+    QVERIFY(writeFile(site.filePath("index.qvif"), page(0, 0, 0, {}, "Zzyzxq")));
+    const Run run = checkSite(options + QStringList{site.path()}, locale);
+    QCOMPARE(run.output, QStringList({"index.qvif:Page: spelling: \"Zzyzxq\" is not in the " +
+                                          language + " dictionary",
+                                      "1 problem in 1 page"}));
+    QCOMPARE(run.exitStatus, 1);
+    QCOMPARE(run.errors, note.isEmpty() ? QString() : "quorvane: " + note + "\n");
+}
+
+// A word list that the check cannot take whole is warned about in the check's own form, and
+// never waited for; one with other line ends or in UTF-16 is read.
+void SiteCheckTest::siteWordLists_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+    const QString galery = "index.qvif:Page: spelling: \"Galery\" is not in the en-US dictionary";
+    const QString count = "1 problem in 1 page; 1 warning";
+    QTest::newRow("CR line ends") << "file" << QByteArray("Quorvane\rgalery\r")
+                                  << QStringList{"0 problems in 1 page"};
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("UTF-16") << "file" << QByteArray(utf16(u"Quorvane\r\ngalery\r\n"))
+                            << QStringList{"0 problems in 1 page"};
+    QTest::newRow("a line in Latin-1")
+        << "file" << QByteArray("Zo\xEB\ngalery\n")
+        << QStringList{"site-words.txt: warning: line 1 is not UTF-8 text: its words are not taken",
+                       "0 problems in 1 page; 1 warning"};
+    QTest::newRow("a FIFO")
+        << "fifo" << QByteArray()
+        << QStringList{"site-words.txt: warning: not an ordinary file: none of its words are taken",
+                       galery, count};
+    QTest::newRow("too large")
+        << "large" << QByteArray("galery\n")
+        << QStringList{"site-words.txt: warning: too large to be a list of words (more than 16 "
+                       "MiB): none of its words are taken",
+                       galery, count};
+}
+
+void SiteCheckTest::siteWordLists()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    QTemporaryDir site;
+    QVERIFY(writeFile(site.filePath("index.qvif"), page(0, 0, 0, {}, "Galery")));
+    const QString list = site.filePath("site-words.txt");
+    if (kind == "fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(list).constData(), 0600) == 0);
+    } else {
+        QVERIFY(writeFile(list, bytes));
+        if (kind == "large")
+            QVERIFY(QFile::resize(list, 16 * 1024 * 1024 + 1));
+    }
+    const Run run = checkSite({site.path(), "--lang", "en-US"});
+    QCOMPARE(run.output, expected);
+    // A warning alone leaves the status as the problems make it.
+    QCOMPARE(run.exitStatus, expected.last().startsWith("0 problems") ? 0 : 1);
+    QCOMPARE(run.errors, QString());
 }
 
 void SiteCheckTest::demoSiteHasNoProblem()
@@ -475,6 +689,71 @@ void SiteCheckTest::printsOnlyItsOwnLines()
     QVERIFY2(lines.last().startsWith("Exported "), qPrintable(lines.last()));
     for (const QString &line : lines.first(lines.size() - 1))
         QVERIFY2(line.contains(": warning: "), qPrintable(line));
+}
+
+// What a move or a save left beside a page, of this version of the program or an earlier one, is
+// reported for the user to look at, and left where it is.
+void SiteCheckTest::leftoversOfInterruptedWrites()
+{
+    QTemporaryDir place;
+    const QString site = place.filePath("site");
+    QVERIFY(writeFile(site + "/index.qvif",
+                      page(1, 0, 0, {button(1, 10, 10, 120, 40, "Next", "p3.qvif")})));
+    const QStringList leftovers{"p3.qvif.as-it-was", "p3.qvif.k3x9.quorvane-new",
+                                "p3.qvif.quorvane-old"};
+    for (const QString &file : QStringList{"p3.qvif"} + leftovers)
+        QVERIFY(writeFile(site + '/' + file, page(0, 0, 0, {})));
+    QVERIFY(writeFile(site + "/notes.quorvane-older", "not one"));
+    const Run run = checkSite({site});
+    QCOMPARE(run.output,
+             QStringList({"p3.qvif.as-it-was:Page: leftover: p3.qvif as it was before a move "
+                          "that was interrupted, kept when p3.qvif was changed meanwhile; "
+                          "compare the two, then remove it",
+                          "p3.qvif.k3x9.quorvane-new:Page: leftover: the new version of p3.qvif "
+                          "that a move or save that was interrupted never put in place; compare "
+                          "the two, then remove it",
+                          "p3.qvif.quorvane-old:Page: leftover: p3.qvif as it was before a move "
+                          "or save that was interrupted; compare the two, then remove it",
+                          "3 problems in 2 pages"}));
+    QCOMPARE(run.exitStatus, 1);
+    for (const QString &file : leftovers)
+        QVERIFY(QFileInfo::exists(site + '/' + file));
+}
+
+void SiteCheckTest::waitsForAMoveUnderWay_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("check") << "--check-site";
+    QTest::newRow("export") << "--export-site";
+}
+
+// A check or an export of a site that another run is moving a page in waits for the move to end,
+// and so never reads the site half moved.
+void SiteCheckTest::waitsForAMoveUnderWay()
+{
+    QFETCH(QString, mode);
+    QTemporaryDir place;
+    const QString site = place.filePath("site");
+    QVERIFY(QDir().mkpath(site));
+    QFile home(site + "/index.qvif");
+    QVERIFY(home.open(QIODevice::WriteOnly));
+    QVERIFY(home.write(page(-1, -1, -1, {})) > 0);
+    home.close();
+    QLockFile move(site + '/' + SiteWriteLockName);
+    QVERIFY(move.tryLock(0));
+    QProcess process;
+    QStringList arguments{mode, site};
+    if (mode == "--export-site")
+        arguments << place.filePath("out");
+    process.start(QStringLiteral(QUORVANE_BINARY), arguments);
+    QVERIFY(process.waitForStarted());
+    QVERIFY(!process.waitForFinished(1500));
+    QVERIFY(!QFileInfo::exists(place.filePath("out")));
+    move.unlock();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(site + '/' + SiteWriteLockName));
 }
 
 QTEST_GUILESS_MAIN(SiteCheckTest)

@@ -1,4 +1,4 @@
-#include "app/page_font.h"
+#include "document/page_font.h"
 #include "page/page.h"
 #include "page/page_text.h"
 #include "site/export_language.h"
@@ -95,10 +95,13 @@ private slots:
     void systemColoursTakeTheDesktopsColours();
     void exportWritesPagesPicturesAndStylesheet();
     void unreadablePageAmongGoodOnes();
+    void linksToWhatIsNoExportedPage();
     void picturesWithoutTheirFiles_data();
     void picturesWithoutTheirFiles();
     void pagesSayTheirLanguageAndTitle_data();
     void pagesSayTheirLanguageAndTitle();
+    void languageOfLocaleNames_data();
+    void languageOfLocaleNames();
     void linksWithoutWordsAreNamed();
     void outputFolder_data();
     void outputFolder();
@@ -228,6 +231,40 @@ void SiteExportTest::links_data()
     QTest::newRow("full path in the site")
         << "docs/a.qvif" << site + "/more/b.qvif" << int(Kind::Site) << "../more/b.html"
         << "more/b.qvif";
+    // A place in a page or a query stays in the link, after the page's web page.
+    QTest::newRow("place in a page") << "index.qvif"
+                                     << "about.qvif#top" << int(Kind::Site) << "about.html#top"
+                                     << "about.qvif";
+    QTest::newRow("place in the page itself") << "docs/a.qvif"
+                                              << "#top" << int(Kind::Site) << "#top"
+                                              << "docs/a.qvif";
+    QTest::newRow("query") << "index.qvif"
+                           << "index.qvif?x=1" << int(Kind::Site) << "index.html?x=1"
+                           << "index.qvif";
+    QTest::newRow("place with a space") << "index.qvif"
+                                        << "about.qvif#a b" << int(Kind::Site) << "about.html#a%20b"
+                                        << "about.qvif";
+    QTest::newRow("place in a folder's page")
+        << "index.qvif"
+        << "docs/#intro" << int(Kind::Site) << "docs/index.html#intro"
+        << "docs/index.qvif";
+    QTest::newRow("file URL with a place")
+        << "docs/a.qvif"
+        << "file:///srv/site/about.qvif#top" << int(Kind::Site) << "../about.html#top"
+        << "about.qvif";
+    QTest::newRow("site root with a place")
+        << "docs/a.qvif"
+        << "/index.qvif#top" << int(Kind::Site) << "../index.html#top"
+        << "index.qvif";
+    // A user name and password in a web page would be anyone's to read.
+    QTest::newRow("web address with a password")
+        << "index.qvif"
+        << "https://user:secret@example.org/" << int(Kind::Refused) << ""
+        << "";
+    QTest::newRow("web address with a user name")
+        << "index.qvif"
+        << "http://user@example.org/a.qvif" << int(Kind::Refused) << ""
+        << "";
     QTest::newRow("http") << "index.qvif"
                           << "http://example.org/a.qvif?q=1&r=2" << int(Kind::Web)
                           << "http://example.org/a.qvif?q=1&r=2"
@@ -341,6 +378,10 @@ void SiteExportTest::pictures_data()
     QTest::newRow("file URL outside") << "index.qvif"
                                       << "file:///etc/passwd" << int(Kind::Refused) << ""
                                       << "";
+    QTest::newRow("web picture with a password")
+        << "index.qvif"
+        << "https://user:secret@example.org/p.png" << int(Kind::Refused) << ""
+        << "";
 }
 
 void SiteExportTest::pictures()
@@ -591,10 +632,35 @@ void SiteExportTest::unreadablePageAmongGoodOnes()
     QVERIFY(QFileInfo(out + "/a.html").isFile());
     QVERIFY(QFileInfo(out + "/c.html").isFile());
     QVERIFY(!QFileInfo(out + "/b.html").exists());
-    // The link to the page that could not be exported is kept; the page is named as missing.
+    // The link to the page that could not be exported is kept, and says why the page is not there.
     QVERIFY(result.messages.contains(
-        site + "/a.qvif:1blink: warning: link b.qvif leads to b.qvif, which is not a page of the "
-               "site"));
+        site + "/a.qvif:1blink: warning: link b.qvif leads to b.qvif, which could not be exported: "
+               "holds no page lines"));
+}
+
+// A link to a page that exists but could not be exported, or to a file that is no page, says so.
+void SiteExportTest::linksToWhatIsNoExportedPage()
+{
+    const QString site = path("collision");
+    // The folder target.html of a page takes the name of target.qvif's web page.
+    QVERIFY(writeText(site + "/target.html/inside.qvif", linkingPage("Inside", "../index.qvif")));
+    QVERIFY(writeText(site + "/target.qvif", linkingPage("Target", "index.qvif")));
+    QVERIFY(writeText(site + "/notes.txt", "words"));
+    QVERIFY(writeText(site + "/index.qvif", linkingPage("Home", "target.qvif#top")));
+    QVERIFY(writeText(site + "/other.qvif", linkingPage("Other", "notes.txt")));
+    const SiteExportResult result = exportSite(site, path("collision-out"), ExportLook());
+    QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
+    QCOMPARE(result.pages, 3);
+    const QString why = "its web page target.html cannot be written: the export already has a "
+                        "folder target.html";
+    QCOMPARE(result.messages,
+             QStringList({site + "/target.qvif: error: " + why,
+                          site +
+                              "/index.qvif:1blink: warning: link target.qvif#top leads to "
+                              "target.qvif, which could not be exported: " +
+                              why,
+                          site + "/other.qvif:1blink: warning: link notes.txt leads to notes.txt, "
+                                 "which is not a page file"}));
 }
 
 void SiteExportTest::picturesWithoutTheirFiles_data()
@@ -641,6 +707,12 @@ void SiteExportTest::picturesWithoutTheirFiles_data()
            "height:49px;z-index:1\" aria-label=\"B\"></a>"
         << "1ppicture: warning: picture data:image/png;base64,AAAA left out: a picture of the "
            "data: scheme";
+    // No picture will ever show where a folder is, as a file added later would.
+    QTest::newRow("a folder") << "folder"
+                              << "" << 30
+                              << "<div class=\"p s\" style=\"left:112px;top:16px;width:30px;"
+                                 "height:49px;z-index:1\"></div>"
+                              << "1ppicture: warning: picture folder left out: not a file";
     QTest::newRow("left out, no size of its own") << "../secret.png"
                                                   << "b.qvif" << 0 << ""
                                                   << "1ppicture: warning: picture ../secret.png "
@@ -657,6 +729,7 @@ void SiteExportTest::picturesWithoutTheirFiles()
     const QString site = path("pictures");
     QVERIFY(writeText(site + "/b.qvif", linkingPage("B", "index.qvif")));
     QVERIFY(writeText(site + "/words.png", "no picture"));
+    QVERIFY(QDir().mkpath(site + "/folder"));
     QVERIFY(writeText(site + "/index.qvif",
                       QStringLiteral("ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=0\r\nTitle=A\r\n"
                                      "Background=gone-too.png\r\n1px=112\r\n1py=16\r\n"
@@ -727,6 +800,49 @@ void SiteExportTest::pagesSayTheirLanguageAndTitle()
     QVERIFY(html.contains(QString::fromUtf8("<title>Über uns</title>")));
 }
 
+// The system's locale, as the C library names it, gives the pages' language; a modifier that
+// names a script keeps it.
+void SiteExportTest::languageOfLocaleNames_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("language and region") << "fr_CA.UTF-8"
+                                         << "fr-CA";
+    QTest::newRow("the region of the language") << "de_DE.UTF-8"
+                                                << "de";
+    QTest::newRow("Serbian in Latin letters") << "sr_RS@latin"
+                                              << "sr-Latn";
+    QTest::newRow("with a codeset") << "sr_RS.UTF-8@latin"
+                                    << "sr-Latn";
+    QTest::newRow("Serbian in Cyrillic letters") << "sr_RS"
+                                                 << "sr";
+    QTest::newRow("Serbian of Montenegro in Latin letters") << "sr_ME@latin"
+                                                            << "sr-Latn-ME";
+    QTest::newRow("Uzbek in Cyrillic letters") << "uz_UZ@cyrillic"
+                                               << "uz-Cyrl";
+    QTest::newRow("Sindhi in Devanagari") << "sd_IN@devanagari"
+                                          << "sd-Deva-IN";
+    QTest::newRow("Tatar in Latin letters") << "tt_RU@iqtelif"
+                                            << "tt-Latn-RU";
+    QTest::newRow("a modifier of no script") << "ca_ES@valencia"
+                                             << "ca";
+    QTest::newRow("the euro") << "de_AT@euro"
+                              << "de-AT";
+    QTest::newRow("no language") << "C.UTF-8"
+                                 << "";
+    QTest::newRow("POSIX") << "POSIX"
+                           << "";
+    QTest::newRow("nothing") << ""
+                             << "";
+}
+
+void SiteExportTest::languageOfLocaleNames()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QCOMPARE(languageOfLocaleName(locale).value_or(QString()), language);
+}
+
 void SiteExportTest::linksWithoutWordsAreNamed()
 {
     // A screen reader names a link by its words; one without takes the title of where it leads.
@@ -762,9 +878,11 @@ void SiteExportTest::outputFolder_data()
     QTest::newRow("a file") << "file" << int(Status::Refused) << "is not a folder";
     QTest::newRow("a symbolic link") << "link" << int(Status::Refused) << "is a symbolic link";
     QTest::newRow("the site's own folder")
-        << "site" << int(Status::Refused) << "holds the site's own folder";
+        << "site" << int(Status::Refused)
+        << "is the site's folder or a folder above it, so the export would be written among the "
+           "site's own files; give a folder outside the site";
     QTest::newRow("the root folder")
-        << "root" << int(Status::Refused) << "holds the site's own folder";
+        << "root" << int(Status::Refused) << "is the site's folder or a folder above it";
 }
 
 void SiteExportTest::outputFolder()
@@ -869,6 +987,13 @@ void SiteExportTest::commandLineRunsWithoutDisplay()
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitCode(), 1);
     QVERIFY(readText(path("cli-out/index.html")).contains("<html lang=\"pt-BR\">"));
+    // A locale whose modifier names its script: Serbian in Latin letters.
+    environment.insert("LC_ALL", "sr_RS.UTF-8@latin");
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUORVANE_BINARY), {"--export-site", site, path("cli-out")});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(readText(path("cli-out/index.html")).contains("<html lang=\"sr-Latn\">"));
     for (const QStringList &arguments :
          {QStringList{"--export-site", site, path("cli-lang"), "--lang", "klingon"},
           QStringList{"--lang", "de", path("cli/index.qvif")}}) {

@@ -1,7 +1,7 @@
 #include "site/site_map.h"
 #include "site/site_map_layout.h"
 #include "site/site_map_svg.h"
-#include "support/page_fixtures.h"
+#include "support/file_bytes.h"
 #include "support/test_pages.h"
 
 #include <QTemporaryDir>

@@ -7,6 +7,7 @@
 #include "support/window_controls.h"
 
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QXmlStreamReader>
 #include <QtTest>

@@ -9,6 +9,7 @@
 #include "support/window_controls.h"
 
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <QtTest>
 

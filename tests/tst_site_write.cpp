@@ -1,6 +1,6 @@
 #include "site/site_write.h"
 #include "site/site_write_journal.h"
-#include "support/page_fixtures.h"
+#include "support/file_bytes.h"
 
 #include <QDirIterator>
 #include <QLockFile>
@@ -25,6 +25,8 @@ private slots:
     void aFileChangedSinceItWasReadIsNotTouched();
     void aWriteUnderWayInAnotherRunIsLeftToIt();
     void aWriteIsRecoveredFromASubfolderOfItsSite();
+    void readersWaitForAWriteUnderWay();
+    void aReplacedFileChangedMeanwhileIsKept();
     void aJournalThatIsNoneOfOursIsLeftAlone_data();
     void aJournalThatIsNoneOfOursIsLeftAlone();
 
@@ -262,6 +264,84 @@ void SiteWriteTest::aWriteIsRecoveredFromASubfolderOfItsSite()
     QCOMPARE(snapshot(), m_before);
 }
 
+// A check or an export holds the site while it reads, once no other run writes in it: it never
+// reads a site half moved.
+void SiteWriteTest::readersWaitForAWriteUnderWay()
+{
+    write([](int step) { return step == 3 ? StepFault::Stop : StepFault::None; });
+    {
+        QLockFile other(path(SiteWriteLockName));
+        QVERIFY(other.tryLock(0));
+        const SiteReadHold refused = holdSiteForReading(path("news"), 50);
+        QCOMPARE(refused.busy, "another run of the program is using the site " +
+                                   QDir::toNativeSeparators(m_site->path()) +
+                                   " (moving a page, or checking or exporting the site); try "
+                                   "again when it has finished");
+        QVERIFY(refused.locks.empty());
+        QVERIFY(QFileInfo::exists(path(SiteWriteJournalName)));
+    }
+    // Once the other run has ended, its interrupted write is undone and the reader says so.
+    const SiteReadHold hold = holdSiteForReading(path("news"), 50);
+    QCOMPARE(hold.busy, QString());
+    QCOMPARE(hold.locks.size(), std::size_t(2));
+    QCOMPARE(hold.recovered.size(), 1);
+    QVERIFY2(hold.recovered.first().contains("a test write was interrupted and undone"),
+             qPrintable(hold.recovered.first()));
+    // A write waits for the reader in turn.
+    QLockFile writer(path(SiteWriteLockName));
+    QVERIFY(!writer.tryLock(0));
+    QMap<QString, QByteArray> now = snapshot();
+    now.remove(SiteWriteLockName);
+    now.remove("news/" + SiteWriteLockName);
+    QCOMPARE(now, m_before);
+}
+
+// A file the write replaced and the user then changed is the user's: undoing the write, or
+// finishing it after a crash, keeps it, with the file as it was before beside it, and ends; the
+// site is never left with a journal that no run can finish.
+void SiteWriteTest::aReplacedFileChangedMeanwhileIsKept()
+{
+    // Undone, as news/b.qvif changed too.
+    bool edited = false;
+    const std::optional<SiteWriteFailure> failure = write([&](int) {
+        if (!edited && readBytes(path("a.qvif")) == "Title=A again\r\n")
+            edited = writeBytes(path("a.qvif"), "Title=A edited\r\n") &&
+                     writeBytes(path("news/b.qvif"), "Title=B edited\r\n");
+        return StepFault::None;
+    });
+    QVERIFY(edited);
+    QVERIFY(failure);
+    QCOMPARE(failure->reason, "news/b.qvif was changed since it was read; a.qvif was changed "
+                              "meanwhile and was kept as it is; as it was before, it is "
+                              "a.qvif.as-it-was");
+    QMap<QString, QByteArray> expected = m_before;
+    expected.insert("a.qvif", "Title=A edited\r\n");
+    expected.insert("a.qvif.as-it-was", "Title=A\r\n");
+    expected.insert("news/b.qvif", "Title=B edited\r\n");
+    QCOMPARE(snapshot(), expected);
+
+    // Completed by the next run after a crash, once the journal says it is cleaning up.
+    makeSite();
+    QVERIFY(writeBytes(path("a.qvif.as-it-was"), "an earlier one"));
+    write([&](int) {
+        QString problem;
+        const std::optional<SiteWriteJournal> journal = loadJournal(m_site->path(), &problem);
+        return journal && journal->state == SiteWriteJournal::State::Cleaning ? StepFault::Stop
+                                                                              : StepFault::None;
+    });
+    QVERIFY(writeBytes(path("a.qvif"), "Title=A edited\r\n"));
+    const QStringList said = recoverInterruptedSiteWrites(m_site->path());
+    const QString site = QDir::toNativeSeparators(m_site->path());
+    QCOMPARE(said, QStringList({site + ": a test write was interrupted and completed",
+                                site + ": a.qvif was changed meanwhile and was kept as it is; as "
+                                       "it was before, it is a.qvif.as-it-was-2"}));
+    expected = m_after;
+    expected.insert("a.qvif", "Title=A edited\r\n");
+    expected.insert("a.qvif.as-it-was", "an earlier one");
+    expected.insert("a.qvif.as-it-was-2", "Title=A\r\n");
+    QCOMPARE(snapshot(), expected);
+}
+
 void SiteWriteTest::aJournalThatIsNoneOfOursIsLeftAlone_data()
 {
     QTest::addColumn<QByteArray>("journal");
@@ -293,6 +373,10 @@ void SiteWriteTest::aJournalThatIsNoneOfOursIsLeftAlone()
     const std::optional<SiteWriteFailure> failure = write();
     QVERIFY(failure);
     QCOMPARE(failure->kind, SiteWriteFailure::Kind::Busy);
+    // It says which file stands in the way, and what to do.
+    QVERIFY2(failure->reason.contains("the journal .quorvane-journal of an interrupted write") &&
+                 failure->reason.endsWith("then move the journal out of the folder"),
+             qPrintable(failure->reason));
     QCOMPARE(snapshot(), before);
 }
 

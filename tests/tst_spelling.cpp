@@ -1,4 +1,6 @@
+#include "site/dictionary_language.h"
 #include "site/site_words.h"
+#include "site/site_words_file.h"
 #include "site/spelling_check.h"
 #include "site/spelling_dictionary.h"
 #include "site/text_words.h"
@@ -7,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // Spelling on data alone: which words of a text are judged, what Debian's English dictionaries
 // know, the site's own words, and the problems of a page.
@@ -21,10 +25,18 @@ private slots:
     void dictionaries();
     void languageTags_data();
     void languageTags();
+    void dictionaryLanguage_data();
+    void dictionaryLanguage();
     void missingDictionary();
+    void abbreviationsAndScripts_data();
+    void abbreviationsAndScripts();
     void siteWords_data();
     void siteWords();
+    void siteWordsText_data();
+    void siteWordsText();
+    void siteWordListsThatCannotBeRead();
     void addingSiteWords();
+    void addingToListsOfOtherForms();
     void pageProblems();
 };
 
@@ -45,6 +57,12 @@ std::shared_ptr<const SpellingDictionary> dictionary(const QString &language)
     if (!opening.dictionary)
         qFatal("%s", qPrintable(opening.error));
     return opening.dictionary;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QByteArray readAll(const QString &path)
@@ -82,6 +100,9 @@ void SpellingTest::wordsToJudge_data()
                              << "Open@0 hours@8 on@14 the@17 floor@25 room@32 off@44";
     QTest::newRow("letters and digits beyond the first plane")
         << QString::fromUtf8("𝐀𝐁 x𝟏 😀") << QString::fromUtf8("𝐀𝐁@0");
+    // Chinese and Japanese put no space between their words: no run of them is taken as one.
+    QTest::newRow("Chinese and Japanese")
+        << QString::fromUtf8("欢迎光临 ようこそ galery") << QString::fromUtf8("galery@10");
     QTest::newRow("punctuation alone") << "... -- !! ?"
                                        << "";
     QTest::newRow("empty") << ""
@@ -171,6 +192,54 @@ void SpellingTest::languageTags_data()
                                    << "";
     QTest::newRow("a digit in the language") << "e1-US"
                                              << "";
+    // Past a singleton every subtag is small, a two-letter one too.
+    QTest::newRow("an extension") << "en-us-U-CA-Gregory"
+                                  << "en-US-u-ca-gregory";
+    QTest::newRow("private use") << "EN-gb-X-Foo"
+                                 << "en-GB-x-foo";
+    QTest::newRow("a region of digits") << "ES-419"
+                                        << "es-419";
+    QTest::newRow("a variant") << "de-de-1996"
+                               << "de-DE-1996";
+    QTest::newRow("a singleton at the end") << "en-x"
+                                            << "";
+}
+
+void SpellingTest::dictionaryLanguage_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("expected");
+    const QStringList english{"en-GB", "en-US"};
+    QTest::newRow("its own") << "en-GB" << english << "en-GB";
+    QTest::newRow("private use dropped") << "en-GB-x-foo" << english << "en-GB";
+    QTest::newRow("an extension dropped") << "en-US-u-ca-gregory" << english << "en-US";
+    QTest::newRow("the usual script dropped") << "en-Latn-GB" << english << "en-GB";
+    QTest::newRow("a variant dropped") << "en-GB-oxendict" << english << "en-GB";
+    QTest::newRow("the language alone") << "en" << english << "en-US";
+    QTest::newRow("American English") << "en-PR" << english << "en-US";
+    QTest::newRow("Australian English") << "en-AU" << english << "en-GB";
+    QTest::newRow("world English") << "en-001" << english << "en-GB";
+    QTest::newRow("Australian, with its own")
+        << "en-AU" << QStringList{"en-AU", "en-GB", "en-US"} << "en-AU";
+    QTest::newRow("British English, only American here")
+        << "en-GB" << QStringList{"en-US"} << "en-US";
+    QTest::newRow("the language's main region")
+        << "de-AT" << QStringList{"de-CH", "de-DE", "en-US"} << "de-DE";
+    QTest::newRow("the language's first") << "de-AT" << QStringList{"de-CH", "en-US"} << "de-CH";
+    QTest::newRow("a language alone, its dictionary") << "de" << QStringList{"de", "de-DE"} << "de";
+    QTest::newRow("another script is kept")
+        << "sr-Latn-RS" << QStringList{"sr-Latn", "sr-RS"} << "sr-Latn";
+    QTest::newRow("no dictionary of the language") << "fr-FR" << english << "";
+    QTest::newRow("a language whose name starts alike") << "enm" << english << "";
+}
+
+void SpellingTest::dictionaryLanguage()
+{
+    QFETCH(QString, tag);
+    QFETCH(QStringList, installed);
+    QFETCH(QString, expected);
+    QCOMPARE(dictionaryLanguageFor(tag, installed).value_or(QString()), expected);
 }
 
 void SpellingTest::languageTags()
@@ -190,6 +259,11 @@ void SpellingTest::missingDictionary()
     QVERIFY2(missing.error.contains("en-GB") && missing.error.contains("en-US"),
              qPrintable(missing.error));
     QVERIFY(SpellingDictionary::open("../en_US").error.contains("is not a language tag"));
+    // A tag without a dictionary of its own opens the one that stands for it.
+    const SpellingDictionary::Opening australian = SpellingDictionary::open("en-AU");
+    QVERIFY2(australian.dictionary, qPrintable(australian.error));
+    QCOMPARE(australian.dictionary->language(), QString("en-GB"));
+    QCOMPARE(SpellingDictionary::shared("en_au").dictionary, dictionary("en-GB"));
 
     QTemporaryDir extra;
     const QString system = QStringLiteral("/usr/share/hunspell/en_GB");
@@ -201,6 +275,40 @@ void SpellingTest::missingDictionary()
     QVERIFY2(found.dictionary, qPrintable(found.error));
     QCOMPARE(found.dictionary->language(), QString("xx-YY"));
     QVERIFY(found.dictionary->knows("colour"));
+}
+
+void SpellingTest::abbreviationsAndScripts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("unknown");
+    // A dictionary lists abbreviations with their full stop.
+    QTest::newRow("abbreviations") << "en-GB"
+                                   << "Bread, milk etc. from Acme Inc. (cf. viz. i.e. e.g.)"
+                                   << "";
+    QTest::newRow("an abbreviation's word without its stop") << "en-GB"
+                                                             << "Acme Inc and cf"
+                                                             << "Inc@5 cf@13";
+    QTest::newRow("a misspelling at the end of a sentence") << "en-GB"
+                                                            << "Welcome to our galery."
+                                                            << "galery@15";
+    // Letters of a script the dictionary does not write are not judged.
+    QTest::newRow("Greek, Cyrillic and Chinese under English")
+        << "en-US" << QString::fromUtf8("Ελλάδα Привет 欢迎光临 galery")
+        << QString::fromUtf8("galery@19");
+    QTest::newRow("Latin letters with accents under English")
+        << "en-GB" << QString::fromUtf8("café Straße") << QString::fromUtf8("Straße@5");
+    QTest::newRow("a word of Latin and Greek letters")
+        << "en-US" << QString::fromUtf8("galλery") << QString::fromUtf8("galλery@0");
+}
+
+void SpellingTest::abbreviationsAndScripts()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(QString, unknown);
+    Speller speller(dictionary(language), SiteWords());
+    QCOMPARE(shown(speller.unknownWords(text)), unknown);
 }
 
 void SpellingTest::siteWords_data()
@@ -232,7 +340,103 @@ void SpellingTest::siteWords()
     // A byte order mark, Windows line ends, blank lines and spaces around words are all taken.
     list.write("\xEF\xBB\xBFQuorvane\r\n  qvif \r\n\r\nMcDonald\nO'Neill");
     list.close();
-    QCOMPARE(SiteWords::read(site.path()).accepts(word), accepted);
+    const SiteWordsReading reading = readSiteWords(site.path());
+    QCOMPARE(reading.problem, QString());
+    QCOMPARE(reading.words.accepts(word), accepted);
+}
+
+namespace {
+
+QByteArray utf16(const QString &text, bool littleEndian)
+{
+    QStringEncoder encoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return (littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) +
+           QByteArray(encoder(text));
+}
+
+} // namespace
+
+void SpellingTest::siteWordsText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QByteArray>("lineEnd");
+    // Lines that are not text: how many, and the first.
+    QTest::addColumn<int>("notText");
+    QTest::addColumn<int>("firstNotText");
+    const QStringList two{"Quorvane", QString::fromUtf8("Zoë")};
+    QTest::newRow("LF") << QByteArray("Quorvane\nZoë\n") << two << QByteArray("\n") << 0 << 0;
+    QTest::newRow("CRLF") << QByteArray("Quorvane\r\nZoë") << two << QByteArray("\r\n") << 0 << 0;
+    QTest::newRow("CR alone") << QByteArray("Quorvane\rZoë\r") << two << QByteArray("\r") << 0 << 0;
+    QTest::newRow("UTF-8 with a mark")
+        << QByteArray("\xEF\xBB\xBFQuorvane\n\nZoë\n") << two << QByteArray("\n") << 0 << 0;
+    QTest::newRow("UTF-16, little end first")
+        << utf16("Quorvane\r\nZoë\r\n", true) << two << QByteArray("\r\n") << 0 << 0;
+    QTest::newRow("UTF-16, big end first")
+        << utf16("Quorvane\nZoë", false) << two << QByteArray("\n") << 0 << 0;
+    QTest::newRow("Latin-1 lines") << QByteArray("Quorvane\nZo\xEB\nCaf\xE9\nqvif\n")
+                                   << QStringList{"Quorvane", "qvif"} << QByteArray("\n") << 2 << 2;
+    // Without its mark UTF-16 is not read as UTF-8 with NULs.
+    QTest::newRow("UTF-16 without a mark")
+        << utf16("Quorvane\nZoë\n", true).mid(2) << QStringList() << QByteArray("\n") << 3 << 1;
+    QTest::newRow("empty") << QByteArray() << QStringList() << QByteArray("\n") << 0 << 0;
+}
+
+void SpellingTest::siteWordsText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, words);
+    QFETCH(QByteArray, lineEnd);
+    QFETCH(int, notText);
+    QFETCH(int, firstNotText);
+    const SiteWordsText list = ::siteWordsText(bytes);
+    QCOMPARE(list.words, words);
+    QCOMPARE(list.lineEnd, lineEnd);
+    QCOMPARE(list.linesNotText, notText);
+    QCOMPARE(list.firstLineNotText, firstNotText);
+}
+
+// A list that is no ordinary file, or too large, is not read at all and says so at once: the
+// same limit for the check and for Add to Site Words. A link to a list is followed.
+void SpellingTest::siteWordListsThatCannotBeRead()
+{
+    QTemporaryDir site;
+    const QString path = site.filePath("site-words.txt");
+    QCOMPARE(readSiteWords(site.path()).problem, QString());
+
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(readSiteWords(site.path()).problem,
+             QString("not an ordinary file: none of its words are taken"));
+    QCOMPARE(addSiteWord(site.path(), "Quorvane"), QString(path + " is not an ordinary file"));
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(QFile::remove(path));
+
+    QFile list(path);
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    QVERIFY(list.write("Quorvane\n") == 9);
+    QVERIFY(list.resize(LargestSiteWordsList + 1));
+    list.close();
+    QCOMPARE(readSiteWords(site.path()).problem,
+             QString("too large to be a list of words (more than 16 MiB): none of its words are "
+                     "taken"));
+    QCOMPARE(addSiteWord(site.path(), "qvif"),
+             QString(path + " is too large to be a list of words (more than 16 MiB)"));
+    QVERIFY(list.resize(LargestSiteWordsList));
+    QCOMPARE(readSiteWords(site.path()).problem,
+             QString("line 2 is not UTF-8 text: its words are not taken"));
+    QVERIFY(readSiteWords(site.path()).words.accepts("Quorvane"));
+    QVERIFY(QFile::remove(path));
+
+    // A list shared by several sites through a link is read, and added to where it is.
+    QTemporaryDir shared;
+    QVERIFY(writeBytes(shared.filePath("words.txt"), "Quorvane\n"));
+    QVERIFY(QFile::link(shared.filePath("words.txt"), path));
+    QVERIFY(readSiteWords(site.path()).words.accepts("Quorvane"));
+    QCOMPARE(addSiteWord(site.path(), "qvif"), std::nullopt);
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(readAll(shared.filePath("words.txt")), QByteArray("Quorvane\nqvif\n"));
 }
 
 // The word is added to the list as its last line, every other line kept as it was; a list is made
@@ -253,12 +457,35 @@ void SpellingTest::addingSiteWords()
     list.close();
     QCOMPARE(addSiteWord(site.path(), "Welcom"), std::nullopt);
     QCOMPARE(readAll(path), QByteArray("# Names\r\nZoë\r\nBMP\r\nWelcom\r\n"));
-    QVERIFY(SiteWords::read(site.path()).accepts("Welcom"));
+    QVERIFY(readSiteWords(site.path()).words.accepts("Welcom"));
 
     QVERIFY(addSiteWord(site.filePath("no/such/folder"), "word")
                 .value_or("")
                 .startsWith("cannot write"));
     QVERIFY(addSiteWord(site.path(), "two\nlines").has_value());
+}
+
+// A word is added to a list in UTF-16 or with CR line ends as the list writes its lines, so that
+// the list reads back whole.
+void SpellingTest::addingToListsOfOtherForms()
+{
+    QTemporaryDir site;
+    const QString path = site.filePath("site-words.txt");
+    QVERIFY(writeBytes(path, utf16("Quorvane\r\nZoë", true)));
+    QCOMPARE(addSiteWord(site.path(), "Welcom"), std::nullopt);
+    QCOMPARE(readAll(path), utf16("Quorvane\r\nZoë\r\nWelcom\r\n", true));
+    QVERIFY(readSiteWords(site.path()).words.accepts("Welcom"));
+
+    QVERIFY(writeBytes(path, utf16("Quorvane\n", false)));
+    QCOMPARE(addSiteWord(site.path(), "Welcom"), std::nullopt);
+    QCOMPARE(readAll(path), utf16("Quorvane\nWelcom\n", false));
+
+    QVERIFY(writeBytes(path, "Quorvane\rqvif"));
+    QCOMPARE(addSiteWord(site.path(), "Welcom"), std::nullopt);
+    QCOMPARE(readAll(path), QByteArray("Quorvane\rqvif\rWelcom\r"));
+    const SiteWordsReading reading = readSiteWords(site.path());
+    QCOMPARE(reading.problem, QString());
+    QVERIFY(reading.words.accepts("qvif") && reading.words.accepts("Welcom"));
 }
 
 // A title's words are the page's; hidden elements are not judged; a word is told once for each

@@ -1,6 +1,6 @@
 #include "app/window_title.h"
-#include "page/recovery_copy.h"
-#include "page/unsaved_changes.h"
+#include "document/recovery_copy.h"
+#include "document/unsaved_changes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "site/web_link_check.h"
 #include "support/http_server.h"
-#include "support/page_fixtures.h"
+#include "support/file_bytes.h"
 #include "support/test_pages.h"
 
 #include <QProcess>

@@ -26,6 +26,7 @@ private slots:
     void pictureNoteGoesWithItsCause_data();
     void pictureNoteGoesWithItsCause();
     void pictureNoteThatSomethingReplacedIsLeftAlone();
+    void relativePictureOfAPageWithNoFolderYet();
     void addressBoxNamesThePageShown();
 
 private:
@@ -182,6 +183,30 @@ void WindowMessagesTest::pictureNoteThatSomethingReplacedIsLeftAlone()
     window()->Picturee_Click(1);
     action(*window(), "mnuDelete")->trigger();
     QCOMPARE(window()->statusText(), QStringLiteral("Something else"));
+}
+
+// A relative picture on a new page finds nothing until the page is saved into a folder, and the
+// note says so rather than naming a failure of the network; saved beside the picture, it shows.
+void WindowMessagesTest::relativePictureOfAPageWithNoFolderYet()
+{
+    fixture.serve("/images/logo.png", pngOfSize({5, 3}));
+    action(*window(), "mnuNew")->trigger();
+    action(*window(), "mnuInsertPicture")->trigger();
+    QTest::mouseClick(window()->canvas(), Qt::LeftButton, {}, QPoint(60, 60));
+    QCOMPARE(window()->PictureCount, 1);
+    window()->Picturee_Click(1);
+    control<QLineEdit>(*window(), "txtPicPicture")->setText(QStringLiteral("images/logo.png"));
+    control<QPushButton>(*window(), "cmdApply")->click();
+    QVERIFY(tickWhenHeadIsDone(*window()));
+    QCOMPARE(window()->statusText(),
+             QStringLiteral("Picture images/logo.png not shown: the page has no folder yet; save "
+                            "it first"));
+
+    fixture.dialogs->saveAnswers.enqueue(file("new.qvif"));
+    action(*window(), "mnuSave")->trigger();
+    QVERIFY(tickWhenHeadIsDone(*window()));
+    QCOMPARE(window()->picture(1)->image().size(), QSize(5, 3));
+    QCOMPARE(window()->statusText(), QString());
 }
 
 void WindowMessagesTest::addressBoxNamesThePageShown()

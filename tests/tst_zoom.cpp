@@ -9,6 +9,7 @@
 
 #include <QDrag>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -31,6 +32,8 @@ private slots:
     void placingPutsTheElementUnderThePointer();
     void dragMovesByTheTravelInPagePixels_data();
     void dragMovesByTheTravelInPagePixels();
+    void arrowKeysMoveByWholePagePixels_data();
+    void arrowKeysMoveByWholePagePixels();
     void saveIsTheSameAtEveryZoom();
 
 private:
@@ -183,41 +186,131 @@ void ZoomTest::placingPutsTheElementUnderThePointer()
 void ZoomTest::dragMovesByTheTravelInPagePixels_data()
 {
     QTest::addColumn<int>("percent");
-    QTest::addColumn<QPointF>("moved");
+    QTest::addColumn<QString>("aid");
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<QPointF>("start");
+    QTest::addColumn<QPoint>("travel");
+    QTest::addColumn<QPointF>("landed");
 
-    // The pointer travels 40 by 20 screen pixels.
-    QTest::newRow("50 %") << 50 << QPointF(80, 40);
-    QTest::newRow("100 %") << 100 << QPointF(40, 20);
-    QTest::newRow("200 %") << 200 << QPointF(20, 10);
-    QTest::newRow("400 %") << 400 << QPointF(10, 5);
+    // Button 1, 60 x 30, is dragged; button 2 stands at (120, 40), 60 x 30, and label 1 at
+    // (200, 200), 41 x 20, its centre at x = 220.5. The group is all three (Ctrl+A). The pointer's
+    // travel is in screen pixels.
+    const QPointF start(40, 40);
+    const QString grid = QStringLiteral("mnuSnapToGrid");
+    QTest::newRow("50 %") << 50 << QString() << false << false << start << QPoint(40, 20)
+                          << QPointF(120, 80);
+    QTest::newRow("100 %") << 100 << QString() << false << false << start << QPoint(40, 20)
+                           << QPointF(80, 60);
+    QTest::newRow("200 %") << 200 << QString() << false << false << start << QPoint(40, 20)
+                           << QPointF(60, 50);
+    QTest::newRow("400 %") << 400 << QString() << false << false << start << QPoint(40, 20)
+                           << QPointF(50, 45);
+    // At 110 % and 150 % a screen pixel is a fraction of a page pixel: the element lands on the
+    // whole page pixel nearest, here from (59.09, 51.82) and (54, 48.67).
+    QTest::newRow("110 %") << 110 << QString() << false << false << start << QPoint(21, 13)
+                           << QPointF(59, 52);
+    QTest::newRow("150 %") << 150 << QString() << false << false << start << QPoint(21, 13)
+                           << QPointF(54, 49);
+    QTest::newRow("110 %, group") << 110 << QString() << false << true << start << QPoint(21, 13)
+                                  << QPointF(59, 52);
+    QTest::newRow("150 %, group") << 150 << QString() << false << true << start << QPoint(21, 13)
+                                  << QPointF(54, 49);
+    QTest::newRow("110 %, grid") << 110 << grid << false << false << start << QPoint(21, 13)
+                                 << QPointF(56, 48);
+    QTest::newRow("150 %, grid, group")
+        << 150 << grid << false << true << start << QPoint(21, 13) << QPointF(56, 48);
+    // Alt leaves the grid, from (50.91, 50.91) and (48.67, 48.67).
+    QTest::newRow("110 %, Alt on the grid, group")
+        << 110 << grid << true << true << start << QPoint(12, 12) << QPointF(51, 51);
+    QTest::newRow("150 %, Alt on the grid")
+        << 150 << grid << true << false << start << QPoint(13, 13) << QPointF(49, 49);
+    // Lined up with the label's centre the button would stand at 190.5.
+    QTest::newRow("snapped to a centre at a half pixel")
+        << 100 << "mnuSnapToElements" << false << false << start << QPoint(150, 0)
+        << QPointF(191, 40);
+    // A half pixel the page gave is kept along the direction the element does not move.
+    QTest::newRow("half pixels from the page")
+        << 100 << QString() << false << false << QPointF(40.5, 40.5) << QPoint(21, 0)
+        << QPointF(62, 40.5);
 }
 
 void ZoomTest::dragMovesByTheTravelInPagePixels()
 {
     QFETCH(int, percent);
-    QFETCH(QPointF, moved);
+    QFETCH(QString, aid);
+    QFETCH(bool, alt);
+    QFETCH(bool, group);
+    QFETCH(QPointF, start);
+    QFETCH(QPoint, travel);
+    QFETCH(QPointF, landed);
+    if (!aid.isEmpty())
+        action(*window, aid.toLatin1().constData())->trigger();
     control<ZoomControl>(*window, "zoom")->setPercent(percent);
     ElementButton *button = window->button(1);
-    place(button, QRectF(40, 40, 60, 30));
-    place(window->label(1), QRectF(200, 200, 40, 20));
+    place(button, QRectF(start, QSizeF(60, 30)));
+    place(window->button(2), QRectF(120, 40, 60, 30));
+    place(window->label(1), QRectF(200, 200, 41, 20));
+    if (group)
+        action(*window, "mnuSelectAll")->trigger();
     const QPointF pressed = QPointF(button->pos()) + QPointF(5, 5);
-    const QPointF releasedAt = pressed + QPointF(40, 20);
+    const QPointF releasedAt = pressed + QPointF(travel);
+    const Qt::KeyboardModifiers modifiers = alt ? Qt::AltModifier : Qt::NoModifier;
     QRect outline;
     window->dragRunner = [&](QDrag *drag) {
-        sendDragMove(window->canvas(), releasedAt, drag->mimeData());
+        sendDragMove(window->canvas(), releasedAt, drag->mimeData(), modifiers);
         outline = window->outline()->geometry();
-        return sendDrop(window->canvas(), releasedAt, drag->mimeData()) ? Qt::MoveAction
-                                                                        : Qt::IgnoreAction;
+        return sendDrop(window->canvas(), releasedAt, drag->mimeData(), modifiers)
+                   ? Qt::MoveAction
+                   : Qt::IgnoreAction;
     };
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseMove(button, QPoint(5 + QApplication::startDragDistance() + 2, 5));
     QTest::mouseRelease(button, Qt::LeftButton, {},
                         QPoint(5 + QApplication::startDragDistance() + 2, 5));
 
-    QCOMPARE(exactGeometry(button), QRectF(QPointF(40, 40) + moved, QSizeF(60, 30)));
-    // The outline showed where the element landed, on the screen.
-    QCOMPARE(outline, button->geometry());
-    QCOMPARE(exactGeometry(window->label(1)), QRectF(200, 200, 40, 20));
+    QCOMPARE(exactGeometry(button), QRectF(landed, QSizeF(60, 30)));
+    // The others move by as much when they are dragged along, and not at all when they are not.
+    const QPointF moved = group ? landed - start : QPointF();
+    QCOMPARE(exactGeometry(window->button(2)), QRectF(QPointF(120, 40) + moved, QSizeF(60, 30)));
+    QCOMPARE(exactGeometry(window->label(1)), QRectF(QPointF(200, 200) + moved, QSizeF(41, 20)));
+    if (!group) {
+        // The panel shows where the button went.
+        QCOMPARE(control<QLineEdit>(*window, "txtcmdX")->text(), QString::number(landed.x()));
+        QCOMPARE(control<QLineEdit>(*window, "txtcmdY")->text(), QString::number(landed.y()));
+    }
+    // The outline showed where the element landed, on the screen; around a group, from its
+    // top-left corner, which is the button's. (A half pixel is drawn to the even pixel there.)
+    if (landed == QPointF(landed.toPoint()))
+        QCOMPARE(outline.topLeft(), button->geometry().topLeft());
+    if (!group)
+        QCOMPARE(outline.size(), button->geometry().size());
+}
+
+void ZoomTest::arrowKeysMoveByWholePagePixels_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::newRow("110 %") << 110;
+    QTest::newRow("150 %") << 150;
+}
+
+void ZoomTest::arrowKeysMoveByWholePagePixels()
+{
+    QFETCH(int, percent);
+    control<ZoomControl>(*window, "zoom")->setPercent(percent);
+    place(window->button(1), QRectF(40, 40, 60, 30));
+    place(window->button(2), QRectF(120.5, 40, 60, 30));
+    QTest::mouseClick(window->button(1), Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(window->canvas()->hasFocus());
+    QTest::keyClick(window->canvas(), Qt::Key_Right);
+    QTest::keyClick(window->canvas(), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(exactGeometry(window->button(1)), QRectF(41, 50, 60, 30));
+    QCOMPARE(control<QLineEdit>(*window, "txtcmdX")->text(), QStringLiteral("41"));
+    // A group goes by the same page pixels; a half pixel the page gave stays a half.
+    action(*window, "mnuSelectAll")->trigger();
+    QTest::keyClick(window->canvas(), Qt::Key_Left);
+    QCOMPARE(exactGeometry(window->button(1)), QRectF(40, 50, 60, 30));
+    QCOMPARE(exactGeometry(window->button(2)), QRectF(119.5, 40, 60, 30));
 }
 
 void ZoomTest::saveIsTheSameAtEveryZoom()

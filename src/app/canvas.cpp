@@ -1,8 +1,8 @@
 #include "app/canvas.h"
 
 #include "app/elements.h"
-#include "app/system_colours.h"
 #include "app/zoom.h"
+#include "document/system_colours.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>

@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
+#include "browser/site_saver.h"
 #include "site/export_language.h"
-#include "site/site_saver.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -52,8 +52,9 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
     parser.addOption(onlineOption);
     const QCommandLineOption languageOption(
         QStringLiteral("lang"),
-        QStringLiteral("With --check-site, the language whose dictionary judges spelling, such "
-                       "as en-GB: by default the system's, or en-US when it has none. With "
+        QStringLiteral("With --check-site, the language whose dictionary (or the nearest one) "
+                       "judges spelling, such as en-GB: by default the system's, or en-US when it "
+                       "has none. With "
                        "--export-site, the language the pages are written in, as a tag such as en "
                        "or de-CH: the system's language when not given."),
         QStringLiteral("TAG"));
@@ -133,9 +134,23 @@ CommandLine readCommandLine(const QStringList &arguments, const QString &working
     }
 
     if (parser.isSet(checkSiteOption)) {
-        if (!parser.positionalArguments().isEmpty())
+        QString folder = parser.value(checkSiteOption);
+        // The parser takes whatever follows --check-site as its folder, an option too
+        // ("--check-site --lang en-GB DIR"): the folder is then the one argument left after the
+        // options. A folder whose name starts with "-" is given as ./-name.
+        const qsizetype option = arguments.indexOf(QStringLiteral("--check-site"));
+        if (folder.startsWith(QLatin1Char('-')) && folder.size() > 1 && option >= 0 &&
+            arguments.value(option + 1) == folder) {
+            QStringList options = arguments;
+            options.removeAt(option);
+            if (!parser.parse(options))
+                return fail(parser.errorText());
+            if (parser.positionalArguments().size() != 1)
+                return fail(QStringLiteral("--check-site takes one folder: --check-site DIR"));
+            folder = parser.positionalArguments().constFirst();
+        } else if (!parser.positionalArguments().isEmpty()) {
             return fail(QStringLiteral("--check-site takes no page file or address"));
-        const QString folder = parser.value(checkSiteOption);
+        }
         if (folder.isEmpty())
             return fail(QStringLiteral("the folder to check is empty"));
         SiteCheckRequest check{QDir(workingDirectory).absoluteFilePath(folder),

@@ -1,7 +1,7 @@
 #include "app/common_dialog.h"
 
 #include "app/list_question_dialog.h"
-#include "app/system_colours.h"
+#include "document/system_colours.h"
 #include "site/publish_site_dialog.h"
 #include "site/site_choice_dialog.h"
 
@@ -76,6 +76,25 @@ std::optional<QString> runFileDialog(QFileDialog &dialog)
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
+
+// Qt's folder dialog turns a typed name down when no folder has it; this one takes it, for a
+// folder that what writes there makes, as the command line's --export-site makes OUT.
+class NewFolderDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (!chosen.isEmpty() && !QFileInfo::exists(chosen.constFirst())) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
 
 } // namespace
 
@@ -217,6 +236,15 @@ std::optional<QString> DesktopDialogs::showFolder(QWidget *parent, const QString
                                                   const QString &startFolder)
 {
     QFileDialog dialog(parent, title, existingFolder(startFolder));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return runFileDialog(dialog);
+}
+
+std::optional<QString> DesktopDialogs::showOutputFolder(QWidget *parent, const QString &title,
+                                                        const QString &startFolder)
+{
+    NewFolderDialog dialog(parent, title, existingFolder(startFolder));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     return runFileDialog(dialog);

@@ -99,6 +99,13 @@ public:
     {
         return std::nullopt;
     }
+    // A folder to write into, which may not be there yet: the name of a new one is taken as it
+    // is typed, and what writes there makes it. Asked as showFolder unless the dialogs know better.
+    virtual std::optional<QString> showOutputFolder(QWidget *parent, const QString &title,
+                                                    const QString &startFolder)
+    {
+        return showFolder(parent, title, startFolder);
+    }
 
     // Where and as whom to publish a site, and whether to preview the publish only.
     struct PublishChoice
@@ -143,6 +150,8 @@ public:
                                    const QString &initial) override;
     std::optional<QString> showFolder(QWidget *parent, const QString &title,
                                       const QString &startFolder) override;
+    std::optional<QString> showOutputFolder(QWidget *parent, const QString &title,
+                                            const QString &startFolder) override;
     std::optional<QString> showSavePicture(QWidget *parent, const QString &suggestedPath) override;
     std::optional<QString> showSaveMap(QWidget *parent, const QString &suggestedPath) override;
     bool askPrint(QWidget *parent, QPrinter &printer) override;

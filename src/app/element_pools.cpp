@@ -1,12 +1,12 @@
 #include "app/canvas.h"
 #include "app/element_accessibility.h"
+#include "app/element_blocks.h"
 #include "app/element_events.h"
 #include "app/focus_order.h"
 #include "app/main_window.h"
-#include "editor/element_selection.h"
 #include "browser/picture_queue.h"
-#include "page/element_blocks.h"
-#include "page/unsaved_changes.h"
+#include "document/unsaved_changes.h"
+#include "editor/element_selection.h"
 
 #include <QListWidget>
 #include <QUndoStack>
@@ -151,6 +151,7 @@ void Form1::ClearPage()
     PageTitle.clear();
     setPageAddress(QString());
     setPageFilePath(QString());
+    m_adoptedBase.clear();
     ButtonCount = 0;
     LabelCount = 0;
     PictureCount = 0;

@@ -1,10 +1,10 @@
 #include "app/elements.h"
 
 #include "app/element_accessibility.h"
-#include "app/page_font.h"
-#include "app/shown_caption.h"
-#include "app/system_colours.h"
 #include "app/zoom.h"
+#include "document/page_font.h"
+#include "document/shown_caption.h"
+#include "document/system_colours.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -429,12 +429,19 @@ void ElementPicture::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1.0);
     if (!m_image.isNull())
         painter.drawImage(QPoint(0, 0), m_image);
-    if (m_borderStyle != 0) {
+    const QRect frame = pageRect(*this, zoom).adjusted(0, 0, -1, -1);
+    if (showsEmptyFrame()) {
+        // The editor's stand-in for a picture still to be chosen must be seen on a page of any
+        // colour or picture, a new page's black too: black and white dashes of equal length.
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(frame);
+        QPen dashes(Qt::black, 1);
+        dashes.setDashPattern({3, 3});
+        painter.setPen(dashes);
+        painter.drawRect(frame);
+    } else if (m_borderStyle != 0) {
         painter.setPen(Qt::black);
-        painter.drawRect(pageRect(*this, zoom).adjusted(0, 0, -1, -1));
-    } else if (showsEmptyFrame()) {
-        painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
-        painter.drawRect(pageRect(*this, zoom).adjusted(0, 0, -1, -1));
+        painter.drawRect(frame);
     }
     painter.resetTransform();
     paintFocusFrame(*this, painter);

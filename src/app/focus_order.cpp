@@ -32,10 +32,16 @@ void orderElementFocus(const Form1 &window)
     for (int slot = 1; slot <= Form1::SlotCount; ++slot) {
         for (PageElement *element : {static_cast<PageElement *>(window.picture(slot)),
                                      static_cast<PageElement *>(window.label(slot)),
-                                     static_cast<PageElement *>(window.button(slot))})
+                                     static_cast<PageElement *>(window.button(slot))}) {
+            // Qt's setTabOrder leaves the chain as it is when either widget takes no focus, so
+            // such an element between two that do would keep the second where the page before
+            // left it. Tab never stops at them; they stay out of the chain made here.
+            if (element->widget()->focusPolicy() == Qt::NoFocus)
+                continue;
             elements.push_back({{toPixels(element->exactTop()), toPixels(element->exactLeft()),
                                  stackingOrder(element->kind(), slot)},
                                 element});
+        }
     }
     std::sort(elements.begin(), elements.end(),
               [](const Placed &a, const Placed &b) { return a.place < b.place; });

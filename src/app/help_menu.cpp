@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -35,6 +37,22 @@ QDialog *makeDialog(Form1 &window, const char *name, const QString &title, QWidg
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
     column->addWidget(buttons);
     return dialog;
+}
+
+// The list's first width shows the keys and what they do whole, side by side, as far as the
+// screen allows: the keys' column alone takes its widest entry.
+int widthShowingBothColumns(const QTreeWidget &list, const QDialog &dialog)
+{
+    const QAbstractItemView &view = list;
+    const QMargins margins = dialog.layout()->contentsMargins();
+    // A few pixels more than the parts add up to, for the frame a style draws once it is shown.
+    const int slack = 8;
+    int width = view.sizeHintForColumn(0) + view.sizeHintForColumn(1) + 2 * list.frameWidth() +
+                list.verticalScrollBar()->sizeHint().width() + margins.left() + margins.right() +
+                slack;
+    if (const QScreen *screen = dialog.screen())
+        width = qMin(width, screen->availableGeometry().width() * 9 / 10);
+    return qMax(width, 400);
 }
 
 } // namespace
@@ -92,13 +110,14 @@ QDialog *HelpMenu::makeShortcuts()
         QFont bold = heading->font(0);
         bold.setBold(true);
         heading->setFont(0, bold);
+        // A key to a line keeps the keys' column narrow, so that what they do has the room.
         for (const ShortcutGroup::Entry &entry : group.entries)
-            new QTreeWidgetItem(heading, {entry.keys.join(QStringLiteral(", ")), entry.what});
+            new QTreeWidgetItem(heading, {entry.keys.join(QLatin1Char('\n')), entry.what});
     }
     list->expandAll();
     list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     QDialog *dialog = makeDialog(m_window, "dlgKeyboardShortcuts", tr("Keyboard Shortcuts"), list);
-    dialog->resize(560, 520);
+    dialog->resize(widthShowingBothColumns(*list, *dialog), 520);
     return dialog;
 }
 
@@ -160,7 +179,8 @@ QString gettingStartedText()
         "<li>Place a button on it with the link <i>index.qvif</i>, so that readers find their way "
         "back, and save it with Ctrl+S.</li>"
         "<li>Pictures go in with <b>Insert &gt; Picture</b>: click the canvas where the picture "
-        "goes, then choose its file with the panel's browse button and press Apply. A picture "
+        "goes, and an empty box stands there. Click the box, so that the panel shows the "
+        "picture, then choose its file with the panel's browse button and press Apply. A picture "
         "kept in the site's folder is named relative to the page, so the site can move as a "
         "whole.</li>"
         "<li>Choose <b>Type &gt; Internet</b> and click the buttons: their links lead from page to "

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/elements.h"
+#include "app/loader.h"
 #include "browser/history.h"
 #include "editor/arrange.h"
 #include "editor/element_geometry.h"
 #include "editor/element_selection.h"
-#include "page/loader.h"
 #include "page/page.h"
 #include "page/page_text.h"
 
@@ -200,6 +200,9 @@ public:
     void setPageAddress(const QString &address) { m_pageAddress = address; }
     // What a picture the user applies in the editor is resolved against (pictureBaseFor).
     QString editedPageAddress(const QString &reference) const;
+    // What the page's relative references lead from (referenceBaseOf); for a page with neither a
+    // file nor an address, the page that elements were first pasted into it from.
+    QString referenceBase() const;
 
     // Editor.
     void cmdAddButton_Click();
@@ -562,6 +565,9 @@ private:
     quint64 m_pageGeneration = 0;
     QString m_pageAddress;
     QString m_pageFilePath;
+    // A new page takes the folder of the page it is first pasted into from, so that what it was
+    // given keeps naming its files until the page is saved, and Save rewrites them from there.
+    QString m_adoptedBase;
     // The page's file holds more than the canvas shows: it was not read whole as a page.
     bool m_pageFileReadInPart = false;
     // The folder of the last page opened or saved, where the Open dialog starts.

@@ -1,10 +1,11 @@
 #include "app/page_drawing.h"
 
 #include "app/canvas.h"
+#include "app/element_blocks.h"
 #include "app/elements.h"
-#include "page/element_blocks.h"
 
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -94,6 +95,7 @@ PageDrawing::PageDrawing(const PageContent &content)
             element->setBrowsing(true);
             element->widget()->setVisible(true);
             extent |= element->widget()->geometry();
+            m_layers.append(element->widget());
         }
     }
     // What lies left of or above the canvas is not drawn, as the window does not show it.
@@ -101,18 +103,53 @@ PageDrawing::PageDrawing(const PageContent &content)
                               : QSize(std::clamp(extent.right() + 1, 1, LargestSide),
                                       std::clamp(extent.bottom() + 1, 1, LargestSide));
     m_canvas->resize(m_size);
+    if (!m_size.isEmpty())
+        m_layers.prepend(m_canvas.get());
+    else
+        m_layers.clear();
 }
 
 PageDrawing::~PageDrawing() = default;
 
-void PageDrawing::paint(QPainter &painter) const
+void PageDrawing::paint(QPainter &painter, Output output) const
 {
-    if (m_size.isEmpty())
+    for (qsizetype layer = 0; layer < layerCount(); ++layer) {
+        painter.save();
+        painter.setClipRect(layerBox(layer), Qt::IntersectClip);
+        paintLayer(painter, layer, output);
+        painter.restore();
+    }
+}
+
+qsizetype PageDrawing::layerCount() const
+{
+    return m_layers.size();
+}
+
+QRect PageDrawing::layerBox(qsizetype layer) const
+{
+    return layer == 0 ? QRect(QPoint(0, 0), m_size) : m_layers.at(layer)->geometry();
+}
+
+void PageDrawing::paintLayer(QPainter &painter, qsizetype layer, Output output) const
+{
+    QWidget *widget = m_layers.at(layer);
+    if (layer == 0) {
+        // The canvas paints its colour and background picture, as on the screen.
+        m_canvas->render(&painter, QPoint(0, 0), QRegion(layerBox(0)), {});
         return;
-    // The canvas paints its colour and background picture, and each element over them in turn,
-    // just as on the screen.
-    m_canvas->render(&painter, QPoint(0, 0), QRegion(QRect(QPoint(0, 0), m_size)),
-                     QWidget::DrawChildren);
+    }
+    painter.save();
+    if (output == Output::Document && qobject_cast<QPushButton *>(widget)) {
+        // The widget styles draw a button's face into a picture of the screen's resolution,
+        // unless the painter turns or shears what it draws; a shear of a billionth of a pixel
+        // per pixel, which moves nothing by as much as a hundred-thousandth of a pixel on the
+        // largest page, has the face drawn as paths and gradients instead.
+        constexpr double UnseenShear = 1e-9;
+        painter.setWorldTransform(QTransform(1, 0, UnseenShear, 1, 0, 0), true);
+    }
+    widget->render(&painter, widget->pos(), QRegion(), QWidget::DrawChildren);
+    painter.restore();
 }
 
 QImage PageDrawing::picture() const

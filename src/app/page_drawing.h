@@ -43,10 +43,20 @@ struct PageContent
 // and without the frame that stands for an empty picture in the editor.
 //
 // Whatever it is drawn on keeps what the widgets draw: on a raster picture pixels, on a PDF or SVG
-// device the captions as text and the pictures as pictures.
+// device the captions as text and the pictures as pictures. Each element is cut to its box, as the
+// window cuts a widget to its rectangle, on every device: Qt leaves that cut to the paint engine,
+// and only the raster engine makes it, so the drawing sets it on the painter itself.
 class PageDrawing
 {
 public:
+    // What the drawing is made for: pixels, the window's own; or a document that keeps its text as
+    // text, through a DocumentDevice, whose buttons are drawn as paths that stay sharp at any zoom.
+    enum class Output
+    {
+        Pixels,
+        Document
+    };
+
     explicit PageDrawing(const PageContent &content);
     ~PageDrawing();
     PageDrawing(const PageDrawing &) = delete;
@@ -58,8 +68,16 @@ public:
     QSize size() const { return m_size; }
 
     // Draws the page with its top-left corner at the painter's origin, a unit of the painter
-    // being a pixel of the page.
-    void paint(QPainter &painter) const;
+    // being a pixel of the page: each layer in turn, cut to its box.
+    void paint(QPainter &painter, Output output = Output::Pixels) const;
+
+    // The layers the page is drawn in, the lowest first: the canvas with its colour and
+    // background picture, then each element shown; none for a page of no size.
+    qsizetype layerCount() const;
+    // The box a layer is cut to: the page for the canvas, an element's rectangle for an element.
+    QRect layerBox(qsizetype layer) const;
+    // Draws one layer as paint does, without the cut, which is the painter's to make.
+    void paintLayer(QPainter &painter, qsizetype layer, Output output = Output::Pixels) const;
 
     // The page as a picture of its full size; a null image when none so large can be made.
     QImage picture() const;
@@ -72,6 +90,8 @@ private:
     class NoEvents;
     std::unique_ptr<NoEvents> m_events;
     std::unique_ptr<Canvas> m_canvas;
+    // The canvas, then the elements' widgets from the lowest.
+    QList<QWidget *> m_layers;
     QSize m_size;
 };
 

@@ -3,7 +3,8 @@
 #include "browser/address.h"
 #include "browser/fetch.h"
 #include "browser/inet.h"
-#include "browser/picture_decoding.h"
+#include "browser/picture_address.h"
+#include "document/picture_decoding.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
 #include "page/value_forms.h"
@@ -26,6 +27,22 @@ QSize shownSize(const PictureBlock &picture)
                  int(std::ceil(std::min(picture.height, 1e6f))));
 }
 
+// Why a picture is not drawn whose reference is neither a file nor a web address: its scheme is
+// not one pictures are read from, or it is no address at all. A long reference, as a data:
+// address holding a whole picture is, is cut short.
+QString notAnAddress(const QString &what, const QString &reference)
+{
+    constexpr qsizetype LongestShown = 60;
+    const QString shown = reference.size() > LongestShown
+                              ? reference.left(LongestShown - 3) + QStringLiteral("...")
+                              : reference;
+    const QString scheme = QUrl(reference.trimmed()).scheme();
+    if (scheme.isEmpty())
+        return QObject::tr("%1 not shown: no address of a picture").arg(what.arg(shown));
+    return QObject::tr("%1 not shown: pictures at %2: addresses are not drawn")
+        .arg(what.arg(shown), scheme.toLower());
+}
+
 // Loads the pictures the page shows into its content, each as the window would show it.
 void loadPictures(const QString &path, const PageReading &reading, PageFileContent &file)
 {
@@ -44,11 +61,10 @@ void loadPictures(const QString &path, const PageReading &reading, PageFileConte
         const QString what =
             background ? QObject::tr("background picture %1") : QObject::tr("picture %1");
         const QString address =
-            resolveReference(request.reference, QFileInfo(path).absoluteFilePath());
+            resolvePictureReference(request.reference, QFileInfo(path).absoluteFilePath());
         const std::optional<QUrl> url = urlOfAddress(address);
         if (!url) {
-            file.warnings.append({place, QObject::tr("%1 not shown: no address of a picture")
-                                             .arg(what.arg(request.reference))});
+            file.warnings.append({place, notAnAddress(what, request.reference)});
             continue;
         }
         if (!url->isLocalFile()) {

@@ -1,5 +1,7 @@
 #include "app/page_output.h"
 
+#include "app/document_device.h"
+#include "app/layered_svg.h"
 #include "app/page_drawing.h"
 
 #include <QFile>
@@ -12,7 +14,6 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QSvgGenerator>
 
 #include <cmath>
 
@@ -76,27 +77,11 @@ std::optional<QString> writePdf(const PageDrawing &drawing, const QString &title
                              QPageLayout::Portrait, QMarginsF());
     if (!writer.setPageLayout(layout))
         return QObject::tr("the page is too large for a PDF");
+    DocumentDevice device(writer);
     QPainter painter;
-    if (!painter.begin(&writer))
+    if (!painter.begin(&device))
         return QObject::tr("the PDF could not be started");
-    drawing.paint(painter);
-    painter.end();
-    return std::nullopt;
-}
-
-std::optional<QString> writeSvg(const PageDrawing &drawing, const QString &title, QSaveFile &file)
-{
-    QSvgGenerator generator;
-    generator.setOutputDevice(&file);
-    generator.setTitle(title);
-    generator.setDescription(SvgDescription);
-    generator.setResolution(ScreenPixelsPerInch);
-    generator.setSize(drawing.size());
-    generator.setViewBox(QRect(QPoint(0, 0), drawing.size()));
-    QPainter painter;
-    if (!painter.begin(&generator))
-        return QObject::tr("the SVG could not be started");
-    drawing.paint(painter);
+    drawing.paint(painter, PageDrawing::Output::Document);
     painter.end();
     return std::nullopt;
 }
@@ -137,7 +122,7 @@ std::optional<QString> writePageOutput(const PageDrawing &drawing, const QString
         failure = writePdf(drawing, title, file);
         break;
     case PageOutputFormat::Svg:
-        failure = writeSvg(drawing, title, file);
+        failure = writeLayeredSvg(drawing, title, SvgDescription, file);
         break;
     }
     // The PDF and SVG writers write to the file as they go and cannot say that a write failed.
@@ -163,8 +148,9 @@ std::optional<double> printPage(const PageDrawing &drawing, QPrinter &printer)
     // drawn at, to scale with everything else.
     QPicture recording;
     {
-        QPainter recorder(&recording);
-        drawing.paint(recorder);
+        DocumentDevice device(recording);
+        QPainter recorder(&device);
+        drawing.paint(recorder, PageDrawing::Output::Document);
     }
     printer.setResolution(recording.logicalDpiY());
     QPainter painter;
@@ -175,7 +161,7 @@ std::optional<double> printPage(const PageDrawing &drawing, QPrinter &printer)
     const double fit = std::min({1.0, sheet.width() / (size.width() * toPrinter),
                                  sheet.height() / (size.height() * toPrinter)});
     painter.scale(toPrinter * fit, toPrinter * fit);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering);
     painter.drawPicture(0, 0, recording);
     painter.end();
     return fit;

@@ -1,5 +1,6 @@
 #include "app/toolkit_messages.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdio>

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QString PageFileSuffix = QStringLiteral(".qvif");
@@ -36,6 +38,21 @@ QString withSlashes(QString address)
 }
 
 } // namespace
+
+LinkParts splitLink(const QString &link)
+{
+    const auto found = std::find_if(link.cbegin(), link.cend(), [](QChar c) {
+        return c == QLatin1Char('#') || c == QLatin1Char('?');
+    });
+    if (found == link.cend())
+        return {link, {}};
+    const qsizetype mark = found - link.cbegin();
+    const QStringView before = QStringView(link).left(mark);
+    if (before.isEmpty() || before.endsWith(QLatin1Char('/')) ||
+        before.endsWith(PageFileSuffix, Qt::CaseInsensitive))
+        return {before.toString(), link.mid(mark)};
+    return {link, {}};
+}
 
 QString completePageAddress(const QString &address)
 {
@@ -107,13 +124,17 @@ QString resolveReference(const QString &reference, const QString &pageAddress)
         return base->resolved(QUrl(relative, QUrl::TolerantMode)).toString();
     }
     case AddressKind::Local: {
-        if (QDir::isAbsolutePath(reference))
-            return reference;
+        const QString file = splitLink(reference).page;
+        if (QDir::isAbsolutePath(file))
+            return file;
         const std::optional<QUrl> base = urlOfAddress(pageAddress);
         if (!base)
             return reference;
+        // "#top" leads to a place in the page itself.
+        if (file.isEmpty())
+            return QFileInfo(base->toLocalFile()).absoluteFilePath();
         const QString folder = QFileInfo(base->toLocalFile()).absolutePath();
-        return QDir::cleanPath(folder + QLatin1Char('/') + reference);
+        return QDir::cleanPath(folder + QLatin1Char('/') + file);
     }
     case AddressKind::Unsupported:
         break;

@@ -28,9 +28,25 @@ AddressKind kindOfAddress(const QString &address);
 // an http address unless it is an absolute local path. Empty for an unsupported address.
 std::optional<QUrl> urlOfAddress(const QString &address);
 
+// A link of a page names the page it leads to and, after it, may name a place in that page
+// ("other.qvif#top") or a query ("index.qvif?x=1"), as links of web pages do. What follows the
+// first
+// "#" or "?" is such a rest when what comes before it is nothing (the page itself: "#top"), the
+// name of a page file (ending in ".qvif" in any letter case) or of a folder (ending in "/"); in any
+// other name a "#" or "?" is part of the file's name ("my page#2.qvif"), as page files have named
+// them.
+struct LinkParts
+{
+    QString page;
+    // "#top", "?x=1#y", or empty.
+    QString rest;
+};
+LinkParts splitLink(const QString &link);
+
 // A reference as a web browser resolves it against the address of the page it belongs to:
 // a reference with a scheme, or one resolved against no page, stays as it is; a relative one
-// is taken relative to the page's URL or, for a page opened from disk, to its file's folder.
+// is taken relative to the page's URL or, for a page opened from disk, to its file's folder. A
+// file of this computer has no places or queries: the rest of such a link (splitLink) is let go.
 QString resolveReference(const QString &reference, const QString &pageAddress);
 
 // A page that came over the network may only lead to network addresses; a page from disk, or

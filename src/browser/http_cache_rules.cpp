@@ -82,8 +82,9 @@ QNetworkCacheMetaData renewedMetaData(QNetworkCacheMetaData copy, const HttpHead
     for (const auto &[name, value] : notModified.headers) {
         if (isTransferHeader(name))
             continue;
-        headers.removeIf([&name](const auto &header) {
-            return header.first.compare(name, Qt::CaseInsensitive) == 0;
+        const QByteArray &renewed = name;
+        headers.removeIf([&renewed](const auto &header) {
+            return header.first.compare(renewed, Qt::CaseInsensitive) == 0;
         });
         headers.append({name, value});
     }

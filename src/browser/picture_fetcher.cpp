@@ -1,8 +1,8 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
-#include "browser/picture_decoding.h"
 #include "browser/picture_notice.h"
 #include "browser/picture_queue.h"
+#include "document/picture_decoding.h"
 #include "page/value_forms.h"
 
 #include <QtMath>

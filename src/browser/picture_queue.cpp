@@ -2,7 +2,9 @@
 
 #include "browser/address.h"
 #include "browser/module1.h"
+#include "browser/picture_address.h"
 #include "browser/web_cache.h"
+#include "editor/picture_reference.h"
 
 #include <QListWidget>
 
@@ -89,7 +91,14 @@ void PictureQueue::startDownloads()
 
 void PictureQueue::startDownload(Request &request)
 {
-    request.address = resolveReference(request.reference, request.pageAddress);
+    request.address = resolvePictureReference(request.reference, request.pageAddress);
+    // A relative reference of a page that has no place yet, a new page not saved, leads nowhere;
+    // fetched as a whole address, its first folder would be looked up as a server's name.
+    if (request.pageAddress.isEmpty() && isRelativeReference(request.reference)) {
+        request.state = State::GivenUp;
+        request.failure = tr("the page has no folder yet; save it first");
+        return;
+    }
     if (const QString refusal = refusalOf(request.address, request.pageAddress);
         !refusal.isEmpty()) {
         request.state = State::Refused;

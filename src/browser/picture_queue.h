@@ -41,7 +41,7 @@ public:
         Downloading, // its fetch runs
         Arrived,     // bytes holds the whole picture file
         Refused,     // the page may not lead to the address; failure says why
-        GivenUp,     // failed TriesBeforeGivingUp times; failure says why the last try did
+        GivenUp,     // failed TriesBeforeGivingUp times, or leads nowhere; failure says why
     };
 
     struct Request

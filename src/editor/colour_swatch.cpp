@@ -1,6 +1,6 @@
 #include "editor/colour_swatch.h"
 
-#include "app/system_colours.h"
+#include "document/system_colours.h"
 
 #include <QMouseEvent>
 #include <QPainter>

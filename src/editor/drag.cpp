@@ -6,6 +6,7 @@
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"
 #include "editor/panel_numbers.h"
+#include "editor/whole_pixels.h"
 
 #include <QCoreApplication>
 #include <QDrag>
@@ -207,25 +208,39 @@ ElementGeometry movedBounds(const QList<PageElement *> &group, const PageElement
 
 struct Landing
 {
-    ElementGeometry place;
+    // How far the dragged element and those moving with it go, in page pixels, before they land
+    // on whole pixels.
+    QPointF shift;
     // In page pixels.
     QList<QLineF> guides;
 };
 
-// Where the dragged element lands, snapped as the View menu says unless Alt is held: the box
+// An element moved by a drag's shift, on whole pixels along the directions it moves.
+ElementGeometry movedBy(const ElementGeometry &from, QPointF shift)
+{
+    ElementGeometry to = from;
+    to.left = movedPlace(from.left, float(shift.x()));
+    to.top = movedPlace(from.top, float(shift.y()));
+    return to;
+}
+
+// How far the dragged element goes, snapped as the View menu says unless Alt is held: the box
 // around everything the drag moves snaps, to the grid or to the elements that stay.
 Landing snappedLanding(const Form1 &window, const Form1::ElementDrag &source, QPointF pointer)
 {
+    const ElementGeometry start = geometryOf(*source.element);
     ElementGeometry place = landing(source, pointer);
-    if (!window.layoutAids->snaps() || source.free)
-        return {place, {}};
-    const QList<PageElement *> group = draggedGroup(window, source.element);
-    const QList<ElementGeometry> others = othersOnPage(window, group);
-    const ElementGeometry box = movedBounds(group, source.element, place);
-    const Snapped snapped = window.layoutAids->place(box, others, source.free);
-    place.left += snapped.box.left - box.left;
-    place.top += snapped.box.top - box.top;
-    return {place, snapped.guides};
+    QList<QLineF> guides;
+    if (window.layoutAids->snaps() && !source.free) {
+        const QList<PageElement *> group = draggedGroup(window, source.element);
+        const QList<ElementGeometry> others = othersOnPage(window, group);
+        const ElementGeometry box = movedBounds(group, source.element, place);
+        const Snapped snapped = window.layoutAids->place(box, others, source.free);
+        place.left += snapped.box.left - box.left;
+        place.top += snapped.box.top - box.top;
+        guides = snapped.guides;
+    }
+    return {QPointF(place.left - start.left, place.top - start.top), guides};
 }
 
 // Moves the outline to where the element would land, keeping it above every element, with the
@@ -233,7 +248,7 @@ Landing snappedLanding(const Form1 &window, const Form1::ElementDrag &source, QP
 void placeOutline(Form1 &window, const Form1::ElementDrag &source, QPointF pointer)
 {
     const Landing landed = snappedLanding(window, source, pointer);
-    const ElementGeometry place = landed.place;
+    const ElementGeometry place = movedBy(geometryOf(*source.element), landed.shift);
     const double factor = window.canvas()->zoom();
     QList<QLine> guides;
     for (const QLineF &guide : landed.guides)
@@ -255,24 +270,24 @@ void placeOutline(Form1 &window, const Form1::ElementDrag &source, QPointF point
     window.shp->raise();
 }
 
-// One of several selected elements dragged moves them all by its travel, as one step.
-bool dropGroup(Form1 &window, const Form1::ElementDrag &source, const ElementGeometry &before,
-               const ElementGeometry &after)
+// One of several selected elements dragged moves them all by its travel, as one step; each lands
+// on whole pixels.
+bool dropGroup(Form1 &window, const Form1::ElementDrag &source, QPointF shift)
 {
     const QList<PageElement *> group = window.selectedElements();
     if (group.size() < 2 || !group.contains(source.element))
         return false;
-    const float dx = after.left - before.left;
-    const float dy = after.top - before.top;
     QList<GroupGeometryEdit::Change> changes;
+    bool moved = false;
     for (const PageElement *member : group) {
         const ElementGeometry from = geometryOf(*member);
-        ElementGeometry to = from;
-        to.left += dx;
-        to.top += dy;
+        const ElementGeometry to = movedBy(from, shift);
+        moved = moved || to != from;
         changes << GroupGeometryEdit::Change{{member->kind(), member->index()}, from, to};
     }
-    window.undoStack().push(new GroupGeometryEdit(window, Form1::tr("Move"), changes));
+    // A travel too short to reach another whole pixel is no step.
+    if (moved)
+        window.undoStack().push(new GroupGeometryEdit(window, Form1::tr("Move"), changes));
     return true;
 }
 
@@ -282,10 +297,11 @@ void drop(Form1 &window, const Form1::ElementDrag &source, QPointF pointer)
     window.shp->hide();
     window.groupFrames()->setGuides({});
     window.showPlace(nullptr);
-    const ElementGeometry before = geometryOf(*source.element);
-    const ElementGeometry after = snappedLanding(window, source, pointer).place;
-    if (after != before && dropGroup(window, source, before, after))
+    const QPointF shift = snappedLanding(window, source, pointer).shift;
+    if (dropGroup(window, source, shift))
         return;
+    const ElementGeometry before = geometryOf(*source.element);
+    const ElementGeometry after = movedBy(before, shift);
     if (after != before)
         window.undoStack().push(
             new MoveCommand(window, Form1::tr("Move"), *source.element, before, after));

@@ -47,6 +47,22 @@ void SlotEdit::redone(bool first)
         m_window.showEdited(changed);
 }
 
+void rewriteStepReferences(const QUndoCommand &step, const ReferenceRewrite &rewrite)
+{
+    // The undo stack hands its steps out as const. They are the window's own, made by its edits,
+    // and only the names of the files they hold change.
+    if (const auto *referencing = dynamic_cast<const ReferencingStep *>(&step))
+        const_cast<ReferencingStep *>(referencing)->rewriteReferences(rewrite);
+    for (int child = 0; child < step.childCount(); ++child)
+        rewriteStepReferences(*step.child(child), rewrite);
+}
+
+void SlotEdit::rewriteReferences(const ReferenceRewrite &rewrite)
+{
+    ::rewriteReferences(m_before.block, rewrite);
+    ::rewriteReferences(m_after.block, rewrite);
+}
+
 PageElement *SlotEdit::element() const
 {
     return m_window.element(kindOf(m_after.block), slotOf(m_after.block));
@@ -109,6 +125,12 @@ ApplyCommand::ApplyCommand(Form1 &window, const QString &verb, ElementState befo
       m_pictureRequest(std::move(pictureRequest))
 {}
 
+void ApplyCommand::rewriteReferences(const ReferenceRewrite &rewrite)
+{
+    SlotEdit::rewriteReferences(rewrite);
+    m_pictureRequest = rewrite(m_pictureRequest);
+}
+
 void ApplyCommand::redone(bool first)
 {
     requestPicture(window(), m_pictureRequest, QString::number(slotOf(after().block)));
@@ -159,6 +181,13 @@ void ApplyPageCommand::redo()
     requestPicture(m_window, m_pictureRequest, PictureQueue::BackgroundTarget);
     if (std::exchange(m_pushed, true))
         m_window.selectCanvas();
+}
+
+void ApplyPageCommand::rewriteReferences(const ReferenceRewrite &rewrite)
+{
+    m_before.background = rewrite(m_before.background);
+    m_after.background = rewrite(m_after.background);
+    m_pictureRequest = rewrite(m_pictureRequest);
 }
 
 GeometryEdit::GeometryEdit(Form1 &window, const QString &verb, const PageElement &element,

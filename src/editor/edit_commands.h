@@ -3,6 +3,7 @@
 #include "editor/element_geometry.h"
 #include "editor/element_selection.h"
 #include "editor/element_state.h"
+#include "editor/moved_references.h"
 
 #include <QList>
 
@@ -16,14 +17,28 @@ class PageElement;
 // later, the element it changed is selected, so that the user sees what changed; one that is no
 // longer shown gives the selection to the canvas.
 
+// A step that holds links and picture sources. When the page is saved into another folder, its
+// relative references are rewritten to name the same files, and so are the steps', so that undoing
+// and redoing go on naming them.
+class ReferencingStep
+{
+public:
+    virtual ~ReferencingStep() = default;
+    virtual void rewriteReferences(const ReferenceRewrite &rewrite) = 0;
+};
+
+// Rewrites the references of the step and of the steps it is made of.
+void rewriteStepReferences(const QUndoCommand &step, const ReferenceRewrite &rewrite);
+
 // An edit of a whole slot, kept as the slot's state before and after it.
-class SlotEdit : public QUndoCommand
+class SlotEdit : public QUndoCommand, public ReferencingStep
 {
 public:
     SlotEdit(Form1 &window, const QString &verb, ElementState before, ElementState after,
              QUndoCommand *parent = nullptr);
     void undo() override;
     void redo() override;
+    void rewriteReferences(const ReferenceRewrite &rewrite) override;
 
 protected:
     // What a step does beyond restoring the slot: `first` tells the push from a later redo.
@@ -75,6 +90,7 @@ class ApplyCommand : public SlotEdit
 public:
     ApplyCommand(Form1 &window, const QString &verb, ElementState before, ElementState after,
                  QString pictureRequest, QUndoCommand *parent = nullptr);
+    void rewriteReferences(const ReferenceRewrite &rewrite) override;
 
 protected:
     void redone(bool first) override;
@@ -99,13 +115,14 @@ private:
 };
 
 // Apply on the canvas's panel: the title, colour and background picture of the page.
-class ApplyPageCommand : public QUndoCommand
+class ApplyPageCommand : public QUndoCommand, public ReferencingStep
 {
 public:
     ApplyPageCommand(Form1 &window, const QString &text, PageState before, PageState after,
                      QString pictureRequest);
     void undo() override;
     void redo() override;
+    void rewriteReferences(const ReferenceRewrite &rewrite) override;
 
 private:
     Form1 &m_window;

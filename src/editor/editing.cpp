@@ -52,7 +52,7 @@ QString kindsName(ElementKind kind)
 // same files when it is pasted into a page of another folder.
 void Form1::mnuCopy_Click()
 {
-    const QString origin = referenceBaseOf(m_pageAddress, m_pageFilePath);
+    const QString origin = referenceBase();
     const QList<PageElement *> elements = BrowserMode ? QList<PageElement *>() : selectedElements();
     if (elements.size() > 1) {
         QGuiApplication::clipboard()->setMimeData(clipboardData(blocksOf(*this, elements), origin));
@@ -111,7 +111,11 @@ void Form1::mnuPaste_Click()
         return;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     const QString origin = clipboardOrigin(data);
-    const QString base = referenceBaseOf(m_pageAddress, m_pageFilePath);
+    // Pasted into a page that has no folder yet, the copies' relative references lead from where
+    // they came from until the page is saved, when Save rewrites them for its folder.
+    if (referenceBase().isEmpty())
+        m_adoptedBase = origin;
+    const QString base = referenceBase();
     QList<ElementBlock> copies = elementsFromClipboard(data);
     for (ElementBlock &copy : copies)
         copy = withRebasedReferences(copy, origin, base);

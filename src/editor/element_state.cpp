@@ -1,8 +1,8 @@
 #include "editor/element_state.h"
 
 #include "app/canvas.h"
+#include "app/element_blocks.h"
 #include "app/main_window.h"
-#include "page/element_blocks.h"
 
 #include <QListWidget>
 

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
-#include "app/system_colours.h"
+#include "document/system_colours.h"
+#include "editor/alt_keys.h"
 #include "editor/colour_swatch.h"
 #include "editor/field_error.h"
 
@@ -199,6 +200,7 @@ void Form1::createPanelFields()
     connect(backColour, &ColourSwatch::clicked, this, &Form1::pctLabelBackColor_Click);
     connect(cmdBackPicBrowse, &QPushButton::clicked, this, &Form1::cmdBackPicBrowse_Click);
     connect(cmdPicBrowse, &QPushButton::clicked, this, &Form1::cmdPicBrowse_Click);
+    new AltKeysTypeNothing(Picture2);
     layOutPanels();
 }
 

@@ -69,6 +69,12 @@ QString relativeWebReference(const QUrl &address, const QUrl &page)
 
 } // namespace
 
+bool leadsWithinItsPage(const QString &reference)
+{
+    const QString text = reference.trimmed();
+    return text.startsWith(QLatin1Char('#')) || text.startsWith(QLatin1Char('?'));
+}
+
 QString referenceBaseOf(const QString &pageAddress, const QString &pageFilePath)
 {
     // A page taken from the web reads its relative references from there until it is saved.
@@ -79,7 +85,7 @@ QString referenceBaseOf(const QString &pageAddress, const QString &pageFilePath)
 
 QString rebasedReference(const QString &reference, const QString &fromPage, const QString &toPage)
 {
-    if (!isRelativeReference(reference))
+    if (!isRelativeReference(reference) || leadsWithinItsPage(reference))
         return reference;
     const std::optional<Base> from = baseOf(fromPage);
     if (!from)
@@ -87,13 +93,19 @@ QString rebasedReference(const QString &reference, const QString &fromPage, cons
     const std::optional<Base> to = baseOf(toPage);
     if (to && sameFolder(*from, *to))
         return reference;
-    const QString named = resolveReference(reference.trimmed(), fromPage);
     if (from->local) {
+        // A file of this computer is found by the name before a place or a query; these follow the
+        // rebased name unchanged.
+        const LinkParts parts = splitLink(reference.trimmed());
+        const QString named = resolveReference(parts.page, fromPage);
         // A page with no file yet, or one of the web, reads a file of this computer by its path.
-        if (!to || !to->local)
-            return named;
-        return QDir(to->folder).relativeFilePath(named);
+        QString rebased = !to || !to->local ? named : QDir(to->folder).relativeFilePath(named);
+        // A link to a folder stays one, so that it still opens the folder's index page.
+        if (parts.page.endsWith(QLatin1Char('/')) && !rebased.endsWith(QLatin1Char('/')))
+            rebased += QLatin1Char('/');
+        return rebased + parts.rest;
     }
+    const QString named = resolveReference(reference.trimmed(), fromPage);
     const QUrl address(named);
     if (to && !to->local && sameServer(address, to->url))
         return relativeWebReference(address, to->url);

@@ -2,11 +2,13 @@
 
 #include "app/common_dialog.h"
 #include "browser/address.h"
+#include "editor/pasted_references.h"
 #include "editor/picture_reference.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -14,10 +16,16 @@ namespace {
 // chosen file reaches the page only with Apply; a cancel keeps the field.
 void choosePicture(Form1 &window, QLineEdit *field)
 {
-    const QString pageFile = window.pageFilePath();
+    // A new page reads its references from the page it was pasted into from, if any.
+    QString pageFile = window.pageFilePath();
+    const QString base = window.referenceBase();
+    if (pageFile.isEmpty() && kindOfAddress(base) == AddressKind::Local) {
+        if (const std::optional<QUrl> url = urlOfAddress(base))
+            pageFile = url->toLocalFile();
+    }
     // A page taken from the web that is not saved yet reads relative references from the web: a
     // file of this computer is named by its full path.
-    const bool fromTheWeb = kindOfAddress(window.pageAddress()) == AddressKind::Network;
+    const bool fromTheWeb = kindOfAddress(base) == AddressKind::Network;
     const QString startFolder =
         pageFile.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
                            : QFileInfo(pageFile).absolutePath();
@@ -33,7 +41,15 @@ void choosePicture(Form1 &window, QLineEdit *field)
 
 QString Form1::editedPageAddress(const QString &reference) const
 {
+    if (m_pageAddress.isEmpty() && m_pageFilePath.isEmpty())
+        return m_adoptedBase;
     return pictureBaseFor(reference, m_pageAddress, m_pageFilePath);
+}
+
+QString Form1::referenceBase() const
+{
+    const QString base = referenceBaseOf(m_pageAddress, m_pageFilePath);
+    return base.isEmpty() ? m_adoptedBase : base;
 }
 
 void Form1::cmdBackPicBrowse_Click()

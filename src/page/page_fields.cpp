@@ -4,6 +4,7 @@
 #include "page/value_forms.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -195,44 +196,84 @@ std::optional<SlotAndSuffix> splitElementKey(QStringView key)
     return SlotAndSuffix{slot, key.sliced(digits)};
 }
 
-// Suffixes are a few ASCII letters: comparing them here is cheaper than a call into Qt, and
-// reading a page asks this for every line.
-bool sameSuffix(QStringView suffix, QLatin1String field)
+// A suffix's letters, seven bits each, in one number, so that telling two suffixes apart is one
+// comparison: different texts of up to nine ASCII letters pack into different numbers. 0 for text
+// that can be no suffix, too long or not ASCII.
+inline std::uint64_t packedSuffix(QStringView suffix)
 {
-    if (suffix.size() != field.size())
-        return false;
-    for (qsizetype at = 0; at < suffix.size(); ++at) {
-        if (suffix[at].unicode() != char16_t(static_cast<unsigned char>(field[at].toLatin1())))
-            return false;
+    if (suffix.isEmpty() || suffix.size() > 9)
+        return 0;
+    std::uint64_t packed = 0;
+    for (const QChar letter : suffix) {
+        const char16_t code = letter.unicode();
+        if (code == 0 || code >= 128)
+            return 0;
+        packed = packed << 7 | code;
     }
-    return true;
+    return packed;
 }
 
-template <typename Block, std::size_t Size>
-int fieldNumberIn(const std::array<Field<Block>, Size> &fields, QStringView suffix)
+// The field numbers of all 25 suffixes, by a hash of the packed suffix, so that telling a line's
+// field takes one comparison: reading a page asks this for every line. Made from the tables above,
+// which stay the one place a suffix is spelled.
+class SuffixTable
 {
-    for (const Field<Block> &field : fields) {
-        if (sameSuffix(suffix, field.suffix))
-            return field.number;
+public:
+    SuffixTable()
+    {
+        add(ButtonFields);
+        add(LabelFields);
+        add(PictureFields);
     }
-    return -1;
-}
 
-// The field number of a suffix, or -1. The first letter names the kind.
-int fieldNumberOf(QStringView suffix)
-{
-    if (suffix.isEmpty())
-        return -1;
-    switch (suffix.front().unicode()) {
-    case u'b':
-        return fieldNumberIn(ButtonFields, suffix);
-    case u'l':
-        return fieldNumberIn(LabelFields, suffix);
-    case u'p':
-        return fieldNumberIn(PictureFields, suffix);
-    default:
-        return -1;
+    // The field number of a suffix, or -1.
+    int numberOf(QStringView suffix) const
+    {
+        const std::uint64_t packed = packedSuffix(suffix);
+        if (packed == 0)
+            return -1;
+        for (std::size_t at = placeOf(packed);; at = (at + 1) % Size) {
+            if (m_entries[at].packed == packed)
+                return m_entries[at].number;
+            if (m_entries[at].packed == 0)
+                return -1;
+        }
     }
+
+private:
+    // More than twice as many places as suffixes keeps the chains short; a free place ends each.
+    static constexpr std::size_t Size = 64;
+    struct Entry
+    {
+        std::uint64_t packed = 0;
+        int number = -1;
+    };
+
+    static std::size_t placeOf(std::uint64_t packed)
+    {
+        return std::size_t((packed * 0x9E3779B97F4A7C15u) >> 58);
+    }
+
+    template <typename Block, std::size_t Count>
+    void add(const std::array<Field<Block>, Count> &fields)
+    {
+        for (const Field<Block> &field : fields) {
+            const std::uint64_t packed = packedSuffix(QString(field.suffix));
+            std::size_t at = placeOf(packed);
+            while (m_entries[at].packed != 0)
+                at = (at + 1) % Size;
+            m_entries[at] = {packed, field.number};
+        }
+    }
+
+    std::array<Entry, Size> m_entries;
+};
+
+// The field number of a suffix, or -1.
+inline int fieldNumberOf(QStringView suffix)
+{
+    static const SuffixTable table;
+    return table.numberOf(suffix);
 }
 
 const QString *const PageKeysInPlaceOrder[] = {
@@ -252,13 +293,22 @@ std::optional<int> keyPlaceOf(QStringView key)
         }
         return std::nullopt;
     }
-    const std::optional<SlotAndSuffix> split = splitElementKey(key);
-    if (!split || split->slot > Page::SlotCount)
+    // Every line of a page comes here: the slot is read in the same pass that finds its end, and a
+    // slot past 100 stops it at once.
+    const char16_t *const letters = key.utf16();
+    if (letters[0] == u'0')
         return std::nullopt;
-    const int number = fieldNumberOf(split->suffix);
+    int slot = 0;
+    qsizetype at = 0;
+    for (; at < key.size() && letters[at] >= u'0' && letters[at] <= u'9'; ++at) {
+        slot = slot * 10 + (letters[at] - u'0');
+        if (slot > Page::SlotCount)
+            return std::nullopt;
+    }
+    const int number = fieldNumberOf(key.sliced(at));
     if (number < 0)
         return std::nullopt;
-    return PageKeyCount + number * Page::SlotCount + int(split->slot - 1);
+    return PageKeyCount + number * Page::SlotCount + (slot - 1);
 }
 
 bool isPageKey(QStringView key)
@@ -280,4 +330,113 @@ bool hasSlotLines(const PageText &text, ElementKind kind, int slot)
         return hasAnyLine(PictureFields, text, slot);
     }
     return false;
+}
+
+std::optional<ElementKey> parseElementKey(QStringView key)
+{
+    const std::optional<SlotAndSuffix> split = splitElementKey(key);
+    if (!split)
+        return std::nullopt;
+    const int number = fieldNumberOf(split->suffix);
+    if (number < 0)
+        return std::nullopt;
+    return ElementKey{kindOfField(number), int(split->slot), number};
+}
+
+ElementKind kindOfField(int field)
+{
+    if (field < int(ButtonFields.size()))
+        return ElementKind::Button;
+    if (field < int(ButtonFields.size() + LabelFields.size()))
+        return ElementKind::Label;
+    return ElementKind::Picture;
+}
+
+namespace {
+
+template <typename Block, std::size_t Size>
+bool holds(const std::array<Field<Block>, Size> &fields, int number, QString Block::*member)
+{
+    for (const Field<Block> &field : fields) {
+        if (field.number == number) {
+            const auto *held = std::get_if<QString Block::*>(&field.member);
+            return held && *held == member;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool isLinkField(int field)
+{
+    return holds(ButtonFields, field, &ButtonBlock::link) ||
+           holds(LabelFields, field, &LabelBlock::link) ||
+           holds(PictureFields, field, &PictureBlock::link);
+}
+
+bool isPictureReferenceField(int field)
+{
+    return holds(PictureFields, field, &PictureBlock::source);
+}
+
+KeyReference referenceOfKey(QStringView key)
+{
+    if (key == PageKeys::Background)
+        return KeyReference::Picture;
+    const std::optional<ElementKey> parts = parseElementKey(key);
+    if (!parts || parts->slot > Page::SlotCount)
+        return KeyReference::None;
+    if (isLinkField(parts->field))
+        return KeyReference::Link;
+    if (isPictureReferenceField(parts->field))
+        return KeyReference::Picture;
+    return KeyReference::None;
+}
+
+namespace {
+
+template <typename Block> const auto &tableOf()
+{
+    if constexpr (std::is_same_v<Block, ButtonBlock>)
+        return ButtonFields;
+    else if constexpr (std::is_same_v<Block, LabelBlock>)
+        return LabelFields;
+    else
+        return PictureFields;
+}
+
+} // namespace
+
+template <typename Block, typename Value> QString keyOf(int slot, Value Block::*member)
+{
+    for (const Field<Block> &field : tableOf<Block>()) {
+        const auto *held = std::get_if<Value Block::*>(&field.member);
+        if (held && *held == member)
+            return elementKey(slot, field.suffix);
+    }
+    return QString();
+}
+
+template QString keyOf(int, QString ButtonBlock::*);
+template QString keyOf(int, QString LabelBlock::*);
+template QString keyOf(int, QString PictureBlock::*);
+template QString keyOf(int, float ButtonBlock::*);
+template QString keyOf(int, float LabelBlock::*);
+template QString keyOf(int, float PictureBlock::*);
+template QString keyOf(int, int LabelBlock::*);
+template QString keyOf(int, int PictureBlock::*);
+template QString keyOf(int, quint32 LabelBlock::*);
+
+const QString &countKey(ElementKind kind)
+{
+    switch (kind) {
+    case ElementKind::Button:
+        return PageKeys::ButtonCount;
+    case ElementKind::Label:
+        return PageKeys::LabelCount;
+    case ElementKind::Picture:
+        break;
+    }
+    return PageKeys::PictureCount;
 }

@@ -104,6 +104,42 @@ template <typename Block> QString templateValue(const Field<Block> &field)
 // sign or leading zeros, followed by a field's suffix (12bcap, 3ppicture ...).
 bool isPageKey(QStringView key);
 
+// An element's key taken apart: the element's kind and slot, and the number of the field. The slot
+// may be one past 100, which no page is read by but the key a reading stops at can name.
+struct ElementKey
+{
+    ElementKind kind;
+    int slot;
+    int field;
+
+    bool operator==(const ElementKey &) const = default;
+};
+// The parts of an element key, a slot number in decimal without sign or leading zeros followed by a
+// field's suffix; nothing for a page key and any other text.
+std::optional<ElementKey> parseElementKey(QStringView key);
+// The kind whose field the number is.
+ElementKind kindOfField(int field);
+// Whether the field is an element's link, or a picture's source.
+bool isLinkField(int field);
+bool isPictureReferenceField(int field);
+
+// What a key of a page refers to: a page it links to, a picture it shows, or nothing. Only the keys
+// a page is read by refer to anything, so a slot past 100 does not.
+enum class KeyReference
+{
+    None,
+    Link,
+    Picture
+};
+KeyReference referenceOfKey(QStringView key);
+
+// The key of the field that holds `member` in a slot: keyOf(3, &ButtonBlock::link) is "3blink".
+// Empty for a member that no field holds.
+template <typename Block, typename Value> QString keyOf(int slot, Value Block::*member);
+
+// The key that counts a kind's slots: ButtonNum, LabelNum or PictureNum.
+const QString &countKey(ElementKind kind);
+
 // Whether any field of the kind's slot has a line in the page: the kind a copied element is of.
 class PageText;
 bool hasSlotLines(const PageText &text, ElementKind kind, int slot);

@@ -4,11 +4,25 @@
 #include "page/page_text.h"
 #include "page/value_forms.h"
 
+#include <array>
 #include <limits>
 
 namespace {
 
 const QString Background = QStringLiteral("WORK");
+
+// The picture slots' numbers in decimal, made once: every page read asks a picture's for each of
+// its pictures.
+const QString &slotTarget(int slot)
+{
+    static const std::array<QString, Page::SlotCount + 1> targets = [] {
+        std::array<QString, Page::SlotCount + 1> numbers;
+        for (int slot = 0; slot <= Page::SlotCount; ++slot)
+            numbers[std::size_t(slot)] = QString::number(slot);
+        return numbers;
+    }();
+    return targets.at(std::size_t(slot));
+}
 
 // Reads the fields of one block in read order until one is not of its form. `afterField` runs
 // after each field that was read.
@@ -113,7 +127,7 @@ private:
             const auto *text = std::get_if<QString PictureBlock::*>(&field.member);
             if (text && *text == &PictureBlock::source) {
                 m_reading.lastSourceRead = picture.slot;
-                request(picture.source, QString::number(picture.slot));
+                request(picture.source, slotTarget(picture.slot));
             }
         };
         const auto readWhole = [this, &page](PictureBlock &picture) {

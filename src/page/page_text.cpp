@@ -60,31 +60,29 @@ PageText PageText::fromText(const QString &text)
     PageText page;
     page.m_text = text;
     // One pass finds each line and its first "=": no key holds "=", so the text before a line's
-    // first "=" is the one key it can answer.
+    // first "=" is the one key it can answer. The rest of a line is only looked at for its end.
     const char16_t *const begin = QStringView(page.m_text).utf16();
     const char16_t *const end = begin + page.m_text.size();
-    const char16_t *start = begin;
-    const char16_t *equals = nullptr;
-    const auto takeLine = [&page, &start, &equals](const char16_t *lineEnd) {
-        if (equals && equals != start)
-            page.takeKeyLine(QStringView(start, equals), QStringView(equals + 1, lineEnd));
-        equals = nullptr;
-    };
-    for (const char16_t *at = begin; at != end; ++at) {
-        if (*at == u'=') {
-            if (!equals)
-                equals = at;
-            continue;
+    const auto isLineEnd = [](char16_t c) { return c == u'\r' || c == u'\n'; };
+    const char16_t *at = begin;
+    while (at != end) {
+        const char16_t *const start = at;
+        while (at != end && *at != u'=' && !isLineEnd(*at))
+            ++at;
+        if (at != end && *at == u'=') {
+            const char16_t *const equals = at;
+            ++at;
+            while (at != end && !isLineEnd(*at))
+                ++at;
+            if (equals != start)
+                page.takeKeyLine(QStringView(start, equals), QStringView(equals + 1, at));
         }
-        if (*at != u'\r' && *at != u'\n')
-            continue;
-        takeLine(at);
+        if (at == end)
+            break;
         if (*at == u'\r' && at + 1 != end && at[1] == u'\n')
             ++at;
-        start = at + 1;
+        ++at;
     }
-    if (start != end)
-        takeLine(end);
     return page;
 }
 

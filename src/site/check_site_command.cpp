@@ -1,12 +1,13 @@
 #include "site/check_site_command.h"
 
 #include "app/main_window.h"
-#include "app/page_font.h"
+#include "document/page_font.h"
 #include "site/site_check_thread.h"
 #include "site/site_panel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -86,6 +87,18 @@ CheckSiteCommand::CheckSiteCommand(Form1 &window)
     connect(m_list, &QListWidget::itemActivated, this, &CheckSiteCommand::openProblem);
 }
 
+CheckSiteCommand::~CheckSiteCommand()
+{
+    // The window closes while a check runs: it is stopped, and waited for only a moment. A check
+    // held up past it by the file system (a disk that no longer answers) is left to end with the
+    // process, rather than keep a program alive that the user has quit.
+    if (!m_thread)
+        return;
+    m_thread->cancel();
+    if (!m_thread->wait(QDeadlineTimer(std::chrono::seconds(3))))
+        m_thread->setParent(nullptr);
+}
+
 void CheckSiteCommand::run()
 {
     if (m_thread)
@@ -140,6 +153,10 @@ void CheckSiteCommand::checked()
         finish(tr("Site check cancelled"));
         return;
     }
+    if (!m_filesChecked.busy.isEmpty()) {
+        finish(tr("Site not checked: %1").arg(m_filesChecked.busy));
+        return;
+    }
     if (!m_webLinksAction->isChecked() || m_filesChecked.webReferences.isEmpty()) {
         askedTheWeb();
         return;
@@ -163,10 +180,28 @@ void CheckSiteCommand::askedTheWeb()
         sortProblems(problems);
         m_web->deleteLater();
     }
-    showProblems(problems, m_folder);
-    finish(tr("%1 of %2")
-               .arg(problemCountText(problems.size(), m_filesChecked.pageCount),
-                    shownFolder(m_folder)));
+    // A warning about a file the check could not use in whole comes first, in its own form.
+    QList<SiteProblem> listed;
+    QStringList lines;
+    for (const SiteCheckWarning &warning : std::as_const(m_filesChecked.warnings)) {
+        listed.append(
+            {warning.file, ProblemPlace::page(), QStringLiteral("warning"), warning.detail});
+        lines.append(warning.line());
+    }
+    for (const SiteProblem &problem : std::as_const(problems))
+        lines.append(problem.line());
+    showProblems(listed + problems, m_folder, lines);
+    const qsizetype warnings = m_filesChecked.warnings.size();
+    // Finishing or undoing a move that was interrupted is said first, as it changed the site.
+    QString status = m_filesChecked.recovered.join(QStringLiteral("; "));
+    if (!status.isEmpty())
+        status += QStringLiteral("; ");
+    status += tr("%1 of %2")
+                  .arg(problemCountText(problems.size(), m_filesChecked.pageCount),
+                       shownFolder(m_folder));
+    if (warnings > 0)
+        status += warnings == 1 ? tr("; 1 warning") : tr("; %1 warnings").arg(warnings);
+    finish(status);
 }
 
 void CheckSiteCommand::finish(const QString &status)

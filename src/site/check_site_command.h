@@ -38,6 +38,7 @@ public:
     };
 
     explicit CheckSiteCommand(Form1 &window);
+    ~CheckSiteCommand() override;
 
     QAction *action() const { return m_action; }
     QAction *cancelAction() const { return m_cancelAction; }

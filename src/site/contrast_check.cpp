@@ -1,6 +1,8 @@
 #include "site/contrast_check.h"
 
-#include "app/system_colours.h"
+#include "document/system_colours.h"
+
+#include <QRegion>
 
 #include <cmath>
 
@@ -53,38 +55,81 @@ QString LabelContrast::detail() const
         .arg(QString::number(tenths / 10, 'f', 1), QString::number(minimum));
 }
 
-std::optional<LabelContrast> labelContrast(const LabelBlock &label, quint32 pageColour,
-                                           const QPalette &palette, bool overPicture)
+std::optional<LabelContrast> labelContrast(const LabelBlock &label, const LabelGround &ground,
+                                           const QPalette &palette)
 {
     if (!hasTextToRead(label.caption))
         return std::nullopt;
     const bool opaque = label.backStyle != 0;
-    if (!opaque && overPicture)
+    if (!opaque && (ground.picture || ground.colours.isEmpty()))
         return std::nullopt;
     const QColor text = displayColour(label.foreColour, palette);
-    const QColor ground = displayColour(opaque ? label.backColour : pageColour, palette);
-    return LabelContrast{TextContrast::ratio(text, ground),
-                         TextContrast::minimumFor(label.fontSize)};
+    const auto against = [&](quint32 colour) {
+        return TextContrast::ratio(text, displayColour(colour, palette));
+    };
+    double least = opaque ? against(label.backColour) : 21;
+    for (qsizetype i = 0; !opaque && i < ground.colours.size(); ++i)
+        least = qMin(least, against(ground.colours[i]));
+    return LabelContrast{least, TextContrast::minimumFor(label.fontSize)};
+}
+
+LabelGround groundBeneath(const Page &page, const QList<ShownElement> &elements, qsizetype index,
+                          const QRect &background)
+{
+    LabelGround ground;
+    const QRect box = elements[index].box;
+    // What of the box is still open to what lies deeper. Most labels stand apart from every
+    // other element: the region is made only once one lies beneath.
+    std::optional<QRegion> open;
+    const auto reaches = [&](const QRect &other) {
+        return box.intersects(other) && (!open || open->intersects(other));
+    };
+    for (qsizetype below = index - 1; below >= 0 && !(open && open->isEmpty()); --below) {
+        const ShownElement &element = elements[below];
+        if (element.place.kind != ElementKind::Label || !reaches(element.box))
+            continue;
+        const LabelBlock &label = page.label(element.place.slot);
+        if (label.backStyle == 0)
+            continue;
+        if (!ground.colours.contains(label.backColour))
+            ground.colours.append(label.backColour);
+        open = open.value_or(QRegion(box)) - element.box;
+    }
+    if (open && open->isEmpty())
+        return ground;
+    // Pictures lie beneath every label.
+    ground.picture = !background.isEmpty() && reaches(background);
+    for (qsizetype i = 0; i < elements.size() && !ground.picture; ++i) {
+        const ShownElement &element = elements[i];
+        ground.picture = element.place.kind == ElementKind::Picture && !element.box.isEmpty() &&
+                         reaches(element.box);
+    }
+    if (!ground.colours.contains(page.colour))
+        ground.colours.append(page.colour);
+    return ground;
+}
+
+QRect backgroundOfUnknownSize()
+{
+    constexpr int Far = 1 << 24;
+    return QRect(QPoint(-Far, -Far), QPoint(Far, Far));
 }
 
 QList<SiteProblem> contrastProblems(const QString &file, const Page &page,
-                                    const QList<ShownElement> &elements, const QPalette &palette)
+                                    const QList<ShownElement> &elements, const QRect &background,
+                                    const QPalette &palette)
 {
-    QList<QRect> pictures;
-    for (const ShownElement &element : elements) {
-        if (element.place.kind == ElementKind::Picture && !element.box.isEmpty())
-            pictures.append(element.box);
-    }
     QList<SiteProblem> problems;
-    for (const ShownElement &element : elements) {
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const ShownElement &element = elements[i];
         if (element.place.kind != ElementKind::Label || element.box.isEmpty())
             continue;
-        // Pictures lie beneath every label.
-        bool overPicture = !page.background.isEmpty();
-        for (qsizetype i = 0; i < pictures.size() && !overPicture; ++i)
-            overPicture = pictures[i].intersects(element.box);
-        const std::optional<LabelContrast> contrast =
-            labelContrast(page.label(element.place.slot), page.colour, palette, overPicture);
+        const LabelBlock &label = page.label(element.place.slot);
+        if (!hasTextToRead(label.caption))
+            continue;
+        const LabelGround ground =
+            label.backStyle == 0 ? groundBeneath(page, elements, i, background) : LabelGround();
+        const std::optional<LabelContrast> contrast = labelContrast(label, ground, palette);
         if (contrast && !contrast->isEnough())
             problems.append({file, element.place, ProblemCategory::Contrast, contrast->detail()});
     }

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QList>
 #include <QPalette>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -38,15 +39,39 @@ struct LabelContrast
     QString detail() const;
 };
 
+// What a transparent label's text stands on: what shows through its box of the canvas beneath it.
+struct LabelGround
+{
+    // The colours that show: of the opaque labels below it, and of the page where nothing covers
+    // it.
+    QList<quint32> colours;
+    // A picture shows too, which no one colour stands for.
+    bool picture = false;
+};
+
 // The contrast of a shown label's text, the colours resolved as the canvas draws them (a
-// reference to a desktop colour from `palette`): against its own colour when it is opaque, against
-// the page's colour when it is transparent. Nothing when it is not judged: a label with no text to
-// read, or a transparent one over a picture (`overPicture`), which no one colour stands for.
-std::optional<LabelContrast> labelContrast(const LabelBlock &label, quint32 pageColour,
-                                           const QPalette &palette, bool overPicture);
+// reference to a desktop colour from `palette`): against its own colour when it is opaque; when
+// it is transparent, against every colour of its ground, the least contrast counting. Nothing
+// when it is not judged: a label with no text to read, or a transparent one with a picture in its
+// ground.
+std::optional<LabelContrast> labelContrast(const LabelBlock &label, const LabelGround &ground,
+                                           const QPalette &palette);
+
+// What shows beneath the transparent label at `index` of a page's shown elements (in the order
+// the canvas stacks them), within its box: the opaque labels below it where they cover it, then
+// beneath them the picture elements, the background picture where it is drawn (`background`) and
+// the page's colour.
+LabelGround groundBeneath(const Page &page, const QList<ShownElement> &elements, qsizetype index,
+                          const QRect &background);
+
+// Where a background picture is drawn whose size is not known (one on the web): anywhere.
+QRect backgroundOfUnknownSize();
 
 // The labels of a page whose text falls short of its minimum contrast (contrast). Buttons are not
-// judged: they are drawn in the desktop's own colours. `elements` are the page's shown elements,
-// for the pictures that a transparent label may stand over.
+// judged: they are drawn in the desktop's own colours. `elements` are the page's shown elements;
+// `background` is where the page's background picture is drawn, as the canvas draws it: once, at
+// its own size from the canvas's top-left corner; an empty box when none is drawn (the page has
+// none, or its file is missing or no picture).
 QList<SiteProblem> contrastProblems(const QString &file, const Page &page,
-                                    const QList<ShownElement> &elements, const QPalette &palette);
+                                    const QList<ShownElement> &elements, const QRect &background,
+                                    const QPalette &palette);

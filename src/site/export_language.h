@@ -11,5 +11,11 @@
 // knows; nothing for anything else, which no checker of web pages would accept.
 std::optional<QString> languageTag(const QString &tag);
 
+// The language of a locale named as the C library names it, "language[_TERRITORY][.codeset]
+// [@modifier]": "fr_CA.UTF-8" is "fr-CA", and a modifier that names a script keeps it, so that
+// "sr_RS@latin" is "sr-Latn", not the Cyrillic "sr". Nothing for a name of no language Quorvane
+// knows, such as "C" or "POSIX".
+std::optional<QString> languageOfLocaleName(const QString &name);
+
 // The system locale's language; English for the C locale, which names none.
 QString systemLanguage();

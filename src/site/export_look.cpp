@@ -1,6 +1,6 @@
 #include "site/export_look.h"
 
-#include "app/system_colours.h"
+#include "document/system_colours.h"
 #include "site/export_language.h"
 
 #include <QColor>

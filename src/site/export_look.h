@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/page_font.h"
+#include "document/page_font.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -26,8 +26,12 @@ void ExportReport::fail(const QString &path, const QString &detail)
 
 void ExportReport::keep(const QList<KeptFile> &kept)
 {
-    for (const KeptFile &file : kept)
+    for (const KeptFile &file : kept) {
+        if (m_keptSaid.contains(file.path + QLatin1Char('\0') + file.reason))
+            continue;
+        m_keptSaid.insert(file.path + QLatin1Char('\0') + file.reason);
         add(m_outputFile + file.path, {}, QStringLiteral("warning"), file.reason);
+    }
 }
 
 void ExportReport::add(const QString &file, const QString &place, const QString &category,

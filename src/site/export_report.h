@@ -4,6 +4,7 @@
 #include "site/staged_export.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // The export's warnings and errors, as lines for the command line and as problems for the
@@ -17,7 +18,9 @@ public:
     void warn(const QString &path, const QString &place, const QString &detail);
     // A page that could not be exported.
     void fail(const QString &path, const QString &detail);
-    // Files of the output folder that the export left as they were.
+    // Files of the output folder that the export left as they were. A file kept for the same
+    // reason twice, by finishing an export that was stopped halfway and then by this one, is
+    // said once.
     void keep(const QList<KeptFile> &kept);
     bool pageFailed() const { return m_pageFailed; }
 
@@ -29,4 +32,5 @@ private:
     const QString m_siteFile;
     const QString m_outputFile;
     bool m_pageFailed = false;
+    QSet<QString> m_keptSaid;
 };

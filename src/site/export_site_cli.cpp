@@ -5,9 +5,10 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 
-int runSiteExport(int &argc, char **argv, const QString &source, const QString &output,
+int runExportSite(int &argc, char **argv, const QString &source, const QString &output,
                   const QString &language)
 {
     // The export draws nothing: it needs no display, whatever the environment names.
@@ -17,6 +18,8 @@ int runSiteExport(int &argc, char **argv, const QString &source, const QString &
     if (!language.isEmpty())
         look.language = language;
     const SiteExportResult result = exportSite(source, output, look);
+    for (const QString &line : result.recovered)
+        std::fprintf(stderr, "quorvane: %s\n", qPrintable(line));
     for (const QString &line : result.messages)
         std::printf("%s\n", qPrintable(line));
     switch (result.status) {
@@ -26,8 +29,14 @@ int runSiteExport(int &argc, char **argv, const QString &source, const QString &
         std::fflush(stdout);
         if (result.status == SiteExportResult::Status::Exported)
             return 0;
-        // Some pages could not be exported: 1 when others were, 2 when none was.
-        return result.pages > 0 ? 1 : 2;
+        // Some pages could not be exported, or files were kept: 2 when no page was exported
+        // though some could not be, 1 otherwise.
+        return result.pages == 0 && result.keptPages == 0 &&
+                       std::any_of(
+                           result.problems.cbegin(), result.problems.cend(),
+                           [](const SiteProblem &problem) { return problem.category == u"error"; })
+                   ? 2
+                   : 1;
     case SiteExportResult::Status::Refused:
     case SiteExportResult::Status::Failed:
     case SiteExportResult::Status::Cancelled:

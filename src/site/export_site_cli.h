@@ -7,5 +7,5 @@
 // warning and error ("FILE:PLACE: warning: DETAIL") and a last line that says what was exported.
 // Exit status 0, 1 when a page could not be exported (the others were), 2 when nothing was (a
 // folder refused, a write failed).
-int runSiteExport(int &argc, char **argv, const QString &source, const QString &output,
+int runExportSite(int &argc, char **argv, const QString &source, const QString &output,
                   const QString &language);

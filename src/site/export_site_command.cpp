@@ -52,7 +52,7 @@ void ExportSiteCommand::run()
         m_window.commonDialog().showFolder(&m_window, tr("Export Site: the Site's Folder"), start);
     if (!source || source->isEmpty())
         return;
-    const std::optional<QString> output = m_window.commonDialog().showFolder(
+    const std::optional<QString> output = m_window.commonDialog().showOutputFolder(
         &m_window, tr("Export Site: the Folder to Export To"), QFileInfo(*source).absolutePath());
     if (!output || output->isEmpty())
         return;
@@ -101,16 +101,17 @@ void ExportSiteCommand::run()
                 Qt::QueuedConnection);
         });
     });
-    connect(m_thread, &QThread::finished, this, [this, result, output = *output] {
+    connect(m_thread, &QThread::finished, this, [this, result, source = *source, output = *output] {
         m_thread->deleteLater();
         m_thread = nullptr;
-        ended(*result, output);
+        ended(*result, source, output);
     });
     m_window.showStatus(tr("Exporting %1...").arg(QDir::toNativeSeparators(*source)));
     m_thread->start();
 }
 
-void ExportSiteCommand::ended(const SiteExportResult &result, const QString &output)
+void ExportSiteCommand::ended(const SiteExportResult &result, const QString &source,
+                              const QString &output)
 {
     if (m_progress) {
         // Its timer would still show it, over a message about how the export ended.
@@ -121,7 +122,7 @@ void ExportSiteCommand::ended(const SiteExportResult &result, const QString &out
     const QString folder = QDir::toNativeSeparators(output);
     // Every warning and error is listed where the user can read it and go to its element.
     if (!result.problems.isEmpty())
-        m_window.checkSite->showProblems(result.problems, QString(), result.messages);
+        m_window.checkSite->showProblems(result.problems, source, result.messages);
     QString message;
     switch (result.status) {
     case SiteExportResult::Status::Exported:
@@ -138,5 +139,6 @@ void ExportSiteCommand::ended(const SiteExportResult &result, const QString &out
         m_window.commonDialog().showError(&m_window, tr("Export Site"), message);
         return;
     }
-    m_window.showStatus(message);
+    // Finishing or undoing a move that was interrupted is said first, as it changed the site.
+    m_window.showStatus((result.recovered + QStringList(message)).join(QStringLiteral("; ")));
 }

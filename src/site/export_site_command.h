@@ -32,7 +32,7 @@ public:
 private:
     // The folder of the page on the canvas, when it lives in a file.
     QString pageFolder() const;
-    void ended(const SiteExportResult &result, const QString &output);
+    void ended(const SiteExportResult &result, const QString &source, const QString &output);
 
     Form1 &m_window;
     QAction *m_action;

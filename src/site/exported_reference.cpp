@@ -50,7 +50,10 @@ bool leavesSite(const QString &sitePath)
 
 ExportedReference refused(const QString &reason)
 {
-    return {ExportedReference::Kind::Refused, {}, {}, reason};
+    ExportedReference reference;
+    reference.kind = ExportedReference::Kind::Refused;
+    reference.reason = reason;
+    return reference;
 }
 
 // The path of a file: URL of this computer; nothing for one of another computer.
@@ -69,7 +72,13 @@ ExportedReference webAddress(const QString &address)
     const QUrl url(address.trimmed(), QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty())
         return refused(QStringLiteral("not a web address"));
-    return {ExportedReference::Kind::Web, QString::fromLatin1(url.toEncoded()), {}, {}};
+    if (!url.userInfo().isEmpty())
+        return refused(QStringLiteral("the address holds a user name or password, which the web "
+                                      "page would show to anyone"));
+    ExportedReference reference;
+    reference.kind = ExportedReference::Kind::Web;
+    reference.url = QString::fromLatin1(url.toEncoded());
+    return reference;
 }
 
 enum class FullPath
@@ -101,7 +110,35 @@ ExportedReference siteFile(const QString &reference, const QString &pagePath,
             return refused(QStringLiteral("leads out of the site's folder"));
         relative = reference;
     }
-    return {ExportedReference::Kind::Site, relative, path, {}};
+    ExportedReference target;
+    target.kind = ExportedReference::Kind::Site;
+    target.url = relative;
+    target.file = path;
+    target.named = path;
+    return target;
+}
+
+// A place in a page or a query, as a URL writes it after the page: "#top", "?x=1#y".
+QString encodedRest(const QString &rest)
+{
+    QUrl url;
+    const qsizetype hash = rest.indexOf(QLatin1Char('#'));
+    if (rest.startsWith(QLatin1Char('?')))
+        url.setQuery(rest.mid(1, hash < 0 ? -1 : hash - 1), QUrl::TolerantMode);
+    if (hash >= 0)
+        url.setFragment(rest.mid(hash + 1), QUrl::TolerantMode);
+    return QString::fromLatin1(url.toEncoded());
+}
+
+// A link to a page of the site, by its page part: the page it names completed, with the file it
+// names before.
+ExportedReference sitePage(const QString &page, const QString &pagePath, const QString &siteFolder,
+                           FullPath fullPath)
+{
+    ExportedReference target = siteFile(completePageAddress(page), pagePath, siteFolder, fullPath);
+    if (target.kind == ExportedReference::Kind::Site)
+        target.named = siteFile(page, pagePath, siteFolder, fullPath).file;
+    return target;
 }
 
 } // namespace
@@ -120,19 +157,35 @@ ExportedReference exportedLink(const QString &link, const QString &pagePath,
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return webAddress(link);
     ExportedReference target;
+    QString rest;
     if (scheme == QLatin1String("file")) {
         // A page of the site named by its file: URL, as the site check follows it.
         const std::optional<QString> path = localPath(link);
         if (!path)
             return refused(QStringLiteral("a file of another computer"));
-        target = siteFile(completePageAddress(*path), pagePath, siteFolder, FullPath::AsGiven);
+        const QUrl url(link.trimmed());
+        if (url.hasQuery())
+            rest += QLatin1Char('?') + url.query(QUrl::FullyDecoded);
+        if (url.hasFragment())
+            rest += QLatin1Char('#') + url.fragment(QUrl::FullyDecoded);
+        target = sitePage(*path, pagePath, siteFolder, FullPath::AsGiven);
     } else if (!scheme.isEmpty()) {
         return refused(QStringLiteral("a link of the %1: scheme").arg(scheme));
     } else {
-        target = siteFile(completePageAddress(link), pagePath, siteFolder);
+        const LinkParts parts = splitLink(link);
+        rest = parts.rest;
+        // "#top" is a place in the page itself.
+        if (parts.page.isEmpty()) {
+            target.kind = ExportedReference::Kind::Site;
+            target.file = pagePath;
+            target.named = pagePath;
+            target.url = encodedRest(rest);
+            return target;
+        }
+        target = sitePage(parts.page, pagePath, siteFolder, FullPath::FromSiteRoot);
     }
     if (target.kind == ExportedReference::Kind::Site)
-        target.url = urlOfPath(webPageOf(target.url));
+        target.url = urlOfPath(webPageOf(target.url)) + encodedRest(rest);
     return target;
 }
 

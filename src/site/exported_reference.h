@@ -18,6 +18,9 @@ struct ExportedReference
     // For Site: the file the reference names, relative to the site's folder, with "/" between
     // folders (the page file for a link, the picture file for a picture).
     QString file;
+    // For a link to the site: the file it names before it is completed to a page ("doc.txt" for
+    // the page "doc.txt/index.qvif"); the same as `file` when the link names a page.
+    QString named;
     // For Refused: why, in words for the user.
     QString reason;
 
@@ -29,9 +32,12 @@ QString webPageOf(const QString &pagePath);
 
 // A link of the page at `pagePath` (relative to `siteFolder`) as a web page links it: to a page of
 // the site, named relatively, from "/" as the site's folder, or by a file: URL, by a relative link
-// to its web page, completed as Quorvane completes it ("sub/" and "sub" lead to "sub/index.html");
-// to http and https addresses as they are, with the characters no URL holds percent-encoded. A
-// link of any other scheme, or one that leaves the site, is refused.
+// to its web page, completed as Quorvane completes it ("sub/" and "sub" lead to "sub/index.html"),
+// a place in it or a query kept after it ("other.qvif#top" leads to "other.html#top", "#top" to
+// the place in the page itself; see splitLink); to http and https addresses as they are, with the
+// characters no URL holds percent-encoded. A link of any other scheme, one that leaves the site,
+// and a web address that holds a user name or a password, which a web page would give away to
+// anyone who reads it, are refused.
 ExportedReference exportedLink(const QString &link, const QString &pagePath,
                                const QString &siteFolder);
 

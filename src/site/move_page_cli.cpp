@@ -19,7 +19,7 @@ int refuse(const QString &reason)
 
 } // namespace
 
-int runPageMove(int &argc, char **argv, const QString &site, const QString &from, const QString &to)
+int runMovePage(int &argc, char **argv, const QString &site, const QString &from, const QString &to)
 {
     const QCoreApplication application(argc, argv);
     if (const std::optional<QString> problem = siteFolderProblem(site))
@@ -38,6 +38,9 @@ int runPageMove(int &argc, char **argv, const QString &site, const QString &from
         !QFileInfo(oldPath).isFile())
         return refuse(QStringLiteral("%1 is no page of the site %2").arg(from, site));
 
+    // A move that a crash interrupted is finished or undone first, and said so.
+    for (const QString &line : recoverInterruptedSiteWrites(root.path()))
+        std::fprintf(stderr, "quorvane: %s\n", qPrintable(line));
     const auto plan = planPageMove(root.path(), oldPath, newPath);
     if (const QString *reason = std::get_if<QString>(&plan))
         return refuse(QStringLiteral("%1 cannot be moved: %2").arg(from, *reason));

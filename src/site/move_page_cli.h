@@ -10,5 +10,5 @@
 // changed meanwhile or could not be written), every page left as it was; 2 when the move cannot
 // be made as asked (no such page or folder, a file already at NEW, a place outside the site, a
 // page that cannot be read).
-int runPageMove(int &argc, char **argv, const QString &site, const QString &from,
+int runMovePage(int &argc, char **argv, const QString &site, const QString &from,
                 const QString &to);

@@ -163,13 +163,26 @@ private:
             return std::nullopt;
         case ExportedReference::Kind::Site:
             if (!m_site.titles.contains(target.file))
-                warn(place, QStringLiteral("link %1 leads to %2, which is not a page of the site")
-                                .arg(shown(link), shown(target.file)));
+                warn(place, whyNoPage(link, target));
             break;
         case ExportedReference::Kind::Web:
             break;
         }
         return target;
+    }
+
+    // What a link to no exported page leads to instead.
+    QString whyNoPage(const QString &link, const ExportedReference &target) const
+    {
+        if (const auto why = m_site.notExported.constFind(target.file);
+            why != m_site.notExported.cend())
+            return QStringLiteral("link %1 leads to %2, which could not be exported: %3")
+                .arg(shown(link), shown(target.file), *why);
+        if (target.named != target.file && m_site.holdsFile(target.named))
+            return QStringLiteral("link %1 leads to %2, which is not a page file")
+                .arg(shown(link), shown(target.named));
+        return QStringLiteral("link %1 leads to %2, which is not a page of the site")
+            .arg(shown(link), shown(target.file));
     }
 
     // Where a picture reference leads in the web page: its URL, or none when the web page leaves
@@ -193,6 +206,11 @@ private:
                 return std::nullopt;
             }
             if (const QString failure = m_site.pictureFailure(picture.file); !failure.isEmpty()) {
+                if (m_site.holdsNoFile(picture.file)) {
+                    warn(place,
+                         QStringLiteral("picture %1 left out: %2").arg(shown(reference), failure));
+                    return std::nullopt;
+                }
                 warn(place, QStringLiteral("picture %1 cannot be shown: %2")
                                 .arg(shown(reference), failure));
                 break;
@@ -247,9 +265,9 @@ private:
         if (!picture.shown || (picture.source.isEmpty() && !ownSize))
             return;
         const std::optional<ExportedReference> target =
-            link(picture.link, elementKey(picture.slot, QLatin1String("plink")));
+            link(picture.link, keyOf(picture.slot, &PictureBlock::link));
         const std::optional<QString> source =
-            pictureUrl(picture.source, elementKey(picture.slot, QLatin1String("ppicture")));
+            pictureUrl(picture.source, keyOf(picture.slot, &PictureBlock::source));
         // Without an image and without a size it takes no pixels: nothing to show or to focus.
         if (!source && !ownSize)
             return;
@@ -287,7 +305,7 @@ private:
         if (!label.shown || takesNoPixels(label.width, label.height))
             return;
         const std::optional<ExportedReference> target =
-            link(label.link, elementKey(label.slot, QLatin1String("llink")));
+            link(label.link, keyOf(label.slot, &LabelBlock::link));
         QString style =
             placed(label.left, label.top, std::pair(label.width, label.height), ElementKind::Label,
                    label.slot) +
@@ -316,7 +334,7 @@ private:
         if (!button.shown || takesNoPixels(button.width, button.height))
             return;
         const std::optional<ExportedReference> target =
-            link(button.link, elementKey(button.slot, QLatin1String("blink")));
+            link(button.link, keyOf(button.slot, &ButtonBlock::link));
         const QString style =
             placed(button.left, button.top, std::pair(button.width, button.height),
                    ElementKind::Button, button.slot);
@@ -344,9 +362,28 @@ QString SiteIndex::pictureFailure(const QString &file) const
 
 bool SiteIndex::leadsOutside(const QString &file) const
 {
+    const QMutexLocker lock(&realPlaces->mutex);
+    if (const auto found = realPlaces->outside.constFind(file); found != realPlaces->outside.cend())
+        return *found;
+    if (realPlaces->site.isEmpty())
+        realPlaces->site = QFileInfo(folder).canonicalFilePath();
+    const QString &site = realPlaces->site;
     const QString real = QFileInfo(folder + QLatin1Char('/') + file).canonicalFilePath();
-    const QString site = QFileInfo(folder).canonicalFilePath();
-    return !real.isEmpty() && real != site && !real.startsWith(site + QLatin1Char('/'));
+    const bool outside =
+        !real.isEmpty() && real != site && !real.startsWith(site + QLatin1Char('/'));
+    realPlaces->outside.insert(file, outside);
+    return outside;
+}
+
+bool SiteIndex::holdsNoFile(const QString &path) const
+{
+    const QFileInfo info(folder + QLatin1Char('/') + path);
+    return info.exists() && !info.isFile();
+}
+
+bool SiteIndex::holdsFile(const QString &path) const
+{
+    return QFileInfo(folder + QLatin1Char('/') + path).isFile();
 }
 
 QString siteStylesheet(const ExportLook &look)

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,8 @@ struct SiteIndex
 {
     QString folder;
     QHash<QString, QString> titles;
+    // The pages of the site that are not exported, with why: a link to one says so.
+    QHash<QString, QString> notExported;
 
     // Why the site's picture file at the path relative to its folder would not show on a page
     // ("no such file", "not a picture..."); empty when it would. Each file is read once however
@@ -40,7 +43,24 @@ struct SiteIndex
     // Whether the site's file at the path relative to its folder is really outside it, reached
     // through a symbolic link: such a file is never read, nor copied into an export.
     bool leadsOutside(const QString &file) const;
+    // Whether something that is no file (a folder, a pipe) is at the path relative to the site's
+    // folder: no picture will ever show there, as a file added later would.
+    bool holdsNoFile(const QString &path) const;
+    // Whether a file is at the path relative to the site's folder.
+    bool holdsFile(const QString &path) const;
     std::shared_ptr<PictureFiles> pictureFiles = std::make_shared<PictureFiles>();
+
+    // What leadsOutside found, file by file, shared by every copy of the index: finding where a
+    // file really is asks the system about every folder of its path, and every page asks about
+    // the same few pictures.
+    struct RealPlaces
+    {
+        QMutex mutex;
+        // The site's folder as it really is; empty until first asked.
+        QString site;
+        QHash<QString, bool> outside;
+    };
+    std::shared_ptr<RealPlaces> realPlaces = std::make_shared<RealPlaces>();
 };
 
 struct PageExport

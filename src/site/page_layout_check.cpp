@@ -1,6 +1,6 @@
 #include "site/page_layout_check.h"
 
-#include "site/caption_fit.h"
+#include "document/caption_fit.h"
 
 namespace {
 

@@ -22,19 +22,35 @@ bool isRelative(const QString &reference)
            !reference.contains(QLatin1Char(':'));
 }
 
+// Whether a reference that starts with "/" names a file from the site's folder, as the site
+// is published at its server's root, rather than by its full path on this computer.
+bool isFromSiteRoot(const QString &reference, const QString &siteFolder)
+{
+    return QDir::isAbsolutePath(reference) &&
+           siteRootPath(reference, siteFolder) != QDir::cleanPath(reference);
+}
+
 // A reference to `target` from a page in `pageFolder`, in the form the old reference had.
-QString referenceTo(const QString &target, const QString &pageFolder, const QString &old)
+QString referenceTo(const QString &target, const QString &pageFolder, const QString &old,
+                    const QString &siteFolder)
 {
     if (old.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         return QUrl::fromLocalFile(target).toString();
+    if (isFromSiteRoot(old, siteFolder))
+        return QLatin1Char('/') + QDir(siteFolder).relativeFilePath(target);
     if (QDir::isAbsolutePath(old))
         return target;
     return QDir(pageFolder).relativeFilePath(target);
 }
 
-std::optional<QString> localTarget(const QString &reference, const QString &page, bool picture)
+// The file a page's reference leads to, a link completed to its page; "/x" leads from the site's
+// folder, as the check and the export read it.
+std::optional<QString> localTarget(const QString &reference, const QString &page, bool picture,
+                                   const QString &siteFolder)
 {
-    QString address = resolveReference(reference, page);
+    QString address = resolveReference(
+        isFromSiteRoot(reference, siteFolder) ? siteRootPath(reference, siteFolder) : reference,
+        page);
     if (!picture)
         address = completePageAddress(address);
     const std::optional<QUrl> url = urlOfAddress(address);
@@ -74,17 +90,18 @@ std::variant<PageMove, QString> planPageMove(const QString &folder, const QStrin
         bool changed = false;
         const QString rewritten =
             replaceReferences(text, [&](const QString &reference, bool picture) {
-                const std::optional<QString> target = localTarget(reference, page, picture);
+                const std::optional<QString> target =
+                    localTarget(reference, page, picture, move.folder);
                 if (!target)
                     return reference;
                 if (!picture && *target == move.from) {
                     changed = true;
-                    return referenceTo(move.to, pageFolder, reference);
+                    return referenceTo(move.to, pageFolder, reference, move.folder);
                 }
                 if (moved && isRelative(reference) &&
                     QFileInfo(move.from).absolutePath() != pageFolder) {
                     changed = true;
-                    return referenceTo(*target, pageFolder, reference);
+                    return referenceTo(*target, pageFolder, reference, move.folder);
                 }
                 return reference;
             });

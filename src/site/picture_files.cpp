@@ -2,7 +2,7 @@
 
 #include "browser/fetch.h"
 #include "browser/inet.h"
-#include "browser/picture_decoding.h"
+#include "document/picture_decoding.h"
 
 #include <QUrl>
 

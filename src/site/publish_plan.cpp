@@ -14,17 +14,26 @@ bool isWeak(const QByteArray &etag)
     return etag.startsWith("W/");
 }
 
-// Whether the server's file is still the one the last publish left there. A weak entity tag is
-// compared by its opaque part: a server that marks a file weak while it is fresh (within the
-// second of its writing) gives the same tag, strong, a moment later.
-bool sameVersion(const PublishedFile &published, const ServerFile &listed)
+// Whether the server's file is known, by its entity tag or else by its size and date, to be the
+// one the last publish left there. A weak entity tag is compared by its opaque part: a server that
+// marks a file weak while it is fresh (within the second of its writing) gives the same tag,
+// strong, a moment later. A different tag says only that the file was written again, perhaps with
+// the same bytes, as a copy of the site put back with another program or another publish would.
+bool knownUnchanged(const PublishedFile &published, const ServerFile &listed)
 {
-    if (!listed.hash.isEmpty())
-        return listed.hash == published.hash;
     if (!published.etag.isEmpty() && !listed.etag.isEmpty())
         return opaqueTag(published.etag) == opaqueTag(listed.etag);
     return listed.size == published.size && !published.lastModified.isEmpty() &&
            listed.lastModified == published.lastModified;
+}
+
+// Whether the server's file is still the one the last publish left there: by its content when it
+// was fetched to be compared, else as far as its tag or date tell.
+bool sameVersion(const PublishedFile &published, const ServerFile &listed)
+{
+    if (!listed.hash.isEmpty())
+        return listed.hash == published.hash;
+    return knownUnchanged(published, listed);
 }
 
 // If-Match takes only a strong entity tag; a weak one goes in WebDAV's If header, and a server
@@ -109,6 +118,16 @@ QList<QList<int>> referenceGroups(const QList<QList<int>> &references)
     return groups;
 }
 
+// 0 for a file that is no home page; for a folder's home page (its index.html), the higher the
+// nearer the site's top, whose home page ranks highest.
+int homePageRank(const QString &path)
+{
+    if (path.section(QLatin1Char('/'), -1)
+            .compare(QLatin1String("index.html"), Qt::CaseInsensitive) != 0)
+        return 0;
+    return 1000000 - int(path.count(QLatin1Char('/')));
+}
+
 } // namespace
 
 bool isWebPage(const QString &path)
@@ -141,14 +160,21 @@ QSet<QString> filesToCompare(const QList<LocalFile> &local, const PublishManifes
             continue;
         paths.insert(pending.key());
     }
+    // A published file whose tag does not tell that it is unchanged is fetched, unless its size
+    // tells that it is neither what was published nor what is published now. With no tags, the
+    // date (to the second) is trusted only for a file that is left as it is.
     for (auto published = manifest.files.cbegin(); published != manifest.files.cend();
          ++published) {
         const auto listed = server.files.constFind(published.key());
-        if (listed == server.files.cend() ||
-            (!listed->etag.isEmpty() && !published->etag.isEmpty()))
+        if (listed == server.files.cend())
             continue;
+        const bool tagged = !published->etag.isEmpty() && !listed->etag.isEmpty();
         const LocalFile *file = localByPath.value(published.key());
-        if (!file || file->hash != published->hash)
+        const bool leftAsItIs = file && file->hash == published->hash;
+        if ((tagged || leftAsItIs) && knownUnchanged(*published, *listed))
+            continue;
+        if (listed->size < 0 || listed->size == published->size ||
+            (file && listed->size == file->size))
             paths.insert(published.key());
     }
     return paths;
@@ -204,15 +230,23 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
                    listed->hash == pending->hash) {
             // An upload of a publish broken off arrived.
             const PublishedFile arrived = listedEntry(pending->size, pending->hash, *listed);
-            if (pending->hash == file.hash)
+            if (pending->hash == file.hash) {
                 plan.carried.insert(file.path, arrived);
-            else
+                plan.upToDate.insert(file.path);
+            } else {
                 upload(file, conditionFor(*listed), arrived);
+            }
         } else if (wasPublished && sameVersion(*published, *listed)) {
-            if (published->hash == file.hash)
+            if (published->hash == file.hash) {
                 plan.carried.insert(file.path, listedEntry(file.size, file.hash, *listed));
-            else
+                plan.upToDate.insert(file.path);
+            } else {
                 upload(file, conditionFor(*listed), *published);
+            }
+        } else if (wasPublished && listed->hash == file.hash) {
+            // Put there by other means, byte for byte as it is here: nothing to upload.
+            plan.carried.insert(file.path, listedEntry(file.size, file.hash, *listed));
+            plan.upToDate.insert(file.path);
         } else if (wasPublished) {
             if (options.force) {
                 upload(file, {}, *published);
@@ -311,12 +345,22 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
     }
     QList<int> groupOf(uploads.size(), -1);
     QList<int> placed(uploads.size(), -1);
-    const QList<QList<int>> groups = referenceGroups(references);
+    QList<QList<int>> groups = referenceGroups(references);
     for (int group = 0; group < groups.size(); ++group) {
-        for (const int i : groups.at(group))
+        // Within a circle, the home pages go last and wait for the rest of it, the site's own
+        // last of all: a first publish broken off leaves the way in out rather than leading to
+        // pages that are not there yet.
+        QList<int> &members = groups[group];
+        std::stable_sort(members.begin(), members.end(), [&](int a, int b) {
+            return homePageRank(uploads.at(a).path) < homePageRank(uploads.at(b).path);
+        });
+        for (const int i : members)
             groupOf[i] = group;
-        for (const int i : groups.at(group)) {
+        QList<int> placedInGroup;
+        for (const int i : members) {
             PublishAction ordered = uploads.at(i);
+            if (homePageRank(ordered.path) > 0)
+                ordered.after << placedInGroup;
             if (const auto folder = collectionAction.constFind(folderOf(ordered.path));
                 folder != collectionAction.cend())
                 ordered.after << *folder;
@@ -328,6 +372,7 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
             ordered.after.erase(std::unique(ordered.after.begin(), ordered.after.end()),
                                 ordered.after.end());
             placed[i] = int(plan.actions.size());
+            placedInGroup << placed.at(i);
             plan.actions << ordered;
         }
     }

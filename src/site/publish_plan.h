@@ -64,6 +64,8 @@ struct RequestCondition
     };
     Kind kind = Kind::None;
     QByteArray value;
+    // The token of a WebDAV lock the request holds, sent in WebDAV's If header beside the rest.
+    QByteArray lockToken;
 
     bool operator==(const RequestCondition &) const = default;
 };
@@ -108,6 +110,8 @@ struct PublishPlan
     // The manifest's entries that hold whatever the actions do: files unchanged, kept, or found to
     // have arrived in a publish broken off.
     QHash<QString, PublishedFile> carried;
+    // The local files that the server holds as they are here already.
+    QSet<QString> upToDate;
     // Why nothing may be done, when so.
     std::optional<QString> refusal;
 
@@ -125,8 +129,8 @@ struct PlanOptions
 };
 
 // The files whose content must be fetched and hashed before planning: uploads that a publish broken
-// off may have finished, and, on servers that give no entity tags, the published files about to be
-// replaced or deleted.
+// off may have finished, and published files that the server's tags or dates do not show to be
+// unchanged (no tags, or another tag: written again, perhaps with the same bytes).
 QSet<QString> filesToCompare(const QList<LocalFile> &local, const PublishManifest &manifest,
                              const ServerState &server);
 

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "browser/address.h"
 #include "site/password_keyring.h"
+#include "site/publish_address.h"
 #include "site/publish_folder.h"
 #include "site/publish_staging.h"
 #include "site/site_publisher.h"
@@ -99,10 +100,9 @@ void PublishSiteCommand::run()
         m_window.commonDialog().askPublish(&m_window, initial);
     if (!choice)
         return;
-    const QUrl url(choice->address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    QString addressError;
+    const std::optional<QUrl> url = publishAddress(choice->address, addressError);
+    if (!url) {
         m_window.commonDialog().showError(
             &m_window, tr("Publish Site"),
             tr("%1 is not an http or https address of a WebDAV folder.").arg(choice->address));
@@ -121,7 +121,7 @@ void PublishSiteCommand::run()
     } else if (!choice->remember && initial.remember) {
         PasswordKeyring::forget(keyringKey(initial.user, initial.address));
     }
-    m_address = choice->address;
+    m_address = url->toString();
     m_user = choice->user;
     m_password = choice->password;
     m_preview = choice->preview;
@@ -149,6 +149,7 @@ void PublishSiteCommand::run()
     auto result = std::make_shared<SiteExportResult>();
     auto files = std::make_shared<QList<LocalFile>>();
     auto error = std::make_shared<QString>();
+    m_source = *source;
     m_thread = QThread::create([=, cancelled = m_cancelled, source = *source] {
         *result = exportSite(source, output, look, cancelled.get());
         if (result->status == SiteExportResult::Status::Exported ||
@@ -183,6 +184,18 @@ void PublishSiteCommand::exported(const SiteExportResult &result, const QList<Lo
         m_window.commonDialog().showError(&m_window, tr("Publish Site"), message);
         return;
     }
+    // A folder of no pages is a wrong folder, not a site to empty on the server.
+    if (result.pages == 0) {
+        endProgress();
+        const QString message = exportedWhole
+                                    ? tr("Site not published: %1 holds no page files")
+                                          .arg(QDir::toNativeSeparators(m_source))
+                                    : tr("Site not published: no page of %1 could be exported")
+                                          .arg(QDir::toNativeSeparators(m_source));
+        m_window.showStatus(message);
+        m_window.commonDialog().showError(&m_window, tr("Publish Site"), message);
+        return;
+    }
     m_exportLines = result.messages;
     PublishOptions options;
     options.dryRun = m_preview;
@@ -202,6 +215,10 @@ void PublishSiteCommand::exported(const SiteExportResult &result, const QList<Lo
     connect(m_publisher, &SitePublisher::finished, this, &PublishSiteCommand::published);
     if (m_progress)
         m_progress->setLabelText(tr("Asking the server what it holds..."));
+    m_window.showStatus(
+        m_preview
+            ? tr("Asking %1 what a publish would do...").arg(m_address)
+            : tr("Publishing %1 to %2...").arg(QDir::toNativeSeparators(m_source), m_address));
     m_publisher->start();
 }
 

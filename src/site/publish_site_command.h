@@ -54,6 +54,8 @@ private:
     QPointer<QDialog> m_results;
     std::unique_ptr<QTemporaryDir> m_staging;
     SitePublisher *m_publisher = nullptr;
+    // The site's folder and the address it is published to.
+    QString m_source;
     QString m_address;
     QString m_user;
     QString m_password;

@@ -2,6 +2,7 @@
 
 #include "site/contrast_check.h"
 #include "site/site_check.h"
+#include "site/site_words_file.h"
 
 #include <QGuiApplication>
 
@@ -17,8 +18,11 @@ ReadabilitySetup ReadabilitySetup::prepare(const QString &siteFolder,
     const SpellingDictionary::Opening opening = SpellingDictionary::shared(language);
     setup.dictionary = opening.dictionary;
     setup.spellingNotChecked = opening.error;
-    if (setup.dictionary)
-        setup.siteWords = SiteWords::read(siteFolder);
+    if (setup.dictionary) {
+        SiteWordsReading words = readSiteWords(siteFolder);
+        setup.siteWords = std::move(words.words);
+        setup.siteWordsProblem = std::move(words.problem);
+    }
     return setup;
 }
 
@@ -29,9 +33,10 @@ PageReadability::PageReadability(const ReadabilitySetup &setup) : m_palette(setu
 }
 
 QList<SiteProblem> PageReadability::problems(const QString &file, const Page &page,
-                                             const QList<ShownElement> &elements)
+                                             const QList<ShownElement> &elements,
+                                             const QRect &background)
 {
-    QList<SiteProblem> problems = contrastProblems(file, page, elements, m_palette);
+    QList<SiteProblem> problems = contrastProblems(file, page, elements, background, m_palette);
     if (m_speller)
         problems += spellingProblems(file, page, *m_speller);
     return problems;

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QPalette>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -25,6 +26,8 @@ struct ReadabilitySetup
     // None when spelling is not checked.
     std::shared_ptr<const SpellingDictionary> dictionary;
     SiteWords siteWords;
+    // Why the site's words are not all taken (site_words_file.h), or empty.
+    QString siteWordsProblem;
     // Why spelling is not checked although it was asked for, or empty.
     QString spellingNotChecked;
 
@@ -38,9 +41,10 @@ class PageReadability
 public:
     explicit PageReadability(const ReadabilitySetup &setup);
 
-    // The page's contrast and spelling problems; `elements` as the page shows them.
+    // The page's contrast and spelling problems; `elements` as the page shows them, and where its
+    // background picture is drawn (contrastProblems).
     QList<SiteProblem> problems(const QString &file, const Page &page,
-                                const QList<ShownElement> &elements);
+                                const QList<ShownElement> &elements, const QRect &background);
 
 private:
     const QPalette &m_palette;

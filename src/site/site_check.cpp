@@ -1,10 +1,12 @@
 #include "site/site_check.h"
 
-#include "app/page_font.h"
 #include "browser/address.h"
+#include "document/caption_fit.h"
+#include "document/page_font.h"
+#include "page/page_fields.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
-#include "site/caption_fit.h"
+#include "site/contrast_check.h"
 #include "site/page_layout_check.h"
 #include "site/picture_files.h"
 #include "site/readability_check.h"
@@ -52,16 +54,8 @@ std::optional<int> lineOfStop(const PageText &text, const QString &key)
     };
     if (const std::optional<int> line = lastLineOf(key))
         return line;
-    qsizetype suffix = 0;
-    while (suffix < key.size() && key[suffix].isDigit())
-        ++suffix;
-    const QChar kind = suffix < key.size() ? key[suffix] : QChar();
-    if (kind == QLatin1Char('b'))
-        return lastLineOf(PageKeys::ButtonCount);
-    if (kind == QLatin1Char('l'))
-        return lastLineOf(PageKeys::LabelCount);
-    if (kind == QLatin1Char('p'))
-        return lastLineOf(PageKeys::PictureCount);
+    if (const std::optional<ElementKey> parts = parseElementKey(key))
+        return lastLineOf(countKey(parts->kind));
     return std::nullopt;
 }
 
@@ -71,7 +65,8 @@ public:
     PageChecker(const QString &root, const PagePlaces &pages, PictureFiles &pictures,
                 const SiteCheckOptions &options, const ReadabilitySetup &readability)
         : m_root(root), m_pages(pages), m_pictures(pictures),
-          m_measure(options.buttonFont.value_or(pageFont()), options.labelFont.value_or(pageFont())),
+          m_measure(options.buttonFont.value_or(pageFont()),
+                    options.labelFont.value_or(pageFont())),
           m_readability(readability)
     {}
 
@@ -115,7 +110,8 @@ public:
                 return file ? m_pictures.check(*file).size : QSize();
             });
         m_outcome.problems += layoutProblems(m_file, page.page, elements, m_measure);
-        m_outcome.problems += m_readability.problems(m_file, page.page, elements);
+        m_outcome.problems +=
+            m_readability.problems(m_file, page.page, elements, backgroundBox(page.page));
         return std::move(m_outcome);
     }
 
@@ -142,11 +138,23 @@ private:
         return siteRootPath(reference, m_root.absolutePath());
     }
 
+    // Whether a path is the site's folder or lies in it.
+    bool inSite(const QString &path) const
+    {
+        const QString root = m_root.absolutePath();
+        return path == root || (path.startsWith(root) && path.size() > root.size() &&
+                                path.at(root.size()) == QLatin1Char('/'));
+    }
+
     // Where a picture reference leads: a file of this computer, a web address or nowhere.
     struct PictureAddress
     {
         std::optional<QString> file;
         std::optional<QString> web;
+        // The file is there, but outside the site's folder; or a full path read from the site's
+        // folder names no file there but does from the computer's root: the site was copied, or a
+        // subfolder of it is checked.
+        bool outside = false;
     };
 
     const PictureAddress &pictureAddress(const QString &reference)
@@ -161,7 +169,24 @@ private:
             else
                 address.web = url->toString();
         }
+        if (address.file && !inSite(*address.file))
+            address.outside = QFileInfo::exists(*address.file);
+        else if (address.file && QDir::isAbsolutePath(reference))
+            address.outside =
+                !QFileInfo::exists(*address.file) && QFileInfo::exists(QDir::cleanPath(reference));
         return *m_pictureFiles.insert(reference, address);
+    }
+
+    // Where the canvas draws the page's background picture: at its own size from the top-left
+    // corner, nowhere when its file is missing or no picture, anywhere when it is on the web.
+    QRect backgroundBox(const Page &page)
+    {
+        if (page.background.isEmpty())
+            return {};
+        const PictureAddress &address = pictureAddress(page.background);
+        if (address.file)
+            return QRect(QPoint(0, 0), m_pictures.check(*address.file).size);
+        return address.web ? backgroundOfUnknownSize() : QRect();
     }
 
     std::optional<QString> localPicture(const QString &reference)
@@ -172,14 +197,14 @@ private:
     }
 
     // Where a link leads once followed: a page file of this computer, whether it exists, or a web
-    // address.
+    // address; and why it is broken, when it is.
     struct LinkTarget
     {
         std::optional<QString> page;
-        bool exists = false;
         // The page's place among the site's pages; -1 for a page outside the site.
         int place = -1;
         std::optional<QString> web;
+        QString broken;
     };
 
     const LinkTarget &linkTarget(const QString &link)
@@ -188,18 +213,49 @@ private:
             return *found;
         LinkTarget target;
         // Followed as a click on the published site follows it: resolved against the page, or a
-        // full path against the site's folder, then completed.
-        const QString address = completePageAddress(resolveReference(fromSiteRoot(link), m_path));
+        // full path against the site's folder, then completed. A place in the page ("#top") or a
+        // query is no part of the file.
+        const QString resolved = resolveReference(fromSiteRoot(link), m_path);
+        const QString address = completePageAddress(resolved);
         if (const std::optional<QUrl> url = urlOfAddress(address)) {
             if (url->isLocalFile()) {
                 target.page = QDir::cleanPath(url->toLocalFile());
-                target.exists = QFileInfo(*target.page).isFile();
                 target.place = m_pages.value(*target.page, -1);
+                target.broken = brokenLink(link, *target.page, resolved);
             } else {
                 target.web = url->toString();
             }
         }
         return *m_links.insert(link, target);
+    }
+
+    // Why a link to the page file is broken, or nothing when it is not. `resolved` is where the
+    // link leads before it is completed to a page.
+    QString brokenLink(const QString &link, const QString &page, const QString &resolved) const
+    {
+        const bool exists = QFileInfo(page).isFile();
+        // The file the link names itself, when that is not the page: "doc.txt" is completed to
+        // "doc.txt/index.qvif".
+        QString named;
+        if (const std::optional<QUrl> url = urlOfAddress(resolved); url && url->isLocalFile())
+            named = QDir::cleanPath(url->toLocalFile());
+        const bool namesAFile = !exists && named != page && QFileInfo(named).isFile();
+        if ((exists || namesAFile) && !inSite(exists ? page : named))
+            return QStringLiteral("%1 leads to %2, which is outside the site folder")
+                .arg(quoted(link), shownPath(exists ? page : named));
+        if (exists)
+            return {};
+        if (namesAFile)
+            return QStringLiteral("%1 leads to %2, which is not a page file")
+                .arg(quoted(link), shownPath(named));
+        // A full path that names nothing from the site's folder may name a page of the computer.
+        if (const QString asGiven = QDir::cleanPath(splitLink(link).page);
+            QDir::isAbsolutePath(link) && !inSite(asGiven) &&
+            QFileInfo(completePageAddress(asGiven)).isFile())
+            return QStringLiteral("%1 leads to %2, which is outside the site folder")
+                .arg(quoted(link), shownPath(completePageAddress(asGiven)));
+        return QStringLiteral("%1 leads to %2, which does not exist")
+            .arg(quoted(link), shownPath(page));
     }
 
     void checkReferences(const Page &page)
@@ -232,6 +288,11 @@ private:
             m_outcome.webReferences.append({*address.web, m_file, place, true});
         if (!address.file)
             return;
+        if (address.outside) {
+            report(place, ProblemCategory::MissingPicture,
+                   QStringLiteral("%1: outside the site folder").arg(quoted(reference)));
+            return;
+        }
         const PictureFiles::State state = m_pictures.check(*address.file);
         if (!state.failure.isEmpty())
             report(place, ProblemCategory::MissingPicture,
@@ -249,10 +310,8 @@ private:
             return;
         if (target.place >= 0)
             m_outcome.linkedPages.append(target.place);
-        if (!target.exists)
-            report(place, ProblemCategory::BrokenLink,
-                   QStringLiteral("%1 leads to %2, which does not exist")
-                       .arg(quoted(link), shownPath(*target.page)));
+        if (!target.broken.isEmpty())
+            report(place, ProblemCategory::BrokenLink, target.broken);
     }
 
     QDir m_root;
@@ -312,10 +371,16 @@ std::optional<QString> siteFolderProblem(const QString &folder)
 
 SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options)
 {
-    recoverInterruptedSiteWrites(folder);
-    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
-    const QStringList files = sitePageFiles(root);
     SiteCheck check;
+    const SiteReadHold hold = holdSiteForReading(folder);
+    check.recovered = hold.recovered;
+    if (!hold.busy.isEmpty()) {
+        check.busy = hold.busy;
+        return check;
+    }
+    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    QStringList leftovers;
+    const QStringList files = sitePageFiles(root, &leftovers);
     check.pageCount = int(files.size());
 
     PagePlaces pages;
@@ -344,6 +409,8 @@ SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options)
     // works with them.
     const ReadabilitySetup readability = ReadabilitySetup::prepare(root, options);
     check.spellingNotChecked = readability.spellingNotChecked;
+    if (!readability.siteWordsProblem.isEmpty())
+        check.warnings.append({SiteWords::FileName, readability.siteWordsProblem});
     PageChecker checker(root, pages, pictures, options, readability);
     std::vector<std::unique_ptr<QThread>> threads;
     for (int i = 0; i < helpers; ++i) {
@@ -368,6 +435,11 @@ SiteCheck checkSiteFiles(const QString &folder, const SiteCheckOptions &options)
         check.webReferences += outcome.webReferences;
     }
     check.problems += orphans(root, files, pages, outcomes);
+    // Interrupted writes were finished or undone before the check: what is still beside a page
+    // is the user's to look at, and is never removed unasked.
+    for (const QString &leftover : std::as_const(leftovers))
+        check.problems.append({leftover, ProblemPlace::page(), ProblemCategory::Leftover,
+                               leftoverOf(QFileInfo(leftover).fileName())->why});
     sortProblems(check.problems);
     return check;
 }

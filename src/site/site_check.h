@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -20,16 +21,33 @@ struct WebReference
     bool picture = false;
 };
 
+// A file of the site beside its pages that the check could not use in whole: "FILE: warning:
+// DETAIL", as an export warns. The site's word list is one.
+struct SiteCheckWarning
+{
+    // Relative to the site's folder.
+    QString file;
+    QString detail;
+
+    QString line() const { return QStringLiteral("%1: warning: %2").arg(file, detail); }
+};
+
 // What checking a site's page files found.
 struct SiteCheck
 {
     QList<SiteProblem> problems;
+    // Not problems of the pages, but of what they were judged by.
+    QList<SiteCheckWarning> warnings;
     int pageCount = 0;
     // Every web link and picture, for a check of the web to ask about.
     QList<WebReference> webReferences;
     bool cancelled = false;
     // Why spelling was not checked although it was asked for (no dictionary), or empty.
     QString spellingNotChecked;
+    // Why the site was not checked: another run is moving a page in it. Empty when it was.
+    QString busy;
+    // What finishing or undoing interrupted moves in the site did first, a line each.
+    QStringList recovered;
 };
 
 struct SiteCheckOptions
@@ -52,7 +70,9 @@ struct SiteCheckOptions
 // nothing when it can.
 std::optional<QString> siteFolderProblem(const QString &folder);
 
-// Checks every page file of the site in the folder (see sitePageFiles) without the web: links to
+// Checks every page file of the site in the folder (see sitePageFiles) without the web, once no
+// other run is moving a page in it (see holdSiteForReading; `busy` says when it waited in vain):
+// links to
 // pages of this computer, local pictures, pages no link reaches from the home page, captions,
 // places, covered links and pages that cannot be read whole. Reads pages with the page reader and
 // never touches a widget, so it may run on any thread, though a QGuiApplication must exist for the

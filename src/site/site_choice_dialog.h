@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/common_dialog.h"
-#include "site/site_saver.h"
+#include "browser/site_saver.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "site/site_export.h"
 
-#include "app/page_font.h"
+#include "document/page_font.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
 #include "site/export_files.h"
@@ -13,10 +13,13 @@
 #include "site/site_write.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 
 #include <cerrno>
 #include <functional>
@@ -42,7 +45,10 @@ std::optional<QString> refusalOfPlace(const QFileInfo &output, const QString &so
         return QStringLiteral("%1 is a symbolic link; give the folder it leads to")
             .arg(output.filePath());
     if (output.isRoot() || (output.exists() && isInside(source, output.canonicalFilePath())))
-        return QStringLiteral("%1 holds the site's own folder").arg(output.filePath());
+        return QStringLiteral("%1 is the site's folder or a folder above it, so the export would "
+                              "be written among the site's own files; give a folder outside the "
+                              "site")
+            .arg(output.filePath());
     if (output.exists() && !output.isDir())
         return QStringLiteral("%1 is not a folder").arg(output.filePath());
     return std::nullopt;
@@ -67,6 +73,55 @@ std::optional<QString> refusalOfFolder(const QFileInfo &output)
 QString realPathOf(const QString &site, const QString &path)
 {
     return QFileInfo(site + QLatin1Char('/') + path).canonicalFilePath();
+}
+
+// The same for a page file of the site, whose folders are real ones (sitePageFiles enters no
+// folder a symbolic link leads to), so that only a page that is itself a link need be followed:
+// most of an export's calls to the system would otherwise go to finding that out.
+QString realPathOfPage(const QString &site, const QString &path)
+{
+    const QFileInfo page(site + QLatin1Char('/') + path);
+    if (page.isSymLink())
+        return page.canonicalFilePath();
+    return page.exists() ? page.filePath() : QString();
+}
+
+// Whether the output's file at `path` is one of those kept, or lies in a kept folder.
+bool isKept(const QString &path, const QList<KeptFile> &kept)
+{
+    return std::any_of(kept.cbegin(), kept.cend(), [&path](const KeptFile &file) {
+        return path == file.path || path.startsWith(file.path + QLatin1Char('/'));
+    });
+}
+
+// What a web page kept in the output (the user's edit, say) now links to in vain: the web pages
+// this export removed, as " (it links to a.html, which this export removed)"; empty when none.
+QString deadLinksOf(const QString &output, const QString &kept, const QStringList &removed)
+{
+    if (removed.isEmpty() || !kept.endsWith(QLatin1String(".html")))
+        return {};
+    QFile file(output + QLatin1Char('/') + kept);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // A web page of the user's may be of any size; its first few MB hold its links.
+    const QString html = QString::fromUtf8(file.read(8 << 20));
+    static const QRegularExpression href(QStringLiteral("href\\s*=\\s*[\"']([^\"'#?]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString folder = QFileInfo(kept).path();
+    QStringList dead;
+    for (auto match = href.globalMatch(html); match.hasNext();) {
+        const QString link = QUrl::fromPercentEncoding(match.next().captured(1).toUtf8());
+        if (link.isEmpty() || link.contains(QLatin1Char(':')) || link.startsWith(QLatin1Char('/')))
+            continue;
+        const QString target =
+            QDir::cleanPath(folder == QLatin1String(".") ? link : folder + QLatin1Char('/') + link);
+        if (removed.contains(target) && !dead.contains(target))
+            dead << target;
+    }
+    if (dead.isEmpty())
+        return {};
+    return QStringLiteral(" (it links to %1, which this export removed)")
+        .arg(dead.join(QStringLiteral(", ")));
 }
 
 QString outsideTheSite()
@@ -117,7 +172,7 @@ std::vector<PageSurvey> surveyPages(const QString &site, const QStringList &path
         qsizetype(surveys.size()),
         [&](qsizetype i, int) {
             PageSurvey &survey = surveys[std::size_t(i)];
-            const QString real = realPathOf(site, survey.path);
+            const QString real = realPathOfPage(site, survey.path);
             if (!real.isEmpty() && !isInside(real, site)) {
                 survey.outsideSite = true;
                 return;
@@ -221,7 +276,6 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
                             const std::atomic<bool> *cancelled, const ExportProgress &progress,
                             const PlacementStep &placementStep)
 {
-    recoverInterruptedSiteWrites(source);
     SiteExportResult result;
     const auto refuse = [&result](SiteExportResult::Status status, const QString &reason) {
         result.status = status;
@@ -257,6 +311,11 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
                       lock.error() == QLockFile::LockFailedError
                           ? QStringLiteral("another export into %1 is running").arg(output)
                           : QStringLiteral("cannot write in the folder %1").arg(parent.path()));
+    // Then the site, which no move may change while the export reads it.
+    const SiteReadHold hold = holdSiteForReading(site);
+    result.recovered = hold.recovered;
+    if (!hold.busy.isEmpty())
+        return refuse(SiteExportResult::Status::Refused, hold.busy);
     report.keep(StagedExport::finishEarlier(outputPath));
     if (const std::optional<QString> refusal = refusalOfFolder(QFileInfo(outputInfo.filePath())))
         return refuse(SiteExportResult::Status::Refused, *refusal);
@@ -286,21 +345,28 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
         const QString &path = survey.path;
         if (survey.outsideSite) {
             report.warn(path, {}, outsideTheSite());
+            index.notExported.insert(
+                path, QStringLiteral("a symbolic link leads from it outside the site"));
             continue;
         }
+        // A page that cannot be exported is named so in the links that lead to it.
+        const auto notExported = [&](const QString &why) {
+            report.fail(path, why);
+            index.notExported.insert(path, why);
+        };
         if (!survey.error.isEmpty()) {
-            report.fail(path, survey.error);
+            notExported(survey.error);
             continue;
         }
         const QString webPage = webPageOf(path);
         if (const QString other = webPages.value(webPage); !other.isEmpty()) {
-            report.fail(
-                path, QStringLiteral("its web page %1 is already that of %2").arg(webPage, other));
+            notExported(
+                QStringLiteral("its web page %1 is already that of %2").arg(webPage, other));
             continue;
         }
         if (const std::optional<QString> taken = paths.claim(webPage)) {
-            report.fail(
-                path, QStringLiteral("its web page %1 cannot be written: %2").arg(webPage, *taken));
+            notExported(
+                QStringLiteral("its web page %1 cannot be written: %2").arg(webPage, *taken));
             continue;
         }
         webPages.insert(webPage, path);
@@ -338,7 +404,7 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
             const QString &path = pages.at(i);
             WrittenPage &page = written[std::size_t(i)];
             // A link may have been changed to lead out of the site since the page was first read.
-            const QString real = realPathOf(site, path);
+            const QString real = realPathOfPage(site, path);
             if (!real.isEmpty() && !isInside(real, site)) {
                 page.error = outsideTheSite();
                 return;
@@ -405,8 +471,8 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
 
     // The stylesheet's font comes from the package the program depends on.
     bool fontNotWritten = false;
-    if (const std::optional<WrittenFile> font = copyToNewFile(
-            PageFontFile, staged->stagedPath(SiteFontName), error, fontNotWritten))
+    if (const std::optional<WrittenFile> font =
+            copyToNewFile(PageFontFile, staged->stagedPath(SiteFontName), error, fontNotWritten))
         staged->add(SiteFontName, *font);
     else
         return refuse(SiteExportResult::Status::Failed,
@@ -419,13 +485,24 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
     if (isCancelled())
         return refuse(SiteExportResult::Status::Cancelled, {});
 
-    const Placement placement = staged->putInPlace(placementStep);
+    Placement placement = staged->putInPlace(placementStep);
+    for (KeptFile &kept : placement.kept)
+        kept.reason += deadLinksOf(outputPath, kept.path, placement.removed);
     report.keep(placement.kept);
     if (!placement.placed)
         return refuse(SiteExportResult::Status::Failed,
                       QStringLiteral("cannot put the export in place in %1: %2")
                           .arg(output, placement.error));
-    result.status =
-        report.pageFailed() ? SiteExportResult::Status::Partly : SiteExportResult::Status::Exported;
+    // A page whose web page was kept as the user had it (or left out with its folder) was not
+    // exported, however well it was written.
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (isKept(webPageOf(pages.at(i)), placement.kept)) {
+            --result.pages;
+            ++result.keptPages;
+        }
+    }
+    result.status = report.pageFailed() || !placement.kept.isEmpty()
+                        ? SiteExportResult::Status::Partly
+                        : SiteExportResult::Status::Exported;
     return result;
 }

@@ -16,7 +16,7 @@ struct SiteExportResult
     enum class Status
     {
         Exported,  // every page exported
-        Partly,    // exported, but some pages could not be
+        Partly,    // exported, but some pages could not be, or files of the output were kept
         Refused,   // nothing done: the folders given cannot be used
         Failed,    // nothing done: the export could not be written
         Cancelled, // nothing done
@@ -30,8 +30,13 @@ struct SiteExportResult
     QList<SiteProblem> problems;
     // Why nothing was done, for Refused and Failed.
     QString reason;
+    // Pages whose web pages are in place.
     int pages = 0;
+    // Pages exported, but whose web pages were kept out by the user's files in the output.
+    int keptPages = 0;
     int pictures = 0;
+    // What finishing or undoing interrupted moves in the site did first, a line each.
+    QStringList recovered;
 };
 
 // Tells how far the export has come: pages done of all pages.
@@ -43,7 +48,8 @@ using ExportProgress = std::function<void(int done, int total)>;
 // The export is built in a folder beside `output` and put in place only when complete (see
 // StagedExport), so that a failed or cancelled export leaves `output` as it was, and files that
 // no export wrote, or that were changed since, are kept. No file that a symbolic link leads to
-// from outside the site is exported. Safe to run off the user-interface thread.
+// from outside the site is exported. Refused when another run is still moving a page in the site
+// after a wait (holdSiteForReading). Safe to run off the user-interface thread.
 SiteExportResult exportSite(const QString &source, const QString &output, const ExportLook &look,
                             const std::atomic<bool> *cancelled = nullptr,
                             const ExportProgress &progress = {},

@@ -2,8 +2,40 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
 
-QStringList sitePageFiles(const QString &folder)
+std::optional<Leftover> leftoverOf(const QString &name)
+{
+    // A move names what it sets aside and its new versions after the page and the move's id
+    // ("a.qvif.k3x9.quorvane-old"); earlier versions of the program without the id.
+    static const QRegularExpression written(
+        QStringLiteral(
+            "^(.+?\\.qvif)(?:\\.[0-9a-z]+)?\\.quorvane-(old|new)$|^(.+)\\.quorvane-(old|new)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kept(QStringLiteral("^(.+)\\.as-it-was(?:-[0-9]+)?$"));
+    if (const QRegularExpressionMatch match = written.match(name); match.hasMatch()) {
+        const bool page = match.hasCaptured(1);
+        const QString file = match.captured(page ? 1 : 3);
+        if (match.captured(page ? 2 : 4) == QLatin1String("old"))
+            return Leftover{file, QStringLiteral("%1 as it was before a move or save that was "
+                                                 "interrupted; compare the two, then remove it")
+                                      .arg(file)};
+        return Leftover{file, QStringLiteral("the new version of %1 that a move or save that was "
+                                             "interrupted never put in place; compare the two, "
+                                             "then remove it")
+                                  .arg(file)};
+    }
+    if (const QRegularExpressionMatch match = kept.match(name); match.hasMatch())
+        return Leftover{match.captured(1),
+                        QStringLiteral("%1 as it was before a move that was interrupted, kept "
+                                       "when %1 was changed meanwhile; compare the two, then "
+                                       "remove it")
+                            .arg(match.captured(1))};
+    return std::nullopt;
+}
+
+QStringList sitePageFiles(const QString &folder, QStringList *leftovers)
 {
     const QDir root(folder);
     QStringList files;
@@ -16,8 +48,12 @@ QStringList sitePageFiles(const QString &folder)
         if (name.size() >= 5 &&
             name.right(5).compare(QLatin1String(".qvif"), Qt::CaseInsensitive) == 0)
             files << root.relativeFilePath(it.filePath());
+        else if (leftovers && leftoverOf(name))
+            *leftovers << root.relativeFilePath(it.filePath());
     }
     files.sort();
+    if (leftovers)
+        leftovers->sort();
     return files;
 }
 
@@ -43,4 +79,15 @@ QString siteRootPath(const QString &reference, const QString &siteFolder)
     if (path == folder || path.startsWith(folder + QLatin1Char('/')))
         return path;
     return QDir::cleanPath(folder + path);
+}
+
+QString siteFolderOfPage(const QString &pageFile)
+{
+    const QString ownFolder = QDir::cleanPath(QFileInfo(pageFile).absolutePath());
+    QDir folder(ownFolder);
+    do {
+        if (QFileInfo(folder.filePath(QStringLiteral("index.qvif"))).isFile())
+            return folder.absolutePath();
+    } while (folder.cdUp());
+    return ownFolder;
 }

@@ -3,10 +3,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Every page file of a site: the relative paths, with "/" between folders and sorted, of the files
 // under the folder whose names end in ".qvif" in any letter case. Folders that are symbolic links
-// are not entered, so a link back up the tree cannot make the walk endless.
-QStringList sitePageFiles(const QString &folder);
+// are not entered, so a link back up the tree cannot make the walk endless. With `leftovers`, the
+// files that writes of several files left beside a page in the same way ("a.qvif.quorvane-old",
+// "a.qvif.as-it-was"; see leftoverOf) are listed there too.
+QStringList sitePageFiles(const QString &folder, QStringList *leftovers = nullptr);
+
+// What a file that a site write leaves beside a file is, by its name: the file it was beside, and
+// why it is there in words for the user; nothing for any other file.
+struct Leftover
+{
+    QString besideFile; // the name of the file it was beside, in the same folder
+    QString why;
+};
+std::optional<Leftover> leftoverOf(const QString &name);
 
 // The folder and its subfolders, for watching the site for pages added, removed or renamed. A site
 // inside a folder as large as a home folder would use up the system's watches: past `most`
@@ -17,3 +30,7 @@ QStringList siteFoldersToWatch(const QString &folder, qsizetype most = 1000);
 // a path into the site's folder names that file; any other, such as "/index.qvif", names the file
 // at that path from the site's folder, as the site is published at its server's root.
 QString siteRootPath(const QString &reference, const QString &siteFolder);
+
+// The folder of the site a page file of this computer belongs to: the nearest folder, from the
+// page's own upwards, that holds a home page "index.qvif"; the page's own folder when none does.
+QString siteFolderOfPage(const QString &pageFile);

@@ -5,29 +5,8 @@
 #include "page/page_text.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 namespace {
-
-enum class ReferenceKind
-{
-    None,
-    Link,
-    Picture
-};
-
-ReferenceKind kindOfKey(QStringView key)
-{
-    if (key == QLatin1String("Background"))
-        return ReferenceKind::Picture;
-    static const QRegularExpression slotKey(
-        QStringLiteral("^(0|[1-9][0-9]*)(blink|llink|plink|ppicture)$"));
-    const QRegularExpressionMatch match = slotKey.match(key);
-    if (!match.hasMatch())
-        return ReferenceKind::None;
-    return match.capturedView(2) == QLatin1String("ppicture") ? ReferenceKind::Picture
-                                                              : ReferenceKind::Link;
-}
 
 // A part of a path as a file name of any system: letters, digits and ".-_" only.
 QString plainName(const QString &part)
@@ -53,10 +32,10 @@ PageReferences referencesOf(const QString &pageText)
         if (equals <= 0)
             continue;
         const QString value = line.mid(equals + 1);
-        const ReferenceKind kind = kindOfKey(QStringView(line).left(equals));
-        if (value.isEmpty() || kind == ReferenceKind::None)
+        const KeyReference kind = referenceOfKey(QStringView(line).left(equals));
+        if (value.isEmpty() || kind == KeyReference::None)
             continue;
-        (kind == ReferenceKind::Picture ? references.pictures : references.links).append(value);
+        (kind == KeyReference::Picture ? references.pictures : references.links).append(value);
     }
     return references;
 }
@@ -71,11 +50,11 @@ QString replaceReferences(const QString &pageText, const ReferenceReplacer &repl
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals <= 0)
             continue;
-        const ReferenceKind kind = kindOfKey(QStringView(line).left(equals));
+        const KeyReference kind = referenceOfKey(QStringView(line).left(equals));
         const QString value = line.mid(equals + 1);
-        if (kind == ReferenceKind::None || value.isEmpty())
+        if (kind == KeyReference::None || value.isEmpty())
             continue;
-        QString replaced = replace(value, kind == ReferenceKind::Picture);
+        QString replaced = replace(value, kind == KeyReference::Picture);
         // A value is the rest of its line: it can hold no line break.
         replaced.remove(QLatin1Char('\r'));
         replaced.remove(QLatin1Char('\n'));
@@ -94,13 +73,13 @@ QList<ShownReference> shownReferencesOf(const Page &page)
     add(PageKeys::Background, page.background, true);
     for (int slot = 1; slot <= Page::SlotCount; ++slot) {
         if (page.picture(slot).shown) {
-            add(elementKey(slot, QLatin1String("ppicture")), page.picture(slot).source, true);
-            add(elementKey(slot, QLatin1String("plink")), page.picture(slot).link, false);
+            add(keyOf(slot, &PictureBlock::source), page.picture(slot).source, true);
+            add(keyOf(slot, &PictureBlock::link), page.picture(slot).link, false);
         }
         if (page.button(slot).shown)
-            add(elementKey(slot, QLatin1String("blink")), page.button(slot).link, false);
+            add(keyOf(slot, &ButtonBlock::link), page.button(slot).link, false);
         if (page.label(slot).shown)
-            add(elementKey(slot, QLatin1String("llink")), page.label(slot).link, false);
+            add(keyOf(slot, &LabelBlock::link), page.label(slot).link, false);
     }
     return references;
 }

@@ -13,12 +13,38 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QProgressDialog>
+#include <QThread>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <memory>
+
 namespace {
+
+// Carries the move out on a thread of its own, the window showing that it is under way and taking
+// no input meanwhile: rewriting hundreds of pages, each made safe on disk, takes seconds, and the
+// window would otherwise stand frozen with the question still drawn on it.
+std::optional<SiteWriteFailure> carryOutShowingProgress(QWidget &window, const PageMove &move,
+                                                        const QString &label)
+{
+    QProgressDialog progress(label, QString(), 0, 0, &window);
+    progress.setObjectName(QStringLiteral("moveProgress"));
+    progress.setWindowTitle(QObject::tr("Rename or Move Page"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.show();
+    std::optional<SiteWriteFailure> failure;
+    std::unique_ptr<QThread> thread(QThread::create([&] { failure = carryOut(move); }));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+    return failure;
+}
 
 constexpr int PathRole = Qt::UserRole;
 
@@ -128,11 +154,15 @@ QString SitePanel::currentSite()
     if (!m_chosen.isEmpty()) {
         const QString ofPage = siteFolderOf(m_window, m_chosen);
         if (page == m_chosenWith || ofPage == m_chosen)
-            return m_chosen;
+            return m_site = m_chosen;
         m_chosen.clear();
-        return ofPage;
     }
-    return siteFolderOf(m_window, m_folder);
+    // A page with no file of this computer, a web page or one on its way in, has no site, but
+    // the site is kept for the pages that follow it.
+    const QString site = siteFolderOf(m_window, m_site);
+    if (!site.isEmpty())
+        m_site = site;
+    return site;
 }
 
 void SitePanel::chooseFolder()
@@ -182,9 +212,12 @@ void SitePanel::showForPage()
 
 void SitePanel::followPage()
 {
+    // The site follows the pages shown whether the panel shows or not, for the check and the
+    // editor's spelling work in it as well.
+    const QString site = currentSite();
     if (m_dock->isHidden())
         return;
-    if (currentSite() != m_folder)
+    if (site != m_folder)
         refresh();
     else
         markCurrentPage();
@@ -301,6 +334,10 @@ void SitePanel::renameItem(QTreeWidgetItem *item)
     }
 
     const QString current = QFileInfo(m_window.pageFilePath()).absoluteFilePath();
+    // A move that a crash interrupted is finished or undone first, and said so.
+    const QStringList recovered = recoverInterruptedSiteWrites(m_folder);
+    if (!recovered.isEmpty())
+        m_window.showStatus(recovered.join(QStringLiteral("; ")));
     auto plan = planPageMove(m_folder, from, to);
     const auto changes = [&current](const PageMove &move) {
         if (move.from == current)
@@ -339,7 +376,8 @@ void SitePanel::renameItem(QTreeWidgetItem *item)
         return;
     // Every page is read again as it is replaced: one changed while the question was open stops
     // the move, and is named.
-    if (const std::optional<SiteWriteFailure> failure = carryOut(move)) {
+    if (const std::optional<SiteWriteFailure> failure = carryOutShowingProgress(
+            m_window, move, tr("Moving %1 to %2...").arg(name, root.relativeFilePath(to)))) {
         dialogs.showError(&m_window, title, tr("Nothing was changed: %1").arg(failure->reason));
         return;
     }
@@ -347,4 +385,8 @@ void SitePanel::renameItem(QTreeWidgetItem *item)
     if (!m_window.pageFilePath().isEmpty() && changes(move))
         m_window.openPageFile(move.from == current ? move.to : current);
     refresh();
+    m_window.showStatus((changed.size() == 1 ? tr("Moved %1 to %2; 1 page rewritten")
+                                             : tr("Moved %1 to %2; %3 pages rewritten"))
+                            .arg(name, root.relativeFilePath(to))
+                            .arg(changed.size()));
 }

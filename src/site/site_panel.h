@@ -34,7 +34,8 @@ public:
     QTreeWidget *tree() const { return m_tree; }
     QString folder() const { return m_folder; }
     // The folder of the site of the page on the canvas, or the one the user opened as the site
-    // while no page of another folder has been opened since.
+    // while no page of another folder has been opened since. A page of a subfolder of the site
+    // stays in it, whether the panel shows or not.
     QString currentSite();
 
     // File > Open Site Folder: asks for a folder and makes it the site of the panel, the check
@@ -82,6 +83,8 @@ private:
     // From a refresh until what it read is shown.
     bool m_busy = false;
     // The folder the user opened as the site, and the page on the canvas then.
+    // The site of the pages shown so far, which the panel's pages may not yet be.
+    QString m_site;
     QString m_chosen;
     QString m_chosenWith;
     // The user closed the panel, or has not opened it yet: it stays closed until the user opens

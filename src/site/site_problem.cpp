@@ -1,5 +1,7 @@
 #include "site/site_problem.h"
 
+#include "page/page_fields.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -21,23 +23,9 @@ QString problemCountText(qsizetype problems, qsizetype pages)
 
 ProblemPlace ProblemPlace::ofKey(QStringView key)
 {
-    qsizetype digits = 0;
-    while (digits < key.size() && digits < 4 && key.at(digits) >= QLatin1Char('0') &&
-           key.at(digits) <= QLatin1Char('9'))
-        ++digits;
-    if (digits == 0 || digits == key.size() || key.at(0) == QLatin1Char('0'))
-        return page();
-    const int slot = key.first(digits).toInt();
-    switch (key.at(digits).unicode()) {
-    case u'b':
-        return element(ElementKind::Button, slot);
-    case u'l':
-        return element(ElementKind::Label, slot);
-    case u'p':
-        return element(ElementKind::Picture, slot);
-    default:
-        return page();
-    }
+    if (const std::optional<ElementKey> parts = parseElementKey(key))
+        return element(parts->kind, parts->slot);
+    return page();
 }
 
 QString SiteProblem::line() const

@@ -36,6 +36,8 @@ inline const QString Covered = QStringLiteral("covered");
 inline const QString Unreadable = QStringLiteral("unreadable");
 inline const QString Contrast = QStringLiteral("contrast");
 inline const QString Spelling = QStringLiteral("spelling");
+// A file that a move or a save of several files left beside a page when it was interrupted.
+inline const QString Leftover = QStringLiteral("leftover");
 } // namespace ProblemCategory
 
 // One problem of one page of a site.

@@ -12,6 +12,10 @@
 #include <functional>
 #include <optional>
 
+class ManifestWriter;
+class PublishActions;
+class PublishLock;
+class ServerListing;
 class ServerSurvey;
 class WebDavClient;
 struct DavAnswer;
@@ -24,8 +28,9 @@ struct PublishOptions
     // How many requests run at once, each on a connection of its own, kept alive.
     int connections = 6;
     // Called after each action ends and before the next starts, with the number ended: returning
-    // false breaks the publish off there as a crash or a lost machine would, sending nothing more
-    // and writing no manifest. Tests make the server fail between actions with it.
+    // false breaks the publish off there as a crash or a lost machine would, sending nothing more,
+    // writing no manifest and leaving the site's lock to the next publish. Tests make the server
+    // fail between actions with it.
     std::function<bool(int ended)> betweenActions;
 };
 
@@ -42,20 +47,25 @@ struct PublishReport
     Status status = Status::Failed;
     // Why nothing could be done, for Failed.
     QString reason;
-    // The files of the site that the server now holds as they are here.
+    // The server asked for a user name and password, and none was given.
+    bool credentialsWanted = false;
+    // The files of the site that the server holds as they are here once the publish ends: those
+    // uploaded and those found there so already. (For a dry run, those it would hold.)
     int published = 0;
     int uploaded = 0;
     int deleted = 0;
     int kept = 0;
     int failed = 0;
+    int warnings = 0;
     // What the publish said, line by line, as `line` gave it.
     QStringList lines;
 };
 
-// Publishes an exported site's folder to a WebDAV collection: reads the manifest the last publish
-// left there and lists the server, plans, writes the manifest with the uploads about to be made (so
-// that a publish broken off is completed by the next), carries out the plan with several requests
-// at once in its order, and writes the manifest of what the server now holds.
+// Publishes an exported site's folder to a WebDAV collection: takes the site's lock (see
+// PublishLock), reads the manifest the last publish left there and what the server holds, plans,
+// writes the manifest with the uploads about to be made (so that a publish broken off is completed
+// by the next), carries out the plan (see PublishActions), and writes the manifest of what the
+// server now holds (see ManifestWriter), then lets the lock go.
 class SitePublisher : public QObject
 {
     Q_OBJECT
@@ -73,58 +83,44 @@ public:
     const PublishReport &report() const { return m_report; }
 
 signals:
-    // "upload PATH", "delete PATH", "PATH: kept: DETAIL" or "PATH: error: DETAIL".
+    // "upload PATH", "delete PATH", "PATH: kept: DETAIL", "PATH: error: DETAIL" or
+    // "URL: warning: DETAIL".
     void line(const QString &text);
+    // Uploads and deletions ended, of all there are to make.
     void progress(int done, int total);
     void finished();
 
 private:
-    enum class ActionState
-    {
-        Waiting,
-        Running,
-        Succeeded,
-        Kept,
-        Failed,
-        NotDone,
-    };
-
     void say(const QString &text);
     void fail(const QString &reason);
     void finish(PublishReport::Status status);
-    bool refused(const DavAnswer &answer);
-    QString failureOf(const DavAnswer &answer) const;
+    void makeSiteCollection(const std::function<void()> &then);
 
+    void survey();
     void plan();
     void writeIntent();
     void runActions();
-    void startAction(int index);
-    void actionEnded(int index, ActionState state, const QString &detail = {});
-    bool mayStart(int index);
     void refreshTags();
     void writeManifest();
+    void actionsBrokenOff();
 
     QString m_folder;
     QList<LocalFile> m_files;
     PublishOptions m_options;
     WebDavClient *m_client;
+    PublishLock *m_lock;
     ServerSurvey *m_survey;
+    ManifestWriter *m_manifestWriter;
+    PublishActions *m_actions = nullptr;
+    ServerListing *m_tags = nullptr;
     PublishReport m_report;
     bool m_running = false;
     bool m_cancelled = false;
-    // A failure of the server or of the way there: nothing more is started.
-    bool m_stopped = false;
+    bool m_collectionMade = false;
 
     PublishManifest m_manifest;
-    RequestCondition m_manifestCondition{RequestCondition::Kind::NoFile, {}};
     ServerState m_server;
-    int m_underWay = 0;
-
     PublishPlan m_plan;
-    QList<ActionState> m_states;
-    int m_nextWaiting = 0;
-    bool m_wrappingUp = false;
-    // All actions before this one succeeded or were kept.
-    int m_settled = 0;
-    int m_ended = 0;
+    // The manifest as the plan leaves it before any action: what the outcome is applied to.
+    PublishManifest m_planned;
 };

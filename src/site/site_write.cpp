@@ -3,6 +3,7 @@
 #include "site/site_write_journal.h"
 #include "site/site_writer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,26 +75,42 @@ QStringList recoverLocked(const QString &folder, const SiteWriteFaults &faults)
     const std::optional<SiteWriteJournal> journal = loadJournal(folder, &problem);
     const QString shownFolder = QDir::toNativeSeparators(folder);
     if (!journal)
-        return {QStringLiteral("%1: the journal of an interrupted write cannot be read (%2); it "
-                               "was left as it is")
-                    .arg(shownFolder, problem)};
+        return {QStringLiteral("%1: the journal %2 of an interrupted write cannot be read (%3), "
+                               "so it was left as it is, and no page can be moved in the site "
+                               "while it is there: look at the files named *.quorvane-old and "
+                               "*.quorvane-new beside the pages, then move the journal out of "
+                               "the folder")
+                    .arg(shownFolder, SiteWriteJournalName, problem)};
     SiteWriter writer(*journal, faults);
     const QString purpose = journal->purpose;
+    // What was kept or could not be done follows, so that the user knows which file to look at.
+    const auto told = [&](const QString &said) {
+        QStringList lines{said};
+        for (const QString &note : writer.notes())
+            lines << QStringLiteral("%1: %2").arg(shownFolder, note);
+        return lines;
+    };
     switch (journal->state) {
     case State::Writing:
     case State::Undoing:
         if (writer.rollBack())
-            return {QStringLiteral("%1: %2 was interrupted and undone").arg(shownFolder, purpose)};
-        return {QStringLiteral("%1: %2 was interrupted and could not be undone yet")
-                    .arg(shownFolder, purpose)};
+            return told(
+                QStringLiteral("%1: %2 was interrupted and undone").arg(shownFolder, purpose));
+        return told(QStringLiteral("%1: %2 was interrupted and could not be undone yet")
+                        .arg(shownFolder, purpose));
     case State::Replacing:
         if (const std::optional<SiteWriteFailure> failure = writer.forward())
-            return {QStringLiteral("%1: %2 was interrupted and undone: %3")
-                        .arg(shownFolder, purpose, failure->reason)};
-        return {QStringLiteral("%1: %2 was interrupted and completed").arg(shownFolder, purpose)};
+            return told(QStringLiteral("%1: %2 was interrupted and undone: %3")
+                            .arg(shownFolder, purpose, failure->reason));
+        return told(
+            QStringLiteral("%1: %2 was interrupted and completed").arg(shownFolder, purpose));
     case State::Cleaning:
-        writer.cleanUp();
-        return {QStringLiteral("%1: %2 was interrupted and completed").arg(shownFolder, purpose)};
+        if (writer.cleanUp())
+            return told(
+                QStringLiteral("%1: %2 was interrupted and completed").arg(shownFolder, purpose));
+        return told(QStringLiteral("%1: %2 was interrupted and completed, but what it set aside "
+                                   "could not all be removed yet")
+                        .arg(shownFolder, purpose));
     }
     return {};
 }
@@ -134,11 +151,12 @@ std::optional<SiteWriteFailure> writeSiteFiles(const QString &folder,
     }
     try {
         if (somethingAt(root.filePath(SiteWriteJournalName))) {
-            recoverLocked(journal.folder, faults);
+            const QStringList said = recoverLocked(journal.folder, faults);
             if (somethingAt(root.filePath(SiteWriteJournalName)))
                 return failure(SiteWriteFailure::Kind::Busy, {},
                                QStringLiteral("an interrupted write in the site could not be "
-                                              "completed or undone"));
+                                              "completed or undone: %1")
+                                   .arg(said.join(QStringLiteral("; "))));
         }
     } catch (const StoppedHere &) {
         return stopped();
@@ -226,4 +244,50 @@ QStringList recoverInterruptedSiteWrites(const QString &folder, const SiteWriteF
         said << QStringLiteral("stopped by a fault");
     }
     return said;
+}
+
+SiteReadHold::SiteReadHold() = default;
+SiteReadHold::~SiteReadHold() = default;
+SiteReadHold::SiteReadHold(SiteReadHold &&) noexcept = default;
+SiteReadHold &SiteReadHold::operator=(SiteReadHold &&) noexcept = default;
+
+SiteReadHold holdSiteForReading(const QString &folder, int milliseconds)
+{
+    SiteReadHold hold;
+    const QDeadlineTimer deadline(milliseconds);
+    const QString start = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString current = start;
+    try {
+        for (;;) {
+            const QString journal = current + QLatin1Char('/') + SiteWriteJournalName;
+            const QString lockName = current + QLatin1Char('/') + SiteWriteLockName;
+            // The folder read is held always; one above only where a site's write has been.
+            if (current == start || somethingAt(journal) || somethingAt(lockName)) {
+                auto lock = std::make_unique<QLockFile>(lockName);
+                lock->setStaleLockTime(0);
+                if (lock->tryLock(int(qMax<qint64>(0, deadline.remainingTime())))) {
+                    if (somethingAt(journal))
+                        hold.recovered += recoverLocked(current, {});
+                    hold.locks.push_back(std::move(lock));
+                } else if (lock->error() == QLockFile::LockFailedError) {
+                    hold.busy = QStringLiteral("another run of the program is using the site %1 "
+                                               "(moving a page, or checking or exporting the "
+                                               "site); try again when it has finished")
+                                    .arg(QDir::toNativeSeparators(current));
+                    hold.locks.clear();
+                    return hold;
+                } else if (somethingAt(journal)) {
+                    // A folder this run cannot write in: recovery cannot write there either.
+                    hold.recovered += recoverIn(current, {});
+                }
+            }
+            const QString parent = QFileInfo(current).path();
+            if (parent == current)
+                break;
+            current = parent;
+        }
+    } catch (const StoppedHere &) {
+        hold.recovered << QStringLiteral("stopped by a fault");
+    }
+    return hold;
 }

@@ -7,7 +7,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class QLockFile;
 
 // A write that spans several files of a site (a page moved with the pages that link to it, a site
 // saved for reading offline) is made all or nothing, even across a crash. It writes its journal
@@ -73,3 +77,30 @@ std::optional<SiteWriteFailure> writeSiteFiles(const QString &folder,
 // when there is nothing to recover; a write still under way in another run is left to it. Says
 // what it did, a line each. Run again after a crash of its own, it goes on where it stopped.
 QStringList recoverInterruptedSiteWrites(const QString &folder, const SiteWriteFaults &faults = {});
+
+// How long a check or an export waits for a write of another run in its site (a move) to end.
+inline constexpr int SiteReadWaitMilliseconds = 10000;
+
+// A site's folder held for reading (a check, an export), so that no run of the program moves a
+// page in it meanwhile and the reader never sees it half moved. Moves take the same lock, which is
+// exclusive: two readers of one site take turns. A folder that cannot be written is read without
+// it, as no run could write there either.
+struct SiteReadHold
+{
+    // Why the site cannot be read now: another run is writing in it still after the wait.
+    // Empty when it is held.
+    QString busy;
+    // What recovering interrupted writes did, a line each (see recoverInterruptedSiteWrites).
+    QStringList recovered;
+    std::vector<std::unique_ptr<QLockFile>> locks;
+
+    SiteReadHold();
+    ~SiteReadHold();
+    SiteReadHold(SiteReadHold &&) noexcept;
+    SiteReadHold &operator=(SiteReadHold &&) noexcept;
+};
+
+// Holds the site in folder X, and each folder above it where a write of a site has been under way,
+// waiting up to `milliseconds` for another run's write to end; recovers interrupted writes
+// meanwhile.
+SiteReadHold holdSiteForReading(const QString &folder, int milliseconds = SiteReadWaitMilliseconds);

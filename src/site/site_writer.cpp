@@ -84,6 +84,11 @@ std::optional<SiteWriteFailure> SiteWriter::forward()
             if (!rename(file, aside))
                 return undo(SiteWriteFailure::Kind::CannotWrite, file,
                             QStringLiteral("%1 cannot be replaced"));
+            // Read once more where it was set aside: a change saved between the first reading
+            // and the rename would otherwise be removed with it.
+            if (fileContentHash(aside) != entry.before)
+                return undo(SiteWriteFailure::Kind::Changed, file,
+                            QStringLiteral("%1 was changed since it was read"));
         }
         if (!entry.after)
             continue;
@@ -115,21 +120,40 @@ bool SiteWriter::rollBack()
         const QString file = m_journal.absolutePath(entry->path);
         const QString fresh = m_journal.newVersionOf(*entry);
         const QString aside = m_journal.setAsideOf(*entry);
-        if (entry->after && somethingAt(fresh) && !remove(fresh))
+        if (entry->after && somethingAt(fresh) && !remove(fresh)) {
+            m_notes << QStringLiteral("%1 cannot be removed: remove it, then run again")
+                           .arg(shown(fresh));
             complete = false;
+        }
         if (entry->before && somethingAt(aside)) {
             // Only a new version of this write makes way for the file set aside: anything else in
-            // its place was put there since, and is kept.
-            if (somethingAt(file) && (fileContentHash(file) != entry->after || !remove(file))) {
+            // its place was put there since, and is the user's: it stays, with the file as it was
+            // before beside it.
+            if (somethingAt(file) && fileContentHash(file) != entry->after) {
+                if (!keepBeside(aside, file))
+                    complete = false;
+                continue;
+            }
+            if (somethingAt(file) && !remove(file)) {
+                m_notes << QStringLiteral("%1 cannot be put back as it was: replace it by %2, "
+                                          "then run again")
+                               .arg(shown(file), shown(aside));
                 complete = false;
                 continue;
             }
-            if (!rename(aside, file))
+            if (!rename(aside, file)) {
+                m_notes << QStringLiteral("%1 cannot be put back: rename %2 to %1, then run again")
+                               .arg(shown(file), shown(aside));
                 complete = false;
-        } else if (!entry->before && entry->after && !somethingAt(fresh) &&
-                   fileContentHash(file) == entry->after) {
-            if (!remove(file))
+            }
+        } else if (!entry->before && entry->after && !somethingAt(fresh) && somethingAt(file)) {
+            if (fileContentHash(file) != entry->after) {
+                m_notes << QStringLiteral("%1 was changed meanwhile and was kept").arg(shown(file));
+            } else if (!remove(file)) {
+                m_notes << QStringLiteral("%1 cannot be removed: remove it, then run again")
+                               .arg(shown(file));
                 complete = false;
+            }
         }
     }
     for (auto made = m_journal.madeFolders.crbegin(); made != m_journal.madeFolders.crend();
@@ -151,10 +175,17 @@ bool SiteWriter::cleanUp()
         const QString aside = m_journal.setAsideOf(entry);
         if (!entry.before || !somethingAt(aside))
             continue;
-        // What was set aside is the only copy left should its new version have gone.
-        if ((entry.after && fileContentHash(m_journal.absolutePath(entry.path)) != entry.after) ||
-            !remove(aside))
+        // What was set aside is the only copy left of the file as it was should its new version
+        // have been changed or gone since: it stays, beside the file under a name that says so.
+        const QString file = m_journal.absolutePath(entry.path);
+        if (entry.after && fileContentHash(file) != entry.after) {
+            if (!keepBeside(aside, file))
+                complete = false;
+        } else if (!remove(aside)) {
+            m_notes << QStringLiteral("%1 cannot be removed: remove it, then run again")
+                           .arg(shown(aside));
             complete = false;
+        }
     }
     syncFolders();
     return complete && removeJournal();
@@ -171,10 +202,35 @@ SiteWriteFailure SiteWriter::undo(SiteWriteFailure::Kind kind, const QString &fi
         failure.reason += QStringLiteral("; the next run puts the site back as it was");
         return failure;
     }
-    if (!rollBack())
+    const bool putBack = rollBack();
+    for (const QString &note : std::as_const(m_notes))
+        failure.reason += QStringLiteral("; ") + note;
+    if (!putBack)
         failure.reason += QStringLiteral("; some files could not be put back yet, and the next "
                                          "run tries again");
     return failure;
+}
+
+bool SiteWriter::keepBeside(const QString &aside, const QString &file)
+{
+    QString beside = file + QStringLiteral(".as-it-was");
+    for (int n = 2; somethingAt(beside); ++n)
+        beside = file + QStringLiteral(".as-it-was-%1").arg(n);
+    if (!rename(aside, beside)) {
+        m_notes << QStringLiteral("%1 was changed meanwhile and was kept, but its version from "
+                                  "before, %2, cannot be renamed: rename it to %3, then run again")
+                       .arg(shown(file), shown(aside), shown(beside));
+        return false;
+    }
+    m_notes << QStringLiteral("%1 was changed meanwhile and was kept as it is; as it was before, "
+                              "it is %2")
+                   .arg(shown(file), shown(beside));
+    return true;
+}
+
+QString SiteWriter::shown(const QString &path) const
+{
+    return QDir(m_journal.folder).relativeFilePath(path);
 }
 
 bool SiteWriter::mayChange()

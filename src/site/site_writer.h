@@ -4,6 +4,7 @@
 #include "site/site_write_journal.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -39,6 +40,9 @@ public:
     bool rollBack();
     // Removes what was set aside once every file is replaced; false when something stays.
     bool cleanUp();
+    // What rollBack and cleanUp did that the user should know of, or could not do and what to do
+    // then, a sentence each, naming files relative to the site.
+    const QStringList &notes() const { return m_notes; }
 
 private:
     // Undoes the write after a file was not as planned or could not be replaced; the reason names
@@ -49,8 +53,13 @@ private:
     bool remove(const QString &path);
     bool removeJournal();
     void syncFolders();
+    // Keeps the version a file had before the write, set aside at `aside`, beside the file under a
+    // name that says so, where the file itself was changed by someone else meanwhile and is kept.
+    bool keepBeside(const QString &aside, const QString &file);
+    QString shown(const QString &path) const;
 
     SiteWriteJournal m_journal;
     SiteWriteFaults m_faults;
     int m_step = 0;
+    QStringList m_notes;
 };

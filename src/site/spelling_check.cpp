@@ -17,7 +17,35 @@ bool Speller::knows(const QString &word)
 
 bool Speller::judge(const QString &word) const
 {
-    return m_siteWords.accepts(word) || m_dictionary->knows(word);
+    // A word in a script the dictionary does not write is not for it to judge.
+    return !m_dictionary->judgesScriptOf(word) || m_siteWords.accepts(word) ||
+           m_dictionary->knows(word);
+}
+
+bool Speller::knowsAsAbbreviation(const QString &text, const TextWord &word)
+{
+    // A word followed by a full stop may be an abbreviation, which a dictionary lists with its
+    // stop ("etc.", "Inc."), as Hunspell's own tools look them up; or a part of one with stops
+    // within, which is looked up whole ("i.e.", "e.g.").
+    const auto isStop = [&text](qsizetype at) {
+        return at >= 0 && at < text.size() && text[at] == QLatin1Char('.');
+    };
+    const qsizetype end = word.start + word.length();
+    if (!isStop(end))
+        return false;
+    if (knows(word.text + QLatin1Char('.')))
+        return true;
+    const auto isLetterOrStop = [&text](qsizetype at) {
+        return at >= 0 && at < text.size() && (text[at].isLetter() || text[at] == QLatin1Char('.'));
+    };
+    qsizetype first = word.start;
+    while (isLetterOrStop(first - 1))
+        --first;
+    qsizetype last = end + 1;
+    while (isLetterOrStop(last))
+        ++last;
+    const QString whole = text.sliced(first, last - first);
+    return whole.size() > word.length() + 1 && whole.size() <= 20 && knows(whole);
 }
 
 QList<TextWord> Speller::unknownWords(const QString &text)
@@ -32,7 +60,7 @@ QList<TextWord> Speller::unknownWords(const QString &text)
     }
     QList<TextWord> unknown;
     for (const TextWord &word : wordsToJudge(text)) {
-        if (!knows(word.text))
+        if (!knows(word.text) && !knowsAsAbbreviation(text, word))
             unknown.append(word);
     }
     if (kept && m_texts.size() < MostKept)

@@ -1,6 +1,9 @@
 #include "site/spelling_dictionary.h"
 
+#include "site/dictionary_language.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMutexLocker>
@@ -8,6 +11,7 @@
 #include <hunspell.hxx>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace {
@@ -40,6 +44,31 @@ std::optional<DictionaryFiles> dictionaryFiles(const QString &tag)
     return std::nullopt;
 }
 
+// The scripts of the letters that the affix file's TRY line lists, which Hunspell tries in its
+// suggestions: the letters the dictionary's words are written in.
+QSet<QChar::Script> scriptsOfTryLine(const QString &affixes, bool utf8)
+{
+    QSet<QChar::Script> scripts;
+    QFile file(affixes);
+    if (!file.open(QIODevice::ReadOnly))
+        return scripts;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (!line.startsWith("TRY") || line.size() < 5 || !std::isspace(uchar(line[3])))
+            continue;
+        const QByteArray letters = line.mid(4).trimmed();
+        const QString text = utf8 ? QString::fromUtf8(letters) : QString::fromLatin1(letters);
+        for (const char32_t c : text.toUcs4()) {
+            if (QChar::isLetter(c))
+                scripts.insert(QChar::script(c));
+        }
+        break;
+    }
+    scripts.remove(QChar::Script_Common);
+    scripts.remove(QChar::Script_Inherited);
+    return scripts;
+}
+
 QString noDictionary(const QString &tag)
 {
     const QStringList installed = SpellingDictionary::installedLanguages();
@@ -53,8 +82,9 @@ QString noDictionary(const QString &tag)
 } // namespace
 
 SpellingDictionary::SpellingDictionary(const QString &language, std::unique_ptr<Hunspell> hunspell,
-                                       bool utf8)
-    : m_language(language), m_hunspell(std::move(hunspell)), m_utf8(utf8)
+                                       bool utf8, QSet<QChar::Script> scripts)
+    : m_language(language), m_hunspell(std::move(hunspell)), m_utf8(utf8),
+      m_scripts(std::move(scripts))
 {}
 
 SpellingDictionary::~SpellingDictionary() = default;
@@ -65,7 +95,14 @@ SpellingDictionary::Opening SpellingDictionary::open(const QString &language)
     if (!tag)
         return {nullptr,
                 QStringLiteral("\"%1\" is not a language tag such as en-US").arg(language)};
-    const std::optional<DictionaryFiles> files = dictionaryFiles(*tag);
+    // The tag's own dictionary is found at once; another that judges it, among them all.
+    QString chosen = *tag;
+    std::optional<DictionaryFiles> files = dictionaryFiles(chosen);
+    if (!files) {
+        chosen = dictionaryLanguageFor(*tag, installedLanguages()).value_or(QString());
+        if (!chosen.isEmpty())
+            files = dictionaryFiles(chosen);
+    }
     if (!files)
         return {nullptr, noDictionary(*tag)};
     auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(files->affixes).constData(),
@@ -76,9 +113,9 @@ SpellingDictionary::Opening SpellingDictionary::open(const QString &language)
     if (!utf8 && encoding != QLatin1String("ISO88591"))
         return {nullptr, QStringLiteral("the spelling dictionary for %1 is in %2, which this "
                                         "program does not read")
-                             .arg(*tag, QString::fromStdString(hunspell->get_dict_encoding()))};
-    return {std::shared_ptr<const SpellingDictionary>(
-                new SpellingDictionary(*tag, std::move(hunspell), utf8)),
+                             .arg(chosen, QString::fromStdString(hunspell->get_dict_encoding()))};
+    return {std::shared_ptr<const SpellingDictionary>(new SpellingDictionary(
+                chosen, std::move(hunspell), utf8, scriptsOfTryLine(files->affixes, utf8))),
             QString()};
 }
 
@@ -92,8 +129,15 @@ SpellingDictionary::Opening SpellingDictionary::shared(const QString &language)
         return {*found, QString()};
     // A failure is not kept: the dictionary may be installed while the program runs.
     Opening opening = open(language);
-    if (opening.dictionary)
+    if (opening.dictionary) {
+        // Several tags may lead to one dictionary ("en-AU" and "en-GB"), which is loaded once.
+        const QString chosen = opening.dictionary->language();
+        if (const auto found = loaded.constFind(chosen); found != loaded.cend())
+            opening.dictionary = *found;
+        else
+            loaded.insert(chosen, opening.dictionary);
         loaded.insert(key, opening.dictionary);
+    }
     return opening;
 }
 
@@ -121,43 +165,35 @@ QStringList SpellingDictionary::installedLanguages()
     return languages;
 }
 
-QString SpellingDictionary::defaultLanguage()
+std::optional<QString> SpellingDictionary::systemLanguage()
 {
     // The application's locale, which is the system's unless the application chose another.
-    const std::optional<QString> system = normalLanguageTag(QLocale().name());
-    if (system && dictionaryFiles(*system))
+    return normalLanguageTag(QLocale().name());
+}
+
+QString SpellingDictionary::defaultLanguage()
+{
+    const std::optional<QString> system = systemLanguage();
+    if (system &&
+        (dictionaryFiles(*system) || dictionaryLanguageFor(*system, installedLanguages())))
         return *system;
     return QStringLiteral("en-US");
 }
 
 std::optional<QString> SpellingDictionary::normalLanguageTag(const QString &language)
 {
-    const QStringList parts =
-        QString(language).replace(QLatin1Char('_'), QLatin1Char('-')).split(QLatin1Char('-'));
-    QStringList normal;
-    for (const QString &part : parts) {
-        if (part.isEmpty() || part.size() > 8)
-            return std::nullopt;
-        for (const QChar c : part) {
-            if (c.unicode() > 127 || !c.isLetterOrNumber())
-                return std::nullopt;
-        }
-        if (normal.isEmpty()) {
-            // The language: two or three letters.
-            const bool letters =
-                std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c.isLetter(); });
-            if (part.size() < 2 || part.size() > 3 || !letters)
-                return std::nullopt;
-            normal.append(part.toLower());
-        } else if (part.size() == 2) {
-            normal.append(part.toUpper()); // a region
-        } else if (part.size() == 4) {
-            normal.append(part.left(1).toUpper() + part.mid(1).toLower()); // a script
-        } else {
-            normal.append(part.toLower());
-        }
+    return ::normalLanguageTag(language);
+}
+
+bool SpellingDictionary::judgesScriptOf(const QString &word) const
+{
+    if (m_scripts.isEmpty())
+        return true;
+    for (const char32_t c : word.toUcs4()) {
+        if (QChar::isLetter(c) && m_scripts.contains(QChar::script(c)))
+            return true;
     }
-    return normal.join(QLatin1Char('-'));
+    return false;
 }
 
 bool SpellingDictionary::knows(const QString &word) const

@@ -228,11 +228,15 @@ Placement carryOut(const QString &output, const QString &staging, const Journal 
         const bool earlierIsIntact =
             earlier != journal.earlier.files.cend() && isStillAsWritten(target, *earlier);
         if (!isAnythingAt(staged)) {
-            // Put in place before the export was stopped.
-            if (isStillAsWritten(target, *file))
+            // Put in place before the export was stopped, and perhaps changed since.
+            if (isStillAsWritten(target, *file)) {
                 record.files.insert(path, *file);
+            } else if (isAnythingAt(target) && !isRealFolder(target)) {
+                placement.kept << KeptFile{path, changedSinceWritten()};
+                record.files.insert(path, *file);
+            }
         } else if (checkStaged && !isStillAsWritten(staged, *file)) {
-            if (earlierIsIntact)
+            if (earlier != journal.earlier.files.cend() && isAnythingAt(target))
                 record.files.insert(path, *earlier);
         } else if (!isAnythingAt(target)) {
             if (moveToFreePlace(staged, target))
@@ -254,10 +258,13 @@ Placement carryOut(const QString &output, const QString &staging, const Journal 
             // Linked in place, where the file system could not rename without replacing, but
             // not yet unlinked from the staging folder when the export was stopped.
             record.files.insert(path, *file);
+        } else if (earlier == journal.earlier.files.cend()) {
+            placement.kept << KeptFile{path, notWrittenByAnExport()};
         } else {
-            placement.kept << KeptFile{path, earlier == journal.earlier.files.cend()
-                                                 ? notWrittenByAnExport()
-                                                 : changedSinceWritten()};
+            // Still recorded as the export wrote it, so that every later export says the same,
+            // and replaces it once its bytes are put back.
+            placement.kept << KeptFile{path, changedSinceWritten()};
+            record.files.insert(path, *earlier);
         }
         if (stopped()) {
             placement.error = StoppedError;
@@ -273,12 +280,15 @@ Placement carryOut(const QString &output, const QString &staging, const Journal 
             if (isAnythingAt(target))
                 placement.kept << KeptFile{file.key(), reachedThroughALink()};
         } else if (isStillAsWritten(target, *file)) {
-            if (::unlink(nameOf(target).constData()) != 0 && errno != ENOENT) {
+            if (::unlink(nameOf(target).constData()) == 0) {
+                placement.removed << file.key();
+            } else if (errno != ENOENT) {
                 placement.kept << KeptFile{file.key(), notRemoved(errno)};
                 record.files.insert(file.key(), *file);
             }
         } else if (isAnythingAt(target)) {
             placement.kept << KeptFile{file.key(), changedAndNoLongerExported()};
+            record.files.insert(file.key(), *file);
         }
         if (stopped()) {
             placement.error = StoppedError;
@@ -296,6 +306,11 @@ Placement carryOut(const QString &output, const QString &staging, const Journal 
     std::sort(unused.begin(), unused.end(), std::greater<>());
     for (const QString &folder : std::as_const(unused))
         ::rmdir(nameOf(out + folder).constData());
+    // A folder that still holds a file the record keeps stays the exports', to go with it.
+    for (const QString &folder : foldersOf(record.files.keys())) {
+        if (journal.earlier.folders.contains(folder))
+            record.folders.insert(folder);
+    }
 
     const QString stagedMarker = staging + QLatin1Char('/') + StagedMarkerName;
     ::unlink(nameOf(stagedMarker).constData());

@@ -28,6 +28,8 @@ struct Placement
     // Files of the output left as they were: the user's, changed since an export wrote them, or
     // ones that could not be replaced or removed.
     QList<KeptFile> kept;
+    // Files of an earlier export that this one removed, relative to the output folder.
+    QStringList removed;
     // What the output's marker records now.
     ExportRecord record;
 };

@@ -16,22 +16,30 @@ constexpr int TransferTimeoutMs = 30000;
 
 } // namespace
 
-QString DavAnswer::description() const
-{
-    if (status == 0)
-        return error;
-    return QStringLiteral("the server answered %1 %2").arg(status).arg(error).trimmed();
-}
-
 QString describeFailure(const DavAnswer &answer, const QUrl &site)
 {
+    const QString status = QStringLiteral("%1 %2").arg(answer.status).arg(answer.error).trimmed();
     if (answer.status == 0)
-        return QStringLiteral("cannot reach %1: %2").arg(site.host(), answer.error);
+        return QStringLiteral("cannot reach %1: %2 (%3)")
+            .arg(site.host(), answer.error, answer.request);
     if (answer.status == 401)
-        return QStringLiteral("%1 refused the user name and password").arg(site.host());
-    if (answer.status == 403)
-        return QStringLiteral("%1 forbids writing to %2").arg(site.host(), site.toString());
-    return answer.description();
+        return (answer.credentialsGiven
+                    ? QStringLiteral("%1 refused the user name and password (%2: %3)")
+                    : QStringLiteral("%1 asks for a user name and password (%2: %3)"))
+            .arg(site.host(), answer.request, status);
+    return QStringLiteral("%1: %2").arg(answer.request, status);
+}
+
+RequestCondition conditionOfAnswer(const DavAnswer &answer)
+{
+    if (!answer.etag.isEmpty())
+        return {answer.etag.startsWith("W/") ? RequestCondition::Kind::Tagged
+                                             : RequestCondition::Kind::Match,
+                answer.etag,
+                {}};
+    if (!answer.lastModified.isEmpty())
+        return {RequestCondition::Kind::UnmodifiedSince, answer.lastModified, {}};
+    return {};
 }
 
 WebDavClient::WebDavClient(const QUrl &site, QObject *parent)
@@ -45,6 +53,7 @@ WebDavClient::WebDavClient(const QUrl &site, QObject *parent)
                 // authenticator empty ends the request with 401.
                 if (reply->property("credentialsGiven").toBool() || m_user.isEmpty())
                     return;
+                // Given once, the credentials are what the server refuses when it asks again.
                 reply->setProperty("credentialsGiven", true);
                 authenticator->setUser(m_user);
                 authenticator->setPassword(m_password);
@@ -72,23 +81,36 @@ QUrl WebDavClient::urlOf(const QString &path, bool collection) const
     return QUrl::fromEncoded(encoded, QUrl::StrictMode);
 }
 
-void WebDavClient::list(const QString &collection, const Done &done)
+QNetworkRequest WebDavClient::requestFor(const QUrl &url) const
 {
-    QNetworkRequest request(urlOf(collection, true));
-    request.setRawHeader("Depth", "1");
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
+    QNetworkRequest request(url);
     request.setTransferTimeout(TransferTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+void WebDavClient::list(const QString &collection, const Done &done)
+{
+    QNetworkRequest request = requestFor(urlOf(collection, true));
+    request.setRawHeader("Depth", "1");
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
     send(m_network->sendCustomRequest(request, "PROPFIND", listingRequestBody()), done);
+}
+
+void WebDavClient::properties(const QString &path, const Done &done, const QByteArray &body)
+{
+    QNetworkRequest request = requestFor(urlOf(path));
+    request.setRawHeader("Depth", "0");
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
+    send(m_network->sendCustomRequest(request, "PROPFIND",
+                                      body.isEmpty() ? listingRequestBody() : body),
+         done);
 }
 
 void WebDavClient::get(const QString &path, const Done &done)
 {
-    QNetworkRequest request(urlOf(path));
-    request.setTransferTimeout(TransferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
+    QNetworkRequest request = requestFor(urlOf(path));
     // The bytes as stored, not as a cache or a compressing server would give them.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
@@ -98,10 +120,26 @@ void WebDavClient::get(const QString &path, const Done &done)
 
 namespace {
 
+QByteArray lockTokenList(const QByteArray &token)
+{
+    return "<" + token + ">";
+}
+
 void addCondition(QNetworkRequest &request, const RequestCondition &condition)
 {
+    // WebDAV's If header, tagged with the resource, so that a server does not apply it to the
+    // collection above as well, as Apache does for DELETE: the lock held and, where the entity tag
+    // is weak (which If-Match cannot name), the tag.
+    QByteArray state;
+    if (!condition.lockToken.isEmpty())
+        state = lockTokenList(condition.lockToken);
+    if (condition.kind == RequestCondition::Kind::Tagged)
+        state += (state.isEmpty() ? "[" : " [") + condition.value + "]";
+    if (!state.isEmpty())
+        request.setRawHeader("If", "<" + request.url().toEncoded() + "> (" + state + ")");
     switch (condition.kind) {
     case RequestCondition::Kind::None:
+    case RequestCondition::Kind::Tagged:
         break;
     case RequestCondition::Kind::NoFile:
         request.setRawHeader("If-None-Match", "*");
@@ -109,16 +147,31 @@ void addCondition(QNetworkRequest &request, const RequestCondition &condition)
     case RequestCondition::Kind::Match:
         request.setRawHeader("If-Match", condition.value);
         break;
-    case RequestCondition::Kind::Tagged:
-        // Tagged with the resource, so that a server does not apply it to the collection above
-        // as well, as Apache does for DELETE.
-        request.setRawHeader("If",
-                             "<" + request.url().toEncoded() + "> ([" + condition.value + "])");
-        break;
     case RequestCondition::Kind::UnmodifiedSince:
         request.setRawHeader("If-Unmodified-Since", condition.value);
         break;
     }
+}
+
+// The request's method: GET, PUT, or the WebDAV one it was sent with.
+QString verbOf(const QNetworkReply *reply)
+{
+    switch (reply->operation()) {
+    case QNetworkAccessManager::GetOperation:
+        return QStringLiteral("GET");
+    case QNetworkAccessManager::PutOperation:
+        return QStringLiteral("PUT");
+    case QNetworkAccessManager::HeadOperation:
+        return QStringLiteral("HEAD");
+    default:
+        return QString::fromLatin1(
+            reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray());
+    }
+}
+
+QByteArray timeoutHeader(int seconds)
+{
+    return "Second-" + QByteArray::number(seconds);
 }
 
 } // namespace
@@ -126,7 +179,7 @@ void addCondition(QNetworkRequest &request, const RequestCondition &condition)
 void WebDavClient::put(const QString &path, const QByteArray &content,
                        const RequestCondition &condition, const Done &done)
 {
-    QNetworkRequest request(urlOf(path));
+    QNetworkRequest request = requestFor(urlOf(path));
     // Servers that keep the type they are given (rather than read it from the name) serve the
     // file with it.
     static const QMimeDatabase types;
@@ -135,30 +188,70 @@ void WebDavClient::put(const QString &path, const QByteArray &content,
                       type.inherits(QStringLiteral("text/plain"))
                           ? type.name().toLatin1() + "; charset=utf-8"
                           : type.name().toLatin1());
-    request.setTransferTimeout(TransferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
     addCondition(request, condition);
     send(m_network->put(request, content), done);
 }
 
 void WebDavClient::remove(const QString &path, const RequestCondition &condition, const Done &done)
 {
-    QNetworkRequest request(urlOf(path));
-    request.setTransferTimeout(TransferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
+    QNetworkRequest request = requestFor(urlOf(path));
     addCondition(request, condition);
     send(m_network->sendCustomRequest(request, "DELETE"), done);
 }
 
 void WebDavClient::makeCollection(const QString &path, const Done &done)
 {
-    QNetworkRequest request(urlOf(path, true));
-    request.setTransferTimeout(TransferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    send(m_network->sendCustomRequest(request, "MKCOL"), done);
+    send(m_network->sendCustomRequest(requestFor(urlOf(path, true)), "MKCOL"), done);
+}
+
+void WebDavClient::makeSiteCollection(const Done &done)
+{
+    makeCollectionAt(m_site, 0, done);
+}
+
+void WebDavClient::makeCollectionAt(const QUrl &url, int levelsAbove, const Done &done)
+{
+    send(m_network->sendCustomRequest(requestFor(url), "MKCOL"),
+         [this, url, levelsAbove, done](const DavAnswer &answer) {
+             // 409: a collection above is missing (404 on some servers). It is made first, once,
+             // and this one again; the server's root is never made.
+             const QUrl parent = url.resolved(QUrl(QStringLiteral("..")));
+             if ((answer.status != 409 && answer.status != 404) || parent.path() == url.path() ||
+                 parent.path() == QLatin1String("/") || levelsAbove > 64)
+                 return done(answer);
+             makeCollectionAt(
+                 parent, levelsAbove + 1, [this, url, levelsAbove, done](const DavAnswer &made) {
+                     // 405: it is there already.
+                     if (!made.succeeded() && made.status != 405)
+                         return done(made);
+                     send(m_network->sendCustomRequest(requestFor(url), "MKCOL"), done);
+                 });
+         });
+}
+
+void WebDavClient::lock(const QString &path, const QString &owner, int seconds, const Done &done)
+{
+    QNetworkRequest request = requestFor(urlOf(path));
+    request.setRawHeader("Depth", "0");
+    request.setRawHeader("Timeout", timeoutHeader(seconds));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
+    send(m_network->sendCustomRequest(request, "LOCK", lockRequestBody(owner)), done);
+}
+
+void WebDavClient::refreshLock(const QString &path, const QByteArray &token, int seconds,
+                               const Done &done)
+{
+    QNetworkRequest request = requestFor(urlOf(path));
+    request.setRawHeader("Timeout", timeoutHeader(seconds));
+    request.setRawHeader("If", "(" + lockTokenList(token) + ")");
+    send(m_network->sendCustomRequest(request, "LOCK"), done);
+}
+
+void WebDavClient::unlock(const QString &path, const QByteArray &token, const Done &done)
+{
+    QNetworkRequest request = requestFor(urlOf(path));
+    request.setRawHeader("Lock-Token", lockTokenList(token));
+    send(m_network->sendCustomRequest(request, "UNLOCK"), done);
 }
 
 void WebDavClient::abandon()
@@ -185,7 +278,12 @@ void WebDavClient::send(QNetworkReply *reply, const Done &done)
         m_replies.removeOne(reply);
         reply->deleteLater();
         DavAnswer answer;
+        answer.request =
+            QStringLiteral("%1 %2").arg(verbOf(reply), reply->request().url().toDisplayString());
+        answer.credentialsGiven = reply->property("credentialsGiven").toBool();
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (answer.status == 401 && !answer.credentialsGiven)
+            m_credentialsWanted = true;
         if (reply->property("tooLarge").toBool()) {
             answer.status = 0;
             answer.error = QStringLiteral("the server's answer was larger than %1 MiB")
@@ -197,6 +295,9 @@ void WebDavClient::send(QNetworkReply *reply, const Done &done)
             answer.body = reply->readAll();
             answer.etag = reply->rawHeader("ETag");
             answer.lastModified = reply->rawHeader("Last-Modified");
+            answer.lockToken = reply->rawHeader("Lock-Token").trimmed();
+            if (answer.lockToken.startsWith('<') && answer.lockToken.endsWith('>'))
+                answer.lockToken = answer.lockToken.mid(1, answer.lockToken.size() - 2);
         }
         done(answer);
     });

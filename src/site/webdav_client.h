@@ -11,6 +11,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 // What the server answered to one request.
 struct DavAnswer
@@ -22,17 +23,26 @@ struct DavAnswer
     QByteArray body;
     QByteArray etag;
     QByteArray lastModified;
+    // The Lock-Token header of an answer to LOCK.
+    QByteArray lockToken;
+    // The request answered, "PROPFIND http://host/site/", so that a message can name it.
+    QString request;
+    // Whether the server asked for credentials and was given some.
+    bool credentialsGiven = false;
 
     bool succeeded() const { return status >= 200 && status < 300; }
     // Whether the server or the way there failed, rather than refused this one request.
     bool serverTrouble() const { return status == 0 || status >= 500; }
-    // "the server answered 507 Insufficient Storage", or why there was no answer.
-    QString description() const;
 };
 
-// Why a request failed, for the user: "cannot reach HOST: ...", "HOST refused the user name and
-// password", or the status the server answered.
+// Why a request failed, for the user, naming the request: "PUT http://host/site/a.html: 507
+// Insufficient Storage", "cannot reach HOST: ... (GET ...)", "HOST refused the user name and
+// password (PROPFIND ...: 401 Unauthorized)".
 QString describeFailure(const DavAnswer &answer, const QUrl &site);
+
+// The condition under which a request changes the file only while it is as the answer (a GET's)
+// found it: its entity tag (WebDAV's If header for a weak one), else its date.
+RequestCondition conditionOfAnswer(const DavAnswer &answer);
 
 // The requests of a publish to one WebDAV collection, over one network access manager that keeps
 // its connections alive and runs several at once. Answers the server's request for credentials
@@ -54,22 +64,38 @@ public:
 
     // PROPFIND with Depth 1 of a collection; the answer's body is the multistatus.
     void list(const QString &collection, const Done &done);
+    // PROPFIND with Depth 0 of a file, asking for what a listing gives, or for `body`'s properties.
+    void properties(const QString &path, const Done &done, const QByteArray &body = {});
     void get(const QString &path, const Done &done);
     void put(const QString &path, const QByteArray &content, const RequestCondition &condition,
              const Done &done);
     void remove(const QString &path, const RequestCondition &condition, const Done &done);
     void makeCollection(const QString &path, const Done &done);
+    // MKCOL of the site's collection, and first of each collection above it that is missing, as
+    // a server answers 409 Conflict while it is.
+    void makeSiteCollection(const Done &done);
+
+    // An exclusive write lock of the file, for `seconds` unless refreshed, its owner described by
+    // `owner`; the answer's lockToken is the lock's.
+    void lock(const QString &path, const QString &owner, int seconds, const Done &done);
+    void refreshLock(const QString &path, const QByteArray &token, int seconds, const Done &done);
+    void unlock(const QString &path, const QByteArray &token, const Done &done);
 
     // Ends every request under way; their Done is not called.
     void abandon();
     int requestsUnderWay() const { return int(m_replies.size()); }
+    // Whether the server asked for a user name and password, and none was given.
+    bool credentialsWanted() const { return m_credentialsWanted; }
 
 private:
+    QNetworkRequest requestFor(const QUrl &url) const;
     void send(QNetworkReply *reply, const Done &done);
+    void makeCollectionAt(const QUrl &url, int levelsAbove, const Done &done);
 
     QUrl m_site;
     QNetworkAccessManager *m_network;
     QString m_user;
     QString m_password;
     QList<QNetworkReply *> m_replies;
+    bool m_credentialsWanted = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace {
 
@@ -110,4 +111,75 @@ std::optional<QList<ListedResource>> listedResources(const QByteArray &body,
     if (xml.hasError() || !multistatus)
         return std::nullopt;
     return resources;
+}
+
+QList<ActiveLock> activeLocks(const QByteArray &body)
+{
+    QXmlStreamReader xml(body);
+    QList<ActiveLock> locks;
+    ActiveLock current;
+    bool inLock = false;
+    bool inToken = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.namespaceUri() == Dav) {
+            const QStringView name = xml.name();
+            if (name == QLatin1String("activelock")) {
+                inLock = true;
+                current = ActiveLock();
+            } else if (!inLock) {
+                continue;
+            } else if (name == QLatin1String("locktoken")) {
+                inToken = true;
+            } else if (name == QLatin1String("href") && inToken) {
+                current.token =
+                    xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().toUtf8();
+            } else if (name == QLatin1String("owner")) {
+                current.owner =
+                    xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+            } else if (name == QLatin1String("timeout")) {
+                const QString timeout =
+                    xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+                bool ok = false;
+                const int seconds =
+                    timeout.startsWith(QLatin1String("Second-")) ? timeout.mid(7).toInt(&ok) : -1;
+                current.secondsLeft = ok ? seconds : -1;
+            }
+        } else if (xml.isEndElement() && xml.namespaceUri() == Dav) {
+            if (xml.name() == QLatin1String("locktoken")) {
+                inToken = false;
+            } else if (xml.name() == QLatin1String("activelock")) {
+                inLock = false;
+                if (!current.token.isEmpty())
+                    locks << current;
+            }
+        }
+    }
+    return locks;
+}
+
+QByteArray lockDiscoveryRequestBody()
+{
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                             "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:lockdiscovery/></D:prop>"
+                             "</D:propfind>\n");
+}
+
+QByteArray lockRequestBody(const QString &owner)
+{
+    QByteArray body;
+    QXmlStreamWriter xml(&body);
+    xml.writeStartDocument();
+    xml.writeNamespace(Dav, QStringLiteral("D"));
+    xml.writeStartElement(Dav, QStringLiteral("lockinfo"));
+    xml.writeStartElement(Dav, QStringLiteral("lockscope"));
+    xml.writeEmptyElement(Dav, QStringLiteral("exclusive"));
+    xml.writeEndElement();
+    xml.writeStartElement(Dav, QStringLiteral("locktype"));
+    xml.writeEmptyElement(Dav, QStringLiteral("write"));
+    xml.writeEndElement();
+    xml.writeTextElement(Dav, QStringLiteral("owner"), owner);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return body;
 }

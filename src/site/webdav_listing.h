@@ -27,3 +27,22 @@ std::optional<QList<ListedResource>> listedResources(const QByteArray &body,
 
 // The PROPFIND body that asks for what the listing needs.
 QByteArray listingRequestBody();
+
+// A WebDAV lock that a server holds on a resource, as its lockdiscovery property tells.
+struct ActiveLock
+{
+    QByteArray token;
+    // The owner's description, as its LOCK request gave it, as text.
+    QString owner;
+    // Seconds until the server lets it go unless it is refreshed; -1 for never.
+    int secondsLeft = -1;
+};
+
+// The locks a PROPFIND or LOCK answer's lockdiscovery names; nothing when the body holds none.
+QList<ActiveLock> activeLocks(const QByteArray &body);
+
+// The PROPFIND body that asks for a resource's locks.
+QByteArray lockDiscoveryRequestBody();
+
+// The LOCK body for an exclusive write lock, its owner described by `owner`.
+QByteArray lockRequestBody(const QString &owner);

@@ -6,7 +6,7 @@
 #include "site/background_reading.h"
 #include "site/check_site_command.h"
 #include "site/site_panel.h"
-#include "site/site_words.h"
+#include "site/site_words_file.h"
 
 #include <QAction>
 #include <QDir>
@@ -44,9 +44,6 @@ void WindowSpelling::underline(QLineEdit *field)
 {
     m_underlines.append(
         new SpellingUnderline(field, [this](const QString &text) { return unknownWords(text); }));
-    // Loading a dictionary takes a tenth of a second: it is not done before the user types, so
-    // that the program starts and opens pages as fast without it, and then beside the window.
-    connect(field, &QLineEdit::textEdited, this, &WindowSpelling::loadDictionary);
 }
 
 void WindowSpelling::loadDictionary()
@@ -67,8 +64,14 @@ void WindowSpelling::refreshUnderlines()
 
 QList<TextWord> WindowSpelling::unknownWords(const QString &text)
 {
-    if (!m_dictionary)
+    if (!m_dictionary) {
+        // Loading a dictionary takes a tenth of a second: it is not done before a field first
+        // shows words, so that the program starts as fast without it, and then beside the
+        // window, which underlines the fields once it is loaded.
+        if (!text.trimmed().isEmpty())
+            loadDictionary();
         return {};
+    }
     return speller().unknownWords(text);
 }
 
@@ -83,7 +86,7 @@ Speller &WindowSpelling::speller()
         m_site = site;
         m_listModified = modified;
         m_listSize = size;
-        m_speller.emplace(m_dictionary, listed ? SiteWords::read(site) : SiteWords());
+        m_speller.emplace(m_dictionary, listed ? readSiteWords(site).words : SiteWords());
     }
     return *m_speller;
 }
@@ -113,7 +116,7 @@ void WindowSpelling::addToSiteWords()
     }
     // Every problem of the word goes, wherever in the site, and those of its other forms that the
     // list now takes ("Quorvane's" once "Quorvane" is in it).
-    const SiteWords words = SiteWords::read(site);
+    const SiteWords words = readSiteWords(site).words;
     for (int row = problems->count() - 1; row >= 0; --row) {
         const QListWidgetItem *other = problems->item(row);
         const std::optional<QString> otherWord =

@@ -20,7 +20,8 @@ class SpellingUnderline;
 // that neither the dictionary of the default language nor the site's own words know, as the user
 // types; and "Add to Site Words", on a spelling problem of Check Site's list, adds its word to the
 // site's site-words.txt, and the problems of that word go. The dictionary is loaded beside the
-// window once the user first types in one of the fields.
+// window once one of the fields first shows words. The site is the window's (SitePanel's
+// currentSite), which Check Site checks too.
 class WindowSpelling : public QObject
 {
     Q_OBJECT

@@ -89,9 +89,10 @@ void ApacheServer::giveToServer(const QString &path) const
     chownTree(QDir(documentRoot()).filePath(path));
 }
 
-bool ApacheServer::start(const QString &user, const QString &password)
+bool ApacheServer::start(const QString &user, const QString &password, const ApacheSetup &setup)
 {
     m_error.clear();
+    m_setup = setup;
     if (const QString why = missing(); !why.isEmpty()) {
         m_error = why;
         return false;
@@ -155,17 +156,22 @@ bool ApacheServer::launch()
     if (serverUser())
         config += QStringLiteral("User www-data\nGroup www-data\n");
     for (const char *module : {"mpm_event", "authz_core", "authz_user", "authn_core", "authn_file",
-                               "auth_basic", "dav", "dav_fs", "mime"})
+                               "auth_basic", "dav", "dav_fs", "mime", "dir", "allowmethods"})
         config += QStringLiteral("LoadModule %1_module %2/mod_%1.so\n")
                       .arg(QLatin1String(module), Modules);
+    QString setup = m_setup.directoryIndex ? QStringLiteral("  DirectoryIndex index.html\n")
+                                           : QStringLiteral("  DirectoryIndex disabled\n");
+    if (!m_setup.locking)
+        setup += QStringLiteral("  AllowMethods GET HEAD OPTIONS PUT DELETE PROPFIND PROPPATCH "
+                                "MKCOL COPY MOVE\n");
     config += QStringLiteral("TypesConfig /etc/mime.types\nDocumentRoot %1\n"
                              "DavLockDB %2/lock/davlock\n"
                              "KeepAlive On\nMaxKeepAliveRequests 0\nKeepAliveTimeout 30\n"
-                             "<Directory %1>\n  Dav On\n  AuthType Basic\n  AuthName \"Quorvane "
+                             "<Directory %1>\n  Dav On\n%3  AuthType Basic\n  AuthName \"Quorvane "
                              "tests\"\n  AuthUserFile %2/htpasswd\n"
                              "  <LimitExcept GET HEAD OPTIONS>\n    Require valid-user\n"
                              "  </LimitExcept>\n</Directory>\n")
-                  .arg(root, folder.path());
+                  .arg(root, folder.path(), setup);
     QFile file(folder.filePath(QStringLiteral("httpd.conf")));
     if (!file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) != config.toUtf8().size()) {
         m_error = file.errorString();
@@ -180,13 +186,21 @@ bool ApacheServer::launch()
         m_error = m_process.errorString();
         return false;
     }
-    // Ready once it answers on its port.
+    // Ready once it answers a request: a port that takes connections is not enough, as the
+    // server may still be starting its workers, and on a busy machine the first request of a test
+    // then found nothing listening.
     const QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, m_port);
-        if (socket.waitForConnected(200))
-            return true;
+        if (socket.waitForConnected(200)) {
+            socket.write("OPTIONS / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+            QByteArray answer;
+            while (!answer.contains("\r\n") && socket.waitForReadyRead(1000))
+                answer += socket.readAll();
+            if (answer.startsWith("HTTP/1."))
+                return true;
+        }
         m_process.waitForFinished(50);
     }
     m_process.waitForFinished(1000);
@@ -219,4 +233,10 @@ bool ApacheServer::restart()
 {
     stop();
     return m_folder && launch();
+}
+
+bool ApacheServer::restart(const ApacheSetup &setup)
+{
+    m_setup = setup;
+    return restart();
 }

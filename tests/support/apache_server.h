@@ -7,6 +7,18 @@
 
 #include <memory>
 
+// How the Apache is set up, beyond WebDAV with locks on its document root.
+struct ApacheSetup
+{
+    // DirectoryIndex index.html in the same folder as Dav On, as Debian's default configuration
+    // has it: a folder that holds an index.html answers PROPFIND with 405 Method Not Allowed.
+    bool directoryIndex = false;
+    // False for a server without WebDAV locks (class 1): LOCK and UNLOCK are not allowed.
+    bool locking = true;
+
+    bool operator==(const ApacheSetup &) const = default;
+};
+
 // A real Apache 2 with mod_dav on 127.0.0.1, for the tests and the benchmark that publish sites:
 // its own configuration, document root, lock database and basic authentication in a temporary
 // folder. Writing needs the user and password given; reading does not.
@@ -19,11 +31,14 @@ public:
     // Why Apache cannot be run here (apache2 or htpasswd missing), or empty when it can.
     static QString missing();
 
-    bool start(const QString &user, const QString &password);
+    bool start(const QString &user, const QString &password, const ApacheSetup &setup = {});
     // Stops Apache and waits until it has ended.
     void stop();
     // Starts it again on the same port, with the same files.
     bool restart();
+    // Starts it again on the same port, with the same files, set up so.
+    bool restart(const ApacheSetup &setup);
+    const ApacheSetup &setup() const { return m_setup; }
     bool running() const;
     QString error() const { return m_error; }
 
@@ -43,5 +58,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     QProcess m_process;
     quint16 m_port = 0;
+    ApacheSetup m_setup;
     QString m_error;
 };

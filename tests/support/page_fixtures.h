@@ -3,24 +3,11 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
 #include "support/example_page.h"
+#include "support/file_bytes.h"
 #include "support/window_controls.h"
 
-#include <QFile>
 #include <QListWidget>
 #include <QStringList>
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 inline QStringList pictureQueue(const Form1 &window)
 {

@@ -1,0 +1,88 @@
+#include "app/common_dialog.h"
+#include "app/main_window.h"
+#include "document/file_watch.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+QFrame *Form1::createChangedOnDiskBar()
+{
+    m_fileWatch = new FileWatch(this);
+    connect(m_fileWatch, &FileWatch::changed, this, &Form1::pageFileChangedOnDisk);
+
+    fileChangedBar = new QFrame(form);
+    fileChangedBar->setObjectName(QStringLiteral("fileChangedBar"));
+    fileChangedBar->setFrameShape(QFrame::StyledPanel);
+    fileChangedBar->setAutoFillBackground(true);
+    fileChangedBar->setBackgroundRole(QPalette::ToolTipBase);
+    auto *row = new QHBoxLayout(fileChangedBar);
+    row->setContentsMargins(8, 4, 8, 4);
+    lblFileChanged = new QLabel(fileChangedBar);
+    lblFileChanged->setObjectName(QStringLiteral("lblFileChanged"));
+    lblFileChanged->setTextFormat(Qt::PlainText);
+    lblFileChanged->setForegroundRole(QPalette::ToolTipText);
+    row->addWidget(lblFileChanged, 1);
+    cmdReloadChanged = new QPushButton(tr("Reload"), fileChangedBar);
+    cmdReloadChanged->setObjectName(QStringLiteral("cmdReloadChanged"));
+    connect(cmdReloadChanged, &QPushButton::clicked, this, &Form1::reloadChangedPage);
+    row->addWidget(cmdReloadChanged);
+    auto *dismiss = new QPushButton(tr("Keep This Page"), fileChangedBar);
+    dismiss->setObjectName(QStringLiteral("cmdKeepChanged"));
+    connect(dismiss, &QPushButton::clicked, fileChangedBar, &QWidget::hide);
+    row->addWidget(dismiss);
+    fileChangedBar->hide();
+    return fileChangedBar;
+}
+
+void Form1::setPageFilePath(const QString &path)
+{
+    m_pageFilePath = path;
+    m_pageFileReadInPart = false;
+    if (!m_fileWatch)
+        return;
+    m_fileWatch->watch(path);
+    fileChangedBar->hide();
+}
+
+// With changes of its own the page is not offered to be reloaded: Save asks before it overwrites
+// the other program's work instead.
+void Form1::pageFileChangedOnDisk()
+{
+    if (hasUnsavedChanges())
+        return;
+    const QFileInfo file(m_pageFilePath);
+    lblFileChanged->setText(file.exists()
+                                ? tr("%1 was changed by another program.").arg(file.fileName())
+                                : tr("%1 was removed by another program.").arg(file.fileName()));
+    // Reloading a file that is gone would empty the page.
+    cmdReloadChanged->setVisible(file.exists());
+    fileChangedBar->show();
+}
+
+void Form1::reloadChangedPage()
+{
+    const QString path = m_pageFilePath;
+    fileChangedBar->hide();
+    if (path.isEmpty() || !askToSaveChanges())
+        return;
+    openPageFile(path);
+}
+
+bool Form1::mayOverwrite(const QString &path)
+{
+    if (path != m_pageFilePath)
+        return true;
+    if (m_pageFileReadInPart)
+        return Common->askOverwrite(this, QStringLiteral("Quorvane"),
+                                    tr("%1 was not read whole as a page: saving replaces what "
+                                       "could not be read with what is shown. Overwrite it?")
+                                        .arg(QFileInfo(path).fileName()));
+    if (!m_fileWatch->changedOnDisk())
+        return true;
+    return Common->askOverwrite(
+        this, QStringLiteral("Quorvane"),
+        tr("%1 was changed by another program. Overwrite it?").arg(QFileInfo(path).fileName()));
+}

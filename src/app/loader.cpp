@@ -1,0 +1,126 @@
+#include "app/loader.h"
+
+#include "app/canvas.h"
+#include "app/element_blocks.h"
+#include "app/focus_order.h"
+#include "app/main_window.h"
+#include "app/paced_repaints.h"
+#include "browser/picture_queue.h"
+#include "page/page_reader.h"
+#include "page/page_text.h"
+
+#include <QListWidget>
+#include <QPointer>
+
+namespace {
+
+// The slot whose reading was cut short is set up as far as it was read and stays hidden, as its
+// counter step was never reached.
+bool readWhole(int slot, int counter)
+{
+    return slot <= counter;
+}
+
+} // namespace
+
+void showPageReading(Form1 &window, const PageReading &reading)
+{
+    const Page &page = reading.page;
+    const QPointer<Form1> alive(&window);
+    const quint64 generation = window.pageGeneration();
+    const auto stillBuilding = [&] { return alive && window.pageGeneration() == generation; };
+    // A window not yet on screen has no frame to show the page growing in.
+    const bool paced = window.isVisible();
+    PacedRepaints pauses(window.WorkSpace);
+    const auto pause = [&] {
+        if (paced)
+            pauses.pause();
+        return stillBuilding();
+    };
+
+    window.PageTitle = page.title;
+    window.WorkSpace->setTag(page.background);
+    window.WorkSpace->setBackColour(page.colour);
+    // The requests keep the page's order: the background, then the pictures in slot order.
+    for (const PictureRequest &request : reading.pictureRequests)
+        window.pictureRequests().append(request.reference, request.target, window.pageAddress());
+
+    // Row 100 of the picture-source list exists only once a picture has been placed there.
+    while (window.lstPictureUrls->count() <= reading.lastSourceRead)
+        window.lstPictureUrls->addItem(QString());
+    for (int i = 1; i <= reading.lastSourceRead; ++i)
+        window.lstPictureUrls->item(i)->setText(page.picture(i).source);
+
+    for (int i = 1; i <= reading.picturesBegun; ++i) {
+        ElementPicture &element = *window.picture(i);
+        window.WorkSpace->bringToFront(&element);
+        applyBlock(element, page.picture(i));
+        if (readWhole(i, page.pictureCount)) {
+            element.setStandsEmpty(page.picture(i).standsEmpty);
+            element.setVisible(page.picture(i).shown);
+        }
+    }
+    window.PictureCount = page.pictureCount;
+
+    for (int i = 1; i <= reading.buttonsBegun; ++i) {
+        ElementButton &element = *window.button(i);
+        window.WorkSpace->bringToFront(&element);
+        applyBlock(element, page.button(i));
+        if (readWhole(i, page.buttonCount)) {
+            window.ButtonCount = qint16(i);
+            element.setVisible(page.button(i).shown);
+        }
+        if (!pause())
+            return;
+    }
+
+    for (int i = 1; i <= reading.labelsBegun; ++i) {
+        ElementLabel &element = *window.label(i);
+        window.WorkSpace->bringToFront(&element);
+        applyBlock(element, page.label(i));
+        if (readWhole(i, page.labelCount)) {
+            window.LabelCount = qint16(i);
+            element.setVisible(page.label(i).shown);
+        }
+        if (!pause())
+            return;
+    }
+
+    if (reading.complete)
+        window.picture(0)->hide();
+    orderElementFocus(window);
+}
+
+QString Form1::ReadSetting(const QString &path, const QString &pattern) const
+{
+    return readPageFile(path).text.match(pattern);
+}
+
+std::optional<PageFileProblem> Form1::LoadPage(const QString &path)
+{
+    // The whole page is read once before it is shown, so it stays consistent even when the file
+    // changes while the window builds it.
+    const PageFileReading file = readPageFile(path);
+    if (file.status == PageFileReading::Status::Unreadable)
+        return PageFileProblem{PageFileProblem::Kind::CannotOpen, file.error};
+    const PageReading reading = readPage(file.text);
+    showPageReading(*this, reading);
+    if (file.status == PageFileReading::Status::Missing)
+        return PageFileProblem{PageFileProblem::Kind::CannotOpen, tr("no such file")};
+    if (!file.text.hasPageLines())
+        return PageFileProblem{PageFileProblem::Kind::NoPageLines, QString()};
+    if (!reading.complete)
+        return PageFileProblem{
+            PageFileProblem::Kind::ReadInPart,
+            tr("reading stopped at %1: %2").arg(reading.stoppedAt, reading.reason)};
+    return std::nullopt;
+}
+
+QString describePageFileProblem(const PageFileProblem &problem, const QString &name)
+{
+    if (problem.kind == PageFileProblem::Kind::NoPageLines)
+        return Form1::tr("%1 holds no page lines").arg(name);
+    if (problem.kind == PageFileProblem::Kind::ReadInPart)
+        return Form1::tr("%1 was read only in part, %2").arg(name, problem.reason);
+    return Form1::tr("Could not open %1: %2").arg(name, problem.reason);
+}

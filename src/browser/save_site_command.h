@@ -1,0 +1,34 @@
+#pragma once
+
+#include "browser/site_saver.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QProgressDialog>
+
+class Form1;
+class QAction;
+
+// File > Save Site As...: asks for a folder and a depth, saves the site of the page shown with a
+// progress bar whose Cancel keeps what is complete, and says in the status bar how it ended.
+class SaveSiteCommand : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SaveSiteCommand(Form1 &window);
+
+    QAction *action() const { return m_action; }
+    // The saving under way, if any.
+    SiteSaver *saver() const { return m_saver; }
+    QProgressDialog *progress() const { return m_progress; }
+
+    void run();
+
+private:
+    void ended(SiteSaver::End end);
+
+    Form1 &m_window;
+    QAction *m_action;
+    QPointer<SiteSaver> m_saver;
+    QPointer<QProgressDialog> m_progress;
+};

@@ -1,0 +1,30 @@
+#include "editor/window_references.h"
+
+#include "app/canvas.h"
+#include "app/main_window.h"
+#include "editor/edit_commands.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QUndoStack>
+
+void rewriteWindowReferences(Form1 &window, const ReferenceRewrite &rewrite)
+{
+    window.WorkSpace->setTag(rewrite(window.WorkSpace->tag()));
+    for (int slot = 1; slot <= Form1::SlotCount; ++slot) {
+        for (PageElement *element :
+             {window.element(ElementKind::Button, slot), window.element(ElementKind::Label, slot),
+              window.element(ElementKind::Picture, slot)})
+            element->setTag(rewrite(element->tag()));
+        if (QListWidgetItem *source = window.lstPictureUrls->item(slot))
+            source->setText(rewrite(source->text()));
+    }
+    // What a panel shows, and what the user typed there and has not applied yet, was written
+    // against the folder before as well.
+    for (QLineEdit *field : {window.txtBackPic, window.txtPicPicture, window.txtcmdLink,
+                             window.txtlblLink, window.txtpicLink})
+        field->setText(rewrite(field->text()));
+    const QUndoStack &steps = window.undoStack();
+    for (int step = 0; step < steps.count(); ++step)
+        rewriteStepReferences(*steps.command(step), rewrite);
+}
