@@ -1,6 +1,7 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
 #include "support/browsing_fixture.h"
+#include "support/file_bytes.h"
 #include "support/page_fixtures.h"
 #include "support/picture_ticks.h"
 #include "support/test_pages.h"
@@ -34,6 +35,7 @@ private slots:
     void ctrlEEditsFromTheAddressBox();
     void pictureChosenFromDiskShowsOnAWebPage();
     void webPageKeepsItsPicturesThroughEditAndSave();
+    void pictureWithNoFolderToGoToIsLeftOut();
 
 private:
     Form1 *window() const { return fixture.window.get(); }
@@ -176,6 +178,10 @@ void EditThisPageTest::webPageKeepsItsPicturesThroughEditAndSave()
     QCOMPARE(QImage(saved.filePath("new/images/sun.png")).size(), QSize(7, 5));
     QCOMPARE(QImage(saved.filePath("new/images/sky.png")).size(), QSize(40, 30));
     QVERIFY(!QFileInfo::exists(saved.filePath("outside.png")));
+    // Written together, all or nothing: nothing of the write is left beside them.
+    QCOMPARE(QDir(saved.filePath("new"))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             QStringList({"images", "page.qvif"}));
     // What the folder has is still named relative; what it has not, by its web address, so that
     // the saved page still shows and leads to it.
     const QByteArray bytes = readBytes(page);
@@ -193,6 +199,32 @@ void EditThisPageTest::webPageKeepsItsPicturesThroughEditAndSave()
         QVERIFY(tickWhenHeadIsDone(*window()));
     QCOMPARE(window()->canvas()->picture().size(), QSize(40, 30));
     QCOMPARE(window()->picture(1)->image().size(), QSize(7, 5));
+}
+
+// A file of the user's where a picture's folder would go is left as it is; the page is saved
+// without that picture and says so.
+void EditThisPageTest::pictureWithNoFolderToGoToIsLeftOut()
+{
+    control<QTimer>(*window(), "Timer1")->stop();
+    fixture.serve("/site/page.qvif",
+                  TestPage().picture(1, "images/sun.png").picture(2, "moon.png").bytes());
+    fixture.serve("/site/images/sun.png", pngOfSize({7, 5}));
+    fixture.serve("/site/moon.png", pngOfSize({4, 4}));
+    fixture.goTo(fixture.url("/site/page.qvif"));
+    for (int picture = 0; picture < 2; ++picture)
+        QVERIFY(tickWhenHeadIsDone(*window()));
+    action(*window(), "mnuEditPage")->trigger();
+
+    QTemporaryDir saved;
+    QVERIFY(writeBytes(saved.filePath("images"), "the user's own"));
+    fixture.dialogs->saveAnswers.enqueue(saved.filePath("page.qvif"));
+    action(*window(), "mnuSave")->trigger();
+    QVERIFY(fixture.dialogs->errors.isEmpty());
+    QCOMPARE(readBytes(saved.filePath("images")), QByteArray("the user's own"));
+    QCOMPARE(QImage(saved.filePath("moon.png")).size(), QSize(4, 4));
+    QCOMPARE(window()->statusText(),
+             QStringLiteral("Could not save these pictures beside the page: images/sun.png"));
+    QVERIFY(readBytes(saved.filePath("page.qvif")).contains("\r\n2ppicture=moon.png\r\n"));
 }
 
 void EditThisPageTest::pageFromDiskIsSavedBackIntoItsFile()

@@ -5,8 +5,13 @@
 #include "browser/address.h"
 #include "editor/picture_reference.h"
 
+#include "site/site_write_journal.h"
+
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QListWidget>
 #include <QSet>
 
@@ -42,23 +47,76 @@ std::optional<QString> pictureFileBeside(const QString &pageFile, const QString 
     return file;
 }
 
-QStringList savePicturesBeside(const QString &pageFile, const QList<ShownPicture> &pictures)
+namespace {
+
+// The picture in the format its name gives when Qt writes that format; otherwise as PNG, which the
+// program reads by its content whatever the name says.
+std::optional<QByteArray> encodedPicture(const QImage &image, const QString &file)
 {
-    QStringList failed;
+    const QByteArray suffix = QFileInfo(file).suffix().toLower().toLatin1();
+    const QByteArray format =
+        QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray("png");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format.constData())) {
+        buffer.seek(0);
+        bytes.clear();
+        if (!image.save(&buffer, "PNG"))
+            return std::nullopt;
+    }
+    return bytes;
+}
+
+// Whether something other than a folder stands where a folder of the file must be, between the
+// page's folder and the file: such a picture cannot be saved, and the page is saved without it.
+bool blockedFolder(const QString &pageFile, const QString &file)
+{
+    const QString top = QDir::cleanPath(QFileInfo(pageFile).absolutePath());
+    for (QString folder = QFileInfo(file).path(); folder.startsWith(top + QLatin1Char('/'));
+         folder = QFileInfo(folder).path()) {
+        const QFileInfo info(folder);
+        if (info.exists() && !info.isDir())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PicturesBeside picturesToSaveBeside(const QString &pageFile, const QList<ShownPicture> &pictures)
+{
+    PicturesBeside beside;
     for (const ShownPicture &picture : pictures) {
         const std::optional<QString> file = pictureFileBeside(pageFile, picture.reference);
-        if (!file)
+        if (!file || QFileInfo::exists(*file))
             continue;
-        if (QFileInfo::exists(*file))
-            continue;
-        if (!QDir().mkpath(QFileInfo(*file).absolutePath())) {
-            failed << picture.reference;
-            continue;
-        }
-        // The name's own format when Qt writes it; otherwise PNG, which the program reads by its
-        // content whatever the name says.
-        if (!picture.image.save(*file) && !picture.image.save(*file, "PNG"))
-            failed << picture.reference;
+        const std::optional<QByteArray> bytes =
+            blockedFolder(pageFile, *file) ? std::nullopt : encodedPicture(picture.image, *file);
+        if (bytes)
+            beside.files.append({*file, std::nullopt, *bytes, std::nullopt});
+        else
+            beside.notSaved << picture.reference;
     }
-    return failed;
+    return beside;
+}
+
+std::optional<QString> savePageWithPictures(const QString &pageFile, const QByteArray &bytes,
+                                            const QList<FileChange> &pictures)
+{
+    const QString path = QDir::cleanPath(QFileInfo(pageFile).absoluteFilePath());
+    FileChange page{path, std::nullopt, bytes, std::nullopt};
+    if (QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return file.errorString();
+        page.before = contentHash(file.readAll());
+        page.permissions = file.permissions();
+    }
+    const std::optional<SiteWriteFailure> failure = writeSiteFiles(
+        QFileInfo(path).absolutePath(), QList<FileChange>{page} + pictures,
+        QStringLiteral("saving %1 with its pictures").arg(QFileInfo(path).fileName()));
+    if (failure)
+        return failure->reason;
+    return std::nullopt;
 }

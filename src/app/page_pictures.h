@@ -1,5 +1,7 @@
 #pragma once
 
+#include "site/site_write.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -23,7 +25,18 @@ QList<ShownPicture> shownPictures(const Form1 &window);
 // look for it; nothing for a reference that is not relative or leads out of the page's folder.
 std::optional<QString> pictureFileBeside(const QString &pageFile, const QString &reference);
 
-// Saves the pictures of relative references beside a page saved from the web, at their relative
-// paths, so that the saved page shows them as the web page did. A file already there is kept, not
-// replaced. Returns the references that could not be saved.
-QStringList savePicturesBeside(const QString &pageFile, const QList<ShownPicture> &pictures);
+// The pictures of relative references that a page saved from the web takes along, at their
+// relative paths beside it, so that the saved page shows them as the web page did.
+struct PicturesBeside
+{
+    // A new file each; a file already there is kept, not replaced.
+    QList<FileChange> files;
+    // The references whose pictures cannot be saved: not encoded, or where no folder can be.
+    QStringList notSaved;
+};
+PicturesBeside picturesToSaveBeside(const QString &pageFile, const QList<ShownPicture> &pictures);
+
+// Writes a page file and the pictures it takes along, all of them or none, even across a crash.
+// Gives why nothing was written.
+std::optional<QString> savePageWithPictures(const QString &pageFile, const QByteArray &bytes,
+                                            const QList<FileChange> &pictures);

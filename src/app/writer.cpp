@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUndoStack>
 #include <QUrl>
@@ -148,18 +149,24 @@ bool Form1::savePageTo(const QString &path)
     // What the page's relative references lead from: its folder, a web page's address, or none
     // for a new page.
     const QString baseBefore = referenceBase();
-    // A page taken from the web takes its pictures along to its new folder, first, so that the
-    // references to them stay relative.
-    QStringList picturesNotSaved;
+    // A page taken from the web takes its pictures along to its new folder, written with it, so
+    // that the references to them stay relative.
+    PicturesBeside pictures;
     if (kindOfAddress(baseBefore) == AddressKind::Network)
-        picturesNotSaved = savePicturesBeside(path, shownPictures(*this));
+        pictures = picturesToSaveBeside(path, shownPictures(*this));
+    QSet<QString> arriving;
+    for (const FileChange &picture : std::as_const(pictures.files))
+        arriving.insert(picture.path);
     // Saved into another folder, the page goes on naming the files it named.
-    const ReferenceRewrite rewrite = referencesMovedTo(baseBefore, path);
+    const ReferenceRewrite rewrite = referencesMovedTo(baseBefore, path, arriving);
     Page page = pageSnapshot();
     const int rewritten = rewrite ? rewriteReferences(page, rewrite) : 0;
     const QString text = writePage(page);
     RTB->setSavedText(text);
-    if (const std::optional<QString> failure = writePageFile(path, encodePageText(text))) {
+    const QByteArray bytes = encodePageText(text);
+    if (const std::optional<QString> failure =
+            pictures.files.isEmpty() ? writePageFile(path, bytes)
+                                     : savePageWithPictures(path, bytes, pictures.files)) {
         Common->showError(this, QStringLiteral("Quorvane"),
                           tr("The page could not be saved to \"%1\".\n\n%2")
                               .arg(QDir::toNativeSeparators(path), *failure));
@@ -175,9 +182,9 @@ bool Form1::savePageTo(const QString &path)
         askForPicturesAgain(*this, *m_pictureQueue);
     undoStack().setClean();
     refreshWindowTitle();
-    if (!picturesNotSaved.isEmpty())
+    if (!pictures.notSaved.isEmpty())
         showStatus(tr("Could not save these pictures beside the page: %1")
-                       .arg(picturesNotSaved.join(QStringLiteral(", "))));
+                       .arg(pictures.notSaved.join(QStringLiteral(", "))));
     else if (rewritten > 0)
         showStatus(rewritten == 1
                        ? tr("Saved to %1; 1 link or picture was rewritten to name the same file "

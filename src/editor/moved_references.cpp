@@ -32,29 +32,31 @@ QString nameBeside(const QString &reference, const QString &file)
 
 } // namespace
 
-QString movedReference(const QString &reference, const QString &fromPage, const QString &toFile)
+QString movedReference(const QString &reference, const QString &fromPage, const QString &toFile,
+                       const QSet<QString> &arriving)
 {
     if (!isRelativeReference(reference) || leadsWithinItsPage(reference) || fromPage.isEmpty())
         return reference;
     if (kindOfAddress(fromPage) != AddressKind::Network)
         return rebasedReference(reference, fromPage, toFile);
     const QString beside = nameBeside(reference, toFile);
-    if (QFileInfo::exists(beside) ||
+    if (QFileInfo::exists(beside) || arriving.contains(QDir::cleanPath(beside)) ||
         QDir::cleanPath(beside) == QDir::cleanPath(QFileInfo(toFile).absoluteFilePath()))
         return reference;
     return resolveReference(reference.trimmed(), fromPage);
 }
 
-ReferenceRewrite referencesMovedTo(const QString &fromPage, const QString &toFile)
+ReferenceRewrite referencesMovedTo(const QString &fromPage, const QString &toFile,
+                                   const QSet<QString> &arriving)
 {
     if (fromPage.isEmpty() || folderOf(fromPage) == folderOf(toFile))
         return {};
     auto judged = std::make_shared<QHash<QString, QString>>();
-    return [judged, fromPage, toFile](const QString &reference) {
+    return [judged, fromPage, toFile, arriving](const QString &reference) {
         const auto found = judged->constFind(reference);
         if (found != judged->cend())
             return *found;
-        const QString moved = movedReference(reference, fromPage, toFile);
+        const QString moved = movedReference(reference, fromPage, toFile, arriving);
         judged->insert(reference, moved);
         return moved;
     };

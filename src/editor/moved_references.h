@@ -2,6 +2,7 @@
 
 #include "page/page.h"
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -19,8 +20,10 @@
 // change.
 
 // The reference of a page whose references led from `fromPage` (as referenceBaseOf gives it),
-// rewritten for the page saved as `toFile`.
-QString movedReference(const QString &reference, const QString &fromPage, const QString &toFile);
+// rewritten for the page saved as `toFile`. `arriving` names files (absolute, clean) that the same
+// save writes beside the page, which count as there.
+QString movedReference(const QString &reference, const QString &fromPage, const QString &toFile,
+                       const QSet<QString> &arriving = {});
 
 // Rewrites one reference; the same reference always gives the same result.
 using ReferenceRewrite = std::function<QString(const QString &reference)>;
@@ -28,7 +31,8 @@ using ReferenceRewrite = std::function<QString(const QString &reference)>;
 // The rewrite of a page saved from `fromPage` as `toFile`; empty when the page stays in its folder
 // or has none, so that nothing is to be rewritten. Each reference is judged once, when it is first
 // asked for: a file that appears later (the page's own, written after) does not change the answer.
-ReferenceRewrite referencesMovedTo(const QString &fromPage, const QString &toFile);
+ReferenceRewrite referencesMovedTo(const QString &fromPage, const QString &toFile,
+                                   const QSet<QString> &arriving = {});
 
 // Rewrites the element's link and, for a picture, its source.
 void rewriteReferences(ElementBlock &element, const ReferenceRewrite &rewrite);
