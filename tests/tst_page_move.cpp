@@ -171,6 +171,7 @@ void PageMoveTest::makeSite()
                              .title("A")
                              .button(1, "B", "b.qvif")
                              .button(2, "Web", "http://127.0.0.1:1/x.qvif")
+                             .button(3, "Top", "#top")
                              .picture(1, "pic.png", "a.qvif")
                              .bytes());
     write("news/pic.png", pngOfSize({8, 8}));
@@ -184,6 +185,8 @@ void PageMoveTest::linksFromThreePagesFollowThePage()
                              .label(1, "To A", "a.qvif")
                              .button(1, "Home", "../")
                              .button(2, "Root", "/news/a.qvif")
+                             .button(3, "Place", "a.qvif#team")
+                             .button(4, "Query", "/news/a.qvif?x=1#y")
                              .bytes());
     const auto planned = planPageMove(m_site->path(), path("news/a.qvif"), path("archive/a2.qvif"));
     QVERIFY(std::holds_alternative<PageMove>(planned));
@@ -195,12 +198,13 @@ void PageMoveTest::linksFromThreePagesFollowThePage()
     QVERIFY(!QFileInfo::exists(path("news/a.qvif")));
     QCOMPARE(linksOf("index.qvif"), (QStringList{"archive/a2.qvif", "other/c.qvif"}));
     QCOMPARE(linksOf("news/b.qvif"),
-             (QStringList{"../", "/archive/a2.qvif", "../archive/a2.qvif"}));
+             (QStringList{"../", "/archive/a2.qvif", "../archive/a2.qvif#team",
+                          "/archive/a2.qvif?x=1#y", "../archive/a2.qvif"}));
     QCOMPARE(
         linksOf("other/c.qvif"),
         (QStringList{QUrl::fromLocalFile(path("index.qvif")).toString(), "../archive/a2.qvif"}));
     QCOMPARE(linksOf("archive/a2.qvif"),
-             (QStringList{"../news/b.qvif", "http://127.0.0.1:1/x.qvif", "a2.qvif"}));
+             (QStringList{"../news/b.qvif", "http://127.0.0.1:1/x.qvif", "#top", "a2.qvif"}));
     QCOMPARE(referencesOf(PageText::decode(readBytes(path("archive/a2.qvif")))).pictures,
              QStringList{"../news/pic.png"});
     // Nothing of the site is broken by the move, and no file was left beside the pages.

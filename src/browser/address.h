@@ -30,11 +30,10 @@ std::optional<QUrl> urlOfAddress(const QString &address);
 
 // A link of a page names the page it leads to and, after it, may name a place in that page
 // ("other.qvif#top") or a query ("index.qvif?x=1"), as links of web pages do. What follows the
-// first
-// "#" or "?" is such a rest when what comes before it is nothing (the page itself: "#top"), the
-// name of a page file (ending in ".qvif" in any letter case) or of a folder (ending in "/"); in any
-// other name a "#" or "?" is part of the file's name ("my page#2.qvif"), as page files have named
-// them.
+// first "#" or "?" is such a rest when what comes before it is nothing (the page itself: "#top"),
+// the name of a page file (ending in ".qvif" in any letter case) or of a folder (ending in "/"); in
+// any other name a "#" or "?" is part of the file's name ("my page#2.qvif"), as page files have
+// named them.
 struct LinkParts
 {
     QString page;

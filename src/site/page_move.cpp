@@ -90,18 +90,23 @@ std::variant<PageMove, QString> planPageMove(const QString &folder, const QStrin
         bool changed = false;
         const QString rewritten =
             replaceReferences(text, [&](const QString &reference, bool picture) {
+                // A place in the page itself stays where it is, wherever the page goes.
+                if (!picture && splitLink(reference).page.isEmpty())
+                    return reference;
                 const std::optional<QString> target =
                     localTarget(reference, page, picture, move.folder);
                 if (!target)
                     return reference;
+                // A link's place in the page or query goes with it.
+                const QString rest = picture ? QString() : splitLink(reference).rest;
                 if (!picture && *target == move.from) {
                     changed = true;
-                    return referenceTo(move.to, pageFolder, reference, move.folder);
+                    return referenceTo(move.to, pageFolder, reference, move.folder) + rest;
                 }
                 if (moved && isRelative(reference) &&
                     QFileInfo(move.from).absolutePath() != pageFolder) {
                     changed = true;
-                    return referenceTo(*target, pageFolder, reference, move.folder);
+                    return referenceTo(*target, pageFolder, reference, move.folder) + rest;
                 }
                 return reference;
             });
