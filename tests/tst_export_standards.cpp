@@ -670,23 +670,32 @@ void ExportStandardsTest::tabStopsAtLinksInReadingOrder()
                                 .arg(previous.x())
                                 .arg(previous.y())));
         previous = place;
-        // A clearly visible focus ring: a band five pixels wide inside the box changes, its black
-        // part on a light page, its white part on a dark one, both on any colour between.
+        // A clearly visible focus ring: a band five pixels wide around the box changes, its black
+        // part on a light page, its white part on a dark one, both on any colour between; what
+        // the box shows, a small caption too, stays as it was.
         const QImage focused =
             QImage(stop.value("shot").toString()).convertToFormat(QImage::Format_RGB32);
         QVERIFY2(!focused.isNull(), qPrintable(name));
         const QRect box = QRect(place, QSize(qRound(stop.value("width").toDouble()),
-                                             qRound(stop.value("height").toDouble())))
-                              .intersected(focused.rect());
+                                             qRound(stop.value("height").toDouble())));
+        const QRect ring = box.adjusted(-5, -5, 5, 5).intersected(focused.rect());
         int band = 0;
         int changed = 0;
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x) {
-                if (box.adjusted(5, 5, -5, -5).contains(x, y))
+        int inside = 0;
+        for (int y = ring.top(); y <= ring.bottom(); ++y)
+            for (int x = ring.left(); x <= ring.right(); ++x) {
+                const bool differs =
+                    channelDistance(focused.pixel(x, y), unfocused.pixel(x, y)) > 48;
+                if (box.contains(x, y)) {
+                    inside += differs && box.adjusted(1, 1, -1, -1).contains(x, y);
                     continue;
+                }
                 ++band;
-                changed += channelDistance(focused.pixel(x, y), unfocused.pixel(x, y)) > 48;
+                changed += differs;
             }
+        QVERIFY2(inside == 0,
+                 qPrintable(
+                     QStringLiteral("%1: %2 pixels inside the box changed").arg(name).arg(inside)));
         QVERIFY2(band > 0 && changed * 100 >= band * 35,
                  qPrintable(QStringLiteral("%1: %2 of %3 pixels of the ring changed")
                                 .arg(name)

@@ -393,8 +393,9 @@ QString siteStylesheet(const ExportLook &look)
     // Every element stands at its own pixels from the canvas's corner, its frame inside its box.
     // Labels wrap at words and keep their spaces; a button's caption stays on one centred line,
     // a long one cut at both ends; a picture shows its image unscaled from its top-left corner.
-    // A link the keyboard is on is ringed black and white inside its box, over its picture too,
-    // which shows on any colour and at the canvas's edge.
+    // A link the keyboard is on is ringed white and black around its box, above the elements
+    // beside it, which shows on any colour and leaves a small caption readable; at the canvas's
+    // edge the sides within it show.
     return QStringLiteral(
                "@font-face{font-family:%6;src:url(%7) format(\"truetype\");"
                "font-weight:normal;font-style:normal}\n"
@@ -412,9 +413,8 @@ QString siteStylesheet(const ExportLook &look)
                ".p,.p>img{display:block;object-fit:none;object-position:0 0}\n"
                ".p.s>img{width:100%;height:100%}\n"
                ".p.e{outline:1px solid #000;outline-offset:-1px}\n"
-               "a:focus-visible,a.p.e:focus-visible{outline:3px solid #000;outline-offset:-3px}\n"
-               "a:focus-visible::after{content:\"\";position:absolute;top:3px;right:3px;"
-               "bottom:3px;left:3px;border:2px solid #fff;pointer-events:none}\n")
+               "a:focus-visible,a.p.e:focus-visible{z-index:1;outline:2px solid #fff;"
+               "outline-offset:0;box-shadow:0 0 0 5px #000}\n")
         .arg(look.pixelsOf(look.fontPoints))
         .arg(colourText(look.buttonText), colourText(look.buttonFaceTop),
              colourText(look.buttonFaceBottom), colourText(look.buttonFrame),
