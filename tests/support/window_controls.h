@@ -10,8 +10,6 @@
 #include <QWidget>
 #include <QtGlobal>
 
-#include <source_location>
-
 // Tests and benchmarks reach the window's controls as a user-facing tool does: by the objectName
 // the program gives each one (`txtAddress`, `cmdGo`, `mnuSave`), never through the window's
 // members. QtTest cannot fail a test from inside an expression, so a control that is missing, of
@@ -20,11 +18,19 @@
 
 namespace window_controls_detail {
 
-[[noreturn]] inline void notFound(const std::source_location &caller, qsizetype count,
-                                  const char *type, const QByteArray &name)
+// Where a test sought a control. (The compilers' builtins rather than std::source_location, which
+// clang 14 does not have with this standard library.)
+struct Caller
 {
-    qFatal("%s:%u: %lld of the window's %s named %s, where one was sought", caller.file_name(),
-           unsigned(caller.line()), static_cast<long long>(count), type, name.constData());
+    const char *file;
+    int line;
+};
+
+[[noreturn]] inline void notFound(const Caller &caller, qsizetype count, const char *type,
+                                  const QByteArray &name)
+{
+    qFatal("%s:%d: %lld of the window's %s named %s, where one was sought", caller.file,
+           caller.line, static_cast<long long>(count), type, name.constData());
 }
 
 } // namespace window_controls_detail
@@ -33,7 +39,7 @@ namespace window_controls_detail {
 // of the given type and objectName, at any depth.
 template <typename Control>
 Control *control(const QObject &window, const char *name,
-                 std::source_location caller = std::source_location::current())
+                 window_controls_detail::Caller caller = {__builtin_FILE(), __builtin_LINE()})
 {
     const QList<Control *> found = window.findChildren<Control *>(QLatin1String(name));
     if (found.size() != 1)
@@ -45,7 +51,7 @@ Control *control(const QObject &window, const char *name,
 
 // The window's action of that objectName: a menu command or a key of its own.
 inline QAction *action(const QObject &window, const char *name,
-                       std::source_location caller = std::source_location::current())
+                       window_controls_detail::Caller caller = {__builtin_FILE(), __builtin_LINE()})
 {
     return control<QAction>(window, name, caller);
 }
@@ -54,7 +60,8 @@ inline QAction *action(const QObject &window, const char *name,
 // (`Buttonn`, `Labell`, `Picturee`) and tells its number in the property "index"; all of them live
 // on the canvas, `WorkSpace`. Slot 0 is the pool's hidden template.
 inline QWidget *elementWidget(const QObject &window, ElementKind kind, int slot,
-                              std::source_location caller = std::source_location::current())
+                              window_controls_detail::Caller caller = {__builtin_FILE(),
+                                                                       __builtin_LINE()})
 {
     const char *pool = kind == ElementKind::Button  ? "Buttonn"
                        : kind == ElementKind::Label ? "Labell"
