@@ -109,6 +109,8 @@ private slots:
     void missingCollectionsAreMadeWithTheirParents();
     void refusals_data();
     void refusals();
+    void credentialsInAnyScript_data();
+    void credentialsInAnyScript();
     void dryRunAndTooManyDeletionsChangeNothing();
     void programWithNetrcAndEnvironment();
     void programAddressesAndUsers_data();
@@ -602,6 +604,53 @@ void PublishServerTest::refusals()
     QVERIFY2(report.reason.startsWith(reason), qPrintable(report.reason));
     QCOMPARE(report.credentialsWanted, user.isEmpty());
     QCOMPARE(filesIn(served()), QStringList{});
+}
+
+void PublishServerTest::credentialsInAnyScript_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("program");
+    QTest::newRow("a user name with an accent") << "josé" << "secret" << false;
+    QTest::newRow("a password with a colon, a space and a euro sign")
+        << "writer" << "pässwörd:€ x" << false;
+    QTest::newRow("the program, the password from the environment")
+        << "josé" << "pässwörd:€ x" << true;
+}
+
+void PublishServerTest::credentialsInAnyScript()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, program);
+    // Stored by htpasswd as UTF-8, as the server's password file has them.
+    QVERIFY2(m_apache.addUser(user, password), qPrintable(m_apache.error()));
+    if (!program) {
+        writeSite({{"index.html", "home"}});
+        const PublishReport report = publish({}, password, {}, user);
+        QCOMPARE(report.status, PublishReport::Status::Published);
+        QCOMPARE(readFile(served(QStringLiteral("index.html"))), QByteArray("home"));
+        return;
+    }
+    QTemporaryDir work;
+    const QString site = work.filePath(QStringLiteral("site"));
+    QVERIFY(writeFile(site + QStringLiteral("/index.qvif"),
+                      "ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=-1\r\nTitle=Home\r\n"));
+    QProcess quorvane;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), work.path());
+    environment.remove(QStringLiteral("NETRC"));
+    environment.insert(QStringLiteral("QUORVANE_PASSWORD"), password);
+    quorvane.setProcessEnvironment(environment);
+    quorvane.start(QStringLiteral(QUORVANE_BINARY),
+                   {QStringLiteral("--publish"), site,
+                    m_apache.url(QStringLiteral("site/")).toString(), QStringLiteral("--user"),
+                    user});
+    QVERIFY(quorvane.waitForFinished(120000));
+    const QString out = QString::fromUtf8(quorvane.readAllStandardOutput() +
+                                          quorvane.readAllStandardError());
+    QVERIFY2(quorvane.exitCode() == 0, qPrintable(out));
+    QVERIFY(QFileInfo::exists(served(QStringLiteral("index.html"))));
 }
 
 void PublishServerTest::dryRunAndTooManyDeletionsChangeNothing()

@@ -2,7 +2,7 @@
 // real Apache with the results listed, a publish cancelled midway (its progress counting the files
 // as the command line does, the status bar saying it publishes), a folder of no pages refused, and
 // no keyring to remember the password in (as in the tests, with no session bus): asked again, with
-// no hang.
+// no hang. Its user name and password are not ASCII, as the server receives them in UTF-8.
 
 #include "app/main_window.h"
 #include "site/publish_site_command.h"
@@ -25,8 +25,8 @@
 
 namespace {
 
-const QString User = QStringLiteral("editor");
-const QString Password = QStringLiteral("window password");
+const QString User = QStringLiteral("éditeur");
+const QString Password = QStringLiteral("fenêtre pässwörd:€ x");
 
 QStringList listed(const QDialog *results)
 {

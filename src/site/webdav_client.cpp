@@ -14,6 +14,15 @@ namespace {
 constexpr qint64 MostAnswerBytes = 256 * 1024 * 1024;
 constexpr int TransferTimeoutMs = 30000;
 
+// The user name or password as QAuthenticator is to be given it so that the server receives its
+// UTF-8 bytes: Qt encodes Basic and Digest credentials in Latin-1 (a "€" becomes "?"), while
+// servers and their password files, as curl and RFC 7617's charset="UTF-8" do, take UTF-8. Each
+// byte of the UTF-8 text is given as the Latin-1 character Qt turns back into that byte.
+QString sentAsUtf8(const QString &text)
+{
+    return QString::fromLatin1(text.toUtf8());
+}
+
 } // namespace
 
 QString describeFailure(const DavAnswer &answer, const QUrl &site)
@@ -55,8 +64,8 @@ WebDavClient::WebDavClient(const QUrl &site, QObject *parent)
                     return;
                 // Given once, the credentials are what the server refuses when it asks again.
                 reply->setProperty("credentialsGiven", true);
-                authenticator->setUser(m_user);
-                authenticator->setPassword(m_password);
+                authenticator->setUser(sentAsUtf8(m_user));
+                authenticator->setPassword(sentAsUtf8(m_password));
             });
 }
 

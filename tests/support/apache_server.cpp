@@ -89,6 +89,32 @@ void ApacheServer::giveToServer(const QString &path) const
     chownTree(QDir(documentRoot()).filePath(path));
 }
 
+bool ApacheServer::storePassword(const QString &user, const QString &password, bool newFile)
+{
+    // The password goes to htpasswd on its standard input, not on its command line.
+    QStringList arguments{QStringLiteral("-i"), QStringLiteral("-B"), QStringLiteral("-C"),
+                          QStringLiteral("4"),
+                          QDir(m_folder->path()).filePath(QStringLiteral("htpasswd")), user};
+    if (newFile)
+        arguments.prepend(QStringLiteral("-c"));
+    QProcess htpasswd;
+    htpasswd.start(htpasswdBinary(), arguments);
+    htpasswd.write(password.toUtf8() + '\n');
+    htpasswd.closeWriteChannel();
+    if (!htpasswd.waitForFinished(30000) || htpasswd.exitCode() != 0) {
+        m_error = QStringLiteral("htpasswd failed: %1")
+                      .arg(QString::fromLocal8Bit(htpasswd.readAllStandardError()));
+        return false;
+    }
+    return true;
+}
+
+bool ApacheServer::addUser(const QString &user, const QString &password)
+{
+    m_error.clear();
+    return m_folder && storePassword(user, password, false);
+}
+
 bool ApacheServer::start(const QString &user, const QString &password, const ApacheSetup &setup)
 {
     m_error.clear();
@@ -111,19 +137,8 @@ bool ApacheServer::start(const QString &user, const QString &password, const Apa
     chownTree(folder.filePath(QStringLiteral("dav")));
     chownTree(folder.filePath(QStringLiteral("lock")));
 
-    // The password goes to htpasswd on its standard input, not on its command line.
-    QProcess htpasswd;
-    htpasswd.start(htpasswdBinary(),
-                   {QStringLiteral("-c"), QStringLiteral("-i"), QStringLiteral("-B"),
-                    QStringLiteral("-C"), QStringLiteral("4"),
-                    folder.filePath(QStringLiteral("htpasswd")), user});
-    htpasswd.write(password.toUtf8() + '\n');
-    htpasswd.closeWriteChannel();
-    if (!htpasswd.waitForFinished(30000) || htpasswd.exitCode() != 0) {
-        m_error = QStringLiteral("htpasswd failed: %1")
-                      .arg(QString::fromLocal8Bit(htpasswd.readAllStandardError()));
+    if (!storePassword(user, password, true))
         return false;
-    }
     QFile::setPermissions(folder.filePath(QStringLiteral("htpasswd")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
                               QFile::ReadGroup);

@@ -32,6 +32,8 @@ public:
     static QString missing();
 
     bool start(const QString &user, const QString &password, const ApacheSetup &setup = {});
+    // Lets one more user write, its password stored as the UTF-8 bytes of `password`.
+    bool addUser(const QString &user, const QString &password);
     // Stops Apache and waits until it has ended.
     void stop();
     // Starts it again on the same port, with the same files.
@@ -54,6 +56,7 @@ public:
 
 private:
     bool launch();
+    bool storePassword(const QString &user, const QString &password, bool newFile);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     QProcess m_process;
