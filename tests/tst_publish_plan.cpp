@@ -186,9 +186,17 @@ void PublishPlanTest::serverStates_data()
     QTest::newRow("on the server, never published")
         << QStringList{"a.html=x", "b.html=y"} << none << QStringList{"a.html@\"9\""} << false
         << QStringList{"upload b.html new", "kept a.html"};
-    QTest::newRow("never published, not even forced")
-        << QStringList{"a.html=x"} << none << QStringList{"a.html@\"9\""} << true
+    // The manifest lost or emptied: the site's own bytes are no change, other bytes are kept,
+    // and forced, they are replaced as listed.
+    QTest::newRow("never published, the same bytes as here")
+        << QStringList{"a.html=x"} << none << QStringList{"a.html@\"9\"#x"} << false
+        << QStringList{};
+    QTest::newRow("never published, other bytes")
+        << QStringList{"a.html=x"} << none << QStringList{"a.html@\"9\"#y"} << false
         << QStringList{"kept a.html"};
+    QTest::newRow("never published, other bytes, forced")
+        << QStringList{"a.html=x"} << none << QStringList{"a.html@\"9\"#y"} << true
+        << QStringList{"upload a.html match \"9\""};
     QTest::newRow("removed from the site")
         << QStringList{"a.html=x"} << QStringList{"a.html=x@\"1\"", "gone.html=g@\"3\""}
         << QStringList{"a.html@\"1\"", "gone.html@\"3\""} << false
@@ -384,6 +392,9 @@ void PublishPlanTest::filesToCompare_data()
         << QStringList{"a.html=x@\"1\"", "b.html=b@", "c.html=c@\"3\"", "d.html=d@\"4\""}
         << QStringList{"a.html@\"5\"", "b.html@\"2\":E", "c.html@\"3\"", "d.html@\"6\""}
         << QStringList{"a.html", "b.html", "d.html"};
+    QTest::newRow("not in the manifest: compared unless of another size")
+        << QStringList{"a.html=x", "n.html=zz", "c.html=c"} << QStringList{}
+        << QStringList{"a.html@\"9\"", "n.html@\"8\"", "o.html@\"7\""} << QStringList{"a.html"};
 }
 
 void PublishPlanTest::filesToCompare()

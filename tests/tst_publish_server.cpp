@@ -101,6 +101,8 @@ private slots:
     void overlappingPublishesKeepEveryRecord_data();
     void overlappingPublishesKeepEveryRecord();
     void fileChangedOnTheServerIsKept();
+    void lostManifestTakesTheSameBytes_data();
+    void lostManifestTakesTheSameBytes();
     void sameBytesAreNotAChange_data();
     void sameBytesAreNotAChange();
     void changeDuringThePublishIsCaught();
@@ -281,7 +283,8 @@ void PublishServerTest::firstThenIncrementalPublish()
     QCOMPARE(report.status, PublishReport::Status::Partly);
     QCOMPARE(report.lines,
              (QStringList{"theirs.html: kept: on the server already and not published by "
-                          "Quorvane; left as it is",
+                          "Quorvane; left as it is (move it away on the server, or publish with "
+                          "--force, to replace it)",
                           "upload my page.html", "delete old.html"}));
     QCOMPARE(readFile(served(QStringLiteral("my page.html"))), QByteArray("changed"));
     QVERIFY(!QFileInfo::exists(served(QStringLiteral("old.html"))));
@@ -399,6 +402,57 @@ void PublishServerTest::fileChangedOnTheServerIsKept()
     QCOMPARE(report.published, 3);
     QCOMPARE(readFile(served(QStringLiteral("a.html"))), QByteArray("a2"));
     QVERIFY(!QFileInfo::exists(served(QStringLiteral("gone.html"))));
+}
+
+void PublishServerTest::lostManifestTakesTheSameBytes_data()
+{
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("the manifest deleted, as after a move to another host") << false;
+    QTest::newRow("the manifest emptied to 0 bytes") << true;
+}
+
+void PublishServerTest::lostManifestTakesTheSameBytes()
+{
+    QFETCH(bool, emptied);
+    writeSite({{"a.html", "a1"}, {"b.html", "b1"}, {"pic.png", "p1"}});
+    QCOMPARE(publish().status, PublishReport::Status::Published);
+    QVERIFY(writeFile(served(QStringLiteral("theirs.html")), "theirs"));
+    if (emptied)
+        QVERIFY(writeFile(served(PublishManifestName), QByteArray()));
+    else
+        QVERIFY(QFile::remove(served(PublishManifestName)));
+    m_apache.giveToServer(QString());
+    QVERIFY(writeFile(m_local->filePath(QStringLiteral("a.html")), "a2"));
+
+    // The files holding the site's bytes are taken as published; the one that differs is kept,
+    // and the message says how to go on.
+    PublishReport report = publish();
+    QCOMPARE(report.status, PublishReport::Status::Partly);
+    QCOMPARE(report.lines,
+             QStringList{"a.html: kept: on the server already and not published by Quorvane; "
+                         "left as it is (move it away on the server, or publish with --force, "
+                         "to replace it)"});
+    QCOMPARE(report.published, 2);
+    std::optional<PublishManifest> manifest =
+        manifestFromBytes(readFile(served(PublishManifestName)));
+    QVERIFY(manifest);
+    QCOMPARE(manifest->files.keys().size(), 2);
+    QVERIFY(manifest->files.contains(QStringLiteral("b.html")));
+    QVERIFY(manifest->files.contains(QStringLiteral("pic.png")));
+
+    // Forced, it is replaced; a file not of the site is left as it is still.
+    PublishOptions forced;
+    forced.plan.force = true;
+    report = publish(forced);
+    QCOMPARE(report.status, PublishReport::Status::Published);
+    QCOMPARE(report.lines, QStringList{"upload a.html"});
+    QCOMPARE(report.published, 3);
+    QCOMPARE(readFile(served(QStringLiteral("a.html"))), QByteArray("a2"));
+    QCOMPARE(readFile(served(QStringLiteral("theirs.html"))), QByteArray("theirs"));
+    manifest = manifestFromBytes(readFile(served(PublishManifestName)));
+    QVERIFY(manifest);
+    QCOMPARE(manifest->files.size(), 3);
+    QCOMPARE(publish().lines, QStringList{});
 }
 
 void PublishServerTest::sameBytesAreNotAChange_data()

@@ -177,6 +177,15 @@ QSet<QString> filesToCompare(const QList<LocalFile> &local, const PublishManifes
             (file && listed->size == file->size))
             paths.insert(published.key());
     }
+    // A file the manifest does not name, where the site has one of the same size: the same bytes
+    // are no change (the manifest lost, the site put there by other means), other bytes are kept.
+    for (const LocalFile &file : local) {
+        if (manifest.files.contains(file.path))
+            continue;
+        const auto listed = server.files.constFind(file.path);
+        if (listed != server.files.cend() && (listed->size < 0 || listed->size == file.size))
+            paths.insert(file.path);
+    }
     return paths;
 }
 
@@ -254,10 +263,20 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
                 plan.kept << KeptOnServer{file.path, changedOnServer};
                 plan.carried.insert(file.path, *published);
             }
+        } else if (listed->hash == file.hash) {
+            // Not named by the manifest (lost, emptied, or a site moved to another host) but
+            // byte for byte the site's: taken into the manifest as published, nothing to upload.
+            plan.carried.insert(file.path, listedEntry(file.size, file.hash, *listed));
+            plan.upToDate.insert(file.path);
+        } else if (options.force) {
+            // Replacing it is what was asked; only the version listed is replaced, so that a
+            // change made meanwhile is still caught.
+            upload(file, conditionFor(*listed), std::nullopt);
         } else {
             plan.kept << KeptOnServer{file.path,
                                   QStringLiteral("on the server already and not published by "
-                                                 "Quorvane; left as it is")};
+                                                 "Quorvane; left as it is (move it away on the "
+                                                 "server, or publish with --force, to replace it)")};
         }
     }
 

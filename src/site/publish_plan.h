@@ -136,7 +136,9 @@ QSet<QString> filesToCompare(const QList<LocalFile> &local, const PublishManifes
 
 // What to do to make the server hold the local files, given what the last publish left (the
 // manifest) and what the server holds now. Never touches a file the manifest does not name, nor one
-// changed on the server since, unless forced.
+// changed on the server since, unless forced; forced, it replaces such a file of the site's own
+// paths but never deletes one the manifest does not name. A file the manifest does not name that
+// holds the site's bytes is taken as published.
 PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &manifest,
                         const ServerState &server, const PlanOptions &options);
 
