@@ -117,6 +117,8 @@ private slots:
     void programWithNetrcAndEnvironment();
     void programAddressesAndUsers_data();
     void programAddressesAndUsers();
+    void programReportsWhatItCannotPublish_data();
+    void programReportsWhatItCannotPublish();
     void programRefusesAFolderOfNoPages_data();
     void programRefusesAFolderOfNoPages();
     void programKilledMidwayIsCompletedNextRun();
@@ -665,11 +667,12 @@ void PublishServerTest::credentialsInAnyScript_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("program");
-    QTest::newRow("a user name with an accent") << "josé" << "secret" << false;
-    QTest::newRow("a password with a colon, a space and a euro sign")
-        << "writer" << "pässwörd:€ x" << false;
-    QTest::newRow("the program, the password from the environment")
-        << "josé" << "pässwörd:€ x" << true;
+    QTest::newRow("a user name with an accent") << "josé"
+                                                << "secret" << false;
+    QTest::newRow("a password with a colon, a space and a euro sign") << "writer"
+                                                                      << "pässwörd:€ x" << false;
+    QTest::newRow("the program, the password from the environment") << "josé"
+                                                                    << "pässwörd:€ x" << true;
 }
 
 void PublishServerTest::credentialsInAnyScript()
@@ -701,8 +704,8 @@ void PublishServerTest::credentialsInAnyScript()
                     m_apache.url(QStringLiteral("site/")).toString(), QStringLiteral("--user"),
                     user});
     QVERIFY(quorvane.waitForFinished(120000));
-    const QString out = QString::fromUtf8(quorvane.readAllStandardOutput() +
-                                          quorvane.readAllStandardError());
+    const QString out =
+        QString::fromUtf8(quorvane.readAllStandardOutput() + quorvane.readAllStandardError());
     QVERIFY2(quorvane.exitCode() == 0, qPrintable(out));
     QVERIFY(QFileInfo::exists(served(QStringLiteral("index.html"))));
 }
@@ -846,6 +849,56 @@ void PublishServerTest::programAddressesAndUsers()
     if (status == 0)
         QVERIFY(QFileInfo::exists(
             QDir(m_apache.documentRoot()).filePath(collection + QStringLiteral("index.html"))));
+}
+
+void PublishServerTest::programReportsWhatItCannotPublish_data()
+{
+    QTest::addColumn<QString>("fault");
+    // The error line, SITE being the site's folder.
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a picture named as the manifest")
+        << "manifest name"
+        << "SITE/.quorvane-publish.json: error: has the name of the publish's record on the "
+           "server, .quorvane-publish.json, so it cannot be published and the pages that show it "
+           "show nothing there; rename it";
+}
+
+void PublishServerTest::programReportsWhatItCannotPublish()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, expected);
+    QTemporaryDir work;
+    const QString site = work.filePath(QStringLiteral("site"));
+    const QByteArray picture =
+        readFile(QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site/images/logo.png"));
+    const QByteArray page = "ButtonNum=-1\r\nLabelNum=-1\r\nPictureNum=1\r\nTitle=Home\r\n"
+                            "1px=0\r\n1py=0\r\n1pwidth=20\r\n1pheight=20\r\n"
+                            "1ppicture=.hidden.png\r\n"
+                            "2px=30\r\n2py=0\r\n2pwidth=20\r\n2pheight=20\r\n"
+                            "2ppicture=.quorvane-publish.json\r\n";
+    QVERIFY(writeFile(site + QStringLiteral("/index.qvif"), page));
+    QVERIFY(writeFile(site + QStringLiteral("/about.qvif"), "ButtonNum=-1\r\nTitle=About\r\n"));
+    QVERIFY(writeFile(site + QStringLiteral("/.hidden.png"), picture));
+    const QStringList arguments{QStringLiteral("--publish"), site,
+                                m_apache.url(QStringLiteral("site/")).toString(),
+                                QStringLiteral("--user"), User};
+    if (fault == QLatin1String("manifest name")) {
+        QVERIFY(writeFile(site + QStringLiteral("/") + PublishManifestName, picture));
+    } else {
+        auto [status, out, err] = run(arguments, work.path());
+        QVERIFY2(status == 0, qPrintable(out + err));
+    }
+    const auto [status, out, err] = run(arguments, work.path());
+    QCOMPARE(status, 1);
+    QVERIFY2(out.split(QLatin1Char('\n'))
+                 .contains(QString(expected).replace(QLatin1String("SITE"), site)),
+             qPrintable(out + err));
+    // The rest is published, a picture whose name starts with a dot too, and the manifest is
+    // Quorvane's own.
+    QCOMPARE(filesIn(served()), (QStringList{"about.html", "index.html", "quorvane-dejavu-sans.ttf",
+                                             "quorvane-site.css"}));
+    QCOMPARE(readFile(served(QStringLiteral(".hidden.png"))), picture);
+    QVERIFY(manifestFromBytes(readFile(served(PublishManifestName))));
 }
 
 void PublishServerTest::programRefusesAFolderOfNoPages_data()

@@ -112,6 +112,9 @@ int runPublish(int &argc, char **argv, const SitePublishRequest &request)
                           : QStringLiteral("no page of %1 could be exported").arg(request.source));
     if (!files)
         return refuse(filesError);
+    const QStringList clashes = publishNameClashLines(exported, request.source);
+    for (const QString &line : clashes)
+        std::printf("%s\n", qPrintable(line));
 
     PublishOptions options;
     options.dryRun = request.dryRun;
@@ -165,6 +168,7 @@ int runPublish(int &argc, char **argv, const SitePublishRequest &request)
                     qPrintable(address), report.uploaded, report.deleted, qPrintable(warnings));
     std::fflush(stdout);
     const bool whole = report.status == PublishReport::Status::Published &&
-                       exportResult.status == SiteExportResult::Status::Exported;
+                       exportResult.status == SiteExportResult::Status::Exported &&
+                       clashes.isEmpty();
     return whole ? 0 : 1;
 }

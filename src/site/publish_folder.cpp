@@ -1,11 +1,14 @@
 #include "site/publish_folder.h"
 
+#include "site/export_record.h"
 #include "site/file_references.h"
+#include "site/publish_manifest.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <atomic>
@@ -46,8 +49,10 @@ std::optional<QList<LocalFile>> filesToPublish(const QString &folder, QString &e
                       QDirIterator::Subdirectories);
     while (walk.hasNext()) {
         const QString path = root.relativeFilePath(walk.next());
-        if (path.startsWith(QLatin1Char('.')) || !walk.fileInfo().isFile() ||
-            walk.fileInfo().isSymLink())
+        // Only the export's record and the manifest's name: any other file whose name starts with
+        // a dot is a picture a page shows.
+        if (path == ExportMarkerName || path.startsWith(ExportMarkerName + QLatin1Char('/')) ||
+            path == PublishManifestName || !walk.fileInfo().isFile() || walk.fileInfo().isSymLink())
             continue;
         files << LocalFile{path, walk.fileInfo().size(), {}, {}};
     }
@@ -71,6 +76,25 @@ std::optional<QList<LocalFile>> filesToPublish(const QString &folder, QString &e
     if (!error.isEmpty())
         return std::nullopt;
     return files;
+}
+
+QStringList publishNameClashes(const QString &folder)
+{
+    const QFileInfo manifest(QDir(folder).filePath(PublishManifestName));
+    return manifest.exists() || manifest.isSymLink() ? QStringList{PublishManifestName}
+                                                     : QStringList{};
+}
+
+QStringList publishNameClashLines(const QString &folder, const QString &source)
+{
+    QStringList lines;
+    for (const QString &path : publishNameClashes(folder))
+        lines << QStringLiteral(
+                     "%1: error: has the name of the publish's record on the server, %2, "
+                     "so it cannot be published and the pages that show it show "
+                     "nothing there; rename it")
+                     .arg(QDir(source).filePath(path), PublishManifestName);
+    return lines;
 }
 
 void addReferences(QList<LocalFile> &files, const QString &folder, const QSet<QString> &paths)

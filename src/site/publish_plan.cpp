@@ -273,10 +273,10 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
             // change made meanwhile is still caught.
             upload(file, conditionFor(*listed), std::nullopt);
         } else {
-            plan.kept << KeptOnServer{file.path,
-                                  QStringLiteral("on the server already and not published by "
-                                                 "Quorvane; left as it is (move it away on the "
-                                                 "server, or publish with --force, to replace it)")};
+            plan.kept << KeptOnServer{
+                file.path, QStringLiteral("on the server already and not published by "
+                                          "Quorvane; left as it is (move it away on the "
+                                          "server, or publish with --force, to replace it)")};
         }
     }
 
@@ -293,7 +293,7 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
             remove(published.key(), {}, *published);
         } else {
             plan.kept << KeptOnServer{published.key(),
-                                  changedOnServer + QStringLiteral("; not deleted")};
+                                      changedOnServer + QStringLiteral("; not deleted")};
             plan.carried.insert(published.key(), *published);
         }
     }

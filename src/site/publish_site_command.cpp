@@ -196,7 +196,8 @@ void PublishSiteCommand::exported(const SiteExportResult &result, const QList<Lo
         m_window.commonDialog().showError(&m_window, tr("Publish Site"), message);
         return;
     }
-    m_exportLines = result.messages;
+    m_exportLines = result.messages +
+                    publishNameClashLines(m_staging->filePath(QStringLiteral("site")), m_source);
     PublishOptions options;
     options.dryRun = m_preview;
     // A page that could not be exported is missing from the export, not from the site.

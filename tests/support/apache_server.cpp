@@ -92,9 +92,12 @@ void ApacheServer::giveToServer(const QString &path) const
 bool ApacheServer::storePassword(const QString &user, const QString &password, bool newFile)
 {
     // The password goes to htpasswd on its standard input, not on its command line.
-    QStringList arguments{QStringLiteral("-i"), QStringLiteral("-B"), QStringLiteral("-C"),
+    QStringList arguments{QStringLiteral("-i"),
+                          QStringLiteral("-B"),
+                          QStringLiteral("-C"),
                           QStringLiteral("4"),
-                          QDir(m_folder->path()).filePath(QStringLiteral("htpasswd")), user};
+                          QDir(m_folder->path()).filePath(QStringLiteral("htpasswd")),
+                          user};
     if (newFile)
         arguments.prepend(QStringLiteral("-c"));
     QProcess htpasswd;
