@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString User = QStringLiteral("publisher");
@@ -861,6 +863,15 @@ void PublishServerTest::programReportsWhatItCannotPublish_data()
         << "SITE/.quorvane-publish.json: error: has the name of the publish's record on the "
            "server, .quorvane-publish.json, so it cannot be published and the pages that show it "
            "show nothing there; rename it";
+    // A page file that cannot be read is an error of the export, not a page removed: its web page
+    // stays on the server.
+    QTest::newRow("a page file become a symbolic link to nothing")
+        << "link"
+        << "SITE/about.qvif: error: cannot be read: it is a symbolic link to a file that is not "
+           "there";
+    QTest::newRow("a FIFO in a page file's place")
+        << "fifo"
+        << "SITE/about.qvif: error: cannot be read: it is not an ordinary file";
 }
 
 void PublishServerTest::programReportsWhatItCannotPublish()
@@ -887,6 +898,12 @@ void PublishServerTest::programReportsWhatItCannotPublish()
     } else {
         auto [status, out, err] = run(arguments, work.path());
         QVERIFY2(status == 0, qPrintable(out + err));
+        const QString about = site + QStringLiteral("/about.qvif");
+        QVERIFY(QFile::remove(about));
+        if (fault == QLatin1String("link"))
+            QVERIFY(QFile::link(site + QStringLiteral("/moved.qvif"), about));
+        else
+            QCOMPARE(mkfifo(QFile::encodeName(about).constData(), 0600), 0);
     }
     const auto [status, out, err] = run(arguments, work.path());
     QCOMPARE(status, 1);

@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <sys/stat.h>
+
 using SiteFiles = QMap<QString, QByteArray>;
 
 namespace {
@@ -146,9 +148,13 @@ void SiteCheckTest::pageFiles()
     // A link to a folder is not walked into, not even one that leads back up the tree.
     QVERIFY(QFile::link(outside.path(), site.filePath(QStringLiteral("linked"))));
     QVERIFY(QFile::link(site.path(), site.filePath(QStringLiteral("a/loop"))));
+    // A page file become a link to nothing is a page still, one that cannot be read.
+    QVERIFY(QFile::link(site.filePath(QStringLiteral("nowhere")),
+                        site.filePath(QStringLiteral("dangling.qvif"))));
 
     QCOMPARE(sitePageFiles(site.path()),
-             (QStringList{".hidden.qvif", "a/c/page.qvif", "b/Deep.QVIF", "index.qvif", "z.Qvif"}));
+             (QStringList{".hidden.qvif", "a/c/page.qvif", "b/Deep.QVIF", "dangling.qvif",
+                          "index.qvif", "z.Qvif"}));
 }
 
 void SiteCheckTest::problems_data()
@@ -289,6 +295,21 @@ void SiteCheckTest::problems_data()
                        "passes slot 100",
                        "words.qvif:Page: unreadable: holds no page lines", "3 problems in 3 pages"}
         << 1;
+    // A page file become a symbolic link to nothing, or a FIFO in its place: still a page of the
+    // site, one that cannot be read (and the FIFO never opened, which would wait for a writer).
+    QTest::newRow("a page file that is no file to read")
+        << SiteFiles{{"index.qvif",
+                      page(1, 0, 0, {button(1, 10, 10, 120, 40, "Gone", "gone.qvif")})},
+                     {"gone.qvif", "LINK TO missing.qvif"},
+                     {"pipe.qvif", "FIFO"}}
+        << QStringList{"gone.qvif:Page: unreadable: cannot be read: it is a symbolic link to a "
+                       "file that is not there",
+                       "index.qvif:Button 1: broken-link: \"gone.qvif\" leads to gone.qvif, which "
+                       "does not exist",
+                       "pipe.qvif:Page: orphan: no link path from index.qvif reaches it",
+                       "pipe.qvif:Page: unreadable: cannot be read: it is not an ordinary file",
+                       "4 problems in 3 pages"}
+        << 1;
 }
 
 void SiteCheckTest::problems()
@@ -298,8 +319,15 @@ void SiteCheckTest::problems()
     QFETCH(int, exitStatus);
     QTemporaryDir site;
     QVERIFY(site.isValid());
-    for (auto file = files.cbegin(); file != files.cend(); ++file)
-        QVERIFY(writeFile(site.filePath(file.key()), file.value()));
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        const QString path = site.filePath(file.key());
+        if (file.value().startsWith("LINK TO "))
+            QVERIFY(QFile::link(site.filePath(QString::fromUtf8(file.value().mid(8))), path));
+        else if (file.value() == "FIFO")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(writeFile(path, file.value()));
+    }
 
     const Run run = checkSite({site.path()});
     QCOMPARE(run.output, expected);

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool writeText(const QString &path, const QByteArray &text)
@@ -618,6 +620,10 @@ void SiteExportTest::unreadablePageAmongGoodOnes()
     // not keep root from reading it. Sparse, it takes no room on the disk.
     QVERIFY(writeText(site + "/d.qvif", linkingPage("D", "a.qvif")));
     QVERIFY(QFile::resize(site + "/d.qvif", MaximumPageFileSize + 1));
+    // A page file become a symbolic link to nothing, or a FIFO: a page that cannot be exported,
+    // not one removed from the site.
+    QVERIFY(QFile::link(site + "/missing.qvif", site + "/e.qvif"));
+    QCOMPARE(mkfifo(QFile::encodeName(site + "/f.qvif").constData(), 0600), 0);
     const QString out = path("mixed-out");
     const SiteExportResult result = exportSite(site, out, ExportLook());
     QCOMPARE(int(result.status), int(SiteExportResult::Status::Partly));
@@ -628,6 +634,10 @@ void SiteExportTest::unreadablePageAmongGoodOnes()
                "as Quorvane shows it"));
     QVERIFY(result.messages.contains(
         site + "/d.qvif: error: cannot be read: The file is too large to be a page."));
+    QVERIFY(result.messages.contains(site + "/e.qvif: error: cannot be read: it is a symbolic "
+                                            "link to a file that is not there"));
+    QVERIFY(result.messages.contains(site +
+                                     "/f.qvif: error: cannot be read: it is not an ordinary file"));
     QVERIFY(!QFileInfo(out + "/d.html").exists());
     QVERIFY(QFileInfo(out + "/a.html").isFile());
     QVERIFY(QFileInfo(out + "/c.html").isFile());

@@ -184,6 +184,13 @@ PageFileReading readPageFile(const QString &path)
     PageFileReading reading;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         reading.status = PageFileReading::Status::Missing;
+        // Something is there under the name, but no file to read: never opened, as a FIFO
+        // would wait for a writer.
+        const QFileInfo there(path);
+        if (!path.isEmpty() && there.isSymLink() && !there.exists())
+            reading.error = QStringLiteral("it is a symbolic link to a file that is not there");
+        else if (!path.isEmpty() && there.exists())
+            reading.error = QStringLiteral("it is not an ordinary file");
         return reading;
     }
     QFile file(path);

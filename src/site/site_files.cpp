@@ -39,12 +39,16 @@ QStringList sitePageFiles(const QString &folder, QStringList *leftovers)
 {
     const QDir root(folder);
     QStringList files;
-    // Without FollowSymlinks the walk does not enter folders that are symbolic links.
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+    // Without FollowSymlinks the walk does not enter folders that are symbolic links. System lists
+    // a page file become a symbolic link to nothing or a FIFO, so that it is reported as a page
+    // that cannot be read rather than taken as removed (and its web page deleted on publishing).
+    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         const QString name = it.fileName();
+        if (it.fileInfo().isDir())
+            continue;
         if (name.size() >= 5 &&
             name.right(5).compare(QLatin1String(".qvif"), Qt::CaseInsensitive) == 0)
             files << root.relativeFilePath(it.filePath());

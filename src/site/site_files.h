@@ -6,7 +6,8 @@
 #include <optional>
 
 // Every page file of a site: the relative paths, with "/" between folders and sorted, of the files
-// under the folder whose names end in ".qvif" in any letter case. Folders that are symbolic links
+// under the folder whose names end in ".qvif" in any letter case, also those that cannot be read
+// (a symbolic link to nothing, a FIFO), which are pages of the site all the same. Folders that are symbolic links
 // are not entered, so a link back up the tree cannot make the walk endless. With `leftovers`, the
 // files that writes of several files left beside a page in the same way ("a.qvif.quorvane-old",
 // "a.qvif.as-it-was"; see leftoverOf) are listed there too.
