@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,6 +51,8 @@ private slots:
     void previewThenPublish();
     void cancelledMidwayIsCompletedNextTime();
     void folderOfNoPagesIsRefused();
+    void unsavedChangesAreOfferedToBeSaved_data();
+    void unsavedChangesAreOfferedToBeSaved();
     void noKeyringAsksAgain();
 
 private:
@@ -213,6 +216,48 @@ void PublishWindowTest::cancelledMidwayIsCompletedNextTime()
                  QStringLiteral("Published 51 files to %1").arg(address())),
              qPrintable(m_window->statusText()));
     QVERIFY(!m_window->statusText().contains(QLatin1String("(51 uploaded")));
+}
+
+void PublishWindowTest::unsavedChangesAreOfferedToBeSaved_data()
+{
+    QTest::addColumn<int>("given");
+    // The title the server's home page has afterwards, or none when nothing was published.
+    QTest::addColumn<QString>("published");
+    QTest::newRow("saved, then published")
+        << int(CommonDialog::SaveChangesAnswer::Save) << "Changed";
+    QTest::newRow("published as the file is, the changes kept")
+        << int(CommonDialog::SaveChangesAnswer::Discard) << "Quorvane demo: home";
+    QTest::newRow("cancelled: nothing published")
+        << int(CommonDialog::SaveChangesAnswer::Cancel) << "";
+}
+
+void PublishWindowTest::unsavedChangesAreOfferedToBeSaved()
+{
+    QFETCH(int, given);
+    const auto answer = CommonDialog::SaveChangesAnswer(given);
+    QFETCH(QString, published);
+    control<QLineEdit>(*m_window, "txtTitle")->setText(QStringLiteral("Changed"));
+    QTest::mouseClick(control<QPushButton>(*m_window, "cmdApply"), Qt::LeftButton);
+    QVERIFY(m_window->hasUnsavedChanges());
+
+    m_dialogs->folderAnswers << m_site;
+    m_dialogs->saveChangesAnswers << answer;
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false,
+                                                             false};
+    publishAction()->trigger();
+    QCOMPARE(m_dialogs->questions, QStringList{"Save changes to index.qvif?"});
+    if (published.isEmpty()) {
+        QVERIFY(m_dialogs->publishStarts.isEmpty());
+        QVERIFY(!sitePublish()->running());
+        QVERIFY(m_window->hasUnsavedChanges());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
+    QFile home(m_apache.documentRoot() + QStringLiteral("/site/index.html"));
+    QVERIFY(home.open(QIODevice::ReadOnly));
+    QVERIFY(home.readAll().contains("<title>" + published.toUtf8() + "</title>"));
+    QCOMPARE(m_window->hasUnsavedChanges(), answer != CommonDialog::SaveChangesAnswer::Save);
+    QCOMPARE(m_window->PageTitle, QStringLiteral("Changed"));
 }
 
 void PublishWindowTest::folderOfNoPagesIsRefused()

@@ -83,7 +83,7 @@ void PublishSiteCommand::run()
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const std::optional<QString> source =
         m_window.commonDialog().showFolder(&m_window, tr("Publish Site: the Site's Folder"), start);
-    if (!source || source->isEmpty())
+    if (!source || source->isEmpty() || !saveChangesFirst(*source))
         return;
 
     QSettings settings(QStringLiteral("Quorvane"), QStringLiteral("Quorvane"));
@@ -165,6 +165,29 @@ void PublishSiteCommand::run()
     });
     m_window.showStatus(tr("Exporting %1...").arg(QDir::toNativeSeparators(*source)));
     m_thread->start();
+}
+
+bool PublishSiteCommand::saveChangesFirst(const QString &source)
+{
+    // The site is published as its files are: unsaved changes of a page of it would not go up.
+    const QString page = m_window.pageFilePath();
+    if (!m_window.hasUnsavedChanges() || page.isEmpty())
+        return true;
+    const QString folder = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
+    if (!QDir::cleanPath(QFileInfo(page).absoluteFilePath()).startsWith(folder + QLatin1Char('/')))
+        return true;
+    switch (m_window.commonDialog().askSaveChanges(
+        &m_window, tr("Publish Site"), tr("Save changes to %1?").arg(QFileInfo(page).fileName()))) {
+    case CommonDialog::SaveChangesAnswer::Save:
+        // A cancelled or failed save publishes nothing.
+        return m_window.savePage();
+    case CommonDialog::SaveChangesAnswer::Discard:
+        // Published as the file is; the changes stay on the canvas, unsaved.
+        return true;
+    case CommonDialog::SaveChangesAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void PublishSiteCommand::exported(const SiteExportResult &result, const QList<LocalFile> &files,

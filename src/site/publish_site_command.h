@@ -40,6 +40,9 @@ public:
 
 private:
     QString pageFolder() const;
+    // Offers to save the page's unsaved changes when it is a page of the site in `source`; false
+    // when the publish is not to go on.
+    bool saveChangesFirst(const QString &source);
     void exported(const SiteExportResult &result, const QList<LocalFile> &files,
                   const QString &error);
     void published();
