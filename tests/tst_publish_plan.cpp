@@ -269,8 +269,17 @@ void PublishPlanTest::tooManyDeletionsChangeNothing()
     options.maxDeletes = 2;
     const PublishPlan refused = planPublish(localFiles({"new.html=n"}), manifest, server, options);
     QVERIFY(refused.refusal);
-    QVERIFY(refused.refusal->contains(QLatin1String("--max-deletes 3")));
+    QCOMPARE(*refused.refusal, QStringLiteral("the publish would delete 3 files on the server, "
+                                              "more than 2; give --max-deletes 3 if that is "
+                                              "meant"));
     QVERIFY(refused.actions.isEmpty());
+    // One file is said in the singular.
+    options.maxDeletes = 0;
+    QCOMPARE(*planPublish(localFiles({"new.html=n"}), manifestOf({"a.html=a@\"1\""}),
+                          serverOf({"a.html@\"1\""}), options)
+                  .refusal,
+             QStringLiteral("the publish would delete 1 file on the server, more than 0; give "
+                            "--max-deletes 1 if that is meant"));
 
     options.maxDeletes = 3;
     QCOMPARE(planPublish(localFiles({"new.html=n"}), manifest, server, options)

@@ -824,6 +824,10 @@ void PublishServerTest::programAddressesAndUsers_data()
         << "quorvane: 127.0.0.1 asks for a user name and password (LOCK "
            "ADDRESS.quorvane-publish.json: 401 Unauthorized); give --user NAME, or a line for "
            "127.0.0.1 in ~/.netrc";
+    QTest::newRow("an address with a query and a fragment")
+        << "site/?x=1#top" << true << 2
+        << "quorvane: ADDRESS has a query (?...) or a fragment (#...); give the address of the "
+           "WebDAV collection without them";
 }
 
 void PublishServerTest::programAddressesAndUsers()
@@ -910,6 +914,14 @@ void PublishServerTest::programReportsWhatItCannotPublish()
     QVERIFY2(out.split(QLatin1Char('\n'))
                  .contains(QString(expected).replace(QLatin1String("SITE"), site)),
              qPrintable(out + err));
+    // Every warning printed, the export's too, is counted after the summary.
+    const qsizetype warnings = out.count(QStringLiteral(": warning: "));
+    QVERIFY(fault == QLatin1String("manifest name") || warnings > 0);
+    QVERIFY2(out.trimmed().endsWith(warnings == 0 ? QStringLiteral("deleted)")
+                                    : warnings == 1
+                                        ? QStringLiteral("; 1 warning")
+                                        : QStringLiteral("; %1 warnings").arg(warnings)),
+             qPrintable(out));
     // The rest is published, a picture whose name starts with a dot too, and the manifest is
     // Quorvane's own.
     QCOMPARE(filesIn(served()), (QStringList{"about.html", "index.html", "quorvane-dejavu-sans.ttf",

@@ -233,6 +233,8 @@ void PublishWireTest::siteAddresses_data()
     QTest::newRow("not http") << "ftp://h/site/" << QByteArray();
     QTest::newRow("no host") << "http:///site/" << QByteArray();
     QTest::newRow("a path alone") << "/var/www/site" << QByteArray();
+    QTest::newRow("a query and a fragment") << "http://h/site/?x=1#top" << QByteArray();
+    QTest::newRow("a fragment alone") << "http://h/site/#top" << QByteArray();
 }
 
 void PublishWireTest::siteAddresses()
@@ -242,7 +244,12 @@ void PublishWireTest::siteAddresses()
     QString error;
     const std::optional<QUrl> address = publishAddress(text, error);
     QCOMPARE(address ? address->toEncoded() : QByteArray(), expected);
-    if (!address)
+    if (address)
+        return;
+    if (text.contains(QLatin1Char('#')))
+        QCOMPARE(error, text + QStringLiteral(" has a query (?...) or a fragment (#...); give the "
+                                              "address of the WebDAV collection without them"));
+    else
         QCOMPARE(error, text + QStringLiteral(" is not an http or https address of a WebDAV "
                                               "collection"));
 }

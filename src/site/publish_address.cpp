@@ -11,5 +11,13 @@ std::optional<QUrl> publishAddress(const QString &text, QString &error)
             QStringLiteral("%1 is not an http or https address of a WebDAV collection").arg(text);
         return std::nullopt;
     }
+    // A WebDAV collection is named by its path alone: a query or a fragment would be dropped
+    // from every request or sent to each file, neither what was typed.
+    if (url.hasQuery() || url.hasFragment()) {
+        error = QStringLiteral("%1 has a query (?...) or a fragment (#...); give the address of "
+                               "the WebDAV collection without them")
+                    .arg(text);
+        return std::nullopt;
+    }
     return QUrl::fromEncoded(url.toEncoded(), QUrl::StrictMode);
 }

@@ -1,6 +1,7 @@
 #include "site/publish_cli.h"
 
 #include "site/export_look.h"
+#include "site/export_summary.h"
 #include "site/publish_address.h"
 #include "site/publish_credentials.h"
 #include "site/publish_folder.h"
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -155,17 +157,26 @@ int runPublish(int &argc, char **argv, const SitePublishRequest &request)
         std::fflush(stdout);
         return 1;
     }
-    const QString warnings = report.warnings == 0 ? QString()
-                             : report.warnings == 1
-                                 ? QStringLiteral("; 1 warning")
-                                 : QStringLiteral("; %1 warnings").arg(report.warnings);
+    // Every warning line printed is counted: the export's, the note that nothing is deleted, and
+    // the publish's.
+    const qsizetype exportWarnings =
+        std::count_if(exportResult.problems.cbegin(), exportResult.problems.cend(),
+                      [](const SiteProblem &problem) { return problem.category != u"error"; });
+    const qsizetype warningCount =
+        exportWarnings + (options.plan.deletions ? 0 : 1) + report.warnings;
+    const QString warnings =
+        warningCount == 0 ? QString()
+                          : QStringLiteral("; ") + countOf(warningCount, QStringLiteral("warning"),
+                                                           QStringLiteral("warnings"));
     if (request.dryRun)
         std::printf("Would publish %d files to %s (%d to upload, %d to delete); nothing was "
                     "changed\n",
                     report.published, qPrintable(address), report.uploaded, report.deleted);
     else
-        std::printf("Published %d files to %s (%d uploaded, %d deleted)%s\n", report.published,
-                    qPrintable(address), report.uploaded, report.deleted, qPrintable(warnings));
+        std::printf(
+            "Published %s to %s (%d uploaded, %d deleted)%s\n",
+            qPrintable(countOf(report.published, QStringLiteral("file"), QStringLiteral("files"))),
+            qPrintable(address), report.uploaded, report.deleted, qPrintable(warnings));
     std::fflush(stdout);
     const bool whole = report.status == PublishReport::Status::Published &&
                        exportResult.status == SiteExportResult::Status::Exported &&

@@ -308,10 +308,12 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
     }
     if (deletions.size() > options.maxDeletes) {
         plan.refusal =
-            QStringLiteral("the publish would delete %1 files on the server, more than %2; give "
-                           "--max-deletes %1 if that is meant")
-                .arg(deletions.size())
-                .arg(options.maxDeletes);
+            QStringLiteral("the publish would delete %1 on the server, more than %2; give "
+                           "--max-deletes %3 if that is meant")
+                .arg(deletions.size() == 1 ? QStringLiteral("1 file")
+                                           : QStringLiteral("%1 files").arg(deletions.size()))
+                .arg(options.maxDeletes)
+                .arg(deletions.size());
         plan.actions.clear();
         return plan;
     }

@@ -103,9 +103,8 @@ void PublishSiteCommand::run()
     QString addressError;
     const std::optional<QUrl> url = publishAddress(choice->address, addressError);
     if (!url) {
-        m_window.commonDialog().showError(
-            &m_window, tr("Publish Site"),
-            tr("%1 is not an http or https address of a WebDAV folder.").arg(choice->address));
+        m_window.commonDialog().showError(&m_window, tr("Publish Site"),
+                                          tr("Site not published: %1").arg(addressError));
         return;
     }
     settings.setValue(QStringLiteral("folder"), QDir::cleanPath(*source));
