@@ -108,6 +108,8 @@ private slots:
     void init();
 
     void linksFromThreePagesFollowThePage();
+    void aRewrittenPageKeepsItsLineEndsAndEncoding_data();
+    void aRewrittenPageKeepsItsLineEndsAndEncoding();
     void aReadOnlyPageChangesNothing();
     void cannotMoveOntoAPage();
     void aPageChangedDuringTheQuestionIsNotPutBack();
@@ -213,6 +215,50 @@ void PageMoveTest::linksFromThreePagesFollowThePage()
     QCOMPARE(snapshot().keys(),
              (QStringList{"archive", "archive/a2.qvif", "index.qvif", "news", "news/b.qvif",
                           "news/pic.png", "other", "other/c.qvif"}));
+}
+
+void PageMoveTest::aRewrittenPageKeepsItsLineEndsAndEncoding_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("newPlace");
+    QTest::addColumn<QByteArray>("rewritten");
+    const QByteArray lines = "ButtonNum=1\nTitle=Caf\xC3\xA9\n1bcap=Go\n1blink=t.qvif\n1bleft=4\n";
+    QTest::newRow("LF") << lines << "sub/moved.qvif"
+                        << QByteArray(lines).replace("=t.qvif", "=sub/moved.qvif");
+    QTest::newRow("CR LF, the last line without")
+        << QByteArray("Title=A\r\n1blink=t.qvif#x\r\n1bcap=B") << "sub/moved.qvif"
+        << QByteArray("Title=A\r\n1blink=sub/moved.qvif#x\r\n1bcap=B");
+    QTest::newRow("mixed, lone CR")
+        << QByteArray("Title=A\r1blink=t.qvif\n1llink=t.qvif\r\n") << "sub/moved.qvif"
+        << QByteArray("Title=A\r1blink=sub/moved.qvif\n1llink=sub/moved.qvif\r\n");
+    QTest::newRow("byte-order mark")
+        << "\xEF\xBB\xBF" + lines << "sub/moved.qvif"
+        << "\xEF\xBB\xBF" + QByteArray(lines).replace("=t.qvif", "=sub/moved.qvif");
+    const QByteArray eightBit = "Title=Caf\xE9\n1blink=t.qvif\n";
+    QTest::newRow("Windows-1252") << eightBit << "sub/d\u00e9j\u00e0.qvif"
+                                  << QByteArray("Title=Caf\xE9\n1blink=sub/d\xE9j\xE0.qvif\n");
+    // A name Windows-1252 has no letter for turns the page to UTF-8, which reads back the same.
+    QTest::newRow("Windows-1252, a name it cannot hold")
+        << eightBit << "sub/\u0436.qvif"
+        << QByteArray("Title=Caf\xC3\xA9\n1blink=sub/\xD0\xB6.qvif\n");
+}
+
+// A move changes only the lines of the links it rewrites: each page keeps its own line ends and
+// encoding, so that a page under version control shows a change of one line.
+void PageMoveTest::aRewrittenPageKeepsItsLineEndsAndEncoding()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, newPlace);
+    QFETCH(QByteArray, rewritten);
+    write("t.qvif", "Title=T\n");
+    write("page.qvif", page);
+    const auto planned = planPageMove(m_site->path(), path("t.qvif"), path(newPlace));
+    QVERIFY(std::holds_alternative<PageMove>(planned));
+    const std::optional<SiteWriteFailure> failure = carryOut(std::get<PageMove>(planned));
+    QVERIFY2(!failure, qPrintable(failure ? failure->reason : QString()));
+    QCOMPARE(readBytes(path("page.qvif")), rewritten);
+    QCOMPARE(readBytes(path(newPlace)), QByteArray("Title=T\n"));
+    QVERIFY(PageText::decode(rewritten).contains("1blink=" + newPlace));
 }
 
 void PageMoveTest::aReadOnlyPageChangesNothing()

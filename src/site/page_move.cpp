@@ -2,7 +2,6 @@
 
 #include "browser/address.h"
 #include "page/page_text.h"
-#include "page/page_writer.h"
 #include "site/local_target.h"
 #include "site/site_files.h"
 #include "site/site_pages.h"
@@ -87,7 +86,7 @@ std::variant<PageMove, QString> planPageMove(const QString &folder, const QStrin
                 }
                 return reference;
             });
-        const QByteArray bytes = changed ? encodePageText(rewritten) : before;
+        const QByteArray bytes = changed ? PageText::encodeLike(rewritten, before) : before;
         if (moved) {
             move.movedBytes = bytes;
             move.movedRead = contentHash(before);
