@@ -521,6 +521,10 @@ void PageMoveTest::killedMovesOfThreeHundredPagesLeaveNoBrokenLink()
         int atStep = 0;
         int recoveryAtStep = 0;
         qint64 afterMilliseconds = -1;
+        // The pages whose title the user edits after the kill, and whether the move is then
+        // completed.
+        QStringList edited = {};
+        bool completed = false;
     };
     QList<Kill> kills;
     for (int n = 0; n < 6; ++n)
@@ -528,6 +532,21 @@ void PageMoveTest::killedMovesOfThreeHundredPagesLeaveNoBrokenLink()
                       random.bounded(2) ? random.bounded(1, steps + 1) : 0, -1});
     for (int n = 0; n < 2; ++n)
         kills.append({0, 0, random.bounded(qMax<qint64>(duration, 1))});
+    // Killed once every new version is on disk and pages/p001.qvif has received its new links
+    // (past the first 305 changes, each page takes two), the user then edits that page: it counts
+    // as moved, and the move is completed with the edit kept.
+    const QString first = "pages/p001.qvif";
+    const QString last = "pages/p300.qvif";
+    for (const int atStep : {450, 700, 905})
+        kills.append({atStep, 0, -1, {first}, true});
+    kills.append({450, 100, -1, {first}, true});
+    // A page not yet rewritten edited as well stops the move: it is undone, the edited page that
+    // had received its new links is kept, and the link of it that leads nowhere is named.
+    kills.append({450, 0, -1, {first, last}, false});
+    const auto edit = [](QByteArray page) {
+        return page.replace(QRegularExpression("Title=[^\r\n]*").match(page).captured().toUtf8(),
+                            "Title=EDITED by user");
+    };
     QSet<bool> outcomes;
     for (const Kill &kill : std::as_const(kills)) {
         m_site = std::make_unique<QTemporaryDir>();
@@ -551,6 +570,16 @@ void PageMoveTest::killedMovesOfThreeHundredPagesLeaveNoBrokenLink()
                                     .arg(kill.recoveryAtStep);
         if (kill.atStep > 0)
             QVERIFY2(killed.killed, qPrintable(context));
+        SiteFiles expected = kill.completed ? after : before;
+        for (const QString &page : kill.edited) {
+            const QByteArray now = readBytes(path(page));
+            QVERIFY(writeBytes(path(page), edit(now)));
+            expected.insert(page, edit(now));
+            if (now == after.value(page))
+                expected.insert(page + ".as-it-was", before.value(page));
+        }
+        if (!kill.edited.isEmpty())
+            QVERIFY2(expected.contains(first + ".as-it-was"), qPrintable(context));
 
         if (kill.recoveryAtStep > 0) {
             QProcessEnvironment stoppingAgain;
@@ -560,8 +589,32 @@ void PageMoveTest::killedMovesOfThreeHundredPagesLeaveNoBrokenLink()
         }
         const ProgramRun check = runProgram(QUORVANE_BINARY, {"--check-site", m_site->path()});
         QVERIFY2(check.exitCode == 0 || check.exitCode == 1, qPrintable(context));
-        for (const QString &line : check.lines)
-            QVERIFY2(!line.contains("broken-link"), qPrintable(context + ": " + line));
+        const QString said = QString::fromUtf8(check.errors);
+        if (!kill.edited.isEmpty()) {
+            // The recovery says truthfully what became of the edited page.
+            QVERIFY2(said.contains(first +
+                                   " was changed after it received its new version and "
+                                   "was kept as it is; as it was before, it is " +
+                                   first + ".as-it-was"),
+                     qPrintable(context + ": " + said));
+            QVERIFY2(!said.contains("missing"), qPrintable(context + ": " + said));
+        }
+        // Kept as the user changed it, a page of a move undone links to where the page was to go:
+        // the recovery names that link, and the check finds it.
+        const bool leftBroken = !kill.completed && !kill.edited.isEmpty();
+        if (leftBroken) {
+            QVERIFY2(said.contains("was interrupted and undone: " + last +
+                                   " was changed since it "
+                                   "was read") &&
+                         said.contains(first + " links to ../moved/t2.qvif, which is not there"),
+                     qPrintable(context + ": " + said));
+            QCOMPARE(check.lines.filter("broken-link").size(), 1);
+            QVERIFY2(check.lines.filter("broken-link").first().startsWith(first + ":"),
+                     qPrintable(check.lines.filter("broken-link").first()));
+        } else {
+            for (const QString &line : check.lines)
+                QVERIFY2(!line.contains("broken-link"), qPrintable(context + ": " + line));
+        }
         const SiteFiles recovered = snapshot();
         QVERIFY2(leftovers(recovered).isEmpty(),
                  qPrintable(context + ": " + leftovers(recovered).join(' ')));
@@ -570,9 +623,18 @@ void PageMoveTest::killedMovesOfThreeHundredPagesLeaveNoBrokenLink()
             if (recovered.value(name) != before.value(name))
                 differing << name;
         }
-        QVERIFY2(recovered == before || recovered == after,
-                 qPrintable(context + ": " + differing.join(' ')));
-        outcomes.insert(recovered == after);
+        if (kill.edited.isEmpty()) {
+            QVERIFY2(recovered == before || recovered == after,
+                     qPrintable(context + ": " + differing.join(' ')));
+            outcomes.insert(recovered == after);
+        } else {
+            QStringList unexpected;
+            for (const QString &name : recovered.keys() + expected.keys()) {
+                if (recovered.value(name) != expected.value(name))
+                    unexpected << name;
+            }
+            QVERIFY2(recovered == expected, qPrintable(context + ": " + unexpected.join(' ')));
+        }
     }
     QCOMPARE(outcomes.size(), 2);
 }
