@@ -172,7 +172,11 @@ bool SiteWriter::rollBack()
             }
         } else if (!entry->before && entry->after && !somethingAt(fresh) && somethingAt(file)) {
             if (fileContentHash(file) != entry->after) {
-                m_notes << QStringLiteral("%1 was changed after it was made and was kept")
+                // While new versions were still being written, none was put in its place.
+                m_notes << (m_journal.state == State::Writing
+                                ? QStringLiteral("%1 was made meanwhile and was kept as it is")
+                                : QStringLiteral("%1 was changed after it was made and was kept "
+                                                 "as it is"))
                                .arg(shown(file));
                 m_kept << file;
             } else if (!remove(file)) {
