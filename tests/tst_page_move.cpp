@@ -114,6 +114,8 @@ private slots:
     void cannotMoveOntoAPage();
     void aPageChangedDuringTheQuestionIsNotPutBack();
     void aMoveFailingOrStoppedAtAnyStepIsWholeOrUndone();
+    void aPageEditedAfterACrashOnceRewrittenIsKept_data();
+    void aPageEditedAfterACrashOnceRewrittenIsKept();
     void theWindowSaysWhichPageChangedDuringTheQuestion();
     void theQuestionShowsAScreenfulAndScrollsTheRest();
     void movePageCommand();
@@ -329,6 +331,47 @@ void PageMoveTest::aMoveFailingOrStoppedAtAnyStepIsWholeOrUndone()
                      qPrintable(context + ": " + recovered.keys().join(' ')));
         }
     }
+}
+
+void PageMoveTest::aPageEditedAfterACrashOnceRewrittenIsKept_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("leadingNowhere");
+    QTest::newRow("the new link kept") << "archive/a2.qvif" << QString();
+    // The move is completed all the same, but the old link the user put back is named.
+    QTest::newRow("the old link put back")
+        << "news/a.qvif"
+        << "index.qvif links to news/a.qvif, which is not there: the link leads nowhere until it "
+           "is changed";
+}
+
+// Stopped once index.qvif has its new links, and that page edited before the next run: the page
+// counts as moved, the move is completed with the edit kept, and a link of it that leads nowhere
+// is named.
+void PageMoveTest::aPageEditedAfterACrashOnceRewrittenIsKept()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, leadingNowhere);
+    const QByteArray before = readBytes(path("index.qvif"));
+    const std::optional<SiteWriteFailure> stopped = carryOut(plan(), [&](int) {
+        return linksOf("index.qvif").contains("archive/a2.qvif") ? StepFault::Stop
+                                                                 : StepFault::None;
+    });
+    QVERIFY(stopped && stopped->kind == SiteWriteFailure::Kind::Stopped);
+    const QByteArray edited = TestPage().title("Home edited").button(1, "News", link).bytes();
+    write("index.qvif", edited);
+    const QString site = QDir::toNativeSeparators(m_site->path());
+    QStringList expected{site + ": moving news/a.qvif to archive/a2.qvif was interrupted and "
+                                "completed",
+                         site + ": index.qvif was changed after it received its new version and "
+                                "was kept as it is; as it was before, it is index.qvif.as-it-was"};
+    if (!leadingNowhere.isEmpty())
+        expected << site + ": " + leadingNowhere;
+    QCOMPARE(recoverInterruptedSiteWrites(m_site->path()), expected);
+    QCOMPARE(readBytes(path("index.qvif")), edited);
+    QCOMPARE(readBytes(path("index.qvif.as-it-was")), before);
+    QVERIFY(!QFileInfo::exists(path("news/a.qvif")));
+    QCOMPARE(linksOf("news/b.qvif"), (QStringList{"../", "../archive/a2.qvif"}));
 }
 
 void PageMoveTest::theWindowSaysWhichPageChangedDuringTheQuestion()
