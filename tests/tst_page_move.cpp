@@ -108,10 +108,14 @@ private slots:
     void init();
 
     void linksFromThreePagesFollowThePage();
+    void aRewrittenPageKeepsItsLineEndsAndEncoding_data();
+    void aRewrittenPageKeepsItsLineEndsAndEncoding();
     void aReadOnlyPageChangesNothing();
     void cannotMoveOntoAPage();
     void aPageChangedDuringTheQuestionIsNotPutBack();
     void aMoveFailingOrStoppedAtAnyStepIsWholeOrUndone();
+    void aPageEditedAfterACrashOnceRewrittenIsKept_data();
+    void aPageEditedAfterACrashOnceRewrittenIsKept();
     void theWindowSaysWhichPageChangedDuringTheQuestion();
     void theQuestionShowsAScreenfulAndScrollsTheRest();
     void movePageCommand();
@@ -215,6 +219,50 @@ void PageMoveTest::linksFromThreePagesFollowThePage()
                           "news/pic.png", "other", "other/c.qvif"}));
 }
 
+void PageMoveTest::aRewrittenPageKeepsItsLineEndsAndEncoding_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("newPlace");
+    QTest::addColumn<QByteArray>("rewritten");
+    const QByteArray lines = "ButtonNum=1\nTitle=Caf\xC3\xA9\n1bcap=Go\n1blink=t.qvif\n1bleft=4\n";
+    QTest::newRow("LF") << lines << "sub/moved.qvif"
+                        << QByteArray(lines).replace("=t.qvif", "=sub/moved.qvif");
+    QTest::newRow("CR LF, the last line without")
+        << QByteArray("Title=A\r\n1blink=t.qvif#x\r\n1bcap=B") << "sub/moved.qvif"
+        << QByteArray("Title=A\r\n1blink=sub/moved.qvif#x\r\n1bcap=B");
+    QTest::newRow("mixed, lone CR")
+        << QByteArray("Title=A\r1blink=t.qvif\n1llink=t.qvif\r\n") << "sub/moved.qvif"
+        << QByteArray("Title=A\r1blink=sub/moved.qvif\n1llink=sub/moved.qvif\r\n");
+    QTest::newRow("byte-order mark")
+        << "\xEF\xBB\xBF" + lines << "sub/moved.qvif"
+        << "\xEF\xBB\xBF" + QByteArray(lines).replace("=t.qvif", "=sub/moved.qvif");
+    const QByteArray eightBit = "Title=Caf\xE9\n1blink=t.qvif\n";
+    QTest::newRow("Windows-1252") << eightBit << "sub/d\u00e9j\u00e0.qvif"
+                                  << QByteArray("Title=Caf\xE9\n1blink=sub/d\xE9j\xE0.qvif\n");
+    // A name Windows-1252 has no letter for turns the page to UTF-8, which reads back the same.
+    QTest::newRow("Windows-1252, a name it cannot hold")
+        << eightBit << "sub/\u0436.qvif"
+        << QByteArray("Title=Caf\xC3\xA9\n1blink=sub/\xD0\xB6.qvif\n");
+}
+
+// A move changes only the lines of the links it rewrites: each page keeps its own line ends and
+// encoding, so that a page under version control shows a change of one line.
+void PageMoveTest::aRewrittenPageKeepsItsLineEndsAndEncoding()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, newPlace);
+    QFETCH(QByteArray, rewritten);
+    write("t.qvif", "Title=T\n");
+    write("page.qvif", page);
+    const auto planned = planPageMove(m_site->path(), path("t.qvif"), path(newPlace));
+    QVERIFY(std::holds_alternative<PageMove>(planned));
+    const std::optional<SiteWriteFailure> failure = carryOut(std::get<PageMove>(planned));
+    QVERIFY2(!failure, qPrintable(failure ? failure->reason : QString()));
+    QCOMPARE(readBytes(path("page.qvif")), rewritten);
+    QCOMPARE(readBytes(path(newPlace)), QByteArray("Title=T\n"));
+    QVERIFY(PageText::decode(rewritten).contains("1blink=" + newPlace));
+}
+
 void PageMoveTest::aReadOnlyPageChangesNothing()
 {
     QVERIFY(QFile::setPermissions(path("other/c.qvif"), QFile::ReadOwner | QFile::ReadGroup));
@@ -283,6 +331,47 @@ void PageMoveTest::aMoveFailingOrStoppedAtAnyStepIsWholeOrUndone()
                      qPrintable(context + ": " + recovered.keys().join(' ')));
         }
     }
+}
+
+void PageMoveTest::aPageEditedAfterACrashOnceRewrittenIsKept_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("leadingNowhere");
+    QTest::newRow("the new link kept") << "archive/a2.qvif" << QString();
+    // The move is completed all the same, but the old link the user put back is named.
+    QTest::newRow("the old link put back")
+        << "news/a.qvif"
+        << "index.qvif links to news/a.qvif, which is not there: the link leads nowhere until it "
+           "is changed";
+}
+
+// Stopped once index.qvif has its new links, and that page edited before the next run: the page
+// counts as moved, the move is completed with the edit kept, and a link of it that leads nowhere
+// is named.
+void PageMoveTest::aPageEditedAfterACrashOnceRewrittenIsKept()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, leadingNowhere);
+    const QByteArray before = readBytes(path("index.qvif"));
+    const std::optional<SiteWriteFailure> stopped = carryOut(plan(), [&](int) {
+        return linksOf("index.qvif").contains("archive/a2.qvif") ? StepFault::Stop
+                                                                 : StepFault::None;
+    });
+    QVERIFY(stopped && stopped->kind == SiteWriteFailure::Kind::Stopped);
+    const QByteArray edited = TestPage().title("Home edited").button(1, "News", link).bytes();
+    write("index.qvif", edited);
+    const QString site = QDir::toNativeSeparators(m_site->path());
+    QStringList expected{site + ": moving news/a.qvif to archive/a2.qvif was interrupted and "
+                                "completed",
+                         site + ": index.qvif was changed after it received its new version and "
+                                "was kept as it is; as it was before, it is index.qvif.as-it-was"};
+    if (!leadingNowhere.isEmpty())
+        expected << site + ": " + leadingNowhere;
+    QCOMPARE(recoverInterruptedSiteWrites(m_site->path()), expected);
+    QCOMPARE(readBytes(path("index.qvif")), edited);
+    QCOMPARE(readBytes(path("index.qvif.as-it-was")), before);
+    QVERIFY(!QFileInfo::exists(path("news/a.qvif")));
+    QCOMPARE(linksOf("news/b.qvif"), (QStringList{"../", "../archive/a2.qvif"}));
 }
 
 void PageMoveTest::theWindowSaysWhichPageChangedDuringTheQuestion()
@@ -475,6 +564,10 @@ void PageMoveTest::killedMovesOfThreeHundredPagesLeaveNoBrokenLink()
         int atStep = 0;
         int recoveryAtStep = 0;
         qint64 afterMilliseconds = -1;
+        // The pages whose title the user edits after the kill, and whether the move is then
+        // completed.
+        QStringList edited = {};
+        bool completed = false;
     };
     QList<Kill> kills;
     for (int n = 0; n < 6; ++n)
@@ -482,6 +575,21 @@ void PageMoveTest::killedMovesOfThreeHundredPagesLeaveNoBrokenLink()
                       random.bounded(2) ? random.bounded(1, steps + 1) : 0, -1});
     for (int n = 0; n < 2; ++n)
         kills.append({0, 0, random.bounded(qMax<qint64>(duration, 1))});
+    // Killed once every new version is on disk and pages/p001.qvif has received its new links
+    // (past the first 305 changes, each page takes two), the user then edits that page: it counts
+    // as moved, and the move is completed with the edit kept.
+    const QString first = "pages/p001.qvif";
+    const QString last = "pages/p300.qvif";
+    for (const int atStep : {450, 700, 905})
+        kills.append({atStep, 0, -1, {first}, true});
+    kills.append({450, 100, -1, {first}, true});
+    // A page not yet rewritten edited as well stops the move: it is undone, the edited page that
+    // had received its new links is kept, and the link of it that leads nowhere is named.
+    kills.append({450, 0, -1, {first, last}, false});
+    const auto edit = [](QByteArray page) {
+        return page.replace(QRegularExpression("Title=[^\r\n]*").match(page).captured().toUtf8(),
+                            "Title=EDITED by user");
+    };
     QSet<bool> outcomes;
     for (const Kill &kill : std::as_const(kills)) {
         m_site = std::make_unique<QTemporaryDir>();
@@ -505,6 +613,16 @@ void PageMoveTest::killedMovesOfThreeHundredPagesLeaveNoBrokenLink()
                                     .arg(kill.recoveryAtStep);
         if (kill.atStep > 0)
             QVERIFY2(killed.killed, qPrintable(context));
+        SiteFiles expected = kill.completed ? after : before;
+        for (const QString &page : kill.edited) {
+            const QByteArray now = readBytes(path(page));
+            QVERIFY(writeBytes(path(page), edit(now)));
+            expected.insert(page, edit(now));
+            if (now == after.value(page))
+                expected.insert(page + ".as-it-was", before.value(page));
+        }
+        if (!kill.edited.isEmpty())
+            QVERIFY2(expected.contains(first + ".as-it-was"), qPrintable(context));
 
         if (kill.recoveryAtStep > 0) {
             QProcessEnvironment stoppingAgain;
@@ -514,8 +632,32 @@ void PageMoveTest::killedMovesOfThreeHundredPagesLeaveNoBrokenLink()
         }
         const ProgramRun check = runProgram(QUORVANE_BINARY, {"--check-site", m_site->path()});
         QVERIFY2(check.exitCode == 0 || check.exitCode == 1, qPrintable(context));
-        for (const QString &line : check.lines)
-            QVERIFY2(!line.contains("broken-link"), qPrintable(context + ": " + line));
+        const QString said = QString::fromUtf8(check.errors);
+        if (!kill.edited.isEmpty()) {
+            // The recovery says truthfully what became of the edited page.
+            QVERIFY2(said.contains(first +
+                                   " was changed after it received its new version and "
+                                   "was kept as it is; as it was before, it is " +
+                                   first + ".as-it-was"),
+                     qPrintable(context + ": " + said));
+            QVERIFY2(!said.contains("missing"), qPrintable(context + ": " + said));
+        }
+        // Kept as the user changed it, a page of a move undone links to where the page was to go:
+        // the recovery names that link, and the check finds it.
+        const bool leftBroken = !kill.completed && !kill.edited.isEmpty();
+        if (leftBroken) {
+            QVERIFY2(said.contains("was interrupted and undone: " + last +
+                                   " was changed since it "
+                                   "was read") &&
+                         said.contains(first + " links to ../moved/t2.qvif, which is not there"),
+                     qPrintable(context + ": " + said));
+            QCOMPARE(check.lines.filter("broken-link").size(), 1);
+            QVERIFY2(check.lines.filter("broken-link").first().startsWith(first + ":"),
+                     qPrintable(check.lines.filter("broken-link").first()));
+        } else {
+            for (const QString &line : check.lines)
+                QVERIFY2(!line.contains("broken-link"), qPrintable(context + ": " + line));
+        }
         const SiteFiles recovered = snapshot();
         QVERIFY2(leftovers(recovered).isEmpty(),
                  qPrintable(context + ": " + leftovers(recovered).join(' ')));
@@ -524,9 +666,18 @@ void PageMoveTest::killedMovesOfThreeHundredPagesLeaveNoBrokenLink()
             if (recovered.value(name) != before.value(name))
                 differing << name;
         }
-        QVERIFY2(recovered == before || recovered == after,
-                 qPrintable(context + ": " + differing.join(' ')));
-        outcomes.insert(recovered == after);
+        if (kill.edited.isEmpty()) {
+            QVERIFY2(recovered == before || recovered == after,
+                     qPrintable(context + ": " + differing.join(' ')));
+            outcomes.insert(recovered == after);
+        } else {
+            QStringList unexpected;
+            for (const QString &name : recovered.keys() + expected.keys()) {
+                if (recovered.value(name) != expected.value(name))
+                    unexpected << name;
+            }
+            QVERIFY2(recovered == expected, qPrintable(context + ": " + unexpected.join(' ')));
+        }
     }
     QCOMPARE(outcomes.size(), 2);
 }

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+// The edits a test makes, by file; an empty content removes the file.
+using FileEdits = QMap<QString, QByteArray>;
+
 // A write of several files of a site is made whole or not at all: stopped at any change on disk,
 // as a kill would stop it, or failing at any, it leaves the site as it was or as it was to be once
 // the next run has recovered it, with nothing of its own left beside the files.
@@ -27,6 +30,8 @@ private slots:
     void aWriteIsRecoveredFromASubfolderOfItsSite();
     void readersWaitForAWriteUnderWay();
     void aReplacedFileChangedMeanwhileIsKept();
+    void aFileChangedAfterACrashOnceReplacedCountsAsDone_data();
+    void aFileChangedAfterACrashOnceReplacedCountsAsDone();
     void aJournalThatIsNoneOfOursIsLeftAlone_data();
     void aJournalThatIsNoneOfOursIsLeftAlone();
 
@@ -312,8 +317,8 @@ void SiteWriteTest::aReplacedFileChangedMeanwhileIsKept()
     QVERIFY(edited);
     QVERIFY(failure);
     QCOMPARE(failure->reason, "news/b.qvif was changed since it was read; a.qvif was changed "
-                              "meanwhile and was kept as it is; as it was before, it is "
-                              "a.qvif.as-it-was");
+                              "after it received its new version and was kept as it is; as it "
+                              "was before, it is a.qvif.as-it-was");
     QMap<QString, QByteArray> expected = m_before;
     expected.insert("a.qvif", "Title=A edited\r\n");
     expected.insert("a.qvif.as-it-was", "Title=A\r\n");
@@ -333,12 +338,75 @@ void SiteWriteTest::aReplacedFileChangedMeanwhileIsKept()
     const QStringList said = recoverInterruptedSiteWrites(m_site->path());
     const QString site = QDir::toNativeSeparators(m_site->path());
     QCOMPARE(said, QStringList({site + ": a test write was interrupted and completed",
-                                site + ": a.qvif was changed meanwhile and was kept as it is; as "
-                                       "it was before, it is a.qvif.as-it-was-2"}));
+                                site + ": a.qvif was changed after it received its new version "
+                                       "and was kept as it is; as it was before, it is "
+                                       "a.qvif.as-it-was-2"}));
     expected = m_after;
     expected.insert("a.qvif", "Title=A edited\r\n");
     expected.insert("a.qvif.as-it-was", "an earlier one");
     expected.insert("a.qvif.as-it-was-2", "Title=A\r\n");
+    QCOMPARE(snapshot(), expected);
+}
+
+void SiteWriteTest::aFileChangedAfterACrashOnceReplacedCountsAsDone_data()
+{
+    QTest::addColumn<QString>("replaced");
+    QTest::addColumn<FileEdits>("edits");
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<QStringList>("said");
+    using Edits = FileEdits;
+    const QString keptA = "a.qvif was changed after it received its new version and was kept as "
+                          "it is; as it was before, it is a.qvif.as-it-was";
+    QTest::newRow("replaced, then edited: completed")
+        << "a.qvif" << Edits{{"a.qvif", "Title=A edited\r\n"}} << true
+        << QStringList{"a test write was interrupted and completed", keptA};
+    QTest::newRow("made, then edited: completed")
+        << "new/deeper/d.qvif" << Edits{{"new/deeper/d.qvif", "Title=D edited\r\n"}} << true
+        << QStringList{"a test write was interrupted and completed",
+                       "new/deeper/d.qvif was changed after it received its new version and was "
+                       "kept as it is"};
+    // A file not yet replaced that changed stops the write; the one replaced and edited stays.
+    QTest::newRow("one waiting edited too: undone")
+        << "a.qvif"
+        << Edits{{"a.qvif", "Title=A edited\r\n"}, {"news/b.qvif", "Title=B edited\r\n"}} << false
+        << QStringList{"a test write was interrupted and undone: news/b.qvif was changed since "
+                       "it was read",
+                       keptA};
+    QTest::newRow("replaced, then removed: undone")
+        << "a.qvif" << Edits{{"a.qvif", ""}} << false
+        << QStringList{"a test write was interrupted and undone: a.qvif is gone, and so is its "
+                       "new version"};
+}
+
+// After a crash once every new version was on disk, a file that had received its new version and
+// that the user changed since is done: the next run completes the write and keeps the user's
+// change, and says so. Where it must undo the write for another reason, the change is kept too.
+void SiteWriteTest::aFileChangedAfterACrashOnceReplacedCountsAsDone()
+{
+    QFETCH(QString, replaced);
+    QFETCH(FileEdits, edits);
+    QFETCH(bool, completed);
+    QFETCH(QStringList, said);
+    const QByteArray newVersion = m_after.value(replaced);
+    write([&](int) {
+        return readBytes(path(replaced)) == newVersion ? StepFault::Stop : StepFault::None;
+    });
+    QVERIFY(QFileInfo::exists(path(SiteWriteJournalName)));
+    QMap<QString, QByteArray> expected = completed ? m_after : m_before;
+    for (auto edit = edits.cbegin(); edit != edits.cend(); ++edit) {
+        if (edit.value().isEmpty()) {
+            QVERIFY(QFile::remove(path(edit.key())));
+        } else {
+            QVERIFY(writeBytes(path(edit.key()), edit.value()));
+            expected.insert(edit.key(), edit.value());
+        }
+    }
+    if (edits.value("a.qvif") == "Title=A edited\r\n")
+        expected.insert("a.qvif.as-it-was", "Title=A\r\n");
+    const QString site = QDir::toNativeSeparators(m_site->path());
+    for (QString &line : said)
+        line.prepend(site + ": ");
+    QCOMPARE(recoverInterruptedSiteWrites(m_site->path()), said);
     QCOMPARE(snapshot(), expected);
 }
 

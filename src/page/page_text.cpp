@@ -30,6 +30,25 @@ QString decodeWindows1252(const QByteArray &bytes)
     return text;
 }
 
+// The text in Windows-1252; nothing when a character of it has no byte there.
+std::optional<QByteArray> encodeWindows1252(const QString &text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            *out++ = char(code);
+            continue;
+        }
+        const auto high = std::find(std::cbegin(Windows1252High), std::cend(Windows1252High), code);
+        if (high == std::cend(Windows1252High))
+            return std::nullopt;
+        *out++ = char(0x80 + (high - std::cbegin(Windows1252High)));
+    }
+    return bytes;
+}
+
 // Calls `line` with a view of every line of the text, without its line end.
 template <typename LineFunction> void forEachLine(QStringView text, LineFunction line)
 {
@@ -110,6 +129,22 @@ QString PageText::decode(const QByteArray &bytes)
     if (!utf8.hasError())
         return text;
     return decodeWindows1252(content);
+}
+
+QByteArray PageText::encodeLike(const QString &text, const QByteArray &original)
+{
+    const QByteArray mark =
+        original.startsWith("\xEF\xBB\xBF") ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoding is made only when its text is taken.
+    const QString asUtf8 = utf8.decode(QByteArrayView(original).sliced(mark.size()));
+    if (utf8.hasError()) {
+        // 8-bit bytes that happen to be valid UTF-8 as a whole would be read as that.
+        const std::optional<QByteArray> eightBit = encodeWindows1252(text);
+        if (eightBit && decode(mark + *eightBit) == text)
+            return mark + *eightBit;
+    }
+    return mark + text.toUtf8();
 }
 
 qsizetype PageText::lineCount() const

@@ -32,6 +32,10 @@ public:
     // UTF-8 (an initial byte-order mark is skipped); bytes that are not valid UTF-8 are read as
     // Windows-1252, the 8-bit text that older page files hold.
     static QString decode(const QByteArray &bytes);
+    // The bytes of a text changed from one that `decode` read from `original`, in the original's
+    // encoding: UTF-8, after a byte-order mark where it had one, or Windows-1252. Where the text
+    // cannot be written in Windows-1252 so that it reads back the same, it is written in UTF-8.
+    static QByteArray encodeLike(const QString &text, const QByteArray &original);
     // A line ends at CR LF, at a lone CR and at a lone LF.
     static QStringList splitLines(QStringView text);
 

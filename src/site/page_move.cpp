@@ -2,7 +2,7 @@
 
 #include "browser/address.h"
 #include "page/page_text.h"
-#include "page/page_writer.h"
+#include "site/local_target.h"
 #include "site/site_files.h"
 #include "site/site_pages.h"
 #include "site/site_write_journal.h"
@@ -22,14 +22,6 @@ bool isRelative(const QString &reference)
            !reference.contains(QLatin1Char(':'));
 }
 
-// Whether a reference that starts with "/" names a file from the site's folder, as the site
-// is published at its server's root, rather than by its full path on this computer.
-bool isFromSiteRoot(const QString &reference, const QString &siteFolder)
-{
-    return QDir::isAbsolutePath(reference) &&
-           siteRootPath(reference, siteFolder) != QDir::cleanPath(reference);
-}
-
 // A reference to `target` from a page in `pageFolder`, in the form the old reference had.
 QString referenceTo(const QString &target, const QString &pageFolder, const QString &old,
                     const QString &siteFolder)
@@ -41,22 +33,6 @@ QString referenceTo(const QString &target, const QString &pageFolder, const QStr
     if (QDir::isAbsolutePath(old))
         return target;
     return QDir(pageFolder).relativeFilePath(target);
-}
-
-// The file a page's reference leads to, a link completed to its page; "/x" leads from the site's
-// folder, as the check and the export read it.
-std::optional<QString> localTarget(const QString &reference, const QString &page, bool picture,
-                                   const QString &siteFolder)
-{
-    QString address = resolveReference(
-        isFromSiteRoot(reference, siteFolder) ? siteRootPath(reference, siteFolder) : reference,
-        page);
-    if (!picture)
-        address = completePageAddress(address);
-    const std::optional<QUrl> url = urlOfAddress(address);
-    if (!url || !url->isLocalFile())
-        return std::nullopt;
-    return QDir::cleanPath(url->toLocalFile());
 }
 
 } // namespace
@@ -94,7 +70,7 @@ std::variant<PageMove, QString> planPageMove(const QString &folder, const QStrin
                 if (!picture && splitLink(reference).page.isEmpty())
                     return reference;
                 const std::optional<QString> target =
-                    localTarget(reference, page, picture, move.folder);
+                    localTargetOf(reference, page, picture, move.folder);
                 if (!target)
                     return reference;
                 // A link's place in the page or query goes with it.
@@ -110,7 +86,7 @@ std::variant<PageMove, QString> planPageMove(const QString &folder, const QStrin
                 }
                 return reference;
             });
-        const QByteArray bytes = changed ? encodePageText(rewritten) : before;
+        const QByteArray bytes = changed ? PageText::encodeLike(rewritten, before) : before;
         if (moved) {
             move.movedBytes = bytes;
             move.movedRead = contentHash(before);

@@ -42,25 +42,40 @@ PageReferences referencesOf(const QString &pageText)
 
 QString replaceReferences(const QString &pageText, const ReferenceReplacer &replace)
 {
-    QStringList lines = PageText::splitLines(pageText);
-    // The text's last line break gives no line of its own.
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines) {
+    QString result;
+    result.reserve(pageText.size());
+    qsizetype start = 0;
+    while (start < pageText.size()) {
+        // Each line keeps its own line end, CR LF, a lone LF or a lone CR, or none at the end.
+        qsizetype end = start;
+        while (end < pageText.size() && pageText.at(end) != QLatin1Char('\r') &&
+               pageText.at(end) != QLatin1Char('\n'))
+            ++end;
+        qsizetype next = end;
+        if (next < pageText.size())
+            next += pageText.at(next) == QLatin1Char('\r') && next + 1 < pageText.size() &&
+                            pageText.at(next + 1) == QLatin1Char('\n')
+                        ? 2
+                        : 1;
+        const QStringView line = QStringView(pageText).mid(start, end - start);
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            continue;
-        const KeyReference kind = referenceOfKey(QStringView(line).left(equals));
-        const QString value = line.mid(equals + 1);
-        if (kind == KeyReference::None || value.isEmpty())
-            continue;
-        QString replaced = replace(value, kind == KeyReference::Picture);
-        // A value is the rest of its line: it can hold no line break.
-        replaced.remove(QLatin1Char('\r'));
-        replaced.remove(QLatin1Char('\n'));
-        line = line.left(equals + 1) + replaced;
+        const KeyReference kind =
+            equals > 0 ? referenceOfKey(line.left(equals)) : KeyReference::None;
+        const QString value = equals > 0 ? line.mid(equals + 1).toString() : QString();
+        if (kind == KeyReference::None || value.isEmpty()) {
+            result += line;
+        } else {
+            QString replaced = replace(value, kind == KeyReference::Picture);
+            // A value is the rest of its line: it can hold no line break.
+            replaced.remove(QLatin1Char('\r'));
+            replaced.remove(QLatin1Char('\n'));
+            result += line.left(equals + 1);
+            result += replaced;
+        }
+        result += QStringView(pageText).mid(end, next - end);
+        start = next;
     }
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return result;
 }
 
 QList<ShownReference> shownReferencesOf(const Page &page)

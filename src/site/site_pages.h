@@ -23,7 +23,7 @@ struct PageReferences
 PageReferences referencesOf(const QString &pageText);
 
 // The page text with every reference replaced by what `replace` gives for it; every other line
-// stays as it was. Lines end with CR LF.
+// stays as it was, and every line keeps its own line end.
 using ReferenceReplacer = std::function<QString(const QString &reference, bool picture)>;
 QString replaceReferences(const QString &pageText, const ReferenceReplacer &replace);
 

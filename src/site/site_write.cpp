@@ -217,7 +217,12 @@ std::optional<SiteWriteFailure> writeSiteFiles(const QString &folder,
         if (!writer.setState(State::Replacing, &problem))
             return giveUp(journalFile, QStringLiteral("the journal %1 cannot be written: %2")
                                            .arg(QStringLiteral("%1"), problem));
-        return writer.forward();
+        std::optional<SiteWriteFailure> failed = writer.forward();
+        if (failed) {
+            for (const QString &note : writer.notes())
+                failed->reason += QStringLiteral("; ") + note;
+        }
+        return failed;
     } catch (const StoppedHere &) {
         return stopped();
     }

@@ -18,7 +18,9 @@ class QLockFile;
 // (site_write_journal.h) first, then each new version beside its file; then it sets each file
 // aside and puts its new version in its place, reading the file once more just before; then it
 // removes what it set aside. The next run on the site completes a write that a crash interrupted
-// once every new version was on disk, and undoes it before.
+// once every new version was on disk, and undoes it before. A file that had received its new
+// version and that the user changed since counts as done: it is kept as the user made it, and
+// what the user should know of it (a link of a page that leads nowhere) is said.
 
 // One file that a site write changes.
 struct FileChange

@@ -1,11 +1,16 @@
 #include "site/site_writer.h"
 
+#include "page/page_text.h"
+#include "site/local_target.h"
+#include "site/site_pages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 
@@ -77,7 +82,10 @@ std::optional<SiteWriteFailure> SiteWriter::forward()
         const QString file = m_journal.absolutePath(entry.path);
         const QString fresh = m_journal.newVersionOf(entry);
         const QString aside = m_journal.setAsideOf(entry);
-        if (entry.before && !somethingAt(aside)) {
+        // Set aside by a run that was interrupted after it: the file there now is its new
+        // version, or what became of it since.
+        const bool setAsideEarlier = entry.before && somethingAt(aside);
+        if (entry.before && !setAsideEarlier) {
             if (fileContentHash(file) != entry.before)
                 return undo(SiteWriteFailure::Kind::Changed, file,
                             QStringLiteral("%1 was changed since it was read"));
@@ -93,17 +101,28 @@ std::optional<SiteWriteFailure> SiteWriter::forward()
         if (!entry.after)
             continue;
         if (somethingAt(fresh)) {
-            if (!entry.before && somethingAt(file))
+            if (somethingAt(file))
                 return undo(SiteWriteFailure::Kind::Changed, file,
-                            QStringLiteral("%1 was made since the write was planned"));
+                            entry.before
+                                ? QStringLiteral("%1 was made again since it was set aside")
+                                : QStringLiteral("%1 was made since the write was planned"));
             if (!rename(fresh, file))
                 return undo(SiteWriteFailure::Kind::CannotWrite, file,
                             QStringLiteral("%1 cannot be replaced"));
-        } else if (fileContentHash(file) != entry.after) {
-            // Neither the new version nor the file it became: what was set aside goes back.
+            continue;
+        }
+        if (fileContentHash(file) == entry.after)
+            continue;
+        if (entry.before && !setAsideEarlier)
             return undo(SiteWriteFailure::Kind::CannotWrite, file,
                         QStringLiteral("the new version of %1 is missing"));
-        }
+        if (!somethingAt(file))
+            return undo(SiteWriteFailure::Kind::CannotWrite, file,
+                        QStringLiteral("%1 is gone, and so is its new version"));
+        // Every new version was on disk before any file was replaced, so one no longer beside
+        // its file was put in its place, and the user has changed it since: the file is done,
+        // and stays as the user made it. What was set aside is kept beside it when cleaning up.
+        m_changedAfterReplacing.insert(file);
     }
     syncFolders();
     // Every file is in place: the write is made, even should what was set aside stay until the
@@ -120,7 +139,9 @@ bool SiteWriter::rollBack()
         const QString file = m_journal.absolutePath(entry->path);
         const QString fresh = m_journal.newVersionOf(*entry);
         const QString aside = m_journal.setAsideOf(*entry);
-        if (entry->after && somethingAt(fresh) && !remove(fresh)) {
+        // A new version still beside its file was never put in its place.
+        const bool replaced = !(entry->after && somethingAt(fresh));
+        if (!replaced && !remove(fresh)) {
             m_notes << QStringLiteral("%1 cannot be removed: remove it, then run again")
                            .arg(shown(fresh));
             complete = false;
@@ -130,7 +151,10 @@ bool SiteWriter::rollBack()
             // its place was put there since, and is the user's: it stays, with the file as it was
             // before beside it.
             if (somethingAt(file) && fileContentHash(file) != entry->after) {
-                if (!keepBeside(aside, file))
+                if (!keepBeside(aside, file,
+                                replaced ? QStringLiteral("was changed after it received its new "
+                                                          "version")
+                                         : QStringLiteral("was made anew meanwhile")))
                     complete = false;
                 continue;
             }
@@ -148,7 +172,13 @@ bool SiteWriter::rollBack()
             }
         } else if (!entry->before && entry->after && !somethingAt(fresh) && somethingAt(file)) {
             if (fileContentHash(file) != entry->after) {
-                m_notes << QStringLiteral("%1 was changed meanwhile and was kept").arg(shown(file));
+                // While new versions were still being written, none was put in its place.
+                m_notes << (m_journal.state == State::Writing
+                                ? QStringLiteral("%1 was made meanwhile and was kept as it is")
+                                : QStringLiteral("%1 was changed after it was made and was kept "
+                                                 "as it is"))
+                               .arg(shown(file));
+                m_kept << file;
             } else if (!remove(file)) {
                 m_notes << QStringLiteral("%1 cannot be removed: remove it, then run again")
                                .arg(shown(file));
@@ -165,6 +195,7 @@ bool SiteWriter::rollBack()
             complete = false;
     }
     syncFolders();
+    noteLinksLeadingNowhere();
     return complete && removeJournal();
 }
 
@@ -179,7 +210,10 @@ bool SiteWriter::cleanUp()
         // have been changed or gone since: it stays, beside the file under a name that says so.
         const QString file = m_journal.absolutePath(entry.path);
         if (entry.after && fileContentHash(file) != entry.after) {
-            if (!keepBeside(aside, file))
+            if (!keepBeside(aside, file,
+                            somethingAt(file)
+                                ? QStringLiteral("was changed after it received its new version")
+                                : QStringLiteral("was removed after it received its new version")))
                 complete = false;
         } else if (!remove(aside)) {
             m_notes << QStringLiteral("%1 cannot be removed: remove it, then run again")
@@ -187,7 +221,18 @@ bool SiteWriter::cleanUp()
             complete = false;
         }
     }
+    // A file the user changed after it received its new version and before the write was
+    // completed stays as the user made it, even should what was set aside be removed already.
+    for (const QString &file : std::as_const(m_changedAfterReplacing)) {
+        if (!m_kept.contains(file)) {
+            m_notes << QStringLiteral("%1 was changed after it received its new version and was "
+                                      "kept as it is")
+                           .arg(shown(file));
+            m_kept << file;
+        }
+    }
     syncFolders();
+    noteLinksLeadingNowhere();
     return complete && removeJournal();
 }
 
@@ -202,30 +247,63 @@ SiteWriteFailure SiteWriter::undo(SiteWriteFailure::Kind kind, const QString &fi
         failure.reason += QStringLiteral("; the next run puts the site back as it was");
         return failure;
     }
-    const bool putBack = rollBack();
-    for (const QString &note : std::as_const(m_notes))
-        failure.reason += QStringLiteral("; ") + note;
-    if (!putBack)
+    // What was kept or could not be done is in the notes, which the caller tells.
+    if (!rollBack())
         failure.reason += QStringLiteral("; some files could not be put back yet, and the next "
                                          "run tries again");
     return failure;
 }
 
-bool SiteWriter::keepBeside(const QString &aside, const QString &file)
+bool SiteWriter::keepBeside(const QString &aside, const QString &file, const QString &what)
 {
     QString beside = file + QStringLiteral(".as-it-was");
     for (int n = 2; somethingAt(beside); ++n)
         beside = file + QStringLiteral(".as-it-was-%1").arg(n);
+    if (somethingAt(file))
+        m_kept << file;
+    const QString kept = somethingAt(file) ? QStringLiteral(" and was kept as it is") : QString();
     if (!rename(aside, beside)) {
-        m_notes << QStringLiteral("%1 was changed meanwhile and was kept, but its version from "
-                                  "before, %2, cannot be renamed: rename it to %3, then run again")
-                       .arg(shown(file), shown(aside), shown(beside));
+        m_notes << QStringLiteral("%1 %2%3, but its version from before, %4, cannot be renamed: "
+                                  "rename it to %5, then run again")
+                       .arg(shown(file), what, kept, shown(aside), shown(beside));
         return false;
     }
-    m_notes << QStringLiteral("%1 was changed meanwhile and was kept as it is; as it was before, "
-                              "it is %2")
-                   .arg(shown(file), shown(beside));
+    m_notes << QStringLiteral("%1 %2%3; as it was before, it is %4")
+                   .arg(shown(file), what, kept, shown(beside));
     return true;
+}
+
+void SiteWriter::noteLinksLeadingNowhere()
+{
+    for (const QString &file : std::as_const(m_kept)) {
+        if (!file.endsWith(QLatin1String(".qvif"), Qt::CaseInsensitive))
+            continue;
+        QFile page(file);
+        if (!page.open(QIODevice::ReadOnly))
+            continue;
+        const PageReferences references =
+            referencesOf(PageText::decode(page.read(MaximumPageFileSize)));
+        QStringList nowhere;
+        const auto lookAt = [&](const QStringList &values, bool picture) {
+            for (const QString &value : values) {
+                const std::optional<QString> target =
+                    localTargetOf(value, file, picture, m_journal.folder);
+                if (target && !somethingAt(*target) && !nowhere.contains(value) &&
+                    std::any_of(m_journal.entries.cbegin(), m_journal.entries.cend(),
+                                [&](const Entry &entry) {
+                                    return m_journal.absolutePath(entry.path) == *target;
+                                }))
+                    nowhere << value;
+            }
+        };
+        lookAt(references.links, false);
+        lookAt(references.pictures, true);
+        if (!nowhere.isEmpty())
+            m_notes << QStringLiteral("%1 links to %2, which is not there: the link leads nowhere "
+                                      "until it is changed")
+                           .arg(shown(file), nowhere.join(QStringLiteral(", ")));
+    }
+    m_kept.clear();
 }
 
 QString SiteWriter::shown(const QString &path) const

@@ -3,6 +3,7 @@
 #include "site/site_write.h"
 #include "site/site_write_journal.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -33,7 +34,8 @@ public:
 
     // Sets every file aside and puts its new version in its place, reading it once more just
     // before; then removes what was set aside. A file not as planned, or one that cannot be
-    // replaced, turns the write back, and the failure says which.
+    // replaced, turns the write back, and the failure says which; what the user should know of
+    // the files put back or kept is in the notes.
     std::optional<SiteWriteFailure> forward();
     // Puts every file back as it was and removes what the write made; false when something could
     // not be put back yet, the journal staying for the next run.
@@ -54,12 +56,21 @@ private:
     bool removeJournal();
     void syncFolders();
     // Keeps the version a file had before the write, set aside at `aside`, beside the file under a
-    // name that says so, where the file itself was changed by someone else meanwhile and is kept.
-    bool keepBeside(const QString &aside, const QString &file);
+    // name that says so, where the file itself was changed by someone else meanwhile and is kept;
+    // `what` says what became of the file ("was changed after it received its new version").
+    bool keepBeside(const QString &aside, const QString &file, const QString &what);
+    // Names each link of a page kept as the user changed it that leads to a file of this write
+    // that is not there once the write is completed or undone, so that none is left broken
+    // silently.
+    void noteLinksLeadingNowhere();
     QString shown(const QString &path) const;
 
     SiteWriteJournal m_journal;
     SiteWriteFaults m_faults;
     int m_step = 0;
     QStringList m_notes;
+    // The files found changed by the user after they received their new version, and the files
+    // kept as the user changed them, absolute.
+    QSet<QString> m_changedAfterReplacing;
+    QStringList m_kept;
 };
