@@ -162,6 +162,13 @@ private:
             warn(place, QStringLiteral("link %1 left out: %2").arg(shown(link), target.reason));
             return std::nullopt;
         case ExportedReference::Kind::Site:
+            if (leadsToOtherFile(target)) {
+                // Completed to a folder's page, it would lead to an address that is nowhere.
+                warn(place, QStringLiteral("link %1 left out: it leads to %2, which is not a page "
+                                           "file")
+                                .arg(shown(link), shown(target.named)));
+                return std::nullopt;
+            }
             if (!m_site.titles.contains(target.file))
                 warn(place, whyNoPage(link, target));
             break;
@@ -171,6 +178,14 @@ private:
         return target;
     }
 
+    // Whether the link names a file of the site that is not a page ("doc.txt"), which Quorvane
+    // would complete to the page of a folder of that name.
+    bool leadsToOtherFile(const ExportedReference &target) const
+    {
+        return target.named != target.file && !m_site.titles.contains(target.file) &&
+               !m_site.notExported.contains(target.file) && m_site.holdsFile(target.named);
+    }
+
     // What a link to no exported page leads to instead.
     QString whyNoPage(const QString &link, const ExportedReference &target) const
     {
@@ -178,9 +193,6 @@ private:
             why != m_site.notExported.cend())
             return QStringLiteral("link %1 leads to %2, which could not be exported: %3")
                 .arg(shown(link), shown(target.file), *why);
-        if (target.named != target.file && m_site.holdsFile(target.named))
-            return QStringLiteral("link %1 leads to %2, which is not a page file")
-                .arg(shown(link), shown(target.named));
         return QStringLiteral("link %1 leads to %2, which is not a page of the site")
             .arg(shown(link), shown(target.file));
     }
