@@ -1038,6 +1038,17 @@ void SiteExportTest::commandLineRunsWithoutDisplay()
                   {"--export-site", path("none"), path("none-out")});
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitCode(), 2);
+
+    // A folder of no pages is no site: refused, and nothing is written for it.
+    QVERIFY(writeText(path("nopages/notes.txt"), "words"));
+    program.start(QStringLiteral(QUORVANE_BINARY),
+                  {"--export-site", path("nopages"), path("nopages-out")});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 2);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+             "quorvane: " + path("nopages") + " holds no page files\n");
+    QVERIFY(!QFileInfo::exists(path("nopages-out")));
 }
 
 QTEST_GUILESS_MAIN(SiteExportTest)

@@ -328,6 +328,10 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
     QStringList pageFiles = sitePageFiles(site);
     if (!outputInSite.isEmpty())
         pageFiles.removeIf([&](const QString &path) { return isInside(path, outputInSite); });
+    // A folder of no pages is a wrong folder, not a site: nothing is written for it.
+    if (pageFiles.isEmpty())
+        return refuse(SiteExportResult::Status::Refused,
+                      QStringLiteral("%1 holds no page files").arg(source));
     PageBytesBudget budget(MostPageBytesAtOnce);
     std::vector<PageSurvey> surveys = surveyPages(site, pageFiles, budget, isCancelled);
     if (isCancelled())
