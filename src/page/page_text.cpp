@@ -182,8 +182,13 @@ QString PageText::match(QStringView pattern) const
 PageFileReading readPageFile(const QString &path)
 {
     PageFileReading reading;
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    if (const QFileInfo info(path); path.isEmpty() || !info.isFile()) {
+        // Why, for those that name the page to the user: a device or a pipe with a page's name
+        // is not read, as it might never end.
         reading.status = PageFileReading::Status::Missing;
+        reading.error = !info.exists() ? QStringLiteral("no such file")
+                        : info.isDir() ? QStringLiteral("it is a folder")
+                                       : QStringLiteral("it is not an ordinary file");
         return reading;
     }
     QFile file(path);

@@ -134,8 +134,7 @@ std::optional<PageReading> readSitePage(const QString &file, QString &error)
 {
     const PageFileReading read = readPageFile(file);
     if (read.status != PageFileReading::Status::Read) {
-        error = QStringLiteral("cannot be read: %1")
-                    .arg(read.error.isEmpty() ? QStringLiteral("no such file") : read.error);
+        error = QStringLiteral("cannot be read: %1").arg(read.error);
         return std::nullopt;
     }
     if (!read.text.hasPageLines()) {
