@@ -254,7 +254,7 @@ private:
     // A link whose caption says nothing is named after where it leads, for screen readers.
     QString nameWhenBlank(const QString &caption, const ExportedReference &target) const
     {
-        if (!caption.trimmed().isEmpty())
+        if (!QStringView(caption).trimmed().isEmpty())
             return {};
         return QStringLiteral(" aria-label=\"") + htmlAttribute(nameOf(target)) + QLatin1Char('"');
     }
@@ -335,8 +335,10 @@ private:
                   QStringLiteral(" class=\"l") +
                   (label.borderStyle != 0 ? QStringLiteral(" e") : QString()) +
                   QStringLiteral("\" style=\"") + htmlAttribute(style) + QLatin1Char('"') +
-                  (target ? nameWhenBlank(label.caption, *target) : QString()) + QLatin1Char('>') +
-                  htmlText(label.caption) + QStringLiteral("</") + tag + QStringLiteral(">\n");
+                  (target ? nameWhenBlank(label.caption, *target) : QString()) + QLatin1Char('>');
+        // The caption goes straight into the page: one of tens of MB is not copied on its way.
+        appendHtmlText(m_html, label.caption);
+        m_html += QStringLiteral("</") + tag + QStringLiteral(">\n");
     }
 
     // A button that leads nowhere does nothing when pressed: it is shown, but the keyboard passes
@@ -354,8 +356,9 @@ private:
         m_html += QLatin1Char('<') + tag + (target ? href(*target) : QString()) +
                   QStringLiteral(" class=\"b\" style=\"") + htmlAttribute(style) +
                   QLatin1Char('"') + (target ? nameWhenBlank(button.caption, *target) : QString()) +
-                  QLatin1Char('>') + htmlText(button.caption) + QStringLiteral("</") + tag +
-                  QStringLiteral(">\n");
+                  QLatin1Char('>');
+        appendHtmlText(m_html, button.caption);
+        m_html += QStringLiteral("</") + tag + QStringLiteral(">\n");
     }
 
     const QString &m_pagePath;
