@@ -1,7 +1,9 @@
 // Pages of 63 MiB made of millions of short lines, the hardest shape of large page for a reader
 // that does some work per line: numbered keys that no page has ("k1=v"), one key again and again
 // ("k=v", 16.5 million lines) and slot keys past the last slot ("101bx=1"). The real program opens
-// each as a user opens a page file, and checks a site that holds it as --check-site does.
+// each as a user opens a page file, and checks a site that holds it as --check-site does. Beside
+// them, a page of 60 MB whose one label holds 12 million words, each of which the site check's
+// spelling would judge.
 
 #include "short_lines_page.h"
 
@@ -18,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -28,10 +31,18 @@ enum ShortLines
     NumberedKeys,
     OneKey,
     SlotKeys,
+    ManyWords,
 };
 
-const char *const ShortLinesNames[] = {"k1=v lines", "k=v lines (16.5 M)", "101bx=1 lines"};
+const char *const ShortLinesNames[] = {"k1=v lines", "k=v lines (16.5 M)", "101bx=1 lines",
+                                       "60 MB label of 12 M words"};
 constexpr qint64 PageBytes = 66'000'000;
+constexpr qint64 CaptionWords = 12'000'000;
+
+qint64 pageBytesOf(ShortLines kind)
+{
+    return kind == ManyWords ? CaptionWords * 5 : PageBytes;
+}
 
 QByteArray lineOf(ShortLines kind, qint64 number)
 {
@@ -42,8 +53,26 @@ QByteArray lineOf(ShortLines kind, qint64 number)
         return "k=v\n";
     case SlotKeys:
         return QByteArray::number(101 + number % 899) + "bx=1\n";
+    case ManyWords:
+        break;
     }
     return {};
+}
+
+// One label whose caption is "word " 12 million times.
+bool writeManyWords(QFile &file)
+{
+    const QByteArray head = "ButtonNum=-1\r\nLabelNum=0\r\nPictureNum=-1\r\nTitle=Words\r\n"
+                            "Color=16777215\r\n1lx=10\r\n1ly=10\r\n1lwidth=400\r\n"
+                            "1lheight=300\r\n1lcap=";
+    if (file.write(head) != head.size())
+        return false;
+    const QByteArray block = QByteArray("word ").repeated(200'000);
+    for (qint64 words = 0; words < CaptionWords; words += 200'000) {
+        if (file.write(block) != block.size())
+            return false;
+    }
+    return file.write("\r\n") == 2;
 }
 
 // The page of each kind, in a folder of its own, written once for the run; nothing when it cannot
@@ -58,6 +87,8 @@ const QTemporaryDir *siteOf(ShortLines kind)
     QFile file(site->filePath(QStringLiteral("index.qvif")));
     if (!file.open(QIODevice::WriteOnly))
         return nullptr;
+    if (kind == ManyWords)
+        return writeManyWords(file) ? site.get() : nullptr;
     QByteArray block;
     qint64 written = 0;
     for (qint64 number = 1; written + block.size() < PageBytes; ++number) {
@@ -104,7 +135,7 @@ void BM_OpenShortLinesPage(benchmark::State &state)
     state.counters["peak_MiB"] = peakMiB;
 }
 BENCHMARK(BM_OpenShortLinesPage)
-    ->DenseRange(NumberedKeys, SlotKeys)
+    ->DenseRange(NumberedKeys, ManyWords)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
@@ -155,7 +186,7 @@ void BM_CheckShortLinesPage(benchmark::State &state)
     state.counters["peak_MiB"] = peakMiB;
 }
 BENCHMARK(BM_CheckShortLinesPage)
-    ->DenseRange(NumberedKeys, SlotKeys)
+    ->DenseRange(NumberedKeys, ManyWords)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
@@ -165,11 +196,13 @@ BENCHMARK(BM_CheckShortLinesPage)
 
 void printShortLinesPage(const MedianReporter &reporter)
 {
-    std::printf("\n  Pages of 63 MiB of short lines:\n");
+    std::printf("\n  Pages of 63 MiB of short lines, and of 60 MB of one label of many words:\n");
     const std::optional<double> emptyPeak =
         reporter.medianCounter("BM_ExecToFirstFrame/0", "peak_MiB");
-    const double fourTimes = 4.0 * double(PageBytes) / (1024 * 1024);
-    for (int kind = NumberedKeys; kind <= SlotKeys; ++kind) {
+    for (int kind = NumberedKeys; kind <= ManyWords; ++kind) {
+        const double fourTimes = 4.0 * double(pageBytesOf(ShortLines(kind))) / (1024 * 1024);
+        const std::string fourTimesText =
+            "< 4 x the file (" + std::to_string(std::lround(fourTimes)) + " MiB)";
         const std::string open = "BM_OpenShortLinesPage/" + std::to_string(kind);
         const std::string check = "BM_CheckShortLinesPage/" + std::to_string(kind);
         std::printf("  %s\n", ShortLinesNames[kind]);
@@ -180,12 +213,12 @@ void printShortLinesPage(const MedianReporter &reporter)
         const std::optional<double> added =
             openPeak && emptyPeak ? std::optional<double>(*openPeak - *emptyPeak) : std::nullopt;
         printFigure("      peak memory above the program with no page", added, "MiB",
-                    "< 4 x the file (252 MiB)", added && *added < fourTimes);
+                    fourTimesText.c_str(), added && *added < fourTimes);
         const std::optional<double> checkMs = reporter.medianMilliseconds(check);
         printFigure("    --check-site of a site of the page", checkMs, "ms", "< 2000 ms",
                     checkMs && *checkMs < 2000);
         const std::optional<double> checkPeak = reporter.medianCounter(check, "peak_MiB");
-        printFigure("      peak memory of the check", checkPeak, "MiB", "< 4 x the file (252 MiB)",
+        printFigure("      peak memory of the check", checkPeak, "MiB", fourTimesText.c_str(),
                     checkPeak && *checkPeak < fourTimes);
     }
 }

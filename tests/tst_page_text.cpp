@@ -319,12 +319,16 @@ void PageTextTest::filesOnDisk()
     const PageFileReading missing = readPageFile(directory.filePath("none.qvif"));
     QCOMPARE(missing.status, PageFileReading::Status::Missing);
     QCOMPARE(missing.text.lineCount(), 0);
+    QCOMPARE(missing.error, QString("no such file"));
 
     // A directory is not a page file: it reads as missing, like the existence test says.
     QCOMPARE(readPageFile(directory.path()).status, PageFileReading::Status::Missing);
+    QCOMPARE(readPageFile(directory.path()).error, QString("it is a folder"));
     QCOMPARE(readPageFile(QString()).status, PageFileReading::Status::Missing);
     // A device has no end and no page: it is never read.
     QCOMPARE(readPageFile(QStringLiteral("/dev/zero")).status, PageFileReading::Status::Missing);
+    QCOMPARE(readPageFile(QStringLiteral("/dev/zero")).error,
+             QString("it is not an ordinary file"));
 
     QFile file(directory.filePath("page.qvif"));
     QVERIFY(file.open(QIODevice::WriteOnly));

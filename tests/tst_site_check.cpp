@@ -117,6 +117,7 @@ private slots:
     void pageFiles();
     void problems_data();
     void problems();
+    void pageThatIsNoFile();
     void referencesOutsideTheFolderChecked();
     void leftoversOfInterruptedWrites();
     void waitsForAMoveUnderWay_data();
@@ -333,6 +334,19 @@ void SiteCheckTest::problems()
     QCOMPARE(run.output, expected);
     QCOMPARE(run.exitStatus, exitStatus);
     QCOMPARE(run.errors, QString());
+}
+
+// A page's name on a device, which would never end, is not read, and the line says why.
+void SiteCheckTest::pageThatIsNoFile()
+{
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), site.filePath(QStringLiteral("index.qvif"))));
+    const Run run = checkSite({site.path()});
+    QCOMPARE(run.output,
+             (QStringList{"index.qvif:Page: unreadable: cannot be read: it is not an ordinary file",
+                          "1 problem in 1 page"}));
+    QCOMPARE(run.exitStatus, 1);
 }
 
 // A subfolder of a site checked on its own, or a copy of a site: a reference to a file that is

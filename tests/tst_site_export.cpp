@@ -321,6 +321,13 @@ void SiteExportTest::links_data()
         << "docs/a.qvif"
         << "/../etc/x.qvif" << int(Kind::Site) << "../etc/x.html"
         << "etc/x.qvif";
+    // Another computer's path would become an address of the site that nothing is at.
+    QTest::newRow("network path") << "index.qvif"
+                                  << "//example.com/x" << int(Kind::Refused) << ""
+                                  << "";
+    QTest::newRow("Windows share") << "docs/a.qvif"
+                                   << "\\\\server\\share" << int(Kind::Refused) << ""
+                                   << "";
 }
 
 void SiteExportTest::links()
@@ -356,6 +363,9 @@ void SiteExportTest::pictures_data()
         << "docs/a.qvif"
         << "/srv/site/images/x.png" << int(Kind::Site) << "../images/x.png"
         << "images/x.png";
+    QTest::newRow("network path") << "index.qvif"
+                                  << "//example.com/x.png" << int(Kind::Refused) << ""
+                                  << "";
     QTest::newRow("file URL in the site")
         << "index.qvif"
         << "file:///srv/site/images/x.png" << int(Kind::Site) << "images/x.png"
@@ -648,7 +658,8 @@ void SiteExportTest::unreadablePageAmongGoodOnes()
                "holds no page lines"));
 }
 
-// A link to a page that exists but could not be exported, or to a file that is no page, says so.
+// A link to a page that exists but could not be exported says so; one to a file that is no page
+// is left out.
 void SiteExportTest::linksToWhatIsNoExportedPage()
 {
     const QString site = path("collision");
@@ -669,8 +680,13 @@ void SiteExportTest::linksToWhatIsNoExportedPage()
                               "/index.qvif:1blink: warning: link target.qvif#top leads to "
                               "target.qvif, which could not be exported: " +
                               why,
-                          site + "/other.qvif:1blink: warning: link notes.txt leads to notes.txt, "
-                                 "which is not a page file"}));
+                          site + "/other.qvif:1blink: warning: link notes.txt left out: it leads "
+                                 "to notes.txt, which is not a page file"}));
+    // The button stays, linking nowhere rather than to a folder notes.txt that is not there.
+    const QByteArray other = readText(path("collision-out") + "/other.html");
+    QVERIFY(!other.isEmpty());
+    QVERIFY(!other.contains("href=\"notes.txt"));
+    QVERIFY(!other.contains("index.html"));
 }
 
 void SiteExportTest::picturesWithoutTheirFiles_data()
@@ -1032,6 +1048,17 @@ void SiteExportTest::commandLineRunsWithoutDisplay()
                   {"--export-site", path("none"), path("none-out")});
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitCode(), 2);
+
+    // A folder of no pages is no site: refused, and nothing is written for it.
+    QVERIFY(writeText(path("nopages/notes.txt"), "words"));
+    program.start(QStringLiteral(QUORVANE_BINARY),
+                  {"--export-site", path("nopages"), path("nopages-out")});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 2);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+             "quorvane: " + path("nopages") + " holds no page files\n");
+    QVERIFY(!QFileInfo::exists(path("nopages-out")));
 }
 
 QTEST_GUILESS_MAIN(SiteExportTest)

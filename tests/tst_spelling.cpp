@@ -108,6 +108,11 @@ void SpellingTest::wordsToJudge_data()
     QTest::newRow("empty") << ""
                            << "";
     QTest::newRow("a run too long to be a word") << "see " + QString(150, 'x') << "see@0";
+    // A caption longer than is judged is judged up to the last space before the bound, so the word
+    // that the bound would cut is left out with all after it.
+    QTest::newRow("a text longer than is judged")
+        << "first " + QString(LongestJudgedText - 8, ' ') + "straddling last"
+        << "first@0";
 }
 
 void SpellingTest::wordsToJudge()

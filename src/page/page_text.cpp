@@ -217,15 +217,15 @@ QString PageText::match(QStringView pattern) const
 PageFileReading readPageFile(const QString &path)
 {
     PageFileReading reading;
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    if (const QFileInfo info(path); path.isEmpty() || !info.isFile()) {
+        // Why, for those that name the page to the user: a device or a pipe with a page's name
+        // is never opened, as it might never end.
         reading.status = PageFileReading::Status::Missing;
-        // Something is there under the name, but no file to read: never opened, as a FIFO
-        // would wait for a writer.
-        const QFileInfo there(path);
-        if (!path.isEmpty() && there.isSymLink() && !there.exists())
-            reading.error = QStringLiteral("it is a symbolic link to a file that is not there");
-        else if (!path.isEmpty() && there.exists())
-            reading.error = QStringLiteral("it is not an ordinary file");
+        reading.error = info.isSymLink() && !info.exists()
+                            ? QStringLiteral("it is a symbolic link to a file that is not there")
+                        : !info.exists() ? QStringLiteral("no such file")
+                        : info.isDir()   ? QStringLiteral("it is a folder")
+                                         : QStringLiteral("it is not an ordinary file");
         return reading;
     }
     QFile file(path);

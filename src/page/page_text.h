@@ -88,9 +88,9 @@ struct PageFileReading
     QString error;
 };
 
-// Reads a page file once. A path where no file exists (nothing there, or a directory) gives an
-// empty page text; a file that cannot be opened or read, or is far larger than any page, is
-// Unreadable.
+// Reads a page file once. A path where no file exists (nothing there, a directory or a device)
+// gives an empty page text, with why in `error`; a file that cannot be opened or read, or is far
+// larger than any page, is Unreadable.
 PageFileReading readPageFile(const QString &path);
 
 // The largest page file that is read: ample for 100 elements of each kind with long texts.

@@ -19,7 +19,8 @@ double linearChannel(int value)
 
 bool hasTextToRead(const QString &caption)
 {
-    return !caption.trimmed().isEmpty();
+    // Looked at in place: a caption of millions of words that ends in a space is not copied.
+    return !QStringView(caption).trimmed().isEmpty();
 }
 
 } // namespace

@@ -48,6 +48,15 @@ bool leavesSite(const QString &sitePath)
            QDir::isAbsolutePath(sitePath);
 }
 
+// "//example.com/x" or "\\server\share": another computer's path, which a web page would
+// read as the address of another server, or as nothing.
+bool isNetworkPath(const QString &reference)
+{
+    const QStringView text = QStringView(reference).trimmed();
+    const auto isSlash = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
+    return text.size() >= 2 && isSlash(text[0]) && isSlash(text[1]);
+}
+
 ExportedReference refused(const QString &reason)
 {
     ExportedReference reference;
@@ -171,6 +180,8 @@ ExportedReference exportedLink(const QString &link, const QString &pagePath,
         target = sitePage(*path, pagePath, siteFolder, FullPath::AsGiven);
     } else if (!scheme.isEmpty()) {
         return refused(QStringLiteral("a link of the %1: scheme").arg(scheme));
+    } else if (isNetworkPath(link)) {
+        return refused(QStringLiteral("a path of another computer"));
     } else {
         const LinkParts parts = splitLink(link);
         rest = parts.rest;
@@ -207,6 +218,8 @@ ExportedReference exportedPicture(const QString &reference, const QString &pageP
     }
     if (!scheme.isEmpty())
         return refused(QStringLiteral("a picture of the %1: scheme").arg(scheme));
+    if (isNetworkPath(reference))
+        return refused(QStringLiteral("a path of another computer"));
     ExportedReference target = siteFile(reference, pagePath, siteFolder);
     target.url = urlOfPath(target.url);
     return target;

@@ -19,7 +19,15 @@ bool isForbidden(char32_t u)
 QString htmlText(const QString &text)
 {
     QString escaped;
-    escaped.reserve(text.size());
+    appendHtmlText(escaped, text);
+    return escaped;
+}
+
+void appendHtmlText(QString &escaped, const QString &text)
+{
+    // Grown as appending grows it, so that many small captions do not each move the page.
+    if (const qsizetype needed = escaped.size() + text.size(); escaped.capacity() < needed)
+        escaped.reserve(qMax(needed, 2 * escaped.capacity()));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -56,7 +64,6 @@ QString htmlText(const QString &text)
             escaped += c;
         }
     }
-    return escaped;
 }
 
 QString htmlAttribute(const QString &value)

@@ -8,6 +8,8 @@
 // Text between tags: the characters of markup become character references, and code points no web
 // page may hold (controls, noncharacters) the replacement character.
 QString htmlText(const QString &text);
+// The same, added to the end of `html`: a caption of tens of MB is escaped with no copy of its own.
+void appendHtmlText(QString &html, const QString &text);
 // A value between double quotes in a tag: the same, and the quotes as well.
 QString htmlAttribute(const QString &value);
 // A string of a style sheet, with its double quotes: every character that could end it is escaped.

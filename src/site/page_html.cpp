@@ -162,6 +162,13 @@ private:
             warn(place, QStringLiteral("link %1 left out: %2").arg(shown(link), target.reason));
             return std::nullopt;
         case ExportedReference::Kind::Site:
+            if (leadsToOtherFile(target)) {
+                // Completed to a folder's page, it would lead to an address that is nowhere.
+                warn(place, QStringLiteral("link %1 left out: it leads to %2, which is not a page "
+                                           "file")
+                                .arg(shown(link), shown(target.named)));
+                return std::nullopt;
+            }
             if (!m_site.titles.contains(target.file))
                 warn(place, whyNoPage(link, target));
             break;
@@ -171,6 +178,14 @@ private:
         return target;
     }
 
+    // Whether the link names a file of the site that is not a page ("doc.txt"), which Quorvane
+    // would complete to the page of a folder of that name.
+    bool leadsToOtherFile(const ExportedReference &target) const
+    {
+        return target.named != target.file && !m_site.titles.contains(target.file) &&
+               !m_site.notExported.contains(target.file) && m_site.holdsFile(target.named);
+    }
+
     // What a link to no exported page leads to instead.
     QString whyNoPage(const QString &link, const ExportedReference &target) const
     {
@@ -178,9 +193,6 @@ private:
             why != m_site.notExported.cend())
             return QStringLiteral("link %1 leads to %2, which could not be exported: %3")
                 .arg(shown(link), shown(target.file), *why);
-        if (target.named != target.file && m_site.holdsFile(target.named))
-            return QStringLiteral("link %1 leads to %2, which is not a page file")
-                .arg(shown(link), shown(target.named));
         return QStringLiteral("link %1 leads to %2, which is not a page of the site")
             .arg(shown(link), shown(target.file));
     }
@@ -242,7 +254,7 @@ private:
     // A link whose caption says nothing is named after where it leads, for screen readers.
     QString nameWhenBlank(const QString &caption, const ExportedReference &target) const
     {
-        if (!caption.trimmed().isEmpty())
+        if (!QStringView(caption).trimmed().isEmpty())
             return {};
         return QStringLiteral(" aria-label=\"") + htmlAttribute(nameOf(target)) + QLatin1Char('"');
     }
@@ -323,8 +335,10 @@ private:
                   QStringLiteral(" class=\"l") +
                   (label.borderStyle != 0 ? QStringLiteral(" e") : QString()) +
                   QStringLiteral("\" style=\"") + htmlAttribute(style) + QLatin1Char('"') +
-                  (target ? nameWhenBlank(label.caption, *target) : QString()) + QLatin1Char('>') +
-                  htmlText(label.caption) + QStringLiteral("</") + tag + QStringLiteral(">\n");
+                  (target ? nameWhenBlank(label.caption, *target) : QString()) + QLatin1Char('>');
+        // The caption goes straight into the page: one of tens of MB is not copied on its way.
+        appendHtmlText(m_html, label.caption);
+        m_html += QStringLiteral("</") + tag + QStringLiteral(">\n");
     }
 
     // A button that leads nowhere does nothing when pressed: it is shown, but the keyboard passes
@@ -342,8 +356,9 @@ private:
         m_html += QLatin1Char('<') + tag + (target ? href(*target) : QString()) +
                   QStringLiteral(" class=\"b\" style=\"") + htmlAttribute(style) +
                   QLatin1Char('"') + (target ? nameWhenBlank(button.caption, *target) : QString()) +
-                  QLatin1Char('>') + htmlText(button.caption) + QStringLiteral("</") + tag +
-                  QStringLiteral(">\n");
+                  QLatin1Char('>');
+        appendHtmlText(m_html, button.caption);
+        m_html += QStringLiteral("</") + tag + QStringLiteral(">\n");
     }
 
     const QString &m_pagePath;

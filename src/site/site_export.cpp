@@ -134,8 +134,7 @@ std::optional<PageReading> readSitePage(const QString &file, QString &error)
 {
     const PageFileReading read = readPageFile(file);
     if (read.status != PageFileReading::Status::Read) {
-        error = QStringLiteral("cannot be read: %1")
-                    .arg(read.error.isEmpty() ? QStringLiteral("no such file") : read.error);
+        error = QStringLiteral("cannot be read: %1").arg(read.error);
         return std::nullopt;
     }
     if (!read.text.hasPageLines()) {
@@ -328,6 +327,10 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
     QStringList pageFiles = sitePageFiles(site);
     if (!outputInSite.isEmpty())
         pageFiles.removeIf([&](const QString &path) { return isInside(path, outputInSite); });
+    // A folder of no pages is a wrong folder, not a site: nothing is written for it.
+    if (pageFiles.isEmpty())
+        return refuse(SiteExportResult::Status::Refused,
+                      QStringLiteral("%1 holds no page files").arg(source));
     PageBytesBudget budget(MostPageBytesAtOnce);
     std::vector<PageSurvey> surveys = surveyPages(site, pageFiles, budget, isCancelled);
     if (isCancelled())

@@ -6,12 +6,18 @@ Speller::Speller(std::shared_ptr<const SpellingDictionary> dictionary, SiteWords
     : m_dictionary(std::move(dictionary)), m_siteWords(std::move(siteWords))
 {}
 
-bool Speller::knows(const QString &word)
+bool Speller::knows(QStringView word)
 {
-    if (const auto found = m_judged.constFind(word); found != m_judged.cend())
+    // Looked up without a copy, as a caption may repeat one word millions of times; the words
+    // kept are bounded, however many distinct ones a site has.
+    constexpr qsizetype MostJudgedKept = 500000;
+    const QString lookedUp = QString::fromRawData(word.data(), word.size());
+    if (const auto found = m_judged.constFind(lookedUp); found != m_judged.cend())
         return *found;
-    const bool known = judge(word);
-    m_judged.insert(word, known);
+    const QString copy = word.toString();
+    const bool known = judge(copy);
+    if (m_judged.size() < MostJudgedKept)
+        m_judged.insert(copy, known);
     return known;
 }
 
@@ -22,7 +28,7 @@ bool Speller::judge(const QString &word) const
            m_dictionary->knows(word);
 }
 
-bool Speller::knowsAsAbbreviation(const QString &text, const TextWord &word)
+bool Speller::knowsAsAbbreviation(const QString &text, qsizetype start, QStringView word)
 {
     // A word followed by a full stop may be an abbreviation, which a dictionary lists with its
     // stop ("etc.", "Inc."), as Hunspell's own tools look them up; or a part of one with stops
@@ -30,22 +36,22 @@ bool Speller::knowsAsAbbreviation(const QString &text, const TextWord &word)
     const auto isStop = [&text](qsizetype at) {
         return at >= 0 && at < text.size() && text[at] == QLatin1Char('.');
     };
-    const qsizetype end = word.start + word.length();
+    const qsizetype end = start + word.size();
     if (!isStop(end))
         return false;
-    if (knows(word.text + QLatin1Char('.')))
+    if (knows(QStringView(text).sliced(start, word.size() + 1)))
         return true;
     const auto isLetterOrStop = [&text](qsizetype at) {
         return at >= 0 && at < text.size() && (text[at].isLetter() || text[at] == QLatin1Char('.'));
     };
-    qsizetype first = word.start;
+    qsizetype first = start;
     while (isLetterOrStop(first - 1))
         --first;
     qsizetype last = end + 1;
     while (isLetterOrStop(last))
         ++last;
-    const QString whole = text.sliced(first, last - first);
-    return whole.size() > word.length() + 1 && whole.size() <= 20 && knows(whole);
+    const QStringView whole = QStringView(text).sliced(first, last - first);
+    return whole.size() > word.size() + 1 && whole.size() <= 20 && knows(whole);
 }
 
 QList<TextWord> Speller::unknownWords(const QString &text)
@@ -59,10 +65,10 @@ QList<TextWord> Speller::unknownWords(const QString &text)
             return *found;
     }
     QList<TextWord> unknown;
-    for (const TextWord &word : wordsToJudge(text)) {
-        if (!knows(word.text) && !knowsAsAbbreviation(text, word))
-            unknown.append(word);
-    }
+    forEachWordToJudge(text, [&](qsizetype start, QStringView word) {
+        if (!knows(word) && !knowsAsAbbreviation(text, start, word))
+            unknown.append({start, word.toString()});
+    });
     if (kept && m_texts.size() < MostKept)
         m_texts.insert(text, unknown);
     return unknown;

@@ -22,7 +22,7 @@ public:
     Speller(std::shared_ptr<const SpellingDictionary> dictionary, SiteWords siteWords);
 
     QString language() const { return m_dictionary->language(); }
-    bool knows(const QString &word);
+    bool knows(QStringView word);
     // The words of the text that are neither in the dictionary nor the site's words, leaving out
     // those in a script the dictionary does not write (SpellingDictionary::judgesScriptOf). A word
     // that a full stop follows is known as well when it is known with the stop.
@@ -30,8 +30,9 @@ public:
 
 private:
     bool judge(const QString &word) const;
-    // Whether the word of the text is known as an abbreviation, with the full stop after it.
-    bool knowsAsAbbreviation(const QString &text, const TextWord &word);
+    // Whether the word at `start` in the text is known as an abbreviation, with the full stop
+    // after it.
+    bool knowsAsAbbreviation(const QString &text, qsizetype start, QStringView word);
 
     std::shared_ptr<const SpellingDictionary> m_dictionary;
     SiteWords m_siteWords;

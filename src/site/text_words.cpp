@@ -51,7 +51,7 @@ bool isAddress(QStringView run)
 
 // Whether the text may hold an address at all: a dot within a word, an at sign or a colon. Most
 // captions hold none, and are not looked through for one.
-bool mayHoldAddress(const QString &text)
+bool mayHoldAddress(QStringView text)
 {
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -66,7 +66,7 @@ bool mayHoldAddress(const QString &text)
 }
 
 // The stretches of the text, between spaces, that are addresses.
-QList<std::pair<qsizetype, qsizetype>> addressesIn(const QString &text)
+QList<std::pair<qsizetype, qsizetype>> addressesIn(QStringView text)
 {
     QList<std::pair<qsizetype, qsizetype>> addresses;
     if (!mayHoldAddress(text))
@@ -79,8 +79,7 @@ QList<std::pair<qsizetype, qsizetype>> addressesIn(const QString &text)
         const qsizetype start = end;
         while (end < size && !text[end].isSpace())
             ++end;
-        if (end > start &&
-            isAddress(withoutPunctuation(QStringView(text).sliced(start, end - start))))
+        if (end > start && isAddress(withoutPunctuation(text.sliced(start, end - start))))
             addresses.append({start, end});
     }
     return addresses;
@@ -99,16 +98,29 @@ bool isJudged(QStringView word)
     return letter;
 }
 
+// The part of the text that is judged: all of it, or its first LongestJudgedText characters up to
+// the last space within them, so that no word or address is cut.
+QStringView judgedPart(const QString &text)
+{
+    if (text.size() <= LongestJudgedText)
+        return text;
+    qsizetype end = LongestJudgedText;
+    while (end > 0 && !text[end].isSpace())
+        --end;
+    return QStringView(text).first(end > 0 ? end : LongestJudgedText);
+}
+
 } // namespace
 
-QList<TextWord> wordsToJudge(const QString &text)
+void forEachWordToJudge(const QString &text,
+                        const std::function<void(qsizetype start, QStringView word)> &judge)
 {
-    QList<TextWord> words;
-    if (text.isEmpty())
-        return words;
-    const QList<std::pair<qsizetype, qsizetype>> addresses = addressesIn(text);
+    const QStringView judged = judgedPart(text);
+    if (judged.isEmpty())
+        return;
+    const QList<std::pair<qsizetype, qsizetype>> addresses = addressesIn(judged);
     qsizetype nextAddress = 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, judged);
     qsizetype start = 0;
     for (qsizetype end = finder.toNextBoundary(); end >= 0; end = finder.toNextBoundary()) {
         const bool word = finder.boundaryReasons().testFlag(QTextBoundaryFinder::EndOfItem);
@@ -116,10 +128,18 @@ QList<TextWord> wordsToJudge(const QString &text)
             ++nextAddress;
         const bool inAddress =
             nextAddress < addresses.size() && addresses[nextAddress].first <= start;
-        const QStringView segment = QStringView(text).sliced(start, end - start);
+        const QStringView segment = judged.sliced(start, end - start);
         if (word && !inAddress && isJudged(segment))
-            words.append({start, segment.toString()});
+            judge(start, segment);
         start = end;
     }
+}
+
+QList<TextWord> wordsToJudge(const QString &text)
+{
+    QList<TextWord> words;
+    forEachWordToJudge(text, [&words](qsizetype start, QStringView word) {
+        words.append({start, word.toString()});
+    });
     return words;
 }
