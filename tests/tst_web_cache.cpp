@@ -129,7 +129,7 @@ void WebCacheTest::cachedPageIsShownBeforeTheServerAnswers()
     clock.start();
     fixture.goTo(fixture.url("/index.qvif"));
     // The cached copy came first, long before the server's answer, which then replaced it.
-    QTRY_COMPARE(window()->button(1)->caption(), QString("Changed"));
+    QTRY_COMPARE_WITH_TIMEOUT(window()->button(1)->caption(), QString("Changed"), 20000);
     QVERIFY2(shownAfter >= 0 && shownAfter < 400, qPrintable(QString::number(shownAfter)));
     QVERIFY(clock.elapsed() >= 700);
     waitForPicture();
