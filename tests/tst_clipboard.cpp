@@ -1,7 +1,7 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
 #include "app/tag.h"
-#include "editor/element_clipboard.h"
+#include "document/element_clipboard.h"
 #include "editor/element_state.h"
 #include "support/edit_fixtures.h"
 #include "support/picture_ticks.h"

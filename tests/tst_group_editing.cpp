@@ -1,7 +1,7 @@
 // Delete, Cut, Copy, Paste, Duplicate and a drag acting on several selected elements, each one
 // undo step.
 
-#include "editor/element_clipboard.h"
+#include "document/element_clipboard.h"
 #include "editor/element_state.h"
 #include "support/edit_fixtures.h"
 #include "support/window_controls.h"

@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "editor/slot_use.h"
+#include "document/slot_use.h"
 #include "support/edit_fixtures.h"
 #include "support/window_controls.h"
 

@@ -1,9 +1,9 @@
 #include "app/main_window.h"
 
+#include "document/element_clipboard.h"
+#include "document/slot_use.h"
 #include "editor/edit_commands.h"
-#include "editor/element_clipboard.h"
 #include "editor/pasted_references.h"
-#include "editor/slot_use.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

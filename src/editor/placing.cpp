@@ -1,9 +1,9 @@
 #include "app/main_window.h"
 
 #include "app/canvas.h"
+#include "document/slot_use.h"
 #include "editor/edit_commands.h"
 #include "editor/layout_aids.h"
-#include "editor/slot_use.h"
 #include "editor/whole_pixels.h"
 
 #include <QGuiApplication>
