@@ -93,7 +93,7 @@ QString propertyOf(Form1 &window, const QString &kind, int slot, const QString &
 {
     if (kind == QLatin1String("WorkSpace")) {
         if (property == QLatin1String("title"))
-            return window.PageTitle;
+            return window.document().page().title;
         if (property == QLatin1String("backPicture"))
             return window.canvas()->tag();
         return QString::number(window.canvas()->backColour());
@@ -136,11 +136,11 @@ void setPropertyOf(Form1 &window, const QString &kind, int slot, const QString &
 {
     if (kind == QLatin1String("WorkSpace")) {
         if (property == QLatin1String("title"))
-            window.PageTitle = value;
+            window.document().setTitle(value);
         else if (property == QLatin1String("backPicture"))
-            window.canvas()->setTag(value);
+            window.document().setBackground(value);
         else
-            window.canvas()->setBackColour(value.toUInt());
+            window.document().setColour(value.toUInt());
         return;
     }
     PageElement *element = elementOf(window, kind, slot);
@@ -268,9 +268,9 @@ void EditorTest::lastArmedKindIsPlaced()
 
 void EditorTest::rightPressSelectsCanvasAndStillPlaces()
 {
-    window->PageTitle = QStringLiteral("Home");
-    window->canvas()->setTag(QStringLiteral("bg.png"));
-    window->canvas()->setBackColour(colourValue(0x12, 0x34, 0x56));
+    window->document().setTitle(QStringLiteral("Home"));
+    window->document().setBackground(QStringLiteral("bg.png"));
+    window->document().setColour(colourValue(0x12, 0x34, 0x56));
     select(QStringLiteral("Label"), 1);
     QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
              control<QWidget>(*window, "pctLabel"));
@@ -859,7 +859,7 @@ void EditorTest::applyWithNothingSelectedAppliesTheCanvas()
 
     QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
 
-    QCOMPARE(window->PageTitle, QStringLiteral("Fresh"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Fresh"));
     QCOMPARE(window->canvas()->backColour(), colourValue(1, 2, 3));
     QCOMPARE(window->button(0)->caption(), FreeSlotMarker);
     QCOMPARE(control<QListWidget>(*window, "lstPics")->count(), 0);
@@ -867,9 +867,9 @@ void EditorTest::applyWithNothingSelectedAppliesTheCanvas()
 
 void EditorTest::emptyBackPictureRemovesThePicture()
 {
-    window->canvas()->setTag(QStringLiteral("old.png"));
+    window->document().setBackground(QStringLiteral("old.png"));
     const QImage picture(3, 3, QImage::Format_RGB32);
-    window->canvas()->setPicture(picture);
+    window->document().setBackgroundPicture(picture);
     select(QStringLiteral("WorkSpace"), 0);
     control<QLineEdit>(*window, "txtBackPic")->clear();
 
@@ -1065,7 +1065,7 @@ void EditorTest::cancelledColourKeepsTheSwatch()
 
 void EditorTest::reselectingTheCanvasRefillsItsSwatch()
 {
-    window->canvas()->setBackColour(colourValue(0, 255, 0));
+    window->document().setColour(colourValue(0, 255, 0));
     select(QStringLiteral("WorkSpace"), 0);
     dialogs->colourAnswers.enqueue(colourValue(255, 0, 0));
     auto *pctWorkColor = control<QFrame>(*window, "pctWorkColor");

@@ -54,7 +54,8 @@ QStringList windowState(const Form1 &window)
                  .arg(window.ButtonCount)
                  .arg(window.LabelCount)
                  .arg(window.PictureCount);
-    state << "title " + shown(window.PageTitle) << "background " + shown(window.canvas()->tag())
+    state << "title " + shown(window.document().page().title)
+          << "background " + shown(window.canvas()->tag())
           << QStringLiteral("colour %1").arg(window.canvas()->backColour());
     for (int i = 0; i <= Form1::SlotCount; ++i) {
         const ElementButton &button = *window.button(i);

@@ -225,6 +225,13 @@ void TestPageDocument::pageFieldsAndLocation()
     QCOMPARE(document.page().title, QStringLiteral("Home"));
     QCOMPARE(document.page().background, QStringLiteral("back.png"));
     QCOMPARE(pageChanges, 1);
+    // Each field alone leaves the others, and the picture shown, as they were.
+    document.setTitle(QStringLiteral("Away"));
+    document.setColour(0xff);
+    document.setBackground(QString());
+    QCOMPARE(document.pageState(),
+             (PageState{QStringLiteral("Away"), 0xff, QString(), state.picture}));
+    QCOMPARE(pageChanges, 4);
 
     document.setFilePath(QStringLiteral("/tmp/site/index.qvif"));
     document.setFilePath(QStringLiteral("/tmp/site/index.qvif"));

@@ -193,7 +193,7 @@ void PageFilesTest::savingTwiceGivesIdenticalFilesAndChangesNothing()
     QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\n").toUtf8()));
     open(path("example.qvif"));
     window->label(1)->setExactLeft(10.3f);
-    window->canvas()->setBackColour(SystemColour::WindowBackground);
+    window->document().setColour(SystemColour::WindowBackground);
     const QStringList before = pageState(*window);
     const QByteArray first = save(path("first.qvif"));
     const QByteArray second = save(path("second.qvif"));
@@ -209,7 +209,7 @@ void PageFilesTest::savedPageLoadsBackTheSame()
     QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\r\n").toUtf8()));
     open(path("example.qvif"));
     window->button(1)->setCaption("Caption = with  spaces ");
-    window->PageTitle = " Title=odd";
+    window->document().setTitle(" Title=odd");
     window->label(1)->setExactWidth(149.5f);
     window->picture(1)->setExactTop(0.1f);
     save(path("saved.qvif"));
@@ -243,14 +243,14 @@ void PageFilesTest::counterAtOneHundredSavesSlotsUpToOneHundred()
 void PageFilesTest::textsAreWrittenAsUtf8WithoutByteOrderMark()
 {
     action(*window, "mnuWorkspace")->trigger();
-    window->PageTitle = QStringLiteral("Grüße €");
+    window->document().setTitle(QStringLiteral("Grüße €"));
     window->label(1)->setCaption(QStringLiteral("日本"));
     const QByteArray bytes = save(path("utf8.qvif"));
     QVERIFY(bytes.startsWith("ButtonNum=0\r\n"));
     QVERIFY(bytes.contains("\r\nTitle=Gr\xC3\xBC\xC3\x9F"
                            "e \xE2\x82\xAC\r\n"));
     open(path("utf8.qvif"));
-    QCOMPARE(window->PageTitle, QStringLiteral("Grüße €"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Grüße €"));
     QCOMPARE(window->label(1)->caption(), QStringLiteral("日本"));
 }
 
@@ -272,7 +272,7 @@ void PageFilesTest::saveWritesTheOwnFileAtOnce()
     const QString page = path("page.qvif");
     QVERIFY(writeBytes(page, ExamplePageLines.join("\r\n").toUtf8()));
     open(page);
-    window->PageTitle = QStringLiteral("Changed");
+    window->document().setTitle(QStringLiteral("Changed"));
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs->saveCount, 0);
     QVERIFY(dialogs->questions.isEmpty());
@@ -285,7 +285,7 @@ void PageFilesTest::saveWritesTheOwnFileAtOnce()
     QCOMPARE(dialogs->saveCount, 1);
     QCOMPARE(dialogs->lastSuggestedSave, page);
     QCOMPARE(window->pageFilePath(), path("copy.qvif"));
-    window->PageTitle = QStringLiteral("Copied");
+    window->document().setTitle(QStringLiteral("Copied"));
     action(*window, "mnuSave")->trigger();
     QCOMPARE(dialogs->saveCount, 1);
     QVERIFY(readBytes(path("copy.qvif")).contains("\r\nTitle=Copied\r\n"));
@@ -296,12 +296,12 @@ void PageFilesTest::saveOfAPageWithoutAFileAsksWhere()
 {
     // A new page has no file: Ctrl+S asks where, and afterwards saves there at once.
     action(*window, "mnuWorkspace")->trigger();
-    window->PageTitle = QStringLiteral("First");
+    window->document().setTitle(QStringLiteral("First"));
     dialogs->saveAnswers.enqueue(path("new.qvif"));
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs->saveCount, 1);
     QVERIFY(readBytes(path("new.qvif")).contains("\r\nTitle=First\r\n"));
-    window->PageTitle = QStringLiteral("Second");
+    window->document().setTitle(QStringLiteral("Second"));
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs->saveCount, 1);
     QVERIFY(readBytes(path("new.qvif")).contains("\r\nTitle=Second\r\n"));
@@ -323,7 +323,7 @@ void PageFilesTest::saveFailureIsReported()
     QVERIFY(QDir(directory.path()).mkdir("folder.qvif"));
     QVERIFY(writeBytes(path("plain.txt"), "keep"));
     action(*window, "mnuWorkspace")->trigger();
-    window->PageTitle = "Unsaved";
+    window->document().setTitle("Unsaved");
 
     save(path(target));
     QCOMPARE(dialogs->errors.size(), 1);
@@ -331,7 +331,7 @@ void PageFilesTest::saveFailureIsReported()
     QVERIFY2(message.contains(QDir::toNativeSeparators(path(target))), qPrintable(message));
     // The reason follows the name.
     QVERIFY2(message.section("\n\n", 1).size() > 3, qPrintable(message));
-    QCOMPARE(window->PageTitle, QStringLiteral("Unsaved"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Unsaved"));
     QVERIFY(debugText().contains("Title=Unsaved"));
     QVERIFY(QFileInfo(path("folder.qvif")).isDir());
     QCOMPARE(readBytes(path("plain.txt")), QByteArray("keep"));
@@ -379,11 +379,11 @@ void PageFilesTest::debugViewShowsTheLastSave()
     action(*window, "mnuWorkspace")->trigger();
     if (shownBeforeSaving)
         action(*window, "mnuDebug")->trigger();
-    window->PageTitle = "First";
+    window->document().setTitle("First");
     action(*window, "mnuSave")->trigger();
     if (shownBeforeSaving)
         QVERIFY(control<DebugView>(*window, "RTB")->toPlainText().contains("\nTitle=First\n"));
-    window->PageTitle = "Second";
+    window->document().setTitle("Second");
     save(path("second.qvif"));
     if (!shownBeforeSaving)
         action(*window, "mnuDebug")->trigger();
@@ -425,7 +425,7 @@ void PageFilesTest::newOnAnUnchangedPageAsksNothing()
     QCOMPARE(window->ButtonCount, qint16(0));
     QCOMPARE(window->LabelCount, qint16(0));
     QCOMPARE(window->PictureCount, qint16(0));
-    QCOMPARE(window->PageTitle, QString());
+    QCOMPARE(window->document().page().title, QString());
     QCOMPARE(window->canvas()->backColour(), 0u);
     for (int i = 0; i <= 100; ++i) {
         QVERIFY(window->button(i)->isHidden());
@@ -517,7 +517,7 @@ void PageFilesTest::pageFileGivenAtStartOpensWithoutADialog()
     QVERIFY(action(*window, "mnuWorkspace")->isChecked());
     QVERIFY(!control<QFrame>(*window, "pctInternet")->isVisible());
     QVERIFY(control<QFrame>(*window, "Picture2")->isVisible());
-    QCOMPARE(window->PageTitle, QStringLiteral("Welcome"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Welcome"));
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Next page"));
     QVERIFY(window->button(1)->isVisible());
     QCOMPARE(window->button(1)->dragMode(), DragMode::Automatic);
@@ -543,7 +543,7 @@ void PageFilesTest::handMadePageWithLineFeedsOpensAndShows()
                                           "1lheight=20\n"
                                           "1lfontsize=10\n"));
     open(path("hand.qvif"));
-    QCOMPARE(window->PageTitle, QStringLiteral("Made by hand"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Made by hand"));
     QCOMPARE(window->canvas()->backColour(), 65280u);
     QVERIFY(window->button(1)->isVisible());
     QCOMPARE(window->button(1)->geometry(), QRect(10, 12, 90, 30));
@@ -762,7 +762,7 @@ void PageFilesTest::newPageHoldsNothingOfThePageBefore()
     } else if (before == "browse") {
         control<QLineEdit>(*window, "txtAddress")->setText(server.url("/"));
         control<QPushButton>(*window, "cmdGo")->click();
-        QCOMPARE(window->PageTitle, QStringLiteral("Quorvane demo: home"));
+        QCOMPARE(window->document().page().title, QStringLiteral("Quorvane demo: home"));
         // The home page's pictures arrive and show before the user moves on.
         while (!window->pictureRequests().isEmpty())
             QVERIFY(tickWhenHeadIsDone(*window));

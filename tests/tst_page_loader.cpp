@@ -99,7 +99,7 @@ void PageLoaderTest::examplePageLoads()
     QCOMPARE(window->ButtonCount, qint16(2));
     QCOMPARE(window->LabelCount, qint16(2));
     QCOMPARE(window->PictureCount, qint16(2));
-    QCOMPARE(window->PageTitle, QStringLiteral("Welcome"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Welcome"));
     QCOMPARE(window->canvas()->tag(), QStringLiteral("images/sky.bmp"));
     QCOMPARE(window->canvas()->backColour(), 16777215u);
 
@@ -216,7 +216,7 @@ void PageLoaderTest::fieldValues()
     QFETCH(float, left);
     // Latin-1 bytes for the 8-bit row; every other row is plain ASCII either way.
     load(fixture(lines.join("\r\n").toLatin1()));
-    QCOMPARE(window->PageTitle, title);
+    QCOMPARE(window->document().page().title, title);
     QCOMPARE(window->button(1)->caption(), caption);
     QCOMPARE(window->button(1)->exactLeft(), left);
     QCOMPARE(window->ButtonCount, qint16(1));
@@ -373,17 +373,17 @@ void PageLoaderTest::badValuesStopTheLoad()
     QCOMPARE(int(window->PictureCount), pictures);
     QCOMPARE(int(window->ButtonCount), buttons);
     QCOMPARE(int(window->LabelCount), labels);
-    QCOMPARE(window->PageTitle, title);
+    QCOMPARE(window->document().page().title, title);
     QVERIFY(dialogs->errors.isEmpty());
 }
 
 void PageLoaderTest::missingFileLoadsEmptyValues()
 {
-    window->canvas()->setTag("old.bmp");
+    window->document().setBackground("old.bmp");
     load(directory.filePath("absent.qvif"));
     QCOMPARE(window->canvas()->backColour(), 0u);
     QCOMPARE(window->canvas()->tag(), QString());
-    QCOMPARE(window->PageTitle, QString());
+    QCOMPARE(window->document().page().title, QString());
     for (PageElement *element : std::initializer_list<PageElement *>{
              window->button(1), window->label(1), window->picture(1)}) {
         QVERIFY(element->widget()->isVisible());
@@ -460,7 +460,7 @@ void PageLoaderTest::eventsRunAfterEachSlotAndTheFileIsReadOnce()
     QCOMPARE(countSeen, 1);
     QCOMPARE(window->ButtonCount, qint16(5));
     QCOMPARE(window->LabelCount, qint16(3));
-    QCOMPARE(window->PageTitle, QString());
+    QCOMPARE(window->document().page().title, QString());
     for (int i = 1; i <= 5; ++i) {
         QCOMPARE(window->button(i)->caption(), QStringLiteral("first %1").arg(i));
         QCOMPARE(window->button(i)->exactLeft(), float(i));

@@ -232,19 +232,19 @@ void WindowTest::editorModeClearsButBrowserModeKeeps()
     action(*window, "mnuWorkspace")->trigger();
     window->button(1)->show();
     window->ButtonCount = 1;
-    window->PageTitle = QStringLiteral("Home");
-    window->canvas()->setBackColour(0xFF);
+    window->document().setTitle(QStringLiteral("Home"));
+    window->document().setColour(0xFF);
 
     action(*window, "mnuInternet")->trigger();
     QVERIFY(window->BrowserMode);
     QVERIFY(window->button(1)->isVisible());
     QCOMPARE(window->ButtonCount, 1);
-    QCOMPARE(window->PageTitle, QStringLiteral("Home"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Home"));
 
     action(*window, "mnuWorkspace")->trigger();
     QVERIFY(window->button(1)->isHidden());
     QCOMPARE(window->ButtonCount, 0);
-    QVERIFY(window->PageTitle.isEmpty());
+    QVERIFY(window->document().page().title.isEmpty());
     QCOMPARE(window->canvas()->backColour(), 0u);
 }
 
@@ -289,12 +289,12 @@ void WindowTest::clearPageEmptiesEverySlot()
     auto *lstPictureUrls = control<QListWidget>(*window, "lstPictureUrls");
     lstPictureUrls->item(99)->setText(QStringLiteral("old.png"));
     window->pictureRequests().append(QStringLiteral("old.png"), QStringLiteral("99"), QString());
-    window->canvas()->setTag(QStringLiteral("back.png"));
-    window->canvas()->setPicture(QImage(4, 4, QImage::Format_RGB32));
+    window->document().setBackground(QStringLiteral("back.png"));
+    window->document().setBackgroundPicture(QImage(4, 4, QImage::Format_RGB32));
     window->ButtonCount = 100;
     window->LabelCount = 3;
     window->PictureCount = 7;
-    window->PageTitle = QStringLiteral("Title");
+    window->document().setTitle(QStringLiteral("Title"));
 
     window->ClearPage();
 
@@ -329,7 +329,7 @@ void WindowTest::clearPageEmptiesEverySlot()
     QVERIFY(window->canvas()->tag().isEmpty());
     QVERIFY(window->canvas()->picture().isNull());
     QCOMPARE(window->canvas()->backColour(), 0u);
-    QVERIFY(window->PageTitle.isEmpty());
+    QVERIFY(window->document().page().title.isEmpty());
     QCOMPARE(window->ButtonCount, 0);
     QCOMPARE(window->LabelCount, 0);
     QCOMPARE(window->PictureCount, 0);

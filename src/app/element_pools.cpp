@@ -145,10 +145,7 @@ void Form1::ClearPage()
     Picturee[0]->hide();
     for (int slot = 1; slot <= SlotCount; ++slot)
         emptySlot(slot);
-    WorkSpace->setPicture(QImage());
-    WorkSpace->setBackColour(0);
-    WorkSpace->setTag(QString());
-    PageTitle.clear();
+    m_document->replacePage(Page());
     setPageAddress(QString());
     setPageFilePath(QString());
     m_adoptedBase.clear();

@@ -38,9 +38,8 @@ void showPageReading(Form1 &window, const PageReading &reading)
         return stillBuilding();
     };
 
-    window.PageTitle = page.title;
-    window.WorkSpace->setTag(page.background);
-    window.WorkSpace->setBackColour(page.colour);
+    window.document().setPageState(
+        {page.title, page.colour, page.background, window.document().backgroundPicture()});
     // The requests keep the page's order: the background, then the pictures in slot order.
     for (const PictureRequest &request : reading.pictureRequests)
         window.pictureRequests().append(request.reference, request.target, window.pageAddress());

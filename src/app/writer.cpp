@@ -65,8 +65,8 @@ void askForPicturesAgain(const Form1 &window, PictureQueue &queue)
 
 QString Form1::suggestedSavePath() const
 {
-    if (!m_pageFilePath.isEmpty())
-        return m_pageFilePath;
+    if (!pageFilePath().isEmpty())
+        return pageFilePath();
     // A new page that took its folder from a page pasted from is offered that folder.
     const QString base = referenceBase();
     const std::optional<QUrl> url = base.isEmpty() ? std::nullopt : urlOfAddress(base);
@@ -80,9 +80,9 @@ QString Form1::suggestedSavePath() const
 Page Form1::pageSnapshot() const
 {
     Page page;
-    page.title = PageTitle;
-    page.colour = WorkSpace->backColour();
-    page.background = WorkSpace->tag();
+    page.title = m_document->page().title;
+    page.colour = m_document->page().colour;
+    page.background = m_document->page().background;
     page.buttonCount = ButtonCount;
     page.labelCount = LabelCount;
     page.pictureCount = PictureCount;
@@ -117,9 +117,9 @@ void Form1::mnuSaveAs_Click()
 
 bool Form1::savePage()
 {
-    if (!savesInPlace(m_pageFilePath, m_pageAddress))
+    if (!savesInPlace(pageFilePath(), pageAddress()))
         return savePageAs();
-    return savePageTo(m_pageFilePath);
+    return savePageTo(pageFilePath());
 }
 
 bool Form1::savePageAs()
@@ -140,7 +140,7 @@ bool Form1::savePageTo(const QString &path)
     // replaced only when the user says so.
     if (!mayOverwrite(path))
         return false;
-    if (needsReplaceQuestion(path, m_pageFilePath) &&
+    if (needsReplaceQuestion(path, pageFilePath()) &&
         !Common->askReplace(
             this, QStringLiteral("Quorvane"),
             tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))

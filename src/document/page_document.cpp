@@ -49,6 +49,24 @@ void PageDocument::setPageState(const PageState &state)
     emit pageChanged();
 }
 
+void PageDocument::setTitle(const QString &title)
+{
+    m_page.title = title;
+    emit pageChanged();
+}
+
+void PageDocument::setColour(quint32 colour)
+{
+    m_page.colour = colour;
+    emit pageChanged();
+}
+
+void PageDocument::setBackground(const QString &reference)
+{
+    m_page.background = reference;
+    emit pageChanged();
+}
+
 void PageDocument::setBackgroundPicture(const QImage &picture)
 {
     m_backgroundPicture = picture;

@@ -41,6 +41,9 @@ public:
     // The page's own fields and the background picture shown.
     PageState pageState() const;
     void setPageState(const PageState &state);
+    void setTitle(const QString &title);
+    void setColour(quint32 colour);
+    void setBackground(const QString &reference);
     QImage backgroundPicture() const { return m_backgroundPicture; }
     void setBackgroundPicture(const QImage &picture);
 

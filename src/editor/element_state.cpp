@@ -59,16 +59,12 @@ void restoreElement(Form1 &window, const ElementState &state)
 
 PageState capturePage(const Form1 &window)
 {
-    return {window.PageTitle, window.WorkSpace->backColour(), window.WorkSpace->tag(),
-            window.WorkSpace->picture()};
+    return window.document().pageState();
 }
 
 void restorePage(Form1 &window, const PageState &state)
 {
-    window.PageTitle = state.title;
-    window.WorkSpace->setBackColour(state.colour);
-    window.WorkSpace->setTag(state.background);
-    window.WorkSpace->setPicture(state.picture);
+    window.document().setPageState(state);
 }
 
 qint16 &slotCounter(Form1 &window, ElementKind kind)

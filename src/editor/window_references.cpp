@@ -10,7 +10,7 @@
 
 void rewriteWindowReferences(Form1 &window, const ReferenceRewrite &rewrite)
 {
-    window.WorkSpace->setTag(rewrite(window.WorkSpace->tag()));
+    window.document().setBackground(rewrite(window.document().page().background));
     for (int slot = 1; slot <= Form1::SlotCount; ++slot) {
         for (PageElement *element :
              {window.element(ElementKind::Button, slot), window.element(ElementKind::Label, slot),
