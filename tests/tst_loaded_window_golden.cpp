@@ -51,9 +51,9 @@ QStringList windowState(const Form1 &window)
 {
     QStringList state;
     state << QStringLiteral("counts %1 %2 %3")
-                 .arg(window.ButtonCount)
-                 .arg(window.LabelCount)
-                 .arg(window.PictureCount);
+                 .arg(window.document().page().buttonCount)
+                 .arg(window.document().page().labelCount)
+                 .arg(window.document().page().pictureCount);
     state << "title " + shown(window.document().page().title)
           << "background " + shown(window.canvas()->tag())
           << QStringLiteral("colour %1").arg(window.canvas()->backColour());

@@ -268,8 +268,8 @@ void NavigationTest::shortPageReplacesLongPage()
         QVERIFY(window->button(slot)->isHidden());
         QVERIFY(window->label(slot)->isHidden());
     }
-    QCOMPARE(window->ButtonCount, 1);
-    QCOMPARE(window->LabelCount, 0);
+    QCOMPARE(window->document().page().buttonCount, 1);
+    QCOMPARE(window->document().page().labelCount, 0);
 }
 
 void NavigationTest::failedNavigationShowsTheOldPageAndTellsWhy_data()
@@ -556,8 +556,8 @@ void NavigationTest::laterNavigationWins()
         QVERIFY(window->button(slot)->isHidden());
         QVERIFY(window->label(slot)->isHidden());
     }
-    QCOMPARE(window->ButtonCount, 1);
-    QCOMPARE(window->LabelCount, 0);
+    QCOMPARE(window->document().page().buttonCount, 1);
+    QCOMPARE(window->document().page().labelCount, 0);
     QCOMPARE(address()->text(), server->url("/second.qvif"));
     QCOMPARE(tagOf(address()), server->url("/second.qvif"));
     QVERIFY(status().isEmpty());

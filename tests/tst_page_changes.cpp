@@ -176,9 +176,9 @@ void PageChangesTest::newAsksOnceWhenWorkWouldBeLost()
         action(*window(), "mnuNew")->trigger();
         QCOMPARE(dialogs()->questions, QStringList{question});
     }
-    QCOMPARE(window()->ButtonCount, qint16(0));
-    QCOMPARE(window()->LabelCount, qint16(0));
-    QCOMPARE(window()->PictureCount, qint16(0));
+    QCOMPARE(window()->document().page().buttonCount, qint16(0));
+    QCOMPARE(window()->document().page().labelCount, qint16(0));
+    QCOMPARE(window()->document().page().pictureCount, qint16(0));
     QVERIFY(window()->picture(1)->isHidden());
     QCOMPARE(window()->document().page().title, QString());
     QVERIFY(!window()->hasUnsavedChanges());

@@ -34,6 +34,7 @@ private slots:
     void slotsKeepTheirState();
     void slotsThatDoNotExistTakeNoEdit();
     void geometryChangesOnlyWhatDiffers();
+    void standingEmptyOutlastsEditsOfTheSlot();
     void anArrivedPictureSizesOnlyAPictureWithoutASize_data();
     void anArrivedPictureSizesOnlyAPictureWithoutASize();
     void countersFollowTheSlotRules();
@@ -108,9 +109,11 @@ void TestPageDocument::slotsKeepTheirState()
     const ElementRef element{kindOf(state.block), slotOf(state.block)};
     QCOMPARE(changes, QList<ElementRef>{element});
     const ElementState held = document.element(element);
-    // The block's own `shown` is the state's.
+    // The block's own `shown` is the state's; standing empty is not given by the state.
     ElementState expected = state;
     std::visit([&state](auto &block) { block.shown = state.shown; }, expected.block);
+    if (auto *picture = std::get_if<PictureBlock>(&expected.block))
+        picture->standsEmpty = false;
     QCOMPARE(held, expected);
     QCOMPARE(document.isShown(element), state.shown);
     // The other slots of the kind, and the other kinds, are untouched.
@@ -139,12 +142,34 @@ void TestPageDocument::slotsThatDoNotExistTakeNoEdit()
 void TestPageDocument::geometryChangesOnlyWhatDiffers()
 {
     PageDocument document;
+    QList<ElementRef> moved;
+    int changed = 0;
+    connect(&document, &PageDocument::geometryChanged, this,
+            [&moved](ElementRef element) { moved << element; });
+    connect(&document, &PageDocument::elementChanged, this, [&changed] { ++changed; });
     const ElementRef label{ElementKind::Label, 5};
     // A move from where the label was: the size the label has since taken stays.
     document.changeGeometry(label, {32, 88, 69, 13}, {40, 90, 69, 13});
     document.changeGeometry(label, {0, 0, 69, 13}, {0, 0, 100, 13});
     document.changeGeometry(label, {40, 90, 10, 10}, {40, 90.5f, 10, 10});
     QCOMPARE(document.geometry(label), (ElementGeometry{40, 90.5f, 100, 13}));
+    // A change of place or size tells only that.
+    QCOMPARE(moved, (QList<ElementRef>{label, label, label}));
+    QCOMPARE(changed, 0);
+}
+
+void TestPageDocument::standingEmptyOutlastsEditsOfTheSlot()
+{
+    PageDocument document;
+    document.setStandsEmpty(4, true);
+    PictureBlock block;
+    block.slot = 4;
+    block.link = QStringLiteral("away.qvif");
+    document.setElement({block, false, QImage()});
+    QVERIFY(document.page().picture(4).standsEmpty);
+    document.setStandsEmpty(4, false);
+    QVERIFY(!document.page().picture(4).standsEmpty);
+    QCOMPARE(document.page().picture(4).link, QStringLiteral("away.qvif"));
 }
 
 void TestPageDocument::anArrivedPictureSizesOnlyAPictureWithoutASize_data()

@@ -193,7 +193,7 @@ void WindowMessagesTest::relativePictureOfAPageWithNoFolderYet()
     action(*window(), "mnuNew")->trigger();
     action(*window(), "mnuInsertPicture")->trigger();
     QTest::mouseClick(window()->canvas(), Qt::LeftButton, {}, QPoint(60, 60));
-    QCOMPARE(window()->PictureCount, 1);
+    QCOMPARE(window()->document().page().pictureCount, 1);
     window()->Picturee_Click(1);
     control<QLineEdit>(*window(), "txtPicPicture")->setText(QStringLiteral("images/logo.png"));
     control<QPushButton>(*window(), "cmdApply")->click();

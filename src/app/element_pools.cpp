@@ -149,9 +149,6 @@ void Form1::ClearPage()
     setPageAddress(QString());
     setPageFilePath(QString());
     m_adoptedBase.clear();
-    ButtonCount = 0;
-    LabelCount = 0;
-    PictureCount = 0;
     showStatus(QString());
     // The panels name nothing of the page before: the canvas is selected, its panel filled from
     // the new page, so that Apply writes only what the panel was filled from.

@@ -99,9 +99,6 @@ public:
     QString temporaryPageFile() const;
 
     // Window state shared by the commands.
-    qint16 ButtonCount = 0;
-    qint16 LabelCount = 0;
-    qint16 PictureCount = 0;
     bool BrowserMode = false;
     QString PendingAdd;
     int OutlineLeft = 0;

@@ -79,25 +79,7 @@ QString Form1::suggestedSavePath() const
 
 Page Form1::pageSnapshot() const
 {
-    Page page;
-    page.title = m_document->page().title;
-    page.colour = m_document->page().colour;
-    page.background = m_document->page().background;
-    page.buttonCount = ButtonCount;
-    page.labelCount = LabelCount;
-    page.pictureCount = PictureCount;
-    for (int i = 1; i <= SlotCount; ++i) {
-        // Whether the window itself is on screen does not matter, only the element's own state.
-        page.button(i) = describeButton(*button(i));
-        page.button(i).shown = !button(i)->isHidden();
-        page.label(i) = describeLabel(*label(i));
-        page.label(i).shown = !label(i)->isHidden();
-        const QListWidgetItem *source = lstPictureUrls->item(i);
-        page.picture(i) = describePicture(*picture(i), source ? source->text() : QString());
-        page.picture(i).shown = !picture(i)->isHidden();
-        page.picture(i).standsEmpty = picture(i)->standsEmpty();
-    }
-    return page;
+    return m_document->page();
 }
 
 QString Form1::pageText() const

@@ -38,7 +38,7 @@ void Form1::Timer1_Timer()
         m_document->setBackgroundPicture(image);
     } else if (const std::optional<qint16> slot = ValueForms::readWholeNumber(head->target)) {
         if (ElementPicture *element = picture(*slot)) {
-            element->setImage(image);
+            m_document->setPicture(*slot, image);
             // A picture that took its image's size shows that size in its panel.
             refreshPanelPlace(element);
         }

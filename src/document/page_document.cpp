@@ -106,8 +106,11 @@ void PageDocument::setElement(const ElementState &state)
         m_page.label(element.slot) = *label;
         m_page.label(element.slot).shown = state.shown;
     } else if (const auto *picture = std::get_if<PictureBlock>(&state.block)) {
-        m_page.picture(element.slot) = *picture;
-        m_page.picture(element.slot).shown = state.shown;
+        PictureBlock &held = m_page.picture(element.slot);
+        const bool standsEmpty = held.standsEmpty;
+        held = *picture;
+        held.shown = state.shown;
+        held.standsEmpty = standsEmpty;
         m_pictures.at(std::size_t(element.slot - 1)) = state.image;
     }
     emit elementChanged(element);
@@ -174,7 +177,7 @@ void PageDocument::changeGeometry(ElementRef element, const ElementGeometry &fro
         change(m_page.picture(element.slot));
         break;
     }
-    emit elementChanged(element);
+    emit geometryChanged(element);
 }
 
 QImage PageDocument::picture(int slot) const

@@ -49,7 +49,9 @@ public:
 
     // A slot of any kind. A slot that does not exist reads as an empty state and takes no edit.
     ElementState element(ElementRef element) const;
-    // Gives the slot named by the state's block exactly that state.
+    // Gives the slot named by the state's block that state: its block, whether it is shown (the
+    // state's, not the block's) and its picture. Whether a picture stands empty is not given back
+    // by an edit of the slot: it is set when the picture is read, placed or pasted.
     void setElement(const ElementState &state);
     bool isShown(ElementRef element) const;
     // Whether each slot of the kind shows an element, for the slot rules.
@@ -85,8 +87,10 @@ signals:
     void replaced();
     // The page's own fields or its background picture.
     void pageChanged();
-    // What a slot holds, shows or where it stands.
+    // What a slot holds or shows.
     void elementChanged(ElementRef element);
+    // Only where a slot stands and its size.
+    void geometryChanged(ElementRef element);
     void counterChanged(ElementKind kind);
     // The file or address the page belongs to.
     void locationChanged();

@@ -76,15 +76,15 @@ PlaceCommand::PlaceCommand(Form1 &window, const QString &verb, ElementState befo
 
 void PlaceCommand::undo()
 {
-    slotCounter(window(), kindOf(after().block)) = m_counterBefore;
+    window().document().setCounter(kindOf(after().block), m_counterBefore);
     SlotEdit::undo();
 }
 
 void PlaceCommand::redo()
 {
     // A slot below the counter that showed nothing leaves the counter where it was.
-    slotCounter(window(), kindOf(after().block)) =
-        qMax(m_counterBefore, qint16(slotOf(after().block)));
+    window().document().setCounter(kindOf(after().block),
+                                   qMax(m_counterBefore, qint16(slotOf(after().block))));
     SlotEdit::redo();
 }
 
@@ -104,8 +104,8 @@ PasteCommand::PasteCommand(Form1 &window, const QString &verb, ElementState befo
 
 void PlaceCommand::showPlacedPicture()
 {
-    if (auto *picture = dynamic_cast<ElementPicture *>(element()))
-        picture->setStandsEmpty(true);
+    if (const auto *picture = std::get_if<PictureBlock>(&after().block))
+        window().document().setStandsEmpty(picture->slot, true);
 }
 
 void PasteCommand::redone(bool)
@@ -141,12 +141,12 @@ void ApplyCommand::redone(bool first)
 DeleteCommand::DeleteCommand(Form1 &window, const QString &verb, ElementState before,
                              ElementState after, QUndoCommand *parent)
     : SlotEdit(window, verb, std::move(before), std::move(after), parent),
-      m_counterBefore(slotCounter(window, kindOf(this->after().block)))
+      m_counterBefore(window.document().counter(kindOf(this->after().block)))
 {}
 
 void DeleteCommand::undo()
 {
-    slotCounter(window(), kindOf(after().block)) = m_counterBefore;
+    window().document().setCounter(kindOf(after().block), m_counterBefore);
     SlotEdit::undo();
 }
 
@@ -155,7 +155,7 @@ void DeleteCommand::redone(bool)
     // The counter comes down to the highest slot still in use, so that the slots freed at the top
     // of the kind can be used again.
     const ElementKind kind = kindOf(after().block);
-    slotCounter(window(), kind) = highestSlotInUse(m_counterBefore, slotShown(window(), kind));
+    window().document().lowerCounter(kind, m_counterBefore);
     // The element was the selection; now that it is gone the canvas is.
     if (PageElement *deleted = element())
         window().showEdited(deleted);
@@ -218,7 +218,7 @@ void GeometryEdit::show(const ElementGeometry &from, const ElementGeometry &to)
     PageElement *element = m_window.element(m_kind, m_slot);
     if (!element)
         return;
-    changeGeometry(*element, from, to);
+    m_window.document().changeGeometry({m_kind, m_slot}, from, to);
     if (std::exchange(m_pushed, true))
         m_window.showEdited(element);
     else
@@ -299,9 +299,8 @@ bool GroupGeometryEdit::mergeWith(const QUndoCommand *other)
 void GroupGeometryEdit::show(bool forward)
 {
     for (const Change &change : std::as_const(m_changes)) {
-        if (PageElement *element = m_window.element(change.element.kind, change.element.slot))
-            changeGeometry(*element, forward ? change.before : change.after,
-                           forward ? change.after : change.before);
+        m_window.document().changeGeometry(change.element, forward ? change.before : change.after,
+                                           forward ? change.after : change.before);
     }
     // The first time the group is still the selection: only the panel's fields follow.
     if (std::exchange(m_pushed, true))

@@ -154,7 +154,7 @@ void Form1::pasteCopy(const ElementBlock &copy, const QString &verb)
     setPosition(after.block, positionOf(copy) + QPointF(CopyOffset, CopyOffset));
     after.shown = true;
     m_undoStack->push(new PasteCommand(*this, verb, captureElement(*this, kind, *slot), after,
-                                       slotCounter(*this, kind)));
+                                       m_document->counter(kind)));
 }
 
 // Each copy takes a slot of its kind as pasteCopy gives one, and keeps its place beside the
@@ -174,7 +174,7 @@ void Form1::pasteCopies(const QList<ElementBlock> &copies, const QString &verb)
         const ElementKind kind = kindOf(copy);
         auto found = slotsOf.find(kind);
         if (found == slotsOf.end())
-            found = slotsOf.emplace(kind, Slots{slotCounter(*this, kind), {}}).first;
+            found = slotsOf.emplace(kind, Slots{m_document->counter(kind), {}}).first;
         Slots &kindSlots = found->second;
         const SlotShown shown = slotShown(*this, kind);
         const std::optional<int> slot = slotForNewElement(

@@ -13,7 +13,5 @@ void restoreElement(Form1 &window, const ElementState &state);
 PageState capturePage(const Form1 &window);
 void restorePage(Form1 &window, const PageState &state);
 
-// The counter of a kind: the highest slot of that kind counted as in use.
-qint16 &slotCounter(Form1 &window, ElementKind kind);
 // Whether a slot of the kind shows an element.
 SlotShown slotShown(const Form1 &window, ElementKind kind);

@@ -32,9 +32,9 @@ inline QStringList pageState(const Form1 &window, int lastSlot = 6)
 {
     QStringList state;
     state << QStringLiteral("counts %1 %2 %3")
-                 .arg(window.ButtonCount)
-                 .arg(window.LabelCount)
-                 .arg(window.PictureCount);
+                 .arg(window.document().page().buttonCount)
+                 .arg(window.document().page().labelCount)
+                 .arg(window.document().page().pictureCount);
     state << "title " + window.document().page().title << "background " + window.canvas()->tag()
           << QStringLiteral("colour %1").arg(window.canvas()->backColour());
     const auto place = [](const PageElement &element) {
