@@ -22,6 +22,7 @@
 #include "editor/layout_aids.h"
 #include "editor/rubber_band.h"
 #include "editor/selection_frame.h"
+#include "editor/window_edit_view.h"
 #include "site/check_site_command.h"
 #include "site/export_site_command.h"
 #include "site/new_page_from_link.h"
@@ -119,6 +120,7 @@ Form1::Form1(QWidget *parent)
       m_inet(std::make_unique<Inet>())
 {
     m_document = new PageDocument(this);
+    m_editView = std::make_unique<WindowEditView>(*this);
     // The private directory is made at start, and made again should it vanish later.
     programDirectory();
     setObjectName(QStringLiteral("Form1"));

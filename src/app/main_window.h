@@ -3,6 +3,7 @@
 #include "app/elements.h"
 #include "app/loader.h"
 #include "browser/history.h"
+#include "document/edit_view.h"
 #include "document/page_document.h"
 #include "editor/arrange.h"
 #include "editor/element_geometry.h"
@@ -116,6 +117,8 @@ public:
     // The page on the canvas, live: edits change it, and the canvas follows.
     PageDocument &document() { return *m_document; }
     const PageDocument &document() const { return *m_document; }
+    // The page the undo steps edit and the window as its view.
+    EditTarget editTarget() { return {*m_document, *m_editView}; }
 
     // Start-up, modes, debug view.
     void Form_Load();
@@ -564,6 +567,7 @@ private:
     QLabel *m_statusMessage = nullptr;
     quint64 m_pageGeneration = 0;
     PageDocument *m_document = nullptr;
+    std::unique_ptr<EditView> m_editView;
     // A new page takes the folder of the page it is first pasted into from, so that what it was
     // given keeps naming its files until the page is saved, and Save rewrites them from there.
     QString m_adoptedBase;

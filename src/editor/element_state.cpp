@@ -2,8 +2,6 @@
 
 #include "app/main_window.h"
 
-#include <QListWidget>
-
 ElementState captureElement(const Form1 &window, ElementKind kind, int slot)
 {
     // Slot 0 is the kind's template, which holds the design values a new element starts from.
@@ -25,32 +23,4 @@ ElementState captureElement(const Form1 &window, ElementKind kind, int slot)
     if (auto *picture = std::get_if<PictureBlock>(&state.block))
         picture->standsEmpty = false;
     return state;
-}
-
-void restoreElement(Form1 &window, const ElementState &state)
-{
-    const int slot = slotOf(state.block);
-    if (!window.element(kindOf(state.block), slot))
-        return;
-    // The picture-source list has a row for each picture slot given a source.
-    if (kindOf(state.block) == ElementKind::Picture) {
-        while (window.lstPictureUrls->count() <= slot)
-            window.lstPictureUrls->addItem(QString());
-    }
-    window.document().setElement(state);
-}
-
-PageState capturePage(const Form1 &window)
-{
-    return window.document().pageState();
-}
-
-void restorePage(Form1 &window, const PageState &state)
-{
-    window.document().setPageState(state);
-}
-
-SlotShown slotShown(const Form1 &window, ElementKind kind)
-{
-    return window.document().slotShown(kind);
 }

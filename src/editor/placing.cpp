@@ -1,8 +1,9 @@
 #include "app/main_window.h"
 
 #include "app/canvas.h"
+#include "document/edit_commands.h"
+#include "editor/element_state.h"
 #include "document/slot_use.h"
-#include "editor/edit_commands.h"
 #include "editor/layout_aids.h"
 #include "editor/whole_pixels.h"
 
@@ -147,5 +148,5 @@ void Form1::WorkSpace_MouseDown(int mouseButton, int, float x, float y)
     }
     after.shown = true;
     m_undoStack->push(
-        new PlaceCommand(*this, tr("Place"), before, after, m_document->counter(*kind)));
+        new PlaceCommand(editTarget(), tr("Place"), before, after, m_document->counter(*kind)));
 }

@@ -2,7 +2,7 @@
 
 #include "app/canvas.h"
 #include "app/main_window.h"
-#include "editor/edit_commands.h"
+#include "document/edit_commands.h"
 
 #include <QLineEdit>
 #include <QListWidget>
