@@ -132,8 +132,9 @@ struct BenchWindow
 
     bool holdsPage(int perKind) const
     {
-        return window.ButtonCount == perKind && window.LabelCount == perKind &&
-               window.PictureCount == perKind;
+        return window.document().page().buttonCount == perKind &&
+               window.document().page().labelCount == perKind &&
+               window.document().page().pictureCount == perKind;
     }
 
     Form1 window;

@@ -60,7 +60,7 @@ void BM_RevisitShown(benchmark::State &state)
         QTimer poll;
         poll.setInterval(1);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (shownMs < 0 && window.PageTitle == QLatin1String("Revisit") &&
+            if (shownMs < 0 && window.document().page().title == QLatin1String("Revisit") &&
                 !loading->isVisible())
                 shownMs = double(clock.nsecsElapsed()) / 1e6;
         });
@@ -68,7 +68,7 @@ void BM_RevisitShown(benchmark::State &state)
         clock.start();
         // Go returns once the server has answered.
         go("/index.qvif");
-        if (shownMs < 0 || window.PageTitle != QLatin1String("Revisit")) {
+        if (shownMs < 0 || window.document().page().title != QLatin1String("Revisit")) {
             state.SkipWithError("the page was not shown");
             break;
         }

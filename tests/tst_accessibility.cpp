@@ -107,7 +107,7 @@ void AccessibilityTest::browseHome()
 {
     control<QLineEdit>(*window, "txtAddress")->setText(site.filePath("home.qvif"));
     QTest::mouseClick(control<QPushButton>(*window, "cmdGo"), Qt::LeftButton);
-    QCOMPARE(window->PageTitle, QStringLiteral("Home"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Home"));
 }
 
 PageElement *AccessibilityTest::element(const QString &kind, int slot) const
@@ -353,12 +353,12 @@ void AccessibilityTest::tabFollowsReadingOrder()
         control<QLineEdit>(*window, "txtAddress")->setText(address);
         QTest::mouseClick(control<QPushButton>(*window, "cmdGo"), Qt::LeftButton);
     }
-    QTRY_COMPARE(window->PageTitle, QStringLiteral("Order"));
+    QTRY_COMPARE(window->document().page().title, QStringLiteral("Order"));
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     if (arrival == "reload") {
         QTest::keyClick(window.get(), Qt::Key_F5);
-        QTRY_COMPARE(window->PageTitle, QStringLiteral("Order"));
+        QTRY_COMPARE(window->document().page().title, QStringLiteral("Order"));
     }
     // Ctrl+L, then Tab from the address box, as the reader does.
     QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
@@ -395,7 +395,7 @@ void AccessibilityTest::keyFollowsTheLink()
     target->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(target->hasFocus());
     QTest::keyClick(target, Qt::Key(key));
-    QCOMPARE(window->PageTitle, QStringLiteral("B"));
+    QCOMPARE(window->document().page().title, QStringLiteral("B"));
     QCOMPARE(control<QLineEdit>(*window, "txtAddress")->text(),
              QUrl::fromLocalFile(site.filePath("b.qvif")).toString());
 }
@@ -406,7 +406,7 @@ void AccessibilityTest::screenReaderPressFollowsTheLink()
     accessible(window->picture(1))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(window->PageTitle, QStringLiteral("B"));
+    QCOMPARE(window->document().page().title, QStringLiteral("B"));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -38,7 +38,7 @@ private:
     void serveChain();
     void follow() { QTest::mouseClick(window()->button(1), Qt::LeftButton); }
     Form1 *window() const { return fixture.window.get(); }
-    QString title() const { return window()->PageTitle; }
+    QString title() const { return window()->document().page().title; }
     bool canGoBack() const { return control<QPushButton>(*window(), "Command1")->isEnabled(); }
     bool canGoForward() const { return control<QPushButton>(*window(), "Command2")->isEnabled(); }
 

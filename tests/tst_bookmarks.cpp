@@ -163,7 +163,7 @@ void BookmarksTest::writeBookmarks(const QList<Bookmark> &bookmarks) const
 void BookmarksTest::browseHome()
 {
     fixture.goTo(fixture.url("/index.qvif"));
-    QTRY_COMPARE(window()->PageTitle, QString("Home & Garden"));
+    QTRY_COMPARE(window()->document().page().title, QString("Home & Garden"));
 }
 
 BookmarksDialog *BookmarksTest::openManager()
@@ -424,13 +424,13 @@ void BookmarksTest::ctrlDBookmarksThePageAndTheMenuOpensIt()
     QCOMPARE(window()->statusText(), QString("Already bookmarked as Home & Garden"));
 
     fixture.goTo(fixture.url("/other.qvif"));
-    QTRY_COMPARE(window()->PageTitle, QString("Other"));
+    QTRY_COMPARE(window()->document().page().title, QString("Other"));
     auto *entry = window()->findChild<QAction *>(QStringLiteral("bookmark1"));
     QVERIFY(entry);
     QCOMPARE(entry->text(), QString("Home && Garden"));
     QVERIFY(entry->isEnabled());
     entry->trigger();
-    QTRY_COMPARE(window()->PageTitle, QString("Home & Garden"));
+    QTRY_COMPARE(window()->document().page().title, QString("Home & Garden"));
     QCOMPARE(fixture.addressShown(), fixture.url("/index.qvif"));
 }
 
@@ -471,9 +471,9 @@ void BookmarksTest::manyBookmarksAreListedAHundredToAMenu()
     QVERIFY(!window()->findChild<QMenu *>(QStringLiteral("moreBookmarks301")));
     browseHome();
     fixture.goTo(fixture.url("/other.qvif"));
-    QTRY_COMPARE(window()->PageTitle, QString("Other"));
+    QTRY_COMPARE(window()->document().page().title, QString("Other"));
     window()->findChild<QAction *>(QStringLiteral("bookmark250"))->trigger();
-    QTRY_COMPARE(window()->PageTitle, QString("Home & Garden"));
+    QTRY_COMPARE(window()->document().page().title, QString("Home & Garden"));
 
     // Listed again, the menu starts from its first hundred.
     writeBookmarks(many.mid(0, 3));
@@ -505,7 +505,7 @@ void BookmarksTest::bookmarksAreUrisThatLeadBack()
     fixture.serve(path, TestPage().title("Far Away").button(1, "There").bytes());
     const QString local = QDir(fixture.site->path()).absolutePath();
     fixture.goTo(onTheWeb ? fixture.url(path) : local + path);
-    QTRY_COMPARE(window()->PageTitle, QString("Far Away"));
+    QTRY_COMPARE(window()->document().page().title, QString("Far Away"));
     QTest::keyClick(window(), Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(window()->statusText(), QString("Bookmarked Far Away"));
 
@@ -518,7 +518,7 @@ void BookmarksTest::bookmarksAreUrisThatLeadBack()
 
     browseHome();
     window()->findChild<QAction *>(QStringLiteral("bookmark1"))->trigger();
-    QTRY_COMPARE(window()->PageTitle, QString("Far Away"));
+    QTRY_COMPARE(window()->document().page().title, QString("Far Away"));
     QCOMPARE(fixture.dialogs->errors, QStringList());
 }
 
@@ -535,7 +535,7 @@ void BookmarksTest::bookmarkOfAnEarlierVersionLeadsBackAndIsRewritten()
     writeFile(earlier);
     menu()->refresh();
     window()->findChild<QAction *>(QStringLiteral("bookmark1"))->trigger();
-    QTRY_COMPARE(window()->PageTitle, QString("Old Page"));
+    QTRY_COMPARE(window()->document().page().title, QString("Old Page"));
 
     browseHome();
     QTest::keyClick(window(), Qt::Key_D, Qt::ControlModifier);

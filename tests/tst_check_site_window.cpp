@@ -100,7 +100,7 @@ void CheckSiteWindowTest::cleanup()
 void CheckSiteWindowTest::checkFromHome()
 {
     m_window->openPageFile(path("index.qvif"));
-    QCOMPARE(m_window->PageTitle, QString("Home"));
+    QCOMPARE(m_window->document().page().title, QString("Home"));
     QTest::keyClick(m_window.get(), Qt::Key_F7);
     QTRY_VERIFY(!control<CheckSiteCommand>(*m_window, "checkSite")->isRunning());
 }
@@ -119,7 +119,7 @@ void CheckSiteWindowTest::problemOpensItsPageAndSelectsItsElement()
 
     doubleClick(list->item(0));
     QTRY_COMPARE(m_window->pageFilePath(), path("about.qvif"));
-    QCOMPARE(m_window->PageTitle, QString("About"));
+    QCOMPARE(m_window->document().page().title, QString("About"));
     QCOMPARE(m_window->selection().primary(), (ElementRef{ElementKind::Button, 2}));
 
     // Mended, the site checks clean.
@@ -141,7 +141,7 @@ void CheckSiteWindowTest::unsavedChangesAreAskedAboutFirst()
     doubleClick(problems()->item(0));
     QCOMPARE(m_dialogs->questions.size(), 1);
     QCOMPARE(m_window->pageFilePath(), path("index.qvif"));
-    QCOMPARE(m_window->PageTitle, QString("Changed"));
+    QCOMPARE(m_window->document().page().title, QString("Changed"));
 }
 
 void CheckSiteWindowTest::escapeCancelsTheCheck()

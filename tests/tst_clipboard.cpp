@@ -1,7 +1,7 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
 #include "app/tag.h"
-#include "editor/element_clipboard.h"
+#include "document/element_clipboard.h"
 #include "editor/element_state.h"
 #include "support/edit_fixtures.h"
 #include "support/picture_ticks.h"
@@ -91,17 +91,18 @@ void ClipboardTest::pastePutsACopyInTheNextSlot()
 {
     QFETCH(QString, kind);
     QFETCH(int, slot);
-    control<QListWidget>(*window, "lstPictureUrls")->item(1)->setText(QStringLiteral("pics/a.png"));
+    changeBlock<PictureBlock>(
+        *window, 1, [](PictureBlock &block) { block.source = QStringLiteral("pics/a.png"); });
     PageElement *original = elementOf(kind, slot);
     clickElement(original);
     action(*window, "mnuCopy")->trigger();
     const int queued = control<QListWidget>(*window, "lstPics")->count();
-    const qint16 counter = slotCounter(*window, original->kind());
+    const qint16 counter = window->document().counter(original->kind());
 
     QTest::keyClick(window->canvas(), Qt::Key_V, Qt::ControlModifier);
 
     const int pastedSlot = counter + 1;
-    QCOMPARE(slotCounter(*window, original->kind()), qint16(pastedSlot));
+    QCOMPARE(window->document().counter(original->kind()), qint16(pastedSlot));
     PageElement *pasted = elementOf(kind, pastedSlot);
     QVERIFY(pasted->widget()->isVisible());
     QCOMPARE(pasted->exactLeft(), original->exactLeft() + 10);
@@ -142,9 +143,9 @@ void ClipboardTest::pasteIntoAFullKindIsRefused()
     clickElement(elementOf(kind, 1));
     action(*window, "mnuCopy")->trigger();
     // Every slot of the kind shows an element.
-    slotCounter(*window, *kindNamed(kind)) = Form1::SlotCount;
+    window->document().setCounter(*kindNamed(kind), Form1::SlotCount);
     for (int slot = 1; slot <= Form1::SlotCount; ++slot)
-        elementOf(kind, slot)->widget()->show();
+        showSlot(*window, {*kindNamed(kind), slot});
     const QString before = savedPage(*window, *dialogs, *directory);
 
     action(*window, "mnuPaste")->trigger();
@@ -195,7 +196,7 @@ void ClipboardTest::onlyTheProgramsElementsArePasted()
     clipboard()->setMimeData(garbled);
     action(*window, "mnuPaste")->trigger();
     QCOMPARE(window->undoStack().count(), 0);
-    QCOMPARE(window->ButtonCount, 2);
+    QCOMPARE(window->document().page().buttonCount, 2);
 }
 
 void ClipboardTest::copiesGoFromPageToPage()
@@ -204,7 +205,7 @@ void ClipboardTest::copiesGoFromPageToPage()
     action(*window, "mnuCopy")->trigger();
     action(*window, "mnuNew")->trigger();
     action(*window, "mnuPaste")->trigger();
-    QCOMPARE(window->ButtonCount, 1);
+    QCOMPARE(window->document().page().buttonCount, 1);
     QCOMPARE(window->button(1)->caption(), QStringLiteral("One"));
     QCOMPARE(window->button(1)->exactLeft(), 30.0f);
     QVERIFY(window->button(1)->isVisible());

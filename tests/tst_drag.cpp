@@ -1,6 +1,7 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
 #include "app/tag.h"
+#include "support/document_edits.h"
 #include "support/drag_events.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
@@ -50,13 +51,12 @@ private:
 
 namespace {
 
+// Puts the element there and shows it, in the page on the canvas of its window.
 void place(PageElement *element, QRectF geometry)
 {
-    element->setExactLeft(float(geometry.left()));
-    element->setExactTop(float(geometry.top()));
-    element->setExactWidth(float(geometry.width()));
-    element->setExactHeight(float(geometry.height()));
-    element->widget()->show();
+    auto *window = qobject_cast<Form1 *>(element->widget()->window());
+    QVERIFY(window);
+    placeSlot(*window, {element->kind(), element->index()}, geometry);
 }
 
 QRectF exactGeometry(const PageElement *element)
@@ -449,11 +449,13 @@ void DragTest::browserModeDragsNothing()
 void DragTest::linkPointerAppearsAndStays()
 {
     ElementButton *linked = showButton(1, QRectF(10, 10, 60, 30));
-    linked->setTag(QStringLiteral("next.qvif"));
+    changeBlock<ButtonBlock>(*window, 1,
+                             [](ButtonBlock &block) { block.link = QStringLiteral("next.qvif"); });
     ElementButton *plain = showButton(2, QRectF(100, 10, 60, 30));
     ElementPicture *picture = window->picture(1);
     place(picture, QRectF(10, 100, 50, 50));
-    picture->setTag(QStringLiteral("pic.qvif"));
+    changeBlock<PictureBlock>(*window, 1,
+                              [](PictureBlock &block) { block.link = QStringLiteral("pic.qvif"); });
     action(*window, "mnuInternet")->trigger();
 
     for (QWidget *widget : {static_cast<QWidget *>(linked), static_cast<QWidget *>(plain),

@@ -77,7 +77,7 @@ void EditThisPageTest::editKeepsThePage()
         fixture.goTo(QUrl::fromLocalFile(file).toString());
     else
         fixture.goTo(file);
-    QCOMPARE(window()->PageTitle, QStringLiteral("Mine"));
+    QCOMPARE(window()->document().page().title, QStringLiteral("Mine"));
     QVERIFY(action(*window(), "mnuEditPage")->isEnabled());
 
     pressCtrlE();
@@ -85,7 +85,7 @@ void EditThisPageTest::editKeepsThePage()
     QVERIFY(action(*window(), "mnuWorkspace")->isChecked());
     QVERIFY(control<QFrame>(*window(), "Picture1")->isVisible());
     QVERIFY(!control<QFrame>(*window(), "pctInternet")->isVisible());
-    QCOMPARE(window()->PageTitle, QStringLiteral("Mine"));
+    QCOMPARE(window()->document().page().title, QStringLiteral("Mine"));
     QVERIFY(window()->button(1)->isVisible());
     QCOMPARE(window()->button(1)->caption(), QStringLiteral("Kept"));
     QCOMPARE(window()->button(1)->tag(), QStringLiteral("other.qvif"));
@@ -120,7 +120,7 @@ void EditThisPageTest::ctrlEEditsFromTheAddressBox()
     txtAddress->setCursorPosition(0);
     QTest::keyClick(txtAddress, Qt::Key_E, Qt::ControlModifier);
     QVERIFY(!window()->BrowserMode);
-    QCOMPARE(window()->PageTitle, QStringLiteral("Mine"));
+    QCOMPARE(window()->document().page().title, QStringLiteral("Mine"));
 }
 
 void EditThisPageTest::pictureChosenFromDiskShowsOnAWebPage()
@@ -233,7 +233,7 @@ void EditThisPageTest::pageFromDiskIsSavedBackIntoItsFile()
     fixture.serve("/page.qvif", TestPage().title("Before").button(1, "Button").bytes());
     fixture.goTo(file);
     action(*window(), "mnuEditPage")->trigger();
-    window()->PageTitle = QStringLiteral("After");
+    window()->document().setTitle(QStringLiteral("After"));
     action(*window(), "mnuSave")->trigger();
     QCOMPARE(fixture.dialogs->saveCount, 0);
     QVERIFY(fixture.dialogs->errors.isEmpty());
@@ -250,7 +250,7 @@ void EditThisPageTest::typeWorkspaceStillClears()
     fixture.goTo(fixture.url("/page.qvif"));
     action(*window(), "mnuWorkspace")->trigger();
     QVERIFY(!window()->BrowserMode);
-    QVERIFY(window()->PageTitle.isEmpty());
+    QVERIFY(window()->document().page().title.isEmpty());
     QVERIFY(window()->button(1)->isHidden());
     action(*window(), "mnuSave")->trigger();
     QCOMPARE(fixture.dialogs->lastSuggestedSave,
@@ -269,7 +269,7 @@ void EditThisPageTest::onlyWhileBrowsing()
     // Again in the editor: nothing changes, and the page stays.
     pressCtrlE();
     QVERIFY(!window()->BrowserMode);
-    QCOMPARE(window()->PageTitle, QStringLiteral("Mine"));
+    QCOMPARE(window()->document().page().title, QStringLiteral("Mine"));
     action(*window(), "mnuInternet")->trigger();
     QVERIFY(mnuEditPage->isEnabled());
     QCOMPARE(mnuEditPage->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));

@@ -1,6 +1,6 @@
 // Apply to several elements: only the fields edited on the primary's panel reach the others.
 
-#include "editor/edited_fields.h"
+#include "document/edited_fields.h"
 
 #include <QtTest>
 

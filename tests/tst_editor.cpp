@@ -3,6 +3,7 @@
 #include "app/tag.h"
 #include "document/system_colours.h"
 #include "editor/colour_swatch.h"
+#include "support/document_edits.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
 
@@ -93,7 +94,7 @@ QString propertyOf(Form1 &window, const QString &kind, int slot, const QString &
 {
     if (kind == QLatin1String("WorkSpace")) {
         if (property == QLatin1String("title"))
-            return window.PageTitle;
+            return window.document().page().title;
         if (property == QLatin1String("backPicture"))
             return window.canvas()->tag();
         return QString::number(window.canvas()->backColour());
@@ -136,11 +137,11 @@ void setPropertyOf(Form1 &window, const QString &kind, int slot, const QString &
 {
     if (kind == QLatin1String("WorkSpace")) {
         if (property == QLatin1String("title"))
-            window.PageTitle = value;
+            window.document().setTitle(value);
         else if (property == QLatin1String("backPicture"))
-            window.canvas()->setTag(value);
+            window.document().setBackground(value);
         else
-            window.canvas()->setBackColour(value.toUInt());
+            window.document().setColour(value.toUInt());
         return;
     }
     PageElement *element = elementOf(window, kind, slot);
@@ -253,8 +254,8 @@ void EditorTest::lastArmedKindIsPlaced()
 
     press(window->canvas(), Qt::LeftButton, QPoint(120, 80));
 
-    QCOMPARE(window->ButtonCount, 1);
-    QCOMPARE(window->LabelCount, 0);
+    QCOMPARE(window->document().page().buttonCount, 1);
+    QCOMPARE(window->document().page().labelCount, 0);
     QVERIFY(window->button(1)->isVisible());
     QVERIFY(window->label(1)->isHidden());
     QVERIFY(window->PendingAdd.isEmpty());
@@ -262,15 +263,15 @@ void EditorTest::lastArmedKindIsPlaced()
 
     // Disarmed: the next press places nothing.
     press(window->canvas(), Qt::LeftButton, QPoint(200, 80));
-    QCOMPARE(window->ButtonCount, 1);
+    QCOMPARE(window->document().page().buttonCount, 1);
     QVERIFY(window->button(2)->isHidden());
 }
 
 void EditorTest::rightPressSelectsCanvasAndStillPlaces()
 {
-    window->PageTitle = QStringLiteral("Home");
-    window->canvas()->setTag(QStringLiteral("bg.png"));
-    window->canvas()->setBackColour(colourValue(0x12, 0x34, 0x56));
+    window->document().setTitle(QStringLiteral("Home"));
+    window->document().setBackground(QStringLiteral("bg.png"));
+    window->document().setColour(colourValue(0x12, 0x34, 0x56));
     select(QStringLiteral("Label"), 1);
     QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
              control<QWidget>(*window, "pctLabel"));
@@ -286,7 +287,7 @@ void EditorTest::rightPressSelectsCanvasAndStillPlaces()
     QCOMPARE(swatchColour(control<QFrame>(*window, "pctWorkColor")), colourValue(0x12, 0x34, 0x56));
     // The label panel keeps its slot; the canvas has none.
     QCOMPARE(tagOf(control<QWidget>(*window, "pctLabel")), QStringLiteral("1"));
-    QCOMPARE(window->ButtonCount, 1);
+    QCOMPARE(window->document().page().buttonCount, 1);
     QVERIFY(window->button(1)->isVisible());
     QVERIFY(window->PendingAdd.isEmpty());
 }
@@ -301,7 +302,7 @@ void EditorTest::browserModeKeepsThePlacementArmed()
     press(window->canvas(), Qt::LeftButton, QPoint(100, 100));
     press(window->canvas(), Qt::RightButton, QPoint(100, 100));
 
-    QCOMPARE(window->ButtonCount, 0);
+    QCOMPARE(window->document().page().buttonCount, 0);
     QVERIFY(window->button(1)->isHidden());
     QCOMPARE(window->PendingAdd, QStringLiteral("Button"));
     QCOMPARE(window->canvas()->cursor().shape(), Qt::BitmapCursor);
@@ -309,7 +310,7 @@ void EditorTest::browserModeKeepsThePlacementArmed()
 
     action(*window, "mnuWorkspace")->trigger();
     press(window->canvas(), Qt::LeftButton, QPoint(100, 100));
-    QCOMPARE(window->ButtonCount, 1);
+    QCOMPARE(window->document().page().buttonCount, 1);
     QVERIFY(window->button(1)->isVisible());
 }
 
@@ -334,12 +335,15 @@ void EditorTest::placedSlotAndCaption()
     QFETCH(int, slot);
     QFETCH(QString, caption);
     const bool isButton = tool == QLatin1String("cmdAddButton");
-    (isButton ? window->ButtonCount : window->LabelCount) = qint16(counted);
+    window->document().setCounter(isButton ? ElementKind::Button : ElementKind::Label,
+                                  qint16(counted));
 
     placeWith(control<QFrame>(*window, "Picture1")->findChild<QPushButton *>(tool),
               QPoint(100, 100));
 
-    QCOMPARE(isButton ? window->ButtonCount : window->LabelCount, qint16(slot));
+    QCOMPARE(isButton ? window->document().page().buttonCount
+                      : window->document().page().labelCount,
+             qint16(slot));
     if (isButton) {
         QCOMPARE(window->button(slot)->caption(), caption);
         QCOMPARE(window->button(slot)->text(), caption);
@@ -358,8 +362,8 @@ void EditorTest::kindsCountSeparately()
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Button 1"));
     QCOMPARE(window->button(2)->caption(), QStringLiteral("Button 2"));
     QCOMPARE(window->label(1)->caption(), QStringLiteral("Label 1"));
-    QCOMPARE(window->ButtonCount, 2);
-    QCOMPARE(window->LabelCount, 1);
+    QCOMPARE(window->document().page().buttonCount, 2);
+    QCOMPARE(window->document().page().labelCount, 1);
     // The new element is not selected: the panels still show the canvas.
     QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
     // A new button lies above an older one.
@@ -389,7 +393,7 @@ void EditorTest::placingPicturesAddsSourceRows()
     control<QPushButton>(*window, "cmdAddPicture")->click();
     QCOMPARE(window->PendingAdd, QStringLiteral("Picture"));
     press(window->canvas(), Qt::LeftButton, QPoint(100, 100));
-    QCOMPARE(window->PictureCount, 1);
+    QCOMPARE(window->document().page().pictureCount, 1);
     QVERIFY(window->picture(1)->isVisible());
     QCOMPARE(window->picture(1)->exactLeft(), 76.0f);
     QCOMPARE(lstPictureUrls->count(), 101);
@@ -418,9 +422,10 @@ void EditorTest::placementPastSlot100IsRefused()
     QFETCH(QString, kind);
     QFETCH(QString, message);
     // Every slot shows an element.
-    window->ButtonCount = window->LabelCount = window->PictureCount = 100;
+    for (ElementKind counted : {ElementKind::Button, ElementKind::Label, ElementKind::Picture})
+        window->document().setCounter(counted, 100);
     for (int slot = 1; slot <= 100; ++slot)
-        elementOf(*window, kind, slot)->widget()->show();
+        showSlot(*window, {*kindNamed(kind), slot});
     const int rows = control<QListWidget>(*window, "lstPictureUrls")->count();
     if (kind == QLatin1String("Button"))
         control<QPushButton>(*window, "cmdAddButton")->click();
@@ -431,9 +436,9 @@ void EditorTest::placementPastSlot100IsRefused()
 
     press(window->canvas(), Qt::LeftButton, QPoint(100, 100));
 
-    QCOMPARE(window->ButtonCount, 100);
-    QCOMPARE(window->LabelCount, 100);
-    QCOMPARE(window->PictureCount, 100);
+    QCOMPARE(window->document().page().buttonCount, 100);
+    QCOMPARE(window->document().page().labelCount, 100);
+    QCOMPARE(window->document().page().pictureCount, 100);
     QVERIFY(window->PendingAdd.isEmpty());
     QCOMPARE(window->canvas()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(statusText(), message);
@@ -859,7 +864,7 @@ void EditorTest::applyWithNothingSelectedAppliesTheCanvas()
 
     QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
 
-    QCOMPARE(window->PageTitle, QStringLiteral("Fresh"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Fresh"));
     QCOMPARE(window->canvas()->backColour(), colourValue(1, 2, 3));
     QCOMPARE(window->button(0)->caption(), FreeSlotMarker);
     QCOMPARE(control<QListWidget>(*window, "lstPics")->count(), 0);
@@ -867,9 +872,9 @@ void EditorTest::applyWithNothingSelectedAppliesTheCanvas()
 
 void EditorTest::emptyBackPictureRemovesThePicture()
 {
-    window->canvas()->setTag(QStringLiteral("old.png"));
+    window->document().setBackground(QStringLiteral("old.png"));
     const QImage picture(3, 3, QImage::Format_RGB32);
-    window->canvas()->setPicture(picture);
+    window->document().setBackgroundPicture(picture);
     select(QStringLiteral("WorkSpace"), 0);
     control<QLineEdit>(*window, "txtBackPic")->clear();
 
@@ -1065,7 +1070,7 @@ void EditorTest::cancelledColourKeepsTheSwatch()
 
 void EditorTest::reselectingTheCanvasRefillsItsSwatch()
 {
-    window->canvas()->setBackColour(colourValue(0, 255, 0));
+    window->document().setColour(colourValue(0, 255, 0));
     select(QStringLiteral("WorkSpace"), 0);
     dialogs->colourAnswers.enqueue(colourValue(255, 0, 0));
     auto *pctWorkColor = control<QFrame>(*window, "pctWorkColor");

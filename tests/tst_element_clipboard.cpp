@@ -1,4 +1,4 @@
-#include "editor/element_clipboard.h"
+#include "document/element_clipboard.h"
 #include "editor/moved_references.h"
 #include "editor/pasted_references.h"
 

@@ -76,7 +76,7 @@ void ExportSiteCommandTest::init()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->openPageFile(m_site + "/index.qvif");
-    QCOMPARE(m_window->PageTitle, QStringLiteral("Home"));
+    QCOMPARE(m_window->document().page().title, QStringLiteral("Home"));
 }
 
 void ExportSiteCommandTest::cleanup()

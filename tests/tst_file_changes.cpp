@@ -64,7 +64,7 @@ void FileChangesTest::cleanup()
 void FileChangesTest::openPage()
 {
     window->openPageFile(path("page.qvif"));
-    QCOMPARE(window->PageTitle, QStringLiteral("First"));
+    QCOMPARE(window->document().page().title, QStringLiteral("First"));
 }
 
 void FileChangesTest::writeElsewhere(const QByteArray &bytes, bool replace)
@@ -150,10 +150,10 @@ void FileChangesTest::changedFileIsOfferedForReload()
     QCOMPARE(control<QLabel>(*window, "lblFileChanged")->text(),
              QStringLiteral("page.qvif was changed by another program."));
     // The page stays as it was until the user asks.
-    QCOMPARE(window->PageTitle, QStringLiteral("First"));
+    QCOMPARE(window->document().page().title, QStringLiteral("First"));
 
     QTest::mouseClick(control<QPushButton>(*window, "cmdReloadChanged"), Qt::LeftButton);
-    QCOMPARE(window->PageTitle, QStringLiteral("Second"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Second"));
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Two"));
     QVERIFY(fileChangedBar->isHidden());
     QVERIFY(!window->hasUnsavedChanges());
@@ -174,14 +174,14 @@ void FileChangesTest::changedFileIsOfferedForReload()
     QCOMPARE(control<QLabel>(*window, "lblFileChanged")->text(),
              QStringLiteral("page.qvif was removed by another program."));
     QVERIFY(control<QPushButton>(*window, "cmdReloadChanged")->isHidden());
-    QCOMPARE(window->PageTitle, QStringLiteral("Second"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Second"));
 }
 
 void FileChangesTest::ownSaveIsNoChange()
 {
     openPage();
     QSignalSpy changed(window->findChild<FileWatch *>(), &FileWatch::changed);
-    window->PageTitle = QStringLiteral("Mine");
+    window->document().setTitle(QStringLiteral("Mine"));
     QVERIFY(window->savePage());
     QVERIFY(readBytes(path("page.qvif")).contains("Title=Mine"));
     QVERIFY(dialogs->questions.isEmpty());

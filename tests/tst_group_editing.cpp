@@ -1,7 +1,7 @@
 // Delete, Cut, Copy, Paste, Duplicate and a drag acting on several selected elements, each one
 // undo step.
 
-#include "editor/element_clipboard.h"
+#include "document/element_clipboard.h"
 #include "editor/element_state.h"
 #include "support/edit_fixtures.h"
 #include "support/window_controls.h"
@@ -79,7 +79,7 @@ void GroupEditingTest::deleteIsOneStep()
     QVERIFY(window->button(2)->isHidden());
     QVERIFY(window->label(1)->isHidden());
     QVERIFY(window->picture(1)->isVisible());
-    QCOMPARE(window->ButtonCount, 0);
+    QCOMPARE(window->document().page().buttonCount, 0);
     QCOMPARE(action(*window, "mnuUndo")->text(), QStringLiteral("Undo Delete (3 elements)"));
     QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
              control<QWidget>(*window, "pctWorkspace"));
@@ -146,7 +146,7 @@ void GroupEditingTest::pasteKeepsTheirPlacesToEachOther()
     QVERIFY(window->button(3)->isHidden());
     QVERIFY(window->button(4)->isHidden());
     QVERIFY(window->label(2)->isHidden());
-    QCOMPARE(window->ButtonCount, 2);
+    QCOMPARE(window->document().page().buttonCount, 2);
     QCOMPARE(selected().size(), 3);
 }
 
@@ -155,9 +155,9 @@ void GroupEditingTest::pasteWhenSlotsRunShortPastesNothing()
     selectButtonsAndLabel();
     action(*window, "mnuCopy")->trigger();
     // One button slot is left, for two buttons.
-    slotCounter(*window, ElementKind::Button) = Form1::SlotCount;
+    window->document().setCounter(ElementKind::Button, Form1::SlotCount);
     for (int slot = 1; slot < Form1::SlotCount; ++slot)
-        window->button(slot)->show();
+        showSlot(*window, {ElementKind::Button, slot});
     const QString before = savedPage(*window, *dialogs, *directory);
     const int steps = window->undoStack().count();
     action(*window, "mnuPaste")->trigger();

@@ -179,7 +179,7 @@ void HelpTest::gettingStartedPictureStepIsWhatTheWindowDoes()
     action("mnuNew")->trigger();
     action("mnuInsertPicture")->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(120, 120));
-    QCOMPARE(window->PictureCount, 1);
+    QCOMPARE(window->document().page().pictureCount, 1);
     QVERIFY(control<QStackedLayout>(*window, "panelStack")->currentWidget() !=
             control<QWidget>(*window, "pctPicture"));
     QTest::mouseClick(window->picture(1), Qt::LeftButton, {}, QPoint(5, 5));

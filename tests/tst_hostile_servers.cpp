@@ -288,7 +288,7 @@ void HostileServersTest::compressedAnswersAreUnpacked()
     QFETCH(QByteArray, body);
     fixture.server->setAnswer("/index.qvif", compressed(coding, body));
     fixture.goTo(fixture.url("/"));
-    QCOMPARE(window()->PageTitle, QString("Packed"));
+    QCOMPARE(window()->document().page().title, QString("Packed"));
     QCOMPARE(window()->button(1)->caption(), QString("Unpacked"));
 }
 

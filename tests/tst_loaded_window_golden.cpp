@@ -51,10 +51,11 @@ QStringList windowState(const Form1 &window)
 {
     QStringList state;
     state << QStringLiteral("counts %1 %2 %3")
-                 .arg(window.ButtonCount)
-                 .arg(window.LabelCount)
-                 .arg(window.PictureCount);
-    state << "title " + shown(window.PageTitle) << "background " + shown(window.canvas()->tag())
+                 .arg(window.document().page().buttonCount)
+                 .arg(window.document().page().labelCount)
+                 .arg(window.document().page().pictureCount);
+    state << "title " + shown(window.document().page().title)
+          << "background " + shown(window.canvas()->tag())
           << QStringLiteral("colour %1").arg(window.canvas()->backColour());
     for (int i = 0; i <= Form1::SlotCount; ++i) {
         const ElementButton &button = *window.button(i);

@@ -237,7 +237,7 @@ void MultipleSelectionTest::raggedLabelsAlignedAndDistributedThenUndone()
     const QString path = directory->filePath(QStringLiteral("ragged.qvif"));
     QVERIFY(writeBytes(path, encodePageText(composePageText(page))));
     window->openPageFile(path);
-    QCOMPARE(window->LabelCount, 5);
+    QCOMPARE(window->document().page().labelCount, 5);
 
     dragBand(window->canvas(), QPoint(2, 2), QPoint(200, 260));
     QCOMPARE(window->selectedElements().size(), 5);

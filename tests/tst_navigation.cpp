@@ -111,7 +111,7 @@ void NavigationTest::goThenReloadFetchTheSameFile()
 {
     serve("/index.qvif", TestPage().title("Home").button(1, "Hello").bytes());
     goTo(server->url("/"));
-    QCOMPARE(window->PageTitle, QStringLiteral("Home"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Home"));
     QVERIFY(window->button(1)->isVisible());
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Hello"));
     QCOMPARE(address()->text(), server->url("/index.qvif"));
@@ -142,7 +142,7 @@ void NavigationTest::reloadUsesTheLastAddressNotTheTypedOne()
     address()->setText(server->url("/b.qvif"));
     QTest::mouseClick(control<QPushButton>(*window, "Command3"), Qt::LeftButton);
     QCOMPARE(server->requests(), QStringList({"/a.qvif", "/a.qvif"}));
-    QCOMPARE(window->PageTitle, QStringLiteral("A"));
+    QCOMPARE(window->document().page().title, QStringLiteral("A"));
     QCOMPARE(address()->text(), server->url("/a.qvif"));
 }
 
@@ -185,7 +185,7 @@ void NavigationTest::linkNavigates()
                                               : static_cast<PageElement *>(window->picture(1));
     QVERIFY(element->widget()->isVisible());
     QTest::mouseClick(element->widget(), Qt::LeftButton);
-    QCOMPARE(window->PageTitle, QStringLiteral("B"));
+    QCOMPARE(window->document().page().title, QStringLiteral("B"));
     QCOMPARE(address()->text(), target);
     QVERIFY(window->BrowserMode);
 }
@@ -196,7 +196,7 @@ void NavigationTest::elementWithoutLinkChangesNothing()
     goTo(server->url("/"));
     QTest::mouseClick(window->button(1), Qt::LeftButton);
     QCOMPARE(server->requests().size(), 1);
-    QCOMPARE(window->PageTitle, QStringLiteral("Home"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Home"));
     QCOMPARE(address()->text(), server->url("/index.qvif"));
 }
 
@@ -213,7 +213,7 @@ void NavigationTest::editorModeClickFollowsNoLink()
     QVERIFY(window->label(1)->isVisible());
     QTest::mouseClick(window->label(1), Qt::LeftButton);
     QVERIFY(server->requests().isEmpty());
-    QCOMPARE(window->PageTitle, QStringLiteral("Local"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Local"));
 }
 
 void NavigationTest::relativeLinkAndPictureResolveAgainstThePage()
@@ -234,7 +234,7 @@ void NavigationTest::relativeLinkAndPictureResolveAgainstThePage()
     QVERIFY(server->requests().contains("/dir/images/p.png"));
 
     QTest::mouseClick(window->button(1), Qt::LeftButton);
-    QCOMPARE(window->PageTitle, QStringLiteral("B"));
+    QCOMPARE(window->document().page().title, QStringLiteral("B"));
     QCOMPARE(address()->text(), server->url("/dir/b.qvif"));
     QCOMPARE(tagOf(address()), server->url("/dir/b.qvif"));
 }
@@ -245,10 +245,10 @@ void NavigationTest::relativeLinkResolvesAfterRedirect()
     serve("/new/a.qvif", TestPage().title("A").button(1, "Next", "b.qvif").bytes());
     serve("/new/b.qvif", TestPage().title("B").bytes());
     goTo(server->url("/old.qvif"));
-    QCOMPARE(window->PageTitle, QStringLiteral("A"));
+    QCOMPARE(window->document().page().title, QStringLiteral("A"));
     QCOMPARE(window->pageAddress(), server->url("/new/a.qvif"));
     QTest::mouseClick(window->button(1), Qt::LeftButton);
-    QCOMPARE(window->PageTitle, QStringLiteral("B"));
+    QCOMPARE(window->document().page().title, QStringLiteral("B"));
     QCOMPARE(address()->text(), server->url("/new/b.qvif"));
 }
 
@@ -262,14 +262,14 @@ void NavigationTest::shortPageReplacesLongPage()
     goTo(server->url("/long.qvif"));
     QVERIFY(window->button(6)->isVisible());
     goTo(server->url("/short.qvif"));
-    QCOMPARE(window->PageTitle, QStringLiteral("Short"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Short"));
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Short"));
     for (int slot = 2; slot <= 6; ++slot) {
         QVERIFY(window->button(slot)->isHidden());
         QVERIFY(window->label(slot)->isHidden());
     }
-    QCOMPARE(window->ButtonCount, 1);
-    QCOMPARE(window->LabelCount, 0);
+    QCOMPARE(window->document().page().buttonCount, 1);
+    QCOMPARE(window->document().page().labelCount, 0);
 }
 
 void NavigationTest::failedNavigationShowsTheOldPageAndTellsWhy_data()
@@ -290,7 +290,7 @@ void NavigationTest::failedNavigationShowsTheOldPageAndTellsWhy()
     server->setAnswer("/x/index.qvif", answer);
     goTo(server->url("/"));
     goTo(server->url("/x"));
-    QCOMPARE(window->PageTitle, QStringLiteral("Home"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Home"));
     QVERIFY(window->button(1)->isVisible());
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Home button"));
     // The address box names the page shown; the status bar names the one that failed.
@@ -313,7 +313,7 @@ void NavigationTest::vanishedDownloadDirectoryIsMadeAgain()
     const QString vanished = window->programDirectory();
     QVERIFY(QDir(vanished).removeRecursively());
     goTo(server->url("/"));
-    QCOMPARE(window->PageTitle, QStringLiteral("Home"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Home"));
     QVERIFY(status().isEmpty());
     const QFileInfo made(window->programDirectory());
     QVERIFY(made.isDir());
@@ -332,7 +332,7 @@ void NavigationTest::noDownloadDirectoryIsToldAndWritesNothingElsewhere()
     qputenv("TMPDIR", QFile::encodeName(unusable));
     QVERIFY(QDir(window->programDirectory()).removeRecursively());
     goTo(server->url("/"));
-    QVERIFY(window->PageTitle.isEmpty());
+    QVERIFY(window->document().page().title.isEmpty());
     QCOMPARE(status(), QStringLiteral("Could not load %1: no private directory for downloads "
                                       "could be made in %2")
                            .arg(server->url("/index.qvif"), unusable));
@@ -363,7 +363,7 @@ void NavigationTest::failureStaysToldOverThePageBefore()
     const QString nowhere = QStringLiteral("http://127.0.0.1:%1/x.qvif").arg(closed.serverPort());
     closed.close();
     goTo(nowhere);
-    QCOMPARE(window->PageTitle, QStringLiteral("Before"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Before"));
     const QString failure = QStringLiteral("Could not load %1: connection refused").arg(nowhere);
     QCOMPARE(status(), failure);
     QTRY_VERIFY(window->pictureRequests().isEmpty());
@@ -379,7 +379,7 @@ void NavigationTest::networkPageCannotOpenLocalFiles()
           TestPage().title("Web").button(1, "File", fileUrl).button(2, "Path", localPage).bytes());
     goTo(server->url("/"));
     QTest::mouseClick(window->button(1), Qt::LeftButton);
-    QCOMPARE(window->PageTitle, QStringLiteral("Web"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Web"));
     QCOMPARE(status(), QStringLiteral("Refused %1: a page from the network may not open this "
                                       "computer's files")
                            .arg(fileUrl));
@@ -387,7 +387,7 @@ void NavigationTest::networkPageCannotOpenLocalFiles()
 
     // On a web page a path is a path on its server, never a file of this computer.
     QTest::mouseClick(window->button(2), Qt::LeftButton);
-    QCOMPARE(window->PageTitle, QStringLiteral("Web"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Web"));
     QCOMPARE(server->requests().last(), localPage);
     QCOMPARE(status(),
              QStringLiteral("Could not load %1: not found (404)").arg(server->url(localPage)));
@@ -405,11 +405,11 @@ void NavigationTest::localFileStaysRefusedAfterAFailedNavigation()
     action(*window, "mnuWorkspace")->trigger();
     action(*window, "mnuInternet")->trigger();
     goTo(server->url("/missing.qvif"));
-    QCOMPARE(window->PageTitle, QStringLiteral("Web"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Web"));
     QCOMPARE(window->pageAddress(), server->url("/index.qvif"));
 
     QTest::mouseClick(window->button(1), Qt::LeftButton);
-    QCOMPARE(window->PageTitle, QStringLiteral("Web"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Web"));
     QCOMPARE(status(), QStringLiteral("Refused %1: a page from the network may not open this "
                                       "computer's files")
                            .arg(fileUrl));
@@ -471,7 +471,8 @@ void NavigationTest::usersCommandEndsANavigation()
     QVERIFY(ran);
 
     // The page the user chose stays; nothing of the slow page was built on it.
-    QCOMPARE(window->PageTitle, command == "Open" ? QStringLiteral("Mine") : QString());
+    QCOMPARE(window->document().page().title,
+             command == "Open" ? QStringLiteral("Mine") : QString());
     for (int slot = 1; slot <= 8; ++slot) {
         if (slot > 1 || command != "Open")
             QVERIFY(window->button(slot)->isHidden());
@@ -491,11 +492,11 @@ void NavigationTest::typedLocalPageAndItsRelativeLinks()
     serve("/pages/next.qvif", TestPage().title("Next").bytes());
     const QString start = site->filePath("pages/start.qvif");
     goTo(start);
-    QCOMPARE(window->PageTitle, QStringLiteral("Start"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Start"));
     // A page of this computer is named by its file:// address, however it was reached.
     QCOMPARE(address()->text(), QUrl::fromLocalFile(start).toString());
     QTest::mouseClick(window->button(1), Qt::LeftButton);
-    QCOMPARE(window->PageTitle, QStringLiteral("Next"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Next"));
     QCOMPARE(address()->text(), QUrl::fromLocalFile(site->filePath("pages/next.qvif")).toString());
     QVERIFY(server->requests().isEmpty());
 }
@@ -549,14 +550,14 @@ void NavigationTest::laterNavigationWins()
     goTo(server->url("/first.qvif"));
 
     QVERIFY(askedDuringNavigation);
-    QCOMPARE(window->PageTitle, QStringLiteral("Second"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Second"));
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Second"));
     for (int slot = 2; slot <= 8; ++slot) {
         QVERIFY(window->button(slot)->isHidden());
         QVERIFY(window->label(slot)->isHidden());
     }
-    QCOMPARE(window->ButtonCount, 1);
-    QCOMPARE(window->LabelCount, 0);
+    QCOMPARE(window->document().page().buttonCount, 1);
+    QCOMPARE(window->document().page().labelCount, 0);
     QCOMPARE(address()->text(), server->url("/second.qvif"));
     QCOMPARE(tagOf(address()), server->url("/second.qvif"));
     QVERIFY(status().isEmpty());
@@ -599,7 +600,7 @@ void NavigationTest::overlayCoversTheCanvasAndTheWindowRepaintsDuringDownload()
 
     goTo(server->url("/slow.qvif"));
     overlay->removeEventFilter(&filter);
-    QCOMPARE(window->PageTitle, QStringLiteral("Slow"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Slow"));
     QVERIFY(paintsWhileBusy > 0);
     QVERIFY(coveredWhileBusy);
     QVERIFY(ticksWhileBusy > 0);
@@ -610,7 +611,7 @@ void NavigationTest::demoSiteBrowses()
 {
     server->setRoot(QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site"));
     goTo(server->url("/"));
-    QCOMPARE(window->PageTitle, QStringLiteral("Quorvane demo: home"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Quorvane demo: home"));
     QTRY_VERIFY(!window->canvas()->picture().isNull());
     QTRY_VERIFY(!window->picture(1)->image().isNull());
     QTRY_VERIFY(!window->picture(2)->image().isNull());
@@ -620,7 +621,7 @@ void NavigationTest::demoSiteBrowses()
     ElementButton *gallery = window->button(1);
     QCOMPARE(gallery->caption(), QStringLiteral("Gallery"));
     QTest::mouseClick(gallery, Qt::LeftButton);
-    QCOMPARE(window->PageTitle, QStringLiteral("Gallery"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Gallery"));
     QCOMPARE(address()->text(), server->url("/gallery.qvif"));
     QTRY_COMPARE(window->picture(4)->image().size(), QSize(160, 96));
     QVERIFY(status().isEmpty());

@@ -82,7 +82,7 @@ void NewPageFromLinkTest::makesThePageTitledWithTheCaptionAndOpensIt()
     m_window->selectElement(m_window->button(1));
     action(*m_window, "mnuNewPageFromLink")->trigger();
     QCOMPARE(m_window->pageFilePath(), path("chapters/next.qvif"));
-    QCOMPARE(m_window->PageTitle, QString("Next chapter"));
+    QCOMPARE(m_window->document().page().title, QString("Next chapter"));
     const PageReading reading = readPage(readPageFile(path("chapters/next.qvif")).text);
     QVERIFY(reading.complete);
     QCOMPARE(reading.page.title, QString("Next chapter"));

@@ -145,7 +145,7 @@ void PageChangesTest::newAsksOnceWhenWorkWouldBeLost()
     } else if (work == "browsed") {
         fixture.serve("/page.qvif", pageWithTitle("Browsed", 255));
         fixture.goTo(fixture.url("/page.qvif"));
-        QTRY_COMPARE(window()->PageTitle, QStringLiteral("Browsed"));
+        QTRY_COMPARE(window()->document().page().title, QStringLiteral("Browsed"));
     } else {
         action(*window(), "mnuNew")->trigger();
     }
@@ -176,11 +176,11 @@ void PageChangesTest::newAsksOnceWhenWorkWouldBeLost()
         action(*window(), "mnuNew")->trigger();
         QCOMPARE(dialogs()->questions, QStringList{question});
     }
-    QCOMPARE(window()->ButtonCount, qint16(0));
-    QCOMPARE(window()->LabelCount, qint16(0));
-    QCOMPARE(window()->PictureCount, qint16(0));
+    QCOMPARE(window()->document().page().buttonCount, qint16(0));
+    QCOMPARE(window()->document().page().labelCount, qint16(0));
+    QCOMPARE(window()->document().page().pictureCount, qint16(0));
     QVERIFY(window()->picture(1)->isHidden());
-    QCOMPARE(window()->PageTitle, QString());
+    QCOMPARE(window()->document().page().title, QString());
     QVERIFY(!window()->hasUnsavedChanges());
     QVERIFY(!window()->BrowserMode);
     QTRY_VERIFY(recoveryFiles().isEmpty());
@@ -233,7 +233,7 @@ void PageChangesTest::panelsFollowThePageChange()
         action(*window(), "mnuInternet")->trigger();
         fixture.serve("/after.qvif", pageWithTitle("Browsed", 16711680));
         fixture.goTo(fixture.url("/after.qvif"));
-        QTRY_COMPARE(window()->PageTitle, QStringLiteral("Browsed"));
+        QTRY_COMPARE(window()->document().page().title, QStringLiteral("Browsed"));
         action(*window(), "mnuEditPage")->trigger();
         title = "Browsed";
         colour = 16711680;
@@ -245,7 +245,7 @@ void PageChangesTest::panelsFollowThePageChange()
         colour = 255;
     }
     QVERIFY(!window()->BrowserMode);
-    QCOMPARE(window()->PageTitle, title);
+    QCOMPARE(window()->document().page().title, title);
     QCOMPARE(tagOf(control<QFrame>(*window(), "Picture2")), QStringLiteral("WorkSpace"));
     QCOMPARE(control<QLineEdit>(*window(), "txtTitle")->text(), title);
     QCOMPARE(swatchColour(control<QFrame>(*window(), "pctWorkColor")), colour);
@@ -254,7 +254,7 @@ void PageChangesTest::panelsFollowThePageChange()
     const bool unsavedBefore = window()->hasUnsavedChanges();
     const int steps = window()->undoStack().count();
     QTest::mouseClick(control<QPushButton>(*window(), "cmdApply"), Qt::LeftButton);
-    QCOMPARE(window()->PageTitle, title);
+    QCOMPARE(window()->document().page().title, title);
     QCOMPARE(window()->canvas()->backColour(), colour);
     QCOMPARE(window()->undoStack().count(), steps);
     QCOMPARE(window()->hasUnsavedChanges(), unsavedBefore);
@@ -267,14 +267,14 @@ void PageChangesTest::applyWaitsForThePageBeingBuilt()
     // Runs in the loader's first pause, once the page's title is set and its panel not yet filled.
     QString titleMeanwhile;
     QTimer::singleShot(0, window(), [&] {
-        titleMeanwhile = window()->PageTitle;
+        titleMeanwhile = window()->document().page().title;
         QTest::mouseClick(control<QPushButton>(*window(), "cmdApply"), Qt::LeftButton);
         window()->cmdApply_Click();
     });
     openFile(file("built.qvif"));
     QCOMPARE(titleMeanwhile, QStringLiteral("Built"));
     QVERIFY(control<QPushButton>(*window(), "cmdApply")->isEnabled());
-    QCOMPARE(window()->PageTitle, QStringLiteral("Built"));
+    QCOMPARE(window()->document().page().title, QStringLiteral("Built"));
     QCOMPARE(window()->canvas()->backColour(), 255u);
     QCOMPARE(window()->undoStack().count(), 0);
     QCOMPARE(control<QLineEdit>(*window(), "txtTitle")->text(), QStringLiteral("Built"));
@@ -360,7 +360,7 @@ void PageChangesTest::discardedRecoveryStaysGone()
     leaveRecoveryCopy("Recovered");
     dialogs()->recoverAnswers.enqueue(true);
     QVERIFY(window()->offerRecovery());
-    QCOMPARE(window()->PageTitle, QStringLiteral("Recovered"));
+    QCOMPARE(window()->document().page().title, QStringLiteral("Recovered"));
     QVERIFY(window()->hasUnsavedChanges());
 
     if (browseFirst) {
@@ -369,7 +369,7 @@ void PageChangesTest::discardedRecoveryStaysGone()
         fixture.serve("/page.qvif", pageWithTitle("Browsed", 255));
         dialogs()->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
         fixture.goTo(fixture.url("/page.qvif"));
-        QTRY_COMPARE(window()->PageTitle, QStringLiteral("Browsed"));
+        QTRY_COMPARE(window()->document().page().title, QStringLiteral("Browsed"));
         QVERIFY(!window()->hasUnsavedChanges());
     }
     dialogs()->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
@@ -403,12 +403,12 @@ void PageChangesTest::pageFileAtStartWithRecoveryPending()
     QVERIFY(dialogs()->questions.first().startsWith("Recover unsaved changes"));
     QVERIFY(!window()->BrowserMode);
     if (recover) {
-        QCOMPARE(window()->PageTitle, QStringLiteral("Recovered"));
+        QCOMPARE(window()->document().page().title, QStringLiteral("Recovered"));
         QCOMPARE(window()->statusText(),
                  QStringLiteral("asked.qvif was not opened: the recovered changes are shown "
                                 "instead."));
     } else {
-        QCOMPARE(window()->PageTitle, QStringLiteral("Asked for"));
+        QCOMPARE(window()->document().page().title, QStringLiteral("Asked for"));
         QCOMPARE(window()->pageFilePath(), file("asked.qvif"));
     }
 }

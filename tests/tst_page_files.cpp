@@ -3,6 +3,7 @@
 #include "app/file_size_limit.h"
 #include "app/main_window.h"
 #include "document/system_colours.h"
+#include "support/document_edits.h"
 #include "support/http_server.h"
 #include "support/page_fixtures.h"
 #include "support/picture_ticks.h"
@@ -153,7 +154,7 @@ void PageFilesTest::examplePageSavesBackByteForByte()
     open(path("example.qvif"));
     // The load leaves every counter at 2, one above the file's; the free button and label of slot
     // 2 and the empty picture 2 hold nothing, so the counts written are those of the file again.
-    QCOMPARE(window->ButtonCount, qint16(2));
+    QCOMPARE(window->document().page().buttonCount, qint16(2));
     const QByteArray bytes = save(path("saved.qvif"));
     QCOMPARE(linesOf(bytes), ExamplePageLines);
     QCOMPARE(bytes, example);
@@ -177,8 +178,8 @@ void PageFilesTest::emptyAndHiddenPicturesAreLeftOut()
     QVERIFY(writeBytes(path("pictures.qvif"),
                        "PictureNum=3\n1pwidth=5\n2px=20\n2pwidth=4\n4plink=next.qvif\n"));
     open(path("pictures.qvif"));
-    QCOMPARE(window->PictureCount, qint16(4));
-    window->picture(2)->hide();
+    QCOMPARE(window->document().page().pictureCount, qint16(4));
+    showSlot(*window, {ElementKind::Picture, 2}, false);
     // Picture 3 is shown but has no source, no link and no size; picture 4 has a link.
     const QStringList lines = linesOf(save(path("saved.qvif")));
     QCOMPARE(lines.at(2), QStringLiteral("PictureNum=4"));
@@ -192,8 +193,8 @@ void PageFilesTest::savingTwiceGivesIdenticalFilesAndChangesNothing()
 {
     QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\n").toUtf8()));
     open(path("example.qvif"));
-    window->label(1)->setExactLeft(10.3f);
-    window->canvas()->setBackColour(SystemColour::WindowBackground);
+    changeBlock<LabelBlock>(*window, 1, [](LabelBlock &block) { block.left = 10.3f; });
+    window->document().setColour(SystemColour::WindowBackground);
     const QStringList before = pageState(*window);
     const QByteArray first = save(path("first.qvif"));
     const QByteArray second = save(path("second.qvif"));
@@ -208,10 +209,11 @@ void PageFilesTest::savedPageLoadsBackTheSame()
 {
     QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\r\n").toUtf8()));
     open(path("example.qvif"));
-    window->button(1)->setCaption("Caption = with  spaces ");
-    window->PageTitle = " Title=odd";
-    window->label(1)->setExactWidth(149.5f);
-    window->picture(1)->setExactTop(0.1f);
+    changeBlock<ButtonBlock>(*window, 1,
+                             [](ButtonBlock &block) { block.caption = "Caption = with  spaces "; });
+    window->document().setTitle(" Title=odd");
+    changeBlock<LabelBlock>(*window, 1, [](LabelBlock &block) { block.width = 149.5f; });
+    changeBlock<PictureBlock>(*window, 1, [](PictureBlock &block) { block.top = 0.1f; });
     save(path("saved.qvif"));
     // Loading the saved page gives the same slots, counters and picture requests.
     const QStringList expected = pageState(*window);
@@ -223,7 +225,7 @@ void PageFilesTest::counterAtOneHundredSavesSlotsUpToOneHundred()
 {
     QVERIFY(writeBytes(path("full.qvif"), "ButtonNum=99\nLabelNum=0\n100bcap=last\n"));
     open(path("full.qvif"));
-    QCOMPARE(window->ButtonCount, qint16(100));
+    QCOMPARE(window->document().page().buttonCount, qint16(100));
     const QStringList lines = linesOf(save(path("saved.qvif")));
     QVERIFY(dialogs->errors.isEmpty());
     // The file counts 99 so that a load reads exactly the slots written, 1 to 100.
@@ -235,22 +237,23 @@ void PageFilesTest::counterAtOneHundredSavesSlotsUpToOneHundred()
     QCOMPARE(lines.size(), 6 + 6 * 100 + 12 * 2);
 
     open(path("saved.qvif"));
-    QCOMPARE(window->ButtonCount, qint16(100));
-    QCOMPARE(window->LabelCount, qint16(2));
+    QCOMPARE(window->document().page().buttonCount, qint16(100));
+    QCOMPARE(window->document().page().labelCount, qint16(2));
     QVERIFY(window->button(100)->isVisible());
 }
 
 void PageFilesTest::textsAreWrittenAsUtf8WithoutByteOrderMark()
 {
     action(*window, "mnuWorkspace")->trigger();
-    window->PageTitle = QStringLiteral("Grüße €");
-    window->label(1)->setCaption(QStringLiteral("日本"));
+    window->document().setTitle(QStringLiteral("Grüße €"));
+    changeBlock<LabelBlock>(*window, 1,
+                            [](LabelBlock &block) { block.caption = QStringLiteral("日本"); });
     const QByteArray bytes = save(path("utf8.qvif"));
     QVERIFY(bytes.startsWith("ButtonNum=0\r\n"));
     QVERIFY(bytes.contains("\r\nTitle=Gr\xC3\xBC\xC3\x9F"
                            "e \xE2\x82\xAC\r\n"));
     open(path("utf8.qvif"));
-    QCOMPARE(window->PageTitle, QStringLiteral("Grüße €"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Grüße €"));
     QCOMPARE(window->label(1)->caption(), QStringLiteral("日本"));
 }
 
@@ -272,7 +275,7 @@ void PageFilesTest::saveWritesTheOwnFileAtOnce()
     const QString page = path("page.qvif");
     QVERIFY(writeBytes(page, ExamplePageLines.join("\r\n").toUtf8()));
     open(page);
-    window->PageTitle = QStringLiteral("Changed");
+    window->document().setTitle(QStringLiteral("Changed"));
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs->saveCount, 0);
     QVERIFY(dialogs->questions.isEmpty());
@@ -285,7 +288,7 @@ void PageFilesTest::saveWritesTheOwnFileAtOnce()
     QCOMPARE(dialogs->saveCount, 1);
     QCOMPARE(dialogs->lastSuggestedSave, page);
     QCOMPARE(window->pageFilePath(), path("copy.qvif"));
-    window->PageTitle = QStringLiteral("Copied");
+    window->document().setTitle(QStringLiteral("Copied"));
     action(*window, "mnuSave")->trigger();
     QCOMPARE(dialogs->saveCount, 1);
     QVERIFY(readBytes(path("copy.qvif")).contains("\r\nTitle=Copied\r\n"));
@@ -296,12 +299,12 @@ void PageFilesTest::saveOfAPageWithoutAFileAsksWhere()
 {
     // A new page has no file: Ctrl+S asks where, and afterwards saves there at once.
     action(*window, "mnuWorkspace")->trigger();
-    window->PageTitle = QStringLiteral("First");
+    window->document().setTitle(QStringLiteral("First"));
     dialogs->saveAnswers.enqueue(path("new.qvif"));
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs->saveCount, 1);
     QVERIFY(readBytes(path("new.qvif")).contains("\r\nTitle=First\r\n"));
-    window->PageTitle = QStringLiteral("Second");
+    window->document().setTitle(QStringLiteral("Second"));
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs->saveCount, 1);
     QVERIFY(readBytes(path("new.qvif")).contains("\r\nTitle=Second\r\n"));
@@ -323,7 +326,7 @@ void PageFilesTest::saveFailureIsReported()
     QVERIFY(QDir(directory.path()).mkdir("folder.qvif"));
     QVERIFY(writeBytes(path("plain.txt"), "keep"));
     action(*window, "mnuWorkspace")->trigger();
-    window->PageTitle = "Unsaved";
+    window->document().setTitle("Unsaved");
 
     save(path(target));
     QCOMPARE(dialogs->errors.size(), 1);
@@ -331,7 +334,7 @@ void PageFilesTest::saveFailureIsReported()
     QVERIFY2(message.contains(QDir::toNativeSeparators(path(target))), qPrintable(message));
     // The reason follows the name.
     QVERIFY2(message.section("\n\n", 1).size() > 3, qPrintable(message));
-    QCOMPARE(window->PageTitle, QStringLiteral("Unsaved"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Unsaved"));
     QVERIFY(debugText().contains("Title=Unsaved"));
     QVERIFY(QFileInfo(path("folder.qvif")).isDir());
     QCOMPARE(readBytes(path("plain.txt")), QByteArray("keep"));
@@ -363,7 +366,7 @@ void PageFilesTest::interruptedWriteKeepsTheOldFile()
     QCOMPARE(readBytes(target), QByteArray("ButtonNum=7\r\n"));
     QCOMPARE(QDir(directory.path()).entryList(QDir::Files),
              QStringList({"example.qvif", "page.qvif"}));
-    QCOMPARE(window->ButtonCount, qint16(2));
+    QCOMPARE(window->document().page().buttonCount, qint16(2));
 }
 
 void PageFilesTest::debugViewShowsTheLastSave_data()
@@ -379,11 +382,11 @@ void PageFilesTest::debugViewShowsTheLastSave()
     action(*window, "mnuWorkspace")->trigger();
     if (shownBeforeSaving)
         action(*window, "mnuDebug")->trigger();
-    window->PageTitle = "First";
+    window->document().setTitle("First");
     action(*window, "mnuSave")->trigger();
     if (shownBeforeSaving)
         QVERIFY(control<DebugView>(*window, "RTB")->toPlainText().contains("\nTitle=First\n"));
-    window->PageTitle = "Second";
+    window->document().setTitle("Second");
     save(path("second.qvif"));
     if (!shownBeforeSaving)
         action(*window, "mnuDebug")->trigger();
@@ -422,10 +425,10 @@ void PageFilesTest::newOnAnUnchangedPageAsksNothing()
     // Nothing can be lost: the page is as its file holds it.
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
     QVERIFY(dialogs->questions.isEmpty());
-    QCOMPARE(window->ButtonCount, qint16(0));
-    QCOMPARE(window->LabelCount, qint16(0));
-    QCOMPARE(window->PictureCount, qint16(0));
-    QCOMPARE(window->PageTitle, QString());
+    QCOMPARE(window->document().page().buttonCount, qint16(0));
+    QCOMPARE(window->document().page().labelCount, qint16(0));
+    QCOMPARE(window->document().page().pictureCount, qint16(0));
+    QCOMPARE(window->document().page().title, QString());
     QCOMPARE(window->canvas()->backColour(), 0u);
     for (int i = 0; i <= 100; ++i) {
         QVERIFY(window->button(i)->isHidden());
@@ -489,7 +492,7 @@ void PageFilesTest::openInBrowserMode()
     QVERIFY(control<QFrame>(*window, "Picture2")->isVisible());
     QCOMPARE(window->button(1)->dragMode(), DragMode::Automatic);
     QCOMPARE(window->button(1)->isVisible(), chosen);
-    QCOMPARE(window->ButtonCount, qint16(chosen ? 2 : 0));
+    QCOMPARE(window->document().page().buttonCount, qint16(chosen ? 2 : 0));
 }
 
 void PageFilesTest::cancelledOpenKeepsThePage()
@@ -517,7 +520,7 @@ void PageFilesTest::pageFileGivenAtStartOpensWithoutADialog()
     QVERIFY(action(*window, "mnuWorkspace")->isChecked());
     QVERIFY(!control<QFrame>(*window, "pctInternet")->isVisible());
     QVERIFY(control<QFrame>(*window, "Picture2")->isVisible());
-    QCOMPARE(window->PageTitle, QStringLiteral("Welcome"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Welcome"));
     QCOMPARE(window->button(1)->caption(), QStringLiteral("Next page"));
     QVERIFY(window->button(1)->isVisible());
     QCOMPARE(window->button(1)->dragMode(), DragMode::Automatic);
@@ -543,7 +546,7 @@ void PageFilesTest::handMadePageWithLineFeedsOpensAndShows()
                                           "1lheight=20\n"
                                           "1lfontsize=10\n"));
     open(path("hand.qvif"));
-    QCOMPARE(window->PageTitle, QStringLiteral("Made by hand"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Made by hand"));
     QCOMPARE(window->canvas()->backColour(), 65280u);
     QVERIFY(window->button(1)->isVisible());
     QCOMPARE(window->button(1)->geometry(), QRect(10, 12, 90, 30));
@@ -758,11 +761,11 @@ void PageFilesTest::newPageHoldsNothingOfThePageBefore()
     QVERIFY(server.listen());
     if (before == "open") {
         open(QStringLiteral(QUORVANE_SOURCE_DIR "/tests/fuzz/corpus/full-page.qvif"));
-        QCOMPARE(window->ButtonCount, qint16(100));
+        QCOMPARE(window->document().page().buttonCount, qint16(100));
     } else if (before == "browse") {
         control<QLineEdit>(*window, "txtAddress")->setText(server.url("/"));
         control<QPushButton>(*window, "cmdGo")->click();
-        QCOMPARE(window->PageTitle, QStringLiteral("Quorvane demo: home"));
+        QCOMPARE(window->document().page().title, QStringLiteral("Quorvane demo: home"));
         // The home page's pictures arrive and show before the user moves on.
         while (!window->pictureRequests().isEmpty())
             QVERIFY(tickWhenHeadIsDone(*window));

@@ -96,10 +96,10 @@ void PageLoaderTest::examplePageLoads()
 {
     load(fixture(ExamplePageLines));
 
-    QCOMPARE(window->ButtonCount, qint16(2));
-    QCOMPARE(window->LabelCount, qint16(2));
-    QCOMPARE(window->PictureCount, qint16(2));
-    QCOMPARE(window->PageTitle, QStringLiteral("Welcome"));
+    QCOMPARE(window->document().page().buttonCount, qint16(2));
+    QCOMPARE(window->document().page().labelCount, qint16(2));
+    QCOMPARE(window->document().page().pictureCount, qint16(2));
+    QCOMPARE(window->document().page().title, QStringLiteral("Welcome"));
     QCOMPARE(window->canvas()->tag(), QStringLiteral("images/sky.bmp"));
     QCOMPARE(window->canvas()->backColour(), 16777215u);
 
@@ -216,18 +216,18 @@ void PageLoaderTest::fieldValues()
     QFETCH(float, left);
     // Latin-1 bytes for the 8-bit row; every other row is plain ASCII either way.
     load(fixture(lines.join("\r\n").toLatin1()));
-    QCOMPARE(window->PageTitle, title);
+    QCOMPARE(window->document().page().title, title);
     QCOMPARE(window->button(1)->caption(), caption);
     QCOMPARE(window->button(1)->exactLeft(), left);
-    QCOMPARE(window->ButtonCount, qint16(1));
+    QCOMPARE(window->document().page().buttonCount, qint16(1));
 }
 
 void PageLoaderTest::fileWithoutCountKeysReadsSlotOne()
 {
     load(fixture(QStringList{"Title=Counts missing", "1bcap=Only", "1lcap=Text", "1px=5"}));
-    QCOMPARE(window->ButtonCount, qint16(1));
-    QCOMPARE(window->LabelCount, qint16(1));
-    QCOMPARE(window->PictureCount, qint16(1));
+    QCOMPARE(window->document().page().buttonCount, qint16(1));
+    QCOMPARE(window->document().page().labelCount, qint16(1));
+    QCOMPARE(window->document().page().pictureCount, qint16(1));
     QVERIFY(window->button(1)->isVisible());
     QVERIFY(window->label(1)->isVisible());
     QVERIFY(window->picture(1)->isVisible());
@@ -247,22 +247,22 @@ void PageLoaderTest::markerCaptionStaysHiddenButEmptyCaptionShows()
     QVERIFY(window->button(3)->isVisible());
     QVERIFY(window->label(1)->isHidden());
     QVERIFY(window->label(2)->isVisible());
-    QCOMPARE(window->ButtonCount, qint16(3));
-    QCOMPARE(window->LabelCount, qint16(2));
+    QCOMPARE(window->document().page().buttonCount, qint16(3));
+    QCOMPARE(window->document().page().labelCount, qint16(2));
 }
 
 void PageLoaderTest::countOfTwoReadsThreeSlots()
 {
     load(fixture(QStringList{"ButtonNum=2", "LabelNum=-1", "PictureNum=-1", "1bcap=a", "2bcap=b",
                              "3bcap=c", "4bcap=d", "5bcap=e"}));
-    QCOMPARE(window->ButtonCount, qint16(3));
+    QCOMPARE(window->document().page().buttonCount, qint16(3));
     QCOMPARE(window->button(3)->caption(), QStringLiteral("c"));
     QVERIFY(window->button(3)->isVisible());
     QCOMPARE(window->button(4)->caption(), FreeSlotMarker);
     QVERIFY(window->button(4)->isHidden());
     QVERIFY(window->button(5)->isHidden());
-    QCOMPARE(window->LabelCount, qint16(0));
-    QCOMPARE(window->PictureCount, qint16(0));
+    QCOMPARE(window->document().page().labelCount, qint16(0));
+    QCOMPARE(window->document().page().pictureCount, qint16(0));
     QVERIFY(window->label(1)->isHidden());
     QVERIFY(window->picture(1)->isHidden());
 }
@@ -275,7 +275,7 @@ void PageLoaderTest::unreadableWidthStopsAfterCaptionLeftAndTop()
     window->LoadPage(fixture(QStringList{
         "ButtonNum=3", "LabelNum=0", "PictureNum=-1", "1bcap=one", "2bcap=two", "2bx=20", "2by=30",
         "2bwidth=wide", "2bheight=40", "2blink=next.qvif", "3bcap=three", "1lcap=label"}));
-    QCOMPARE(window->ButtonCount, qint16(1));
+    QCOMPARE(window->document().page().buttonCount, qint16(1));
     QCOMPARE(window->button(2)->caption(), QStringLiteral("two"));
     QCOMPARE(window->button(2)->exactLeft(), 20.0f);
     QCOMPARE(window->button(2)->exactTop(), 30.0f);
@@ -283,7 +283,7 @@ void PageLoaderTest::unreadableWidthStopsAfterCaptionLeftAndTop()
     QCOMPARE(window->button(2)->tag(), QString());
     QVERIFY(window->button(2)->isHidden());
     QCOMPARE(window->button(3)->caption(), FreeSlotMarker);
-    QCOMPARE(window->LabelCount, qint16(0));
+    QCOMPARE(window->document().page().labelCount, qint16(0));
     QCOMPARE(window->label(1)->caption(), FreeSlotMarker);
     QVERIFY(!window->picture(0)->isHidden());
 }
@@ -327,9 +327,9 @@ void PageLoaderTest::counts()
           << "100bcap=last"
           << "101bcap=beyond";
     window->LoadPage(fixture(lines));
-    QCOMPARE(int(window->PictureCount), pictures);
-    QCOMPARE(int(window->ButtonCount), buttons);
-    QCOMPARE(int(window->LabelCount), labels);
+    QCOMPARE(int(window->document().page().pictureCount), pictures);
+    QCOMPARE(int(window->document().page().buttonCount), buttons);
+    QCOMPARE(int(window->document().page().labelCount), labels);
     QCOMPARE(window->picture(0)->isHidden(), complete);
     QCOMPARE(window->button(100)->isVisible(), buttons == 100);
 }
@@ -370,29 +370,29 @@ void PageLoaderTest::badValuesStopTheLoad()
     QFETCH(QString, title);
     load(fixture(QStringList{"ButtonNum=0", "LabelNum=0", "PictureNum=0", "Title=Page", "1bcap=b",
                              "1lcap=l", line}));
-    QCOMPARE(int(window->PictureCount), pictures);
-    QCOMPARE(int(window->ButtonCount), buttons);
-    QCOMPARE(int(window->LabelCount), labels);
-    QCOMPARE(window->PageTitle, title);
+    QCOMPARE(int(window->document().page().pictureCount), pictures);
+    QCOMPARE(int(window->document().page().buttonCount), buttons);
+    QCOMPARE(int(window->document().page().labelCount), labels);
+    QCOMPARE(window->document().page().title, title);
     QVERIFY(dialogs->errors.isEmpty());
 }
 
 void PageLoaderTest::missingFileLoadsEmptyValues()
 {
-    window->canvas()->setTag("old.bmp");
+    window->document().setBackground("old.bmp");
     load(directory.filePath("absent.qvif"));
     QCOMPARE(window->canvas()->backColour(), 0u);
     QCOMPARE(window->canvas()->tag(), QString());
-    QCOMPARE(window->PageTitle, QString());
+    QCOMPARE(window->document().page().title, QString());
     for (PageElement *element : std::initializer_list<PageElement *>{
              window->button(1), window->label(1), window->picture(1)}) {
         QVERIFY(element->widget()->isVisible());
         QCOMPARE(element->widget()->geometry(), QRect(0, 0, 0, 0));
     }
     QCOMPARE(window->button(1)->caption(), QString());
-    QCOMPARE(window->ButtonCount, qint16(1));
-    QCOMPARE(window->LabelCount, qint16(1));
-    QCOMPARE(window->PictureCount, qint16(1));
+    QCOMPARE(window->document().page().buttonCount, qint16(1));
+    QCOMPARE(window->document().page().labelCount, qint16(1));
+    QCOMPARE(window->document().page().pictureCount, qint16(1));
     QVERIFY(pictureQueue(*window).isEmpty());
 }
 
@@ -429,7 +429,7 @@ void PageLoaderTest::slotOneHundredGetsItsPictureRow()
 {
     QCOMPARE(control<QListWidget>(*window, "lstPictureUrls")->count(), 100);
     load(fixture(QStringList{"PictureNum=99", "100ppicture=last.bmp", "100px=3"}));
-    QCOMPARE(window->PictureCount, qint16(100));
+    QCOMPARE(window->document().page().pictureCount, qint16(100));
     QCOMPARE(control<QListWidget>(*window, "lstPictureUrls")->count(), 101);
     QCOMPARE(pictureSourceRow(*window, 100), QStringLiteral("last.bmp"));
     QCOMPARE(window->picture(100)->exactLeft(), 3.0f);
@@ -451,16 +451,16 @@ void PageLoaderTest::eventsRunAfterEachSlotAndTheFileIsReadOnce()
     // Runs at the first pause of the load, after button slot 1: it rewrites the page file.
     int countSeen = -1;
     QTimer::singleShot(0, this, [&] {
-        countSeen = window->ButtonCount;
+        countSeen = window->document().page().buttonCount;
         QVERIFY(writeBytes(path, second.join("\r\n").toUtf8()));
     });
     action(*window, "mnuWorkspace")->trigger();
     window->LoadPage(path);
 
     QCOMPARE(countSeen, 1);
-    QCOMPARE(window->ButtonCount, qint16(5));
-    QCOMPARE(window->LabelCount, qint16(3));
-    QCOMPARE(window->PageTitle, QString());
+    QCOMPARE(window->document().page().buttonCount, qint16(5));
+    QCOMPARE(window->document().page().labelCount, qint16(3));
+    QCOMPARE(window->document().page().title, QString());
     for (int i = 1; i <= 5; ++i) {
         QCOMPARE(window->button(i)->caption(), QStringLiteral("first %1").arg(i));
         QCOMPARE(window->button(i)->exactLeft(), float(i));
@@ -512,7 +512,7 @@ void PageLoaderTest::canvasRepaintsAtMostOnceAFrameWhileAPageLoads()
     const int paintsWhileLoading = counter.paints;
     QVERIFY(window->canvas()->updatesEnabled());
     QTRY_VERIFY(counter.paints > paintsWhileLoading);
-    QCOMPARE(window->ButtonCount, qint16(100));
+    QCOMPARE(window->document().page().buttonCount, qint16(100));
     QVERIFY(window->label(100)->isVisible());
 }
 
@@ -537,9 +537,12 @@ void PageLoaderTest::damagedFilesLoadWithoutHarm()
 {
     QFETCH(QByteArray, bytes);
     load(fixture(bytes));
-    QVERIFY(window->ButtonCount >= 0 && window->ButtonCount <= 100);
-    QVERIFY(window->LabelCount >= 0 && window->LabelCount <= 100);
-    QVERIFY(window->PictureCount >= 0 && window->PictureCount <= 100);
+    QVERIFY(window->document().page().buttonCount >= 0 &&
+            window->document().page().buttonCount <= 100);
+    QVERIFY(window->document().page().labelCount >= 0 &&
+            window->document().page().labelCount <= 100);
+    QVERIFY(window->document().page().pictureCount >= 0 &&
+            window->document().page().pictureCount <= 100);
     // The window still saves what it loaded.
     dialogs->saveAnswers.enqueue(directory.filePath("resaved.qvif"));
     action(*window, "mnuSaveAs")->trigger();

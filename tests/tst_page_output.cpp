@@ -115,7 +115,7 @@ void PageOutputTest::init()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->openPageFile(m_folder->filePath("wide.qvif"));
-    QCOMPARE(m_window->PageTitle, QStringLiteral("Wide"));
+    QCOMPARE(m_window->document().page().title, QStringLiteral("Wide"));
 }
 
 void PageOutputTest::cleanup()
@@ -261,7 +261,7 @@ void PageOutputTest::picturesFromTheSitesRoot()
     } else {
         m_window->openPageFile(site + "/pages/square.qvif");
     }
-    QTRY_COMPARE(m_window->PageTitle, QStringLiteral("Square"));
+    QTRY_COMPARE(m_window->document().page().title, QStringLiteral("Square"));
     QTRY_VERIFY(m_window->pictureRequests().isEmpty());
     QCOMPARE(m_window->picture(1)->image().size(), QSize(20, 20));
 

@@ -161,7 +161,7 @@ void PictureFetcherTest::picturesOfAPageLeftBehindShowNowhere()
     QCOMPARE(window->picture(1)->image().size(), QSize(12, 12));
 
     goTo(server->url("/b/page.qvif"));
-    QCOMPARE(window->PageTitle, QStringLiteral("B"));
+    QCOMPARE(window->document().page().title, QStringLiteral("B"));
     QVERIFY(targets().isEmpty());
     for (int tick = 0; tick < 3; ++tick)
         window->Timer1_Timer();
@@ -294,7 +294,7 @@ void PictureFetcherTest::tickDuringAPageDownloadShowsThePicture()
     goTo(server->url("/slow.qvif"));
     QVERIFY(busy);
     QCOMPARE(shownDuring, QSize(9, 9));
-    QCOMPARE(window->PageTitle, QStringLiteral("Slow"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Slow"));
     QCOMPARE(targets(), QStringList({"1"}));
 
     QVERIFY(tickWhenHeadIsDone(*window));
@@ -316,7 +316,7 @@ void PictureFetcherTest::pictureOfAPageLeftBehindCountsNoTry()
     });
     goTo(server->url("/"));
     QTRY_COMPARE(stops, 3);
-    QCOMPARE(window->PageTitle, QStringLiteral("Next"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Next"));
     // Each abandoned download belonged to a page left behind; none counts as a failure of the
     // request of the page now shown, which is still waiting.
     QCOMPARE(targets(), QStringList({"1"}));

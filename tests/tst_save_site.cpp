@@ -97,7 +97,7 @@ void SaveSiteTest::cleanup()
 void SaveSiteTest::saveSite(int depth)
 {
     fixture.goTo(fixture.url("/index.qvif"));
-    QTRY_COMPARE(window()->PageTitle, QString("Index"));
+    QTRY_COMPARE(window()->document().page().title, QString("Index"));
     // Its picture has arrived, and is in the cache.
     QTRY_VERIFY(window()->pictureRequests().isEmpty());
     fixture.dialogs->siteAnswers.enqueue(CommonDialog::SiteChoice{folder.filePath("site"), depth});
@@ -199,12 +199,12 @@ void SaveSiteTest::siteWithALoopAndASharedPicture()
     // The saved site is browsed from the folder, its pictures and all, without the server.
     fixture.server.reset();
     fixture.goTo(saved("index.qvif"));
-    QTRY_COMPARE(window()->PageTitle, QString("Index"));
+    QTRY_COMPARE(window()->document().page().title, QString("Index"));
     QTRY_COMPARE(window()->picture(1)->image().size(), QSize(4, 4));
     QTest::mouseClick(window()->button(1), Qt::LeftButton);
-    QTRY_COMPARE(window()->PageTitle, QString("A"));
+    QTRY_COMPARE(window()->document().page().title, QString("A"));
     QTest::mouseClick(window()->label(1), Qt::LeftButton);
-    QTRY_COMPARE(window()->PageTitle, QString("B"));
+    QTRY_COMPARE(window()->document().page().title, QString("B"));
     QTRY_COMPARE(window()->canvas()->picture().size(), QSize(6, 6));
 }
 
@@ -259,7 +259,7 @@ void SaveSiteTest::largeSiteStopsAtTheFileLimit()
         }
     }
     fixture.goTo(fixture.url("/index.qvif"));
-    QTRY_COMPARE(window()->PageTitle, QString("Index"));
+    QTRY_COMPARE(window()->document().page().title, QString("Index"));
     fixture.dialogs->siteAnswers.enqueue(CommonDialog::SiteChoice{folder.filePath("site"), 1});
     action(*window(), "mnuSaveSite")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(

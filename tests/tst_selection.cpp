@@ -295,9 +295,9 @@ void SelectionTest::deleteRemovesTheSelectedElement()
     if (auto *label = dynamic_cast<ElementLabel *>(element))
         QCOMPARE(label->caption(), FreeSlotMarker);
     // The deleted element's kind counts up to its highest slot still in use.
-    QCOMPARE(window->ButtonCount, 2);
-    QCOMPARE(window->LabelCount, kind == "Label" ? 0 : 1);
-    QCOMPARE(window->PictureCount, kind == "Picture" ? 0 : 1);
+    QCOMPARE(window->document().page().buttonCount, 2);
+    QCOMPARE(window->document().page().labelCount, kind == "Label" ? 0 : 1);
+    QCOMPARE(window->document().page().pictureCount, kind == "Picture" ? 0 : 1);
     QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
     QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
              control<QWidget>(*window, "pctWorkspace"));
@@ -404,7 +404,7 @@ void SelectionTest::escapeDisarmsThePlacement()
     QCOMPARE(window->canvas()->cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!cancelPlacement->isEnabled());
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(300, 300));
-    QCOMPARE(window->LabelCount, 1);
+    QCOMPARE(window->document().page().labelCount, 1);
     QVERIFY(window->label(2)->isHidden());
     // A placement kept armed through browser mode leaves Escape to the browser there.
     QTest::mouseClick(cmdAddLabel, Qt::LeftButton);

@@ -150,7 +150,7 @@ void SitePanelTest::doubleClickOpensAPageAfterTheUnsavedQuestion()
     QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, centre);
     QCOMPARE(m_dialogs->questions.size(), 2);
     QCOMPARE(m_window->pageFilePath(), path("about.qvif"));
-    QCOMPARE(m_window->PageTitle, QString("About us"));
+    QCOMPARE(m_window->document().page().title, QString("About us"));
     QTRY_VERIFY(itemOf("about.qvif")->font(SitePanel::NameColumn).bold());
     QVERIFY(!itemOf("index.qvif")->font(SitePanel::NameColumn).bold());
 }
@@ -287,7 +287,7 @@ void SitePanelTest::hidesForWebPages()
     QVERIFY(!dock->isHidden());
     control<QLineEdit>(*m_window, "txtAddress")->setText(server.url("/about.qvif"));
     QTest::mouseClick(control<QPushButton>(*m_window, "cmdGo"), Qt::LeftButton);
-    QCOMPARE(m_window->PageTitle, QStringLiteral("About us"));
+    QCOMPARE(m_window->document().page().title, QStringLiteral("About us"));
     QTRY_VERIFY(dock->isHidden());
 
     // Taken into the editor, a web page still belongs to no site of this computer, whatever name
@@ -297,7 +297,7 @@ void SitePanelTest::hidesForWebPages()
     QVERIFY(dock->isHidden());
     QVERIFY(sitePanel->currentSite().isEmpty());
     setBrowserMode(true);
-    QCOMPARE(m_window->PageTitle, QStringLiteral("About us"));
+    QCOMPARE(m_window->document().page().title, QStringLiteral("About us"));
     QVERIFY(dock->isHidden());
 
     // Saved into the site's folder, it is a page of the site.

@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "editor/slot_use.h"
+#include "document/slot_use.h"
 #include "support/edit_fixtures.h"
 #include "support/window_controls.h"
 
@@ -112,14 +112,14 @@ void SlotUseTest::duplicateAndDeleteNeverRunOut()
         QVERIFY(window->selectedElement() != window->button(1));
         action(*window, "mnuDelete")->trigger();
     }
-    QCOMPARE(window->ButtonCount, qint16(2));
+    QCOMPARE(window->document().page().buttonCount, qint16(2));
     // Even after a save, and with every other button gone too.
     savedPage(*window, *dialogs, *directory);
     for (const int slot : {1, 2}) {
         clickElement(window->button(slot));
         action(*window, "mnuDelete")->trigger();
     }
-    QCOMPARE(window->ButtonCount, qint16(0));
+    QCOMPARE(window->document().page().buttonCount, qint16(0));
     QTest::mouseClick(control<QPushButton>(*window, "cmdAddButton"), Qt::LeftButton);
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(300, 300));
     QVERIFY(window->button(1)->isVisible());
@@ -133,17 +133,17 @@ void SlotUseTest::fullKindUsesTheSlotsDeletesFreed()
 {
     openPage();
     clickElement(window->button(1));
-    while (window->ButtonCount < 100)
+    while (window->document().page().buttonCount < 100)
         action(*window, "mnuDuplicate")->trigger();
     // Slot 40 is freed below the top: the counter stays, the slot is taken again.
     window->selectElement(window->button(40));
     action(*window, "mnuDelete")->trigger();
-    QCOMPARE(window->ButtonCount, qint16(100));
+    QCOMPARE(window->document().page().buttonCount, qint16(100));
     window->selectElement(window->button(1));
     action(*window, "mnuDuplicate")->trigger();
     QVERIFY(window->button(40)->isVisible());
     QCOMPARE(window->selectedElement(), window->button(40));
-    QCOMPARE(window->ButtonCount, qint16(100));
+    QCOMPARE(window->document().page().buttonCount, qint16(100));
 
     // With all 100 shown, one more is refused.
     action(*window, "mnuDuplicate")->trigger();
@@ -151,7 +151,7 @@ void SlotUseTest::fullKindUsesTheSlotsDeletesFreed()
     // Undoing the copy into slot 40 frees it again and leaves the counter.
     window->undoStack().undo();
     QVERIFY(window->button(40)->isHidden());
-    QCOMPARE(window->ButtonCount, qint16(100));
+    QCOMPARE(window->document().page().buttonCount, qint16(100));
 }
 
 void SlotUseTest::undoingADeleteBringsTheCounterBack()
@@ -159,12 +159,12 @@ void SlotUseTest::undoingADeleteBringsTheCounterBack()
     openPage();
     window->selectElement(window->button(2));
     action(*window, "mnuDelete")->trigger();
-    QCOMPARE(window->ButtonCount, qint16(1));
+    QCOMPARE(window->document().page().buttonCount, qint16(1));
     window->undoStack().undo();
-    QCOMPARE(window->ButtonCount, qint16(2));
+    QCOMPARE(window->document().page().buttonCount, qint16(2));
     QVERIFY(window->button(2)->isVisible());
     window->undoStack().redo();
-    QCOMPARE(window->ButtonCount, qint16(1));
+    QCOMPARE(window->document().page().buttonCount, qint16(1));
     QVERIFY(window->button(2)->isHidden());
 }
 

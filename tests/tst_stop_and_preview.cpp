@@ -86,7 +86,7 @@ void StopAndPreviewTest::stopDuringASlowDownloadKeepsThePage()
     fixture.goTo(fixture.url("/slow.qvif"));
 
     QVERIFY(overlayWhileStopping);
-    QCOMPARE(window()->PageTitle, QStringLiteral("A"));
+    QCOMPARE(window()->document().page().title, QStringLiteral("A"));
     QCOMPARE(window()->button(1)->caption(), QStringLiteral("Mine"));
     QVERIFY(window()->button(2)->isHidden());
     QCOMPARE(fixture.addressShown(), fixture.url("/a.qvif"));
@@ -99,7 +99,7 @@ void StopAndPreviewTest::stopDuringASlowDownloadKeepsThePage()
     // Reload reloads the page shown, not the one stopped.
     QTest::mouseClick(control<QPushButton>(*window(), "Command3"), Qt::LeftButton);
     QCOMPARE(fixture.server->requests(), QStringList({"/a.qvif", "/slow.qvif", "/a.qvif"}));
-    QCOMPARE(window()->PageTitle, QStringLiteral("A"));
+    QCOMPARE(window()->document().page().title, QStringLiteral("A"));
 }
 
 void StopAndPreviewTest::escapeDropsThePicturesStillArriving()
@@ -127,7 +127,7 @@ void StopAndPreviewTest::escapeDropsThePicturesStillArriving()
     for (int slot = 2; slot <= 4; ++slot)
         QVERIFY(window()->picture(slot)->image().isNull());
     // The page itself stays.
-    QCOMPARE(window()->PageTitle, QStringLiteral("Pictures"));
+    QCOMPARE(window()->document().page().title, QStringLiteral("Pictures"));
     QCOMPARE(window()->picture(1)->image().size(), QSize(5, 5));
 }
 

@@ -217,11 +217,13 @@ void UndoTest::undoingApplyBringsBackThePictureShown()
 {
     ElementPicture *picture = window->picture(1);
     // Without a size of its own, the picture takes the size of the first image it shows.
-    picture->setExactWidth(0);
-    picture->setExactHeight(0);
+    changeBlock<PictureBlock>(*window, 1, [](PictureBlock &block) {
+        block.width = 0;
+        block.height = 0;
+    });
     QImage shown(30, 20, QImage::Format_RGB32);
     shown.fill(Qt::red);
-    picture->setImage(shown);
+    window->document().setPicture(1, shown);
     clickElement(picture);
     control<QLineEdit>(*window, "txtPicPicture")->setText("other.png");
     QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
@@ -229,7 +231,7 @@ void UndoTest::undoingApplyBringsBackThePictureShown()
     // The new picture arrives; the element keeps its size.
     QImage arrived(60, 50, QImage::Format_RGB32);
     arrived.fill(Qt::blue);
-    picture->setImage(arrived);
+    window->document().setPicture(1, arrived);
 
     action(*window, "mnuUndo")->trigger();
     QCOMPARE(picture->image(), shown);
@@ -297,7 +299,7 @@ void UndoTest::stepsAreTakenBackInTurn()
     QCOMPARE(mnuUndo->text(), QStringLiteral("Undo Change Button 1"));
     mnuUndo->trigger();
     mnuUndo->trigger();
-    QCOMPARE(window->ButtonCount, 2);
+    QCOMPARE(window->document().page().buttonCount, 2);
     QVERIFY(window->button(3)->isHidden());
     QCOMPARE(window->button(1)->caption(), QStringLiteral("One"));
     QVERIFY(!mnuUndo->isEnabled());

@@ -236,7 +236,7 @@ void UnsavedWorkTest::guardedCommandsAsk()
         QVERIFY(window->isVisible());
         QCOMPARE(window->BrowserMode, browsing);
         QVERIFY(window->label(1)->isVisible());
-        QCOMPARE(window->PageTitle, QStringLiteral("Mine"));
+        QCOMPARE(window->document().page().title, QStringLiteral("Mine"));
         QVERIFY(window->hasUnsavedChanges());
         QCOMPARE(dialogs->openCount, 0);
         return;
@@ -248,9 +248,9 @@ void UnsavedWorkTest::guardedCommandsAsk()
     QVERIFY(window->label(1)->isHidden());
     QVERIFY(!window->hasUnsavedChanges());
     if (command == "Open")
-        QCOMPARE(window->PageTitle, QStringLiteral("Other"));
+        QCOMPARE(window->document().page().title, QStringLiteral("Other"));
     else if (command != "Type > Workspace")
-        QCOMPARE(window->PageTitle, QStringLiteral("Next"));
+        QCOMPARE(window->document().page().title, QStringLiteral("Next"));
 }
 
 void UnsavedWorkTest::nothingIsAskedWithoutChanges()

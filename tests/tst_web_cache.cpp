@@ -68,7 +68,8 @@ void WebCacheTest::cleanup()
 void WebCacheTest::visit(const QString &path)
 {
     fixture.goTo(fixture.url(path));
-    QTRY_COMPARE(window()->PageTitle, path == "/other.qvif" ? QString("Other") : QString("Home"));
+    QTRY_COMPARE(window()->document().page().title,
+                 path == "/other.qvif" ? QString("Other") : QString("Home"));
 }
 
 void WebCacheTest::waitForPicture()
@@ -120,7 +121,7 @@ void WebCacheTest::cachedPageIsShownBeforeTheServerAnswers()
     QTimer poll;
     poll.setInterval(2);
     connect(&poll, &QTimer::timeout, this, [&] {
-        if (shownAfter < 0 && window()->PageTitle == "Home" &&
+        if (shownAfter < 0 && window()->document().page().title == "Home" &&
             window()->button(1)->caption() == "Hello" &&
             !control<QFrame>(*window(), "picLoading")->isVisible())
             shownAfter = clock.elapsed();
@@ -144,7 +145,7 @@ void WebCacheTest::pageTheServerNoLongerHasLeavesThePageBefore()
     fixture.goTo(fixture.url("/index.qvif"));
     QTRY_COMPARE(window()->statusText(),
                  "Could not load " + fixture.url("/index.qvif") + ": not found (404)");
-    QCOMPARE(window()->PageTitle, QString("Other"));
+    QCOMPARE(window()->document().page().title, QString("Other"));
     QCOMPARE(window()->button(1)->caption(), QString("Elsewhere"));
     QCOMPARE(window()->history().current(), fixture.url("/other.qvif"));
 }
@@ -196,7 +197,7 @@ void WebCacheTest::cachedCopyIsShownWhenTheServerHasStopped()
     visit("/other.qvif");
     fixture.server.reset();
     fixture.goTo(address);
-    QTRY_COMPARE(window()->PageTitle, QString("Home"));
+    QTRY_COMPARE(window()->document().page().title, QString("Home"));
     QCOMPARE(window()->button(1)->caption(), QString("Hello"));
     QVERIFY2(window()->statusText().startsWith("Offline copy from "),
              qPrintable(window()->statusText()));

@@ -106,9 +106,9 @@ void WindowTest::everySlotStartsFreeAndHidden()
     QVERIFY(!window->button(-1));
     QVERIFY(!window->label(101));
     QCOMPARE(window->findChildren<QPushButton *>("Buttonn").size(), 101);
-    QCOMPARE(window->ButtonCount, 0);
-    QCOMPARE(window->LabelCount, 0);
-    QCOMPARE(window->PictureCount, 0);
+    QCOMPARE(window->document().page().buttonCount, 0);
+    QCOMPARE(window->document().page().labelCount, 0);
+    QCOMPARE(window->document().page().pictureCount, 0);
     auto *sources = control<QListWidget>(*window, "lstPictureUrls");
     QCOMPARE(sources->count(), 100);
     for (int row = 0; row < sources->count(); ++row)
@@ -231,20 +231,20 @@ void WindowTest::editorModeClearsButBrowserModeKeeps()
 {
     action(*window, "mnuWorkspace")->trigger();
     window->button(1)->show();
-    window->ButtonCount = 1;
-    window->PageTitle = QStringLiteral("Home");
-    window->canvas()->setBackColour(0xFF);
+    window->document().setCounter(ElementKind::Button, 1);
+    window->document().setTitle(QStringLiteral("Home"));
+    window->document().setColour(0xFF);
 
     action(*window, "mnuInternet")->trigger();
     QVERIFY(window->BrowserMode);
     QVERIFY(window->button(1)->isVisible());
-    QCOMPARE(window->ButtonCount, 1);
-    QCOMPARE(window->PageTitle, QStringLiteral("Home"));
+    QCOMPARE(window->document().page().buttonCount, 1);
+    QCOMPARE(window->document().page().title, QStringLiteral("Home"));
 
     action(*window, "mnuWorkspace")->trigger();
     QVERIFY(window->button(1)->isHidden());
-    QCOMPARE(window->ButtonCount, 0);
-    QVERIFY(window->PageTitle.isEmpty());
+    QCOMPARE(window->document().page().buttonCount, 0);
+    QVERIFY(window->document().page().title.isEmpty());
     QCOMPARE(window->canvas()->backColour(), 0u);
 }
 
@@ -289,12 +289,12 @@ void WindowTest::clearPageEmptiesEverySlot()
     auto *lstPictureUrls = control<QListWidget>(*window, "lstPictureUrls");
     lstPictureUrls->item(99)->setText(QStringLiteral("old.png"));
     window->pictureRequests().append(QStringLiteral("old.png"), QStringLiteral("99"), QString());
-    window->canvas()->setTag(QStringLiteral("back.png"));
-    window->canvas()->setPicture(QImage(4, 4, QImage::Format_RGB32));
-    window->ButtonCount = 100;
-    window->LabelCount = 3;
-    window->PictureCount = 7;
-    window->PageTitle = QStringLiteral("Title");
+    window->document().setBackground(QStringLiteral("back.png"));
+    window->document().setBackgroundPicture(QImage(4, 4, QImage::Format_RGB32));
+    window->document().setCounter(ElementKind::Button, 100);
+    window->document().setCounter(ElementKind::Label, 3);
+    window->document().setCounter(ElementKind::Picture, 7);
+    window->document().setTitle(QStringLiteral("Title"));
 
     window->ClearPage();
 
@@ -329,10 +329,10 @@ void WindowTest::clearPageEmptiesEverySlot()
     QVERIFY(window->canvas()->tag().isEmpty());
     QVERIFY(window->canvas()->picture().isNull());
     QCOMPARE(window->canvas()->backColour(), 0u);
-    QVERIFY(window->PageTitle.isEmpty());
-    QCOMPARE(window->ButtonCount, 0);
-    QCOMPARE(window->LabelCount, 0);
-    QCOMPARE(window->PictureCount, 0);
+    QVERIFY(window->document().page().title.isEmpty());
+    QCOMPARE(window->document().page().buttonCount, 0);
+    QCOMPARE(window->document().page().labelCount, 0);
+    QCOMPARE(window->document().page().pictureCount, 0);
 }
 
 void WindowTest::buttonsStayAboveLabelsAndPictures()

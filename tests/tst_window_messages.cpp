@@ -193,7 +193,7 @@ void WindowMessagesTest::relativePictureOfAPageWithNoFolderYet()
     action(*window(), "mnuNew")->trigger();
     action(*window(), "mnuInsertPicture")->trigger();
     QTest::mouseClick(window()->canvas(), Qt::LeftButton, {}, QPoint(60, 60));
-    QCOMPARE(window()->PictureCount, 1);
+    QCOMPARE(window()->document().page().pictureCount, 1);
     window()->Picturee_Click(1);
     control<QLineEdit>(*window(), "txtPicPicture")->setText(QStringLiteral("images/logo.png"));
     control<QPushButton>(*window(), "cmdApply")->click();
@@ -217,23 +217,23 @@ void WindowMessagesTest::addressBoxNamesThePageShown()
     // A page of this computer typed as a path, and one its link leads to, by their file://
     // addresses.
     fixture.goTo(file("pages/a.qvif"));
-    QCOMPARE(window()->PageTitle, QStringLiteral("A"));
+    QCOMPARE(window()->document().page().title, QStringLiteral("A"));
     QCOMPARE(fixture.addressShown(), a);
     QTest::mouseClick(window()->button(1), Qt::LeftButton);
-    QCOMPARE(window()->PageTitle, QStringLiteral("B"));
+    QCOMPARE(window()->document().page().title, QStringLiteral("B"));
     QCOMPARE(fixture.addressShown(), QUrl::fromLocalFile(file("pages/b.qvif")).toString());
 
     // A page that cannot be shown leaves the page before on the canvas, and its address.
     fixture.goTo(file("pages/missing.qvif"));
     QVERIFY(window()->statusText().startsWith("Could not load"));
-    QCOMPARE(window()->PageTitle, QStringLiteral("B"));
+    QCOMPARE(window()->document().page().title, QStringLiteral("B"));
     QCOMPARE(fixture.addressShown(), QUrl::fromLocalFile(file("pages/b.qvif")).toString());
 
     // A page opened in the editor and taken to browser mode is named by its file.
     window()->openPageFile(file("pages/a.qvif"));
     action(*window(), "mnuInternet")->trigger();
     QVERIFY(window()->BrowserMode);
-    QCOMPARE(window()->PageTitle, QStringLiteral("A"));
+    QCOMPARE(window()->document().page().title, QStringLiteral("A"));
     QCOMPARE(fixture.addressShown(), a);
 
     // A web page by its own address.

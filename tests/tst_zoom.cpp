@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/tag.h"
 #include "app/zoom.h"
+#include "support/document_edits.h"
 #include "support/drag_events.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
@@ -49,13 +50,12 @@ private:
 
 namespace {
 
+// Puts the element there and shows it, in the page on the canvas of its window.
 void place(PageElement *element, QRectF geometry)
 {
-    element->setExactLeft(float(geometry.left()));
-    element->setExactTop(float(geometry.top()));
-    element->setExactWidth(float(geometry.width()));
-    element->setExactHeight(float(geometry.height()));
-    element->widget()->show();
+    auto *window = qobject_cast<Form1 *>(element->widget()->window());
+    QVERIFY(window);
+    placeSlot(*window, {element->kind(), element->index()}, geometry);
 }
 
 QRectF exactGeometry(const PageElement *element)

@@ -39,7 +39,7 @@ QFrame *Form1::createChangedOnDiskBar()
 
 void Form1::setPageFilePath(const QString &path)
 {
-    m_pageFilePath = path;
+    m_document->setFilePath(path);
     m_pageFileReadInPart = false;
     if (!m_fileWatch)
         return;
@@ -53,7 +53,7 @@ void Form1::pageFileChangedOnDisk()
 {
     if (hasUnsavedChanges())
         return;
-    const QFileInfo file(m_pageFilePath);
+    const QFileInfo file(pageFilePath());
     lblFileChanged->setText(file.exists()
                                 ? tr("%1 was changed by another program.").arg(file.fileName())
                                 : tr("%1 was removed by another program.").arg(file.fileName()));
@@ -64,7 +64,7 @@ void Form1::pageFileChangedOnDisk()
 
 void Form1::reloadChangedPage()
 {
-    const QString path = m_pageFilePath;
+    const QString path = pageFilePath();
     fileChangedBar->hide();
     if (path.isEmpty() || !askToSaveChanges())
         return;
@@ -73,7 +73,7 @@ void Form1::reloadChangedPage()
 
 bool Form1::mayOverwrite(const QString &path)
 {
-    if (path != m_pageFilePath)
+    if (path != pageFilePath())
         return true;
     if (m_pageFileReadInPart)
         return Common->askOverwrite(this, QStringLiteral("Quorvane"),

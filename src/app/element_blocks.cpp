@@ -2,29 +2,6 @@
 
 #include "app/elements.h"
 
-ButtonBlock describeButton(const ElementButton &element)
-{
-    return ButtonBlock{element.index(),      element.exactLeft(),   element.exactTop(),
-                       element.exactWidth(), element.exactHeight(), element.caption(),
-                       element.tag()};
-}
-
-LabelBlock describeLabel(const ElementLabel &element)
-{
-    return LabelBlock{element.index(),      element.exactLeft(),   element.exactTop(),
-                      element.caption(),    element.exactWidth(),  element.exactHeight(),
-                      element.backColour(), element.foreColour(),  element.backStyle(),
-                      element.alignment(),  element.borderStyle(), element.tag(),
-                      element.fontSize()};
-}
-
-PictureBlock describePicture(const ElementPicture &element, const QString &source)
-{
-    return PictureBlock{element.index(),      element.exactLeft(),   element.exactTop(),
-                        element.exactWidth(), element.exactHeight(), source,
-                        element.tag(),        element.borderStyle()};
-}
-
 void applyBlock(ElementButton &element, const ButtonBlock &block)
 {
     element.setCaption(block.caption);

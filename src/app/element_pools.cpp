@@ -145,16 +145,10 @@ void Form1::ClearPage()
     Picturee[0]->hide();
     for (int slot = 1; slot <= SlotCount; ++slot)
         emptySlot(slot);
-    WorkSpace->setPicture(QImage());
-    WorkSpace->setBackColour(0);
-    WorkSpace->setTag(QString());
-    PageTitle.clear();
+    m_document->replacePage(Page());
     setPageAddress(QString());
     setPageFilePath(QString());
     m_adoptedBase.clear();
-    ButtonCount = 0;
-    LabelCount = 0;
-    PictureCount = 0;
     showStatus(QString());
     // The panels name nothing of the page before: the canvas is selected, its panel filled from
     // the new page, so that Apply writes only what the panel was filled from.

@@ -38,9 +38,8 @@ void showPageReading(Form1 &window, const PageReading &reading)
         return stillBuilding();
     };
 
-    window.PageTitle = page.title;
-    window.WorkSpace->setTag(page.background);
-    window.WorkSpace->setBackColour(page.colour);
+    window.document().setPageState(
+        {page.title, page.colour, page.background, window.document().backgroundPicture()});
     // The requests keep the page's order: the background, then the pictures in slot order.
     for (const PictureRequest &request : reading.pictureRequests)
         window.pictureRequests().append(request.reference, request.target, window.pageAddress());
@@ -48,40 +47,47 @@ void showPageReading(Form1 &window, const PageReading &reading)
     // Row 100 of the picture-source list exists only once a picture has been placed there.
     while (window.lstPictureUrls->count() <= reading.lastSourceRead)
         window.lstPictureUrls->addItem(QString());
-    for (int i = 1; i <= reading.lastSourceRead; ++i)
-        window.lstPictureUrls->item(i)->setText(page.picture(i).source);
+
+    // Each slot goes into the document as it was read; the elements follow it. A slot cut short
+    // keeps what it showed before, which on a cleared page is nothing.
+    PageDocument &document = window.document();
+    const auto slotRead = [&document](ElementBlock block, int counter) {
+        const ElementRef slot{kindOf(block), slotOf(block)};
+        const bool whole = readWhole(slot.slot, counter);
+        const bool shown = whole ? std::visit([](const auto &held) { return held.shown; }, block)
+                                 : document.isShown(slot);
+        document.setElement({block, shown, document.element(slot).image});
+        return whole;
+    };
 
     for (int i = 1; i <= reading.picturesBegun; ++i) {
-        ElementPicture &element = *window.picture(i);
-        window.WorkSpace->bringToFront(&element);
-        applyBlock(element, page.picture(i));
-        if (readWhole(i, page.pictureCount)) {
-            element.setStandsEmpty(page.picture(i).standsEmpty);
-            element.setVisible(page.picture(i).shown);
-        }
+        window.WorkSpace->bringToFront(window.picture(i));
+        PictureBlock block = page.picture(i);
+        // Only the sources read have their row; the others keep what the slot held.
+        if (i > reading.lastSourceRead)
+            block.source = document.page().picture(i).source;
+        if (slotRead(block, page.pictureCount))
+            document.setStandsEmpty(i, block.standsEmpty);
     }
-    window.PictureCount = page.pictureCount;
+    for (int i = reading.picturesBegun + 1; i <= reading.lastSourceRead; ++i) {
+        ElementState state = document.element({ElementKind::Picture, i});
+        std::get<PictureBlock>(state.block).source = page.picture(i).source;
+        document.setElement(state);
+    }
+    document.setCounter(ElementKind::Picture, page.pictureCount);
 
     for (int i = 1; i <= reading.buttonsBegun; ++i) {
-        ElementButton &element = *window.button(i);
-        window.WorkSpace->bringToFront(&element);
-        applyBlock(element, page.button(i));
-        if (readWhole(i, page.buttonCount)) {
-            window.ButtonCount = qint16(i);
-            element.setVisible(page.button(i).shown);
-        }
+        window.WorkSpace->bringToFront(window.button(i));
+        if (slotRead(page.button(i), page.buttonCount))
+            document.setCounter(ElementKind::Button, qint16(i));
         if (!pause())
             return;
     }
 
     for (int i = 1; i <= reading.labelsBegun; ++i) {
-        ElementLabel &element = *window.label(i);
-        window.WorkSpace->bringToFront(&element);
-        applyBlock(element, page.label(i));
-        if (readWhole(i, page.labelCount)) {
-            window.LabelCount = qint16(i);
-            element.setVisible(page.label(i).shown);
-        }
+        window.WorkSpace->bringToFront(window.label(i));
+        if (slotRead(page.label(i), page.labelCount))
+            document.setCounter(ElementKind::Label, qint16(i));
         if (!pause())
             return;
     }

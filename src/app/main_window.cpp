@@ -4,6 +4,7 @@
 #include "app/canvas_area.h"
 #include "app/common_dialog.h"
 #include "app/debug_view.h"
+#include "app/document_view.h"
 #include "app/help_menu.h"
 #include "app/page_output_commands.h"
 #include "app/tag.h"
@@ -21,6 +22,7 @@
 #include "editor/layout_aids.h"
 #include "editor/rubber_band.h"
 #include "editor/selection_frame.h"
+#include "editor/window_edit_view.h"
 #include "site/check_site_command.h"
 #include "site/export_site_command.h"
 #include "site/new_page_from_link.h"
@@ -117,6 +119,8 @@ Form1::Form1(QWidget *parent)
     : QMainWindow(parent), Common(std::make_unique<DesktopDialogs>()),
       m_inet(std::make_unique<Inet>())
 {
+    m_document = new PageDocument(this);
+    m_editView = std::make_unique<WindowEditView>(*this);
     // The private directory is made at start, and made again should it vanish later.
     programDirectory();
     setObjectName(QStringLiteral("Form1"));
@@ -124,6 +128,7 @@ Form1::Form1(QWidget *parent)
     setWindowIcon(programIcon());
     createUnsavedChanges();
     createControls();
+    followDocument(*this);
     createActions();
     createMenus();
     statusBar()->setObjectName(QStringLiteral("statusBar"));

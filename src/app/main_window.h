@@ -3,6 +3,8 @@
 #include "app/elements.h"
 #include "app/loader.h"
 #include "browser/history.h"
+#include "document/edit_view.h"
+#include "document/page_document.h"
 #include "editor/arrange.h"
 #include "editor/element_geometry.h"
 #include "editor/element_selection.h"
@@ -98,10 +100,6 @@ public:
     QString temporaryPageFile() const;
 
     // Window state shared by the commands.
-    qint16 ButtonCount = 0;
-    qint16 LabelCount = 0;
-    qint16 PictureCount = 0;
-    QString PageTitle;
     bool BrowserMode = false;
     QString PendingAdd;
     int OutlineLeft = 0;
@@ -116,6 +114,11 @@ public:
     // Counts the pages the canvas has held: ClearPage starts a new one. A load that lets events
     // run stops when the page it builds is no longer the canvas's.
     quint64 pageGeneration() const { return m_pageGeneration; }
+    // The page on the canvas, live: edits change it, and the canvas follows.
+    PageDocument &document() { return *m_document; }
+    const PageDocument &document() const { return *m_document; }
+    // The page the undo steps edit and the window as its view.
+    EditTarget editTarget() { return {*m_document, *m_editView}; }
 
     // Start-up, modes, debug view.
     void Form_Load();
@@ -156,7 +159,7 @@ public:
     void mnuOpen_Click();
     // The file the page on the canvas belongs to, where Save offers to write it: set by Open and
     // Save, emptied with the page. Empty means the page has no file yet.
-    QString pageFilePath() const { return m_pageFilePath; }
+    QString pageFilePath() const { return m_document->filePath(); }
     // The file is watched from then on for changes made by other programs.
     void setPageFilePath(const QString &path);
     // Where the Save dialog starts: the page's own file, or "Untitled.qvif" in the documents
@@ -196,8 +199,8 @@ public:
     // The address the page on the canvas came from, against which its relative links and picture
     // references are resolved: the address of the last page downloaded, or the path of a page
     // opened from disk. ClearPage empties it; whoever loads a page sets it before LoadPage.
-    QString pageAddress() const { return m_pageAddress; }
-    void setPageAddress(const QString &address) { m_pageAddress = address; }
+    QString pageAddress() const { return m_document->address(); }
+    void setPageAddress(const QString &address) { m_document->setAddress(address); }
     // What a picture the user applies in the editor is resolved against (pictureBaseFor).
     QString editedPageAddress(const QString &reference) const;
     // What the page's relative references lead from (referenceBaseOf); for a page with neither a
@@ -563,8 +566,8 @@ private:
     mutable std::unique_ptr<QTemporaryDir> m_temporaryDirectory;
     QLabel *m_statusMessage = nullptr;
     quint64 m_pageGeneration = 0;
-    QString m_pageAddress;
-    QString m_pageFilePath;
+    PageDocument *m_document = nullptr;
+    std::unique_ptr<EditView> m_editView;
     // A new page takes the folder of the page it is first pasted into from, so that what it was
     // given keeps naming its files until the page is saved, and Save rewrites them from there.
     QString m_adoptedBase;

@@ -74,7 +74,7 @@ void PageOutputCommands::exportPicture()
         return failed(tr("name it %1").arg(pageOutputSuffixes()));
     const PageDrawing drawing(pageContentOf(m_window));
     if (const std::optional<QString> failure =
-            writePageOutput(drawing, m_window.PageTitle, *path, *format))
+            writePageOutput(drawing, m_window.document().page().title, *path, *format))
         return failed(*failure);
     m_window.showStatus(tr("Saved the page, %1 x %2 pixels, to %3")
                             .arg(drawing.size().width())
@@ -85,7 +85,8 @@ void PageOutputCommands::exportPicture()
 void PageOutputCommands::print()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_window.PageTitle.isEmpty() ? tr("Page") : m_window.PageTitle);
+    printer.setDocName(
+        m_window.document().page().title.isEmpty() ? tr("Page") : m_window.document().page().title);
     printer.setCreator(QStringLiteral("Quorvane"));
     if (!m_window.commonDialog().askPrint(&m_window, printer))
         return;

@@ -37,7 +37,7 @@ void Form1::createUnsavedChanges()
     m_unsavedChanges = new UnsavedChanges(
         *m_undoStack, *m_recoveryCopy,
         [this] {
-            return RecoveryContents{pageText(), m_pageFilePath, QDateTime::currentDateTime()};
+            return RecoveryContents{pageText(), pageFilePath(), QDateTime::currentDateTime()};
         },
         this);
     // The work stays in the window; the user learns that it has no safety net.
@@ -60,7 +60,7 @@ bool Form1::askToSaveChanges()
 {
     if (!hasUnsavedChanges())
         return true;
-    const QString question = tr("Save changes to %1?").arg(displayName(m_pageFilePath));
+    const QString question = tr("Save changes to %1?").arg(displayName(pageFilePath()));
     switch (Common->askSaveChanges(this, QStringLiteral("Quorvane"), question)) {
     case CommonDialog::SaveChangesAnswer::Save:
         // A cancelled or failed save keeps the page, and the command does not go on.
@@ -124,8 +124,8 @@ bool Form1::offerRecovery()
 
 void Form1::refreshWindowTitle()
 {
-    setWindowTitle(
-        windowTitleFor({BrowserMode, m_pageShown, m_pageFilePath, PageTitle, pageAddress()}));
+    setWindowTitle(windowTitleFor(
+        {BrowserMode, m_pageShown, pageFilePath(), m_document->page().title, pageAddress()}));
     setWindowModified(hasUnsavedChanges());
     emit pageStateChanged();
 }

@@ -66,8 +66,8 @@ void askForPicturesAgain(const Form1 &window, PictureQueue &queue)
 
 QString Form1::suggestedSavePath() const
 {
-    if (!m_pageFilePath.isEmpty())
-        return m_pageFilePath;
+    if (!pageFilePath().isEmpty())
+        return pageFilePath();
     // A new page that took its folder from a page pasted from is offered that folder.
     const QString base = referenceBase();
     const std::optional<QUrl> url = base.isEmpty() ? std::nullopt : urlOfAddress(base);
@@ -80,25 +80,7 @@ QString Form1::suggestedSavePath() const
 
 Page Form1::pageSnapshot() const
 {
-    Page page;
-    page.title = PageTitle;
-    page.colour = WorkSpace->backColour();
-    page.background = WorkSpace->tag();
-    page.buttonCount = ButtonCount;
-    page.labelCount = LabelCount;
-    page.pictureCount = PictureCount;
-    for (int i = 1; i <= SlotCount; ++i) {
-        // Whether the window itself is on screen does not matter, only the element's own state.
-        page.button(i) = describeButton(*button(i));
-        page.button(i).shown = !button(i)->isHidden();
-        page.label(i) = describeLabel(*label(i));
-        page.label(i).shown = !label(i)->isHidden();
-        const QListWidgetItem *source = lstPictureUrls->item(i);
-        page.picture(i) = describePicture(*picture(i), source ? source->text() : QString());
-        page.picture(i).shown = !picture(i)->isHidden();
-        page.picture(i).standsEmpty = picture(i)->standsEmpty();
-    }
-    return page;
+    return m_document->page();
 }
 
 QString Form1::pageText() const
@@ -118,9 +100,9 @@ void Form1::mnuSaveAs_Click()
 
 bool Form1::savePage()
 {
-    if (!savesInPlace(m_pageFilePath, m_pageAddress))
+    if (!savesInPlace(pageFilePath(), pageAddress()))
         return savePageAs();
-    return savePageTo(m_pageFilePath);
+    return savePageTo(pageFilePath());
 }
 
 bool Form1::savePageAs()
@@ -141,7 +123,7 @@ bool Form1::savePageTo(const QString &path)
     // replaced only when the user says so.
     if (!mayOverwrite(path))
         return false;
-    if (needsReplaceQuestion(path, m_pageFilePath) &&
+    if (needsReplaceQuestion(path, pageFilePath()) &&
         !Common->askReplace(
             this, QStringLiteral("Quorvane"),
             tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))

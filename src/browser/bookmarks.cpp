@@ -257,8 +257,9 @@ void BookmarksMenu::bookmarkPage()
             return;
         }
     }
-    const QString title =
-        m_window.PageTitle.simplified().isEmpty() ? address : m_window.PageTitle.simplified();
+    const QString title = m_window.document().page().title.simplified().isEmpty()
+                              ? address
+                              : m_window.document().page().title.simplified();
     document->append({title, addressOfHref(href)});
     if (store(*document))
         m_window.showStatus(tr("Bookmarked %1").arg(title));

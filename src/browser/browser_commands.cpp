@@ -113,6 +113,6 @@ void Form1::mnuEditPage_Click()
     endNavigation();
     enterEditorModeForOpen();
     setPageFilePath(pageFileOfAddress(
-        m_pageAddress, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+        pageAddress(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     refreshWindowTitle();
 }

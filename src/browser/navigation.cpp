@@ -60,8 +60,8 @@ void Form1::Navigate(QString &address, NavigationKind how)
     m_navigating = false;
     // Stopped, the window shows the page it had, with its address, and Reload reloads that page.
     if (std::exchange(m_navigationStopped, false)) {
-        txtAddress->setText(m_pageAddress.isEmpty() ? m_addressBeforeNavigation
-                                                    : addressToShow(m_pageAddress));
+        txtAddress->setText(pageAddress().isEmpty() ? m_addressBeforeNavigation
+                                                    : addressToShow(pageAddress()));
         setTag(txtAddress, m_lastAddressBeforeNavigation);
         showStatus(tr("Stopped"));
     }
@@ -102,7 +102,7 @@ void Form1::runNavigation(QString &address, NavigationKind how)
             return false;
         selectCanvas();
         // The address box names the page shown: after a failure, the page before, built again.
-        txtAddress->setText(m_pageAddress.isEmpty() ? address : addressToShow(m_pageAddress));
+        txtAddress->setText(pageAddress().isEmpty() ? address : addressToShow(pageAddress()));
         if (!download.ok()) {
             showStatus(tr("Could not load %1: %2").arg(address, download.reason));
             // The page before is built again; a note about its pictures must not hide why the
@@ -231,8 +231,8 @@ void Form1::followLink(PageElement *element)
 {
     if (!element || element->tag().isEmpty())
         return;
-    const QString target = resolveReference(element->tag(), m_pageAddress);
-    if (const QString refusal = refusalOf(target, m_pageAddress); !refusal.isEmpty()) {
+    const QString target = resolveReference(element->tag(), pageAddress());
+    if (const QString refusal = refusalOf(target, pageAddress()); !refusal.isEmpty()) {
         // The link's address, shown while the pointer stays on it, would hide the refusal.
         m_browserMouse->forgetLink();
         showStatus(tr("Refused %1: %2").arg(target, refusal));

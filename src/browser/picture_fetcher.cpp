@@ -35,10 +35,10 @@ void Form1::Timer1_Timer()
     m_pictureNotice->pictureShown(head->target);
     const QImage &image = decoded.image;
     if (head->target == PictureQueue::BackgroundTarget) {
-        WorkSpace->setPicture(image);
+        m_document->setBackgroundPicture(image);
     } else if (const std::optional<qint16> slot = ValueForms::readWholeNumber(head->target)) {
         if (ElementPicture *element = picture(*slot)) {
-            element->setImage(image);
+            m_document->setPicture(*slot, image);
             // A picture that took its image's size shows that size in its panel.
             refreshPanelPlace(element);
         }
@@ -56,7 +56,7 @@ QSize Form1::shownPictureSize(const QString &target) const
 
 qint64 Form1::pictureBytesHeld() const
 {
-    qint64 held = WorkSpace->picture().sizeInBytes();
+    qint64 held = m_document->backgroundPicture().sizeInBytes();
     for (int slot = 1; slot <= Form1::SlotCount; ++slot)
         held += picture(slot)->image().sizeInBytes();
     return held;

@@ -3,9 +3,10 @@
 #include "app/canvas.h"
 #include "app/tag.h"
 #include "browser/picture_queue.h"
+#include "document/edit_commands.h"
+#include "editor/element_state.h"
+#include "document/edited_fields.h"
 #include "editor/colour_swatch.h"
-#include "editor/edit_commands.h"
-#include "editor/edited_fields.h"
 #include "editor/field_error.h"
 #include "editor/field_text.h"
 #include "editor/panel_numbers.h"
@@ -84,7 +85,7 @@ void Form1::cmdApply_Click()
     // Apply is one undo step, made only when it changes something. Every Apply fetches the picture
     // it names again, whether or not that changes anything.
     if (tagOf(Picture2) == QLatin1String("WorkSpace")) {
-        const PageState before = capturePage(*this);
+        const PageState before = m_document->pageState();
         PageState after = before;
         after.title = appliedText(*txtTitle, before.title);
         after.colour = swatchColour(pctWorkColor);
@@ -95,7 +96,7 @@ void Form1::cmdApply_Click()
             after.picture = QImage();
         if (after != before)
             m_undoStack->push(
-                new ApplyPageCommand(*this, tr("Change Page"), before, after, background));
+                new ApplyPageCommand(editTarget(), tr("Change Page"), before, after, background));
         else
             m_pictureQueue->append(background, PictureQueue::BackgroundTarget,
                                    editedPageAddress(background));
@@ -187,7 +188,8 @@ void Form1::cmdApply_Click()
     if (applyToGroup(before, after, pictureRequest))
         return;
     if (after != before)
-        m_undoStack->push(new ApplyCommand(*this, tr("Change"), before, after, pictureRequest));
+        m_undoStack->push(
+            new ApplyCommand(editTarget(), tr("Change"), before, after, pictureRequest));
     else
         m_pictureQueue->append(pictureRequest, QString::number(slotOf(after.block)),
                                editedPageAddress(pictureRequest));
@@ -214,7 +216,7 @@ bool Form1::applyToGroup(const ElementState &before, const ElementState &after,
         kind == ElementKind::Picture &&
         std::get<PictureBlock>(before.block).source != std::get<PictureBlock>(after.block).source;
     auto *step =
-        new GroupSlotEdit(*this, groupStepText(tr("Change"), members.size()), group, group);
+        new GroupSlotEdit(editTarget(), groupStepText(tr("Change"), members.size()), group, group);
     for (const PageElement *member : std::as_const(members)) {
         const ElementState from = captureElement(*this, kind, member->index());
         ElementState to = after;
@@ -228,7 +230,7 @@ bool Form1::applyToGroup(const ElementState &before, const ElementState &after,
                 request.clear();
         }
         if (to != from)
-            new ApplyCommand(*this, tr("Change"), from, to, request, step);
+            new ApplyCommand(editTarget(), tr("Change"), from, to, request, step);
         else
             m_pictureQueue->append(request, QString::number(member->index()),
                                    editedPageAddress(request));

@@ -2,7 +2,7 @@
 
 #include "app/canvas.h"
 #include "app/zoom.h"
-#include "editor/edit_commands.h"
+#include "document/edit_commands.h"
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"
 #include "editor/panel_numbers.h"
@@ -287,7 +287,8 @@ bool dropGroup(Form1 &window, const Form1::ElementDrag &source, QPointF shift)
     }
     // A travel too short to reach another whole pixel is no step.
     if (moved)
-        window.undoStack().push(new GroupGeometryEdit(window, Form1::tr("Move"), changes));
+        window.undoStack().push(
+            new GroupGeometryEdit(window.editTarget(), Form1::tr("Move"), changes));
     return true;
 }
 
@@ -303,8 +304,9 @@ void drop(Form1 &window, const Form1::ElementDrag &source, QPointF pointer)
     const ElementGeometry before = geometryOf(*source.element);
     const ElementGeometry after = movedBy(before, shift);
     if (after != before)
-        window.undoStack().push(
-            new MoveCommand(window, Form1::tr("Move"), *source.element, before, after));
+        window.undoStack().push(new MoveCommand(
+            window.editTarget(), Form1::tr("Move"),
+            ElementRef{source.element->kind(), source.element->index()}, before, after));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "app/canvas.h"
 #include "app/zoom.h"
-#include "editor/edit_commands.h"
+#include "document/edit_commands.h"
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"
 #include "editor/selection_frame.h"
@@ -191,5 +191,7 @@ void Form1::resizeSelection(ResizeHandle handle, QPoint travel, bool finished)
     const ElementGeometry start = *std::exchange(m_resizeStart, std::nullopt);
     changeGeometry(*element, current, start);
     if (resized != start)
-        m_undoStack->push(new ResizeCommand(*this, tr("Resize"), *element, start, resized));
+        m_undoStack->push(new ResizeCommand(editTarget(), tr("Resize"),
+                                            ElementRef{element->kind(), element->index()}, start,
+                                            resized));
 }

@@ -1,9 +1,10 @@
 #include "app/main_window.h"
 
-#include "editor/edit_commands.h"
-#include "editor/element_clipboard.h"
+#include "document/edit_commands.h"
+#include "editor/element_state.h"
+#include "document/element_clipboard.h"
+#include "document/slot_use.h"
 #include "editor/pasted_references.h"
-#include "editor/slot_use.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -84,13 +85,14 @@ void Form1::removeSelection(const QString &verb)
 {
     const QList<PageElement *> group = BrowserMode ? QList<PageElement *>() : selectedElements();
     if (group.size() > 1) {
-        auto *step = new GroupSlotEdit(*this, groupStepText(verb, group.size()), {}, refsOf(group));
+        auto *step =
+            new GroupSlotEdit(editTarget(), groupStepText(verb, group.size()), {}, refsOf(group));
         for (const PageElement *member : group) {
             const ElementState before = captureElement(*this, member->kind(), member->index());
             ElementState after = before;
             after.shown = false;
             setCaption(after.block, FreeSlotMarker);
-            new DeleteCommand(*this, verb, before, after, step);
+            new DeleteCommand(editTarget(), verb, before, after, step);
         }
         m_undoStack->push(step);
         return;
@@ -102,7 +104,7 @@ void Form1::removeSelection(const QString &verb)
     ElementState after = before;
     after.shown = false;
     setCaption(after.block, FreeSlotMarker);
-    m_undoStack->push(new DeleteCommand(*this, verb, before, after));
+    m_undoStack->push(new DeleteCommand(editTarget(), verb, before, after));
 }
 
 void Form1::mnuPaste_Click()
@@ -153,8 +155,8 @@ void Form1::pasteCopy(const ElementBlock &copy, const QString &verb)
     setSlot(after.block, *slot);
     setPosition(after.block, positionOf(copy) + QPointF(CopyOffset, CopyOffset));
     after.shown = true;
-    m_undoStack->push(new PasteCommand(*this, verb, captureElement(*this, kind, *slot), after,
-                                       slotCounter(*this, kind)));
+    m_undoStack->push(new PasteCommand(editTarget(), verb, captureElement(*this, kind, *slot),
+                                       after, m_document->counter(kind)));
 }
 
 // Each copy takes a slot of its kind as pasteCopy gives one, and keeps its place beside the
@@ -174,9 +176,9 @@ void Form1::pasteCopies(const QList<ElementBlock> &copies, const QString &verb)
         const ElementKind kind = kindOf(copy);
         auto found = slotsOf.find(kind);
         if (found == slotsOf.end())
-            found = slotsOf.emplace(kind, Slots{slotCounter(*this, kind), {}}).first;
+            found = slotsOf.emplace(kind, Slots{m_document->counter(kind), {}}).first;
         Slots &kindSlots = found->second;
-        const SlotShown shown = slotShown(*this, kind);
+        const SlotShown shown = m_document->slotShown(kind);
         const std::optional<int> slot = slotForNewElement(
             kindSlots.counter,
             [&](int candidate) { return shown(candidate) || kindSlots.taken.contains(candidate); },
@@ -203,11 +205,11 @@ void Form1::pasteCopies(const QList<ElementBlock> &copies, const QString &verb)
     QList<ElementRef> pasted;
     for (const ElementState &state : std::as_const(placed))
         pasted << ElementRef{kindOf(state.block), slotOf(state.block)};
-    auto *step = new GroupSlotEdit(*this, groupStepText(verb, placed.size()), pasted,
+    auto *step = new GroupSlotEdit(editTarget(), groupStepText(verb, placed.size()), pasted,
                                    refsOf(selectedElements()));
     for (qsizetype index = 0; index < placed.size(); ++index) {
         const ElementState &after = placed.at(index);
-        new PasteCommand(*this, verb,
+        new PasteCommand(editTarget(), verb,
                          captureElement(*this, kindOf(after.block), slotOf(after.block)), after,
                          countersBefore.at(index), step);
     }
@@ -227,7 +229,8 @@ void Form1::nudgeSelection(int dx, int dy, bool resize)
                 nudgedGeometry(resize ? shownGeometry(*member, before) : before, dx, dy, resize)};
         }
         using Merging = GroupGeometryEdit::Merging;
-        m_undoStack->push(new GroupGeometryEdit(*this, resize ? tr("Resize") : tr("Move"), changes,
+        m_undoStack->push(new GroupGeometryEdit(editTarget(), resize ? tr("Resize") : tr("Move"),
+                                                changes,
                                                 resize ? Merging::Resizes : Merging::Moves));
         return;
     }
@@ -238,6 +241,7 @@ void Form1::nudgeSelection(int dx, int dy, bool resize)
     const ElementGeometry after =
         nudgedGeometry(resize ? shownGeometry(*element, before) : before, dx, dy, resize);
     if (after != before)
-        m_undoStack->push(new NudgeCommand(*this, resize ? tr("Resize") : tr("Move"), *element,
-                                           before, after, resize));
+        m_undoStack->push(new NudgeCommand(editTarget(), resize ? tr("Resize") : tr("Move"),
+                                           ElementRef{element->kind(), element->index()}, before,
+                                           after, resize));
 }

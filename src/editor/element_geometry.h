@@ -1,19 +1,10 @@
 #pragma once
 
+#include "document/element_state.h"
+
 #include <QPoint>
 
 class PageElement;
-
-// An element's place and size as the page holds them, in canvas pixels.
-struct ElementGeometry
-{
-    float left = 0;
-    float top = 0;
-    float width = 0;
-    float height = 0;
-
-    bool operator==(const ElementGeometry &) const = default;
-};
 
 ElementGeometry geometryOf(const PageElement &element);
 // The geometry with the size the element shows: a picture without a size of its own shows its

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page/element_kind.h"
+#include "document/element_state.h"
 
 #include <QList>
 #include <QString>
@@ -8,15 +8,6 @@
 #include <optional>
 
 class QWidget;
-
-// An element of the page by kind and slot.
-struct ElementRef
-{
-    ElementKind kind = ElementKind::Button;
-    int slot = 0;
-
-    bool operator==(const ElementRef &) const = default;
-};
 
 // What the editor has selected: the canvas, or elements of the page, one of them the primary, whose
 // panel shows. The panels' tag texts say the same as they always have (the kind, or "WorkSpace", on

@@ -1,140 +1,26 @@
 #include "editor/element_state.h"
 
-#include "app/canvas.h"
-#include "app/element_blocks.h"
 #include "app/main_window.h"
-
-#include <QListWidget>
-
-#include <type_traits>
-
-namespace {
-
-QString pictureSource(const Form1 &window, int slot)
-{
-    const QListWidgetItem *row = window.lstPictureUrls->item(slot);
-    return row ? row->text() : QString();
-}
-
-} // namespace
-
-ElementKind kindOf(const ElementBlock &block)
-{
-    if (std::holds_alternative<ButtonBlock>(block))
-        return ElementKind::Button;
-    if (std::holds_alternative<LabelBlock>(block))
-        return ElementKind::Label;
-    return ElementKind::Picture;
-}
-
-int slotOf(const ElementBlock &block)
-{
-    return std::visit([](const auto &element) { return element.slot; }, block);
-}
-
-void setSlot(ElementBlock &block, int slot)
-{
-    std::visit([slot](auto &element) { element.slot = slot; }, block);
-}
-
-QPointF positionOf(const ElementBlock &block)
-{
-    return std::visit([](const auto &element) { return QPointF(element.left, element.top); },
-                      block);
-}
-
-void setPosition(ElementBlock &block, QPointF position)
-{
-    std::visit(
-        [position](auto &element) {
-            element.left = float(position.x());
-            element.top = float(position.y());
-        },
-        block);
-}
-
-void setCaption(ElementBlock &block, const QString &caption)
-{
-    std::visit(
-        [&caption](auto &element) {
-            if constexpr (!std::is_same_v<std::decay_t<decltype(element)>, PictureBlock>)
-                element.caption = caption;
-        },
-        block);
-}
 
 ElementState captureElement(const Form1 &window, ElementKind kind, int slot)
 {
-    ElementState state;
-    switch (kind) {
-    case ElementKind::Button:
-        state.block = describeButton(*window.button(slot));
-        break;
-    case ElementKind::Label:
-        state.block = describeLabel(*window.label(slot));
-        break;
-    case ElementKind::Picture:
-        state.block = describePicture(*window.picture(slot), pictureSource(window, slot));
-        state.image = window.picture(slot)->image();
-        break;
+    // Slot 0 is the kind's template, which holds the design values a new element starts from.
+    if (slot == 0) {
+        switch (kind) {
+        case ElementKind::Button:
+            return {ButtonBlock{}, false, QImage()};
+        case ElementKind::Label:
+            return {LabelBlock{}, false, QImage()};
+        case ElementKind::Picture:
+            break;
+        }
+        return {PictureBlock{}, false, QImage()};
     }
-    state.shown = !window.element(kind, slot)->widget()->isHidden();
+    // The block's own `shown` and `standsEmpty` stay as a template has them: the state's `shown`
+    // says whether the slot is shown, and standing empty is no part of what an edit gives back.
+    ElementState state = window.document().element({kind, slot});
+    std::visit([](auto &block) { block.shown = false; }, state.block);
+    if (auto *picture = std::get_if<PictureBlock>(&state.block))
+        picture->standsEmpty = false;
     return state;
-}
-
-void restoreElement(Form1 &window, const ElementState &state)
-{
-    const int slot = slotOf(state.block);
-    PageElement *element = window.element(kindOf(state.block), slot);
-    if (!element)
-        return;
-    if (const auto *button = std::get_if<ButtonBlock>(&state.block)) {
-        applyBlock(*window.button(slot), *button);
-    } else if (const auto *label = std::get_if<LabelBlock>(&state.block)) {
-        applyBlock(*window.label(slot), *label);
-    } else if (const auto *picture = std::get_if<PictureBlock>(&state.block)) {
-        // The picture first: taking one may give the element the picture's size, which the
-        // block's size then replaces.
-        window.picture(slot)->setImage(state.image);
-        applyBlock(*window.picture(slot), *picture);
-        while (window.lstPictureUrls->count() <= slot)
-            window.lstPictureUrls->addItem(QString());
-        window.lstPictureUrls->item(slot)->setText(picture->source);
-    }
-    element->widget()->setVisible(state.shown);
-}
-
-PageState capturePage(const Form1 &window)
-{
-    return {window.PageTitle, window.WorkSpace->backColour(), window.WorkSpace->tag(),
-            window.WorkSpace->picture()};
-}
-
-void restorePage(Form1 &window, const PageState &state)
-{
-    window.PageTitle = state.title;
-    window.WorkSpace->setBackColour(state.colour);
-    window.WorkSpace->setTag(state.background);
-    window.WorkSpace->setPicture(state.picture);
-}
-
-qint16 &slotCounter(Form1 &window, ElementKind kind)
-{
-    switch (kind) {
-    case ElementKind::Button:
-        return window.ButtonCount;
-    case ElementKind::Label:
-        return window.LabelCount;
-    case ElementKind::Picture:
-        break;
-    }
-    return window.PictureCount;
-}
-
-SlotShown slotShown(const Form1 &window, ElementKind kind)
-{
-    return [&window, kind](int slot) {
-        const PageElement *element = window.element(kind, slot);
-        return element && !element->widget()->isHidden();
-    };
 }

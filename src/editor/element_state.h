@@ -1,54 +1,9 @@
 #pragma once
 
-#include "editor/slot_use.h"
-#include "page/element_kind.h"
-#include "page/page.h"
-
-#include <QImage>
-#include <QPointF>
+#include "document/element_state.h"
 
 class Form1;
 
-// All that a slot holds which an edit can change: its block as the page file gives it (a picture's
-// with its source), whether it is shown, and the picture it shows. An undo step keeps the state
-// from before and after its edit.
-struct ElementState
-{
-    ElementBlock block;
-    bool shown = false;
-    QImage image;
-
-    bool operator==(const ElementState &) const = default;
-};
-
-ElementKind kindOf(const ElementBlock &block);
-int slotOf(const ElementBlock &block);
-void setSlot(ElementBlock &block, int slot);
-QPointF positionOf(const ElementBlock &block);
-void setPosition(ElementBlock &block, QPointF position);
-// The caption of a button or a label; nothing for a picture.
-void setCaption(ElementBlock &block, const QString &caption);
-
+// The state of a slot of the page on the window's canvas, as an undo step keeps it; slot 0 is the
+// kind's template, whose design values a new element starts from.
 ElementState captureElement(const Form1 &window, ElementKind kind, int slot);
-// Gives the slot named by the block exactly that state; a picture's source row is added when the
-// list does not reach it yet.
-void restoreElement(Form1 &window, const ElementState &state);
-
-// The page's own properties that Apply on the canvas sets, and the background picture shown.
-struct PageState
-{
-    QString title;
-    quint32 colour = 0;
-    QString background;
-    QImage picture;
-
-    bool operator==(const PageState &) const = default;
-};
-
-PageState capturePage(const Form1 &window);
-void restorePage(Form1 &window, const PageState &state);
-
-// The counter of a kind: the highest slot of that kind counted as in use.
-qint16 &slotCounter(Form1 &window, ElementKind kind);
-// Whether a slot of the kind shows an element.
-SlotShown slotShown(const Form1 &window, ElementKind kind);

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "page/page.h"
+#include "document/reference_rewrite.h"
 
 #include <QSet>
 #include <QString>
-
-#include <functional>
 
 // A page saved into another folder than the one its relative references lead from keeps naming
 // the same files and pages, as elements pasted into a page of another folder do. None of this
@@ -25,17 +23,8 @@
 QString movedReference(const QString &reference, const QString &fromPage, const QString &toFile,
                        const QSet<QString> &arriving = {});
 
-// Rewrites one reference; the same reference always gives the same result.
-using ReferenceRewrite = std::function<QString(const QString &reference)>;
-
 // The rewrite of a page saved from `fromPage` as `toFile`; empty when the page stays in its folder
 // or has none, so that nothing is to be rewritten. Each reference is judged once, when it is first
 // asked for: a file that appears later (the page's own, written after) does not change the answer.
 ReferenceRewrite referencesMovedTo(const QString &fromPage, const QString &toFile,
                                    const QSet<QString> &arriving = {});
-
-// Rewrites the element's link and, for a picture, its source.
-void rewriteReferences(ElementBlock &element, const ReferenceRewrite &rewrite);
-// Rewrites the background picture and every slot's link and picture source; gives how many of the
-// shown elements' references (and the background) changed.
-int rewriteReferences(Page &page, const ReferenceRewrite &rewrite);

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/canvas.h"
-#include "editor/edit_commands.h"
+#include "document/edit_commands.h"
 #include "editor/group_frames.h"
 
 #include <QAction>
@@ -136,7 +136,7 @@ void Form1::arrangeSelection(Arrangement arrangement)
                      [arrangement](const auto &entry) { return entry.second == arrangement; });
     // An arrangement that changes nothing is no step.
     if (changed && found != m_arrangeActions.cend())
-        m_undoStack->push(new GroupGeometryEdit(*this, found->first->text(), changes));
+        m_undoStack->push(new GroupGeometryEdit(editTarget(), found->first->text(), changes));
 }
 
 void Form1::createArrangeMenu()

@@ -41,14 +41,14 @@ void choosePicture(Form1 &window, QLineEdit *field)
 
 QString Form1::editedPageAddress(const QString &reference) const
 {
-    if (m_pageAddress.isEmpty() && m_pageFilePath.isEmpty())
+    if (pageAddress().isEmpty() && pageFilePath().isEmpty())
         return m_adoptedBase;
-    return pictureBaseFor(reference, m_pageAddress, m_pageFilePath);
+    return pictureBaseFor(reference, pageAddress(), pageFilePath());
 }
 
 QString Form1::referenceBase() const
 {
-    const QString base = referenceBaseOf(m_pageAddress, m_pageFilePath);
+    const QString base = referenceBaseOf(pageAddress(), pageFilePath());
     return base.isEmpty() ? m_adoptedBase : base;
 }
 

@@ -1,9 +1,10 @@
 #include "app/main_window.h"
 
 #include "app/canvas.h"
-#include "editor/edit_commands.h"
+#include "document/edit_commands.h"
+#include "editor/element_state.h"
+#include "document/slot_use.h"
 #include "editor/layout_aids.h"
-#include "editor/slot_use.h"
 #include "editor/whole_pixels.h"
 
 #include <QGuiApplication>
@@ -98,8 +99,7 @@ void Form1::cancelPlacement()
 std::optional<int> Form1::nextFreeSlot(ElementKind kind)
 {
     // The pools end at slot 100: a new element is refused only when every slot shows one.
-    const std::optional<int> slot =
-        slotForNewElement(slotCounter(*this, kind), slotShown(*this, kind), SlotCount);
+    const std::optional<int> slot = m_document->slotForNewElement(kind);
     if (!slot) {
         const QString kinds = kind == ElementKind::Button  ? tr("buttons")
                               : kind == ElementKind::Label ? tr("labels")
@@ -148,5 +148,5 @@ void Form1::WorkSpace_MouseDown(int mouseButton, int, float x, float y)
     }
     after.shown = true;
     m_undoStack->push(
-        new PlaceCommand(*this, tr("Place"), before, after, slotCounter(*this, *kind)));
+        new PlaceCommand(editTarget(), tr("Place"), before, after, m_document->counter(*kind)));
 }

@@ -108,9 +108,9 @@ void Form1::selectCanvas()
 {
     panelStack->setCurrentWidget(pctWorkspace);
     m_selection->selectCanvas();
-    txtBackPic->setText(WorkSpace->tag());
-    txtTitle->setText(PageTitle);
-    setSwatchColour(pctWorkColor, WorkSpace->backColour());
+    txtBackPic->setText(m_document->page().background);
+    txtTitle->setText(m_document->page().title);
+    setSwatchColour(pctWorkColor, m_document->page().colour);
     refreshEditing();
 }
 

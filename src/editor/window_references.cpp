@@ -2,7 +2,7 @@
 
 #include "app/canvas.h"
 #include "app/main_window.h"
-#include "editor/edit_commands.h"
+#include "document/edit_commands.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,14 +10,14 @@
 
 void rewriteWindowReferences(Form1 &window, const ReferenceRewrite &rewrite)
 {
-    window.WorkSpace->setTag(rewrite(window.WorkSpace->tag()));
+    window.document().setBackground(rewrite(window.document().page().background));
+    PageDocument &document = window.document();
     for (int slot = 1; slot <= Form1::SlotCount; ++slot) {
-        for (PageElement *element :
-             {window.element(ElementKind::Button, slot), window.element(ElementKind::Label, slot),
-              window.element(ElementKind::Picture, slot)})
-            element->setTag(rewrite(element->tag()));
-        if (QListWidgetItem *source = window.lstPictureUrls->item(slot))
-            source->setText(rewrite(source->text()));
+        for (ElementKind kind : {ElementKind::Button, ElementKind::Label, ElementKind::Picture}) {
+            ElementState state = document.element({kind, slot});
+            ::rewriteReferences(state.block, rewrite);
+            document.setElement(state);
+        }
     }
     // What a panel shows, and what the user typed there and has not applied yet, was written
     // against the folder before as well.

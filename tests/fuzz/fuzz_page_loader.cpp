@@ -85,10 +85,12 @@ void loadOnce(const QByteArray &bytes)
     }
     h.window->ClearPage();
     h.window->LoadPage(h.pagePath);
-    if (!counterInRange(h.window->ButtonCount) || !counterInRange(h.window->LabelCount) ||
-        !counterInRange(h.window->PictureCount)) {
-        std::fprintf(stderr, "counter out of range: %d %d %d\n", h.window->ButtonCount,
-                     h.window->LabelCount, h.window->PictureCount);
+    if (!counterInRange(h.window->document().page().buttonCount) ||
+        !counterInRange(h.window->document().page().labelCount) ||
+        !counterInRange(h.window->document().page().pictureCount)) {
+        std::fprintf(
+            stderr, "counter out of range: %d %d %d\n", h.window->document().page().buttonCount,
+            h.window->document().page().labelCount, h.window->document().page().pictureCount);
         std::abort();
     }
     // Requests queued by the load are dropped, so the fuzzer never touches the network.

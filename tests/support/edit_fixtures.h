@@ -5,6 +5,7 @@
 #include "editor/selection_frame.h"
 #include "page/page_text.h"
 #include "page/page_writer.h"
+#include "support/document_edits.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
@@ -39,7 +40,7 @@ inline void openEditablePage(Form1 &window, const QTemporaryDir &directory)
     QVERIFY(writeBytes(path, editablePage()));
     window.openPageFile(path);
     QVERIFY(!window.BrowserMode);
-    QCOMPARE(window.ButtonCount, 2);
+    QCOMPARE(window.document().page().buttonCount, 2);
 }
 
 // A shown window with the editable page open in editor mode and its dialogs scripted. The picture
@@ -64,9 +65,9 @@ inline QString savedPage(Form1 &window, ScriptedDialogs &dialogs, const QTempora
     dialogs.saveAnswers.enqueue(path);
     action(window, "mnuSaveAs")->trigger();
     return QString::fromUtf8(readBytes(path)) + QStringLiteral("counters %1 %2 %3")
-                                                    .arg(window.ButtonCount)
-                                                    .arg(window.LabelCount)
-                                                    .arg(window.PictureCount);
+                                                    .arg(window.document().page().buttonCount)
+                                                    .arg(window.document().page().labelCount)
+                                                    .arg(window.document().page().pictureCount);
 }
 
 // Presses an element's widget at a point, as a click that selects it in editor mode.

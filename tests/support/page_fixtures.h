@@ -32,10 +32,10 @@ inline QStringList pageState(const Form1 &window, int lastSlot = 6)
 {
     QStringList state;
     state << QStringLiteral("counts %1 %2 %3")
-                 .arg(window.ButtonCount)
-                 .arg(window.LabelCount)
-                 .arg(window.PictureCount);
-    state << "title " + window.PageTitle << "background " + window.canvas()->tag()
+                 .arg(window.document().page().buttonCount)
+                 .arg(window.document().page().labelCount)
+                 .arg(window.document().page().pictureCount);
+    state << "title " + window.document().page().title << "background " + window.canvas()->tag()
           << QStringLiteral("colour %1").arg(window.canvas()->backColour());
     const auto place = [](const PageElement &element) {
         return QStringLiteral("%1,%2 %3x%4 link[%5]")

@@ -1,4 +1,4 @@
-#include "editor/slot_use.h"
+#include "document/slot_use.h"
 
 #include <algorithm>
 

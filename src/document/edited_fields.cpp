@@ -1,4 +1,4 @@
-#include "editor/edited_fields.h"
+#include "document/edited_fields.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/element_clipboard.h"
+#include "document/element_clipboard.h"
 
 #include "page/page_fields.h"
 #include "page/page_reader.h"

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "editor/element_geometry.h"
-#include "editor/element_selection.h"
-#include "editor/element_state.h"
-#include "editor/moved_references.h"
+#include "document/edit_view.h"
+#include "document/element_state.h"
+#include "document/reference_rewrite.h"
 
 #include <QList>
-
 #include <QUndoCommand>
 
-class Form1;
-class PageElement;
+class PageDocument;
 
-// The steps of the window's undo stack, one class per kind of edit. Pushing a step makes its edit;
-// its text names the edit and the element ("Move Button 3"). When a step is undone or redone
+// The steps of the window's undo stack, one class per kind of edit. Each changes the page document
+// (the elements on the canvas follow it) and asks its view for the rest. Pushing a step makes its
+// edit; its text names the edit and the element ("Move Button 3"). When a step is undone or redone
 // later, the element it changed is selected, so that the user sees what changed; one that is no
 // longer shown gives the selection to the canvas.
 
@@ -34,7 +32,7 @@ void rewriteStepReferences(const QUndoCommand &step, const ReferenceRewrite &rew
 class SlotEdit : public QUndoCommand, public ReferencingStep
 {
 public:
-    SlotEdit(Form1 &window, const QString &verb, ElementState before, ElementState after,
+    SlotEdit(const EditTarget &target, const QString &verb, ElementState before, ElementState after,
              QUndoCommand *parent = nullptr);
     void undo() override;
     void redo() override;
@@ -43,12 +41,14 @@ public:
 protected:
     // What a step does beyond restoring the slot: `first` tells the push from a later redo.
     virtual void redone(bool first);
-    PageElement *element() const;
-    Form1 &window() const { return m_window; }
+    ElementRef element() const;
+    PageDocument &document() const { return m_document; }
+    EditView &view() const { return m_view; }
     const ElementState &after() const { return m_after; }
 
 private:
-    Form1 &m_window;
+    PageDocument &m_document;
+    EditView &m_view;
     ElementState m_before;
     ElementState m_after;
     bool m_pushed = false;
@@ -58,8 +58,8 @@ private:
 class PlaceCommand : public SlotEdit
 {
 public:
-    PlaceCommand(Form1 &window, const QString &verb, ElementState before, ElementState after,
-                 qint16 counterBefore, QUndoCommand *parent = nullptr);
+    PlaceCommand(const EditTarget &target, const QString &verb, ElementState before,
+                 ElementState after, qint16 counterBefore, QUndoCommand *parent = nullptr);
     void undo() override;
     void redo() override;
 
@@ -77,8 +77,8 @@ private:
 class PasteCommand : public PlaceCommand
 {
 public:
-    PasteCommand(Form1 &window, const QString &verb, ElementState before, ElementState after,
-                 qint16 counterBefore, QUndoCommand *parent = nullptr);
+    PasteCommand(const EditTarget &target, const QString &verb, ElementState before,
+                 ElementState after, qint16 counterBefore, QUndoCommand *parent = nullptr);
 
 protected:
     void redone(bool first) override;
@@ -88,8 +88,8 @@ protected:
 class ApplyCommand : public SlotEdit
 {
 public:
-    ApplyCommand(Form1 &window, const QString &verb, ElementState before, ElementState after,
-                 QString pictureRequest, QUndoCommand *parent = nullptr);
+    ApplyCommand(const EditTarget &target, const QString &verb, ElementState before,
+                 ElementState after, QString pictureRequest, QUndoCommand *parent = nullptr);
     void rewriteReferences(const ReferenceRewrite &rewrite) override;
 
 protected:
@@ -103,8 +103,8 @@ private:
 class DeleteCommand : public SlotEdit
 {
 public:
-    DeleteCommand(Form1 &window, const QString &verb, ElementState before, ElementState after,
-                  QUndoCommand *parent = nullptr);
+    DeleteCommand(const EditTarget &target, const QString &verb, ElementState before,
+                  ElementState after, QUndoCommand *parent = nullptr);
     void undo() override;
 
 protected:
@@ -118,14 +118,15 @@ private:
 class ApplyPageCommand : public QUndoCommand, public ReferencingStep
 {
 public:
-    ApplyPageCommand(Form1 &window, const QString &text, PageState before, PageState after,
-                     QString pictureRequest);
+    ApplyPageCommand(const EditTarget &target, const QString &text, PageState before,
+                     PageState after, QString pictureRequest);
     void undo() override;
     void redo() override;
     void rewriteReferences(const ReferenceRewrite &rewrite) override;
 
 private:
-    Form1 &m_window;
+    PageDocument &m_document;
+    EditView &m_view;
     PageState m_before;
     PageState m_after;
     QString m_pictureRequest;
@@ -137,7 +138,7 @@ private:
 class GeometryEdit : public QUndoCommand
 {
 public:
-    GeometryEdit(Form1 &window, const QString &verb, const PageElement &element,
+    GeometryEdit(const EditTarget &target, const QString &verb, ElementRef element,
                  ElementGeometry before, ElementGeometry after);
     void undo() override;
     void redo() override;
@@ -149,23 +150,23 @@ protected:
 
 private:
     void show(const ElementGeometry &from, const ElementGeometry &to);
-    Form1 &m_window;
-    ElementKind m_kind;
-    int m_slot;
+    PageDocument &m_document;
+    EditView &m_view;
+    ElementRef m_element;
     bool m_pushed = false;
 };
 
 class MoveCommand : public GeometryEdit
 {
 public:
-    MoveCommand(Form1 &window, const QString &verb, const PageElement &element,
+    MoveCommand(const EditTarget &target, const QString &verb, ElementRef element,
                 ElementGeometry before, ElementGeometry after);
 };
 
 class ResizeCommand : public GeometryEdit
 {
 public:
-    ResizeCommand(Form1 &window, const QString &verb, const PageElement &element,
+    ResizeCommand(const EditTarget &target, const QString &verb, ElementRef element,
                   ElementGeometry before, ElementGeometry after);
 };
 
@@ -174,7 +175,7 @@ public:
 class NudgeCommand : public GeometryEdit
 {
 public:
-    NudgeCommand(Form1 &window, const QString &verb, const PageElement &element,
+    NudgeCommand(const EditTarget &target, const QString &verb, ElementRef element,
                  ElementGeometry before, ElementGeometry after, bool resizes);
     int id() const override;
     bool mergeWith(const QUndoCommand *other) override;
@@ -206,7 +207,7 @@ public:
         Resizes
     };
 
-    GroupGeometryEdit(Form1 &window, const QString &verb, QList<Change> changes,
+    GroupGeometryEdit(const EditTarget &target, const QString &verb, QList<Change> changes,
                       Merging merging = Merging::None);
     void undo() override;
     void redo() override;
@@ -217,7 +218,8 @@ private:
     void show(bool forward);
     QList<ElementRef> elements() const;
 
-    Form1 &m_window;
+    PageDocument &m_document;
+    EditView &m_view;
     QList<Change> m_changes;
     Merging m_merging;
     bool m_pushed = false;
@@ -229,13 +231,13 @@ private:
 class GroupSlotEdit : public QUndoCommand
 {
 public:
-    GroupSlotEdit(Form1 &window, const QString &text, QList<ElementRef> afterRedo,
+    GroupSlotEdit(const EditTarget &target, const QString &text, QList<ElementRef> afterRedo,
                   QList<ElementRef> afterUndo);
     void undo() override;
     void redo() override;
 
 private:
-    Form1 &m_window;
+    EditView &m_view;
     QList<ElementRef> m_afterRedo;
     QList<ElementRef> m_afterUndo;
 };

@@ -1,8 +1,8 @@
-#include "editor/edit_commands.h"
+#include "document/edit_commands.h"
 
-#include "app/canvas.h"
-#include "app/main_window.h"
-#include "browser/picture_queue.h"
+#include "document/page_document.h"
+
+#include <QCoreApplication>
 
 #include <utility>
 
@@ -13,38 +13,41 @@ QString stepText(const QString &verb, ElementKind kind, int slot)
     return QStringLiteral("%1 %2 %3").arg(verb, kindName(kind)).arg(slot);
 }
 
-void requestPicture(Form1 &window, const QString &reference, const QString &target)
+void requestPicture(EditView &view, const QString &reference, int slot)
 {
     if (!reference.isEmpty())
-        window.pictureRequests().append(reference, target, window.editedPageAddress(reference));
+        view.requestPicture(reference, slot);
 }
 
 } // namespace
 
-SlotEdit::SlotEdit(Form1 &window, const QString &verb, ElementState before, ElementState after,
-                   QUndoCommand *parent)
-    : QUndoCommand(parent), m_window(window), m_before(std::move(before)), m_after(std::move(after))
+SlotEdit::SlotEdit(const EditTarget &target, const QString &verb, ElementState before,
+                   ElementState after, QUndoCommand *parent)
+    : QUndoCommand(parent), m_document(target.document), m_view(target.view),
+      m_before(std::move(before)), m_after(std::move(after))
 {
     setText(stepText(verb, kindOf(m_after.block), slotOf(m_after.block)));
 }
 
 void SlotEdit::undo()
 {
-    restoreElement(m_window, m_before);
-    if (PageElement *changed = element())
-        m_window.showEdited(changed);
+    m_view.restoringSlot(element());
+    m_document.setElement(m_before);
+    if (PageDocument::exists(element()))
+        m_view.showEdited(element());
 }
 
 void SlotEdit::redo()
 {
-    restoreElement(m_window, m_after);
+    m_view.restoringSlot(element());
+    m_document.setElement(m_after);
     redone(!std::exchange(m_pushed, true));
 }
 
 void SlotEdit::redone(bool first)
 {
-    if (PageElement *changed = element(); changed && !first)
-        m_window.showEdited(changed);
+    if (PageDocument::exists(element()) && !first)
+        m_view.showEdited(element());
 }
 
 void rewriteStepReferences(const QUndoCommand &step, const ReferenceRewrite &rewrite)
@@ -63,65 +66,65 @@ void SlotEdit::rewriteReferences(const ReferenceRewrite &rewrite)
     ::rewriteReferences(m_after.block, rewrite);
 }
 
-PageElement *SlotEdit::element() const
+ElementRef SlotEdit::element() const
 {
-    return m_window.element(kindOf(m_after.block), slotOf(m_after.block));
+    return {kindOf(m_after.block), slotOf(m_after.block)};
 }
 
-PlaceCommand::PlaceCommand(Form1 &window, const QString &verb, ElementState before,
+PlaceCommand::PlaceCommand(const EditTarget &target, const QString &verb, ElementState before,
                            ElementState after, qint16 counterBefore, QUndoCommand *parent)
-    : SlotEdit(window, verb, std::move(before), std::move(after), parent),
+    : SlotEdit(target, verb, std::move(before), std::move(after), parent),
       m_counterBefore(counterBefore)
 {}
 
 void PlaceCommand::undo()
 {
-    slotCounter(window(), kindOf(after().block)) = m_counterBefore;
+    document().setCounter(kindOf(after().block), m_counterBefore);
     SlotEdit::undo();
 }
 
 void PlaceCommand::redo()
 {
     // A slot below the counter that showed nothing leaves the counter where it was.
-    slotCounter(window(), kindOf(after().block)) =
-        qMax(m_counterBefore, qint16(slotOf(after().block)));
+    document().setCounter(kindOf(after().block),
+                          qMax(m_counterBefore, qint16(slotOf(after().block))));
     SlotEdit::redo();
 }
 
 void PlaceCommand::redone(bool first)
 {
     showPlacedPicture();
-    if (PageElement *placed = element())
-        window().WorkSpace->bringToFront(placed);
+    if (PageDocument::exists(element()))
+        view().bringToFront(element());
     // A new element is not selected when it is placed; the panels keep what they showed.
     SlotEdit::redone(first);
 }
 
-PasteCommand::PasteCommand(Form1 &window, const QString &verb, ElementState before,
+PasteCommand::PasteCommand(const EditTarget &target, const QString &verb, ElementState before,
                            ElementState after, qint16 counterBefore, QUndoCommand *parent)
-    : PlaceCommand(window, verb, std::move(before), std::move(after), counterBefore, parent)
+    : PlaceCommand(target, verb, std::move(before), std::move(after), counterBefore, parent)
 {}
 
 void PlaceCommand::showPlacedPicture()
 {
-    if (auto *picture = dynamic_cast<ElementPicture *>(element()))
-        picture->setStandsEmpty(true);
+    if (const auto *picture = std::get_if<PictureBlock>(&after().block))
+        document().setStandsEmpty(picture->slot, true);
 }
 
 void PasteCommand::redone(bool)
 {
     showPlacedPicture();
     if (const auto *picture = std::get_if<PictureBlock>(&after().block))
-        requestPicture(window(), picture->source, QString::number(picture->slot));
-    if (PageElement *pasted = element()) {
-        window().WorkSpace->bringToFront(pasted);
-        window().selectElement(pasted);
+        requestPicture(view(), picture->source, picture->slot);
+    if (PageDocument::exists(element())) {
+        view().bringToFront(element());
+        view().selectElement(element());
     }
 }
 
-ApplyCommand::ApplyCommand(Form1 &window, const QString &verb, ElementState before,
+ApplyCommand::ApplyCommand(const EditTarget &target, const QString &verb, ElementState before,
                            ElementState after, QString pictureRequest, QUndoCommand *parent)
-    : SlotEdit(window, verb, std::move(before), std::move(after), parent),
+    : SlotEdit(target, verb, std::move(before), std::move(after), parent),
       m_pictureRequest(std::move(pictureRequest))
 {}
 
@@ -133,20 +136,20 @@ void ApplyCommand::rewriteReferences(const ReferenceRewrite &rewrite)
 
 void ApplyCommand::redone(bool first)
 {
-    requestPicture(window(), m_pictureRequest, QString::number(slotOf(after().block)));
+    requestPicture(view(), m_pictureRequest, slotOf(after().block));
     // The first time, the panel already shows what was applied, as the user typed it.
     SlotEdit::redone(first);
 }
 
-DeleteCommand::DeleteCommand(Form1 &window, const QString &verb, ElementState before,
+DeleteCommand::DeleteCommand(const EditTarget &target, const QString &verb, ElementState before,
                              ElementState after, QUndoCommand *parent)
-    : SlotEdit(window, verb, std::move(before), std::move(after), parent),
-      m_counterBefore(slotCounter(window, kindOf(this->after().block)))
+    : SlotEdit(target, verb, std::move(before), std::move(after), parent),
+      m_counterBefore(target.document.counter(kindOf(this->after().block)))
 {}
 
 void DeleteCommand::undo()
 {
-    slotCounter(window(), kindOf(after().block)) = m_counterBefore;
+    document().setCounter(kindOf(after().block), m_counterBefore);
     SlotEdit::undo();
 }
 
@@ -154,33 +157,33 @@ void DeleteCommand::redone(bool)
 {
     // The counter comes down to the highest slot still in use, so that the slots freed at the top
     // of the kind can be used again.
-    const ElementKind kind = kindOf(after().block);
-    slotCounter(window(), kind) = highestSlotInUse(m_counterBefore, slotShown(window(), kind));
+    document().lowerCounter(kindOf(after().block), m_counterBefore);
     // The element was the selection; now that it is gone the canvas is.
-    if (PageElement *deleted = element())
-        window().showEdited(deleted);
+    if (PageDocument::exists(element()))
+        view().showEdited(element());
 }
 
-ApplyPageCommand::ApplyPageCommand(Form1 &window, const QString &text, PageState before,
+ApplyPageCommand::ApplyPageCommand(const EditTarget &target, const QString &text, PageState before,
                                    PageState after, QString pictureRequest)
-    : m_window(window), m_before(std::move(before)), m_after(std::move(after)),
-      m_pictureRequest(std::move(pictureRequest))
+    : m_document(target.document), m_view(target.view), m_before(std::move(before)),
+      m_after(std::move(after)), m_pictureRequest(std::move(pictureRequest))
 {
     setText(text);
 }
 
 void ApplyPageCommand::undo()
 {
-    restorePage(m_window, m_before);
-    m_window.selectCanvas();
+    m_document.setPageState(m_before);
+    m_view.selectCanvas();
 }
 
 void ApplyPageCommand::redo()
 {
-    restorePage(m_window, m_after);
-    requestPicture(m_window, m_pictureRequest, PictureQueue::BackgroundTarget);
+    m_document.setPageState(m_after);
+    if (!m_pictureRequest.isEmpty())
+        m_view.requestBackground(m_pictureRequest);
     if (std::exchange(m_pushed, true))
-        m_window.selectCanvas();
+        m_view.selectCanvas();
 }
 
 void ApplyPageCommand::rewriteReferences(const ReferenceRewrite &rewrite)
@@ -190,12 +193,12 @@ void ApplyPageCommand::rewriteReferences(const ReferenceRewrite &rewrite)
     m_pictureRequest = rewrite(m_pictureRequest);
 }
 
-GeometryEdit::GeometryEdit(Form1 &window, const QString &verb, const PageElement &element,
+GeometryEdit::GeometryEdit(const EditTarget &target, const QString &verb, ElementRef element,
                            ElementGeometry before, ElementGeometry after)
-    : m_before(before), m_after(after), m_window(window), m_kind(element.kind()),
-      m_slot(element.index())
+    : m_before(before), m_after(after), m_document(target.document), m_view(target.view),
+      m_element(element)
 {
-    setText(stepText(verb, m_kind, m_slot));
+    setText(stepText(verb, m_element.kind, m_element.slot));
 }
 
 void GeometryEdit::undo()
@@ -210,34 +213,33 @@ void GeometryEdit::redo()
 
 bool GeometryEdit::sameElement(const GeometryEdit &other) const
 {
-    return m_kind == other.m_kind && m_slot == other.m_slot;
+    return m_element == other.m_element;
 }
 
 void GeometryEdit::show(const ElementGeometry &from, const ElementGeometry &to)
 {
-    PageElement *element = m_window.element(m_kind, m_slot);
-    if (!element)
+    if (!PageDocument::exists(m_element))
         return;
-    changeGeometry(*element, from, to);
+    m_document.changeGeometry(m_element, from, to);
     if (std::exchange(m_pushed, true))
-        m_window.showEdited(element);
+        m_view.showEdited(m_element);
     else
-        m_window.refreshPanelPlace(element);
+        m_view.refreshPlace(m_element);
 }
 
-MoveCommand::MoveCommand(Form1 &window, const QString &verb, const PageElement &element,
+MoveCommand::MoveCommand(const EditTarget &target, const QString &verb, ElementRef element,
                          ElementGeometry before, ElementGeometry after)
-    : GeometryEdit(window, verb, element, before, after)
+    : GeometryEdit(target, verb, element, before, after)
 {}
 
-ResizeCommand::ResizeCommand(Form1 &window, const QString &verb, const PageElement &element,
+ResizeCommand::ResizeCommand(const EditTarget &target, const QString &verb, ElementRef element,
                              ElementGeometry before, ElementGeometry after)
-    : GeometryEdit(window, verb, element, before, after)
+    : GeometryEdit(target, verb, element, before, after)
 {}
 
-NudgeCommand::NudgeCommand(Form1 &window, const QString &verb, const PageElement &element,
+NudgeCommand::NudgeCommand(const EditTarget &target, const QString &verb, ElementRef element,
                            ElementGeometry before, ElementGeometry after, bool resizes)
-    : GeometryEdit(window, verb, element, before, after), m_resizes(resizes)
+    : GeometryEdit(target, verb, element, before, after), m_resizes(resizes)
 {}
 
 int NudgeCommand::id() const
@@ -257,12 +259,14 @@ bool NudgeCommand::mergeWith(const QUndoCommand *other)
 
 QString groupStepText(const QString &verb, qsizetype count)
 {
-    return Form1::tr("%1 (%2 elements)").arg(verb).arg(count);
+    // Translated with the window's other texts.
+    return QCoreApplication::translate("Form1", "%1 (%2 elements)").arg(verb).arg(count);
 }
 
-GroupGeometryEdit::GroupGeometryEdit(Form1 &window, const QString &verb, QList<Change> changes,
-                                     Merging merging)
-    : m_window(window), m_changes(std::move(changes)), m_merging(merging)
+GroupGeometryEdit::GroupGeometryEdit(const EditTarget &target, const QString &verb,
+                                     QList<Change> changes, Merging merging)
+    : m_document(target.document), m_view(target.view), m_changes(std::move(changes)),
+      m_merging(merging)
 {
     setText(groupStepText(verb, m_changes.size()));
 }
@@ -298,19 +302,14 @@ bool GroupGeometryEdit::mergeWith(const QUndoCommand *other)
 
 void GroupGeometryEdit::show(bool forward)
 {
-    for (const Change &change : std::as_const(m_changes)) {
-        if (PageElement *element = m_window.element(change.element.kind, change.element.slot))
-            changeGeometry(*element, forward ? change.before : change.after,
-                           forward ? change.after : change.before);
-    }
+    for (const Change &change : std::as_const(m_changes))
+        m_document.changeGeometry(change.element, forward ? change.before : change.after,
+                                  forward ? change.after : change.before);
     // The first time the group is still the selection: only the panel's fields follow.
     if (std::exchange(m_pushed, true))
-        m_window.selectElements(elements());
-    else if (const PageElement *primary = m_changes.isEmpty()
-                                              ? nullptr
-                                              : m_window.element(m_changes.last().element.kind,
-                                                                 m_changes.last().element.slot))
-        m_window.refreshPanelPlace(primary);
+        m_view.selectElements(elements());
+    else if (!m_changes.isEmpty() && PageDocument::exists(m_changes.last().element))
+        m_view.refreshPlace(m_changes.last().element);
 }
 
 QList<ElementRef> GroupGeometryEdit::elements() const
@@ -321,9 +320,9 @@ QList<ElementRef> GroupGeometryEdit::elements() const
     return elements;
 }
 
-GroupSlotEdit::GroupSlotEdit(Form1 &window, const QString &text, QList<ElementRef> afterRedo,
-                             QList<ElementRef> afterUndo)
-    : m_window(window), m_afterRedo(std::move(afterRedo)), m_afterUndo(std::move(afterUndo))
+GroupSlotEdit::GroupSlotEdit(const EditTarget &target, const QString &text,
+                             QList<ElementRef> afterRedo, QList<ElementRef> afterUndo)
+    : m_view(target.view), m_afterRedo(std::move(afterRedo)), m_afterUndo(std::move(afterUndo))
 {
     setText(text);
 }
@@ -331,11 +330,11 @@ GroupSlotEdit::GroupSlotEdit(Form1 &window, const QString &text, QList<ElementRe
 void GroupSlotEdit::undo()
 {
     QUndoCommand::undo();
-    m_window.selectElements(m_afterUndo);
+    m_view.selectElements(m_afterUndo);
 }
 
 void GroupSlotEdit::redo()
 {
     QUndoCommand::redo();
-    m_window.selectElements(m_afterRedo);
+    m_view.selectElements(m_afterRedo);
 }
