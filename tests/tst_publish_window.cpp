@@ -257,7 +257,7 @@ void PublishWindowTest::unsavedChangesAreOfferedToBeSaved()
     QVERIFY(home.open(QIODevice::ReadOnly));
     QVERIFY(home.readAll().contains("<title>" + published.toUtf8() + "</title>"));
     QCOMPARE(m_window->hasUnsavedChanges(), answer != CommonDialog::SaveChangesAnswer::Save);
-    QCOMPARE(m_window->PageTitle, QStringLiteral("Changed"));
+    QCOMPARE(m_window->document().page().title, QStringLiteral("Changed"));
 }
 
 void PublishWindowTest::folderOfNoPagesIsRefused()
