@@ -15,12 +15,12 @@ QByteArray hashOf(const QString &content)
 }
 
 // "path=c" : a local file whose content is c; "path=c>other,more" adds its references.
-QList<LocalFile> localFiles(const QStringList &specs)
+QList<LocalFile> localFiles(const QStringList &rows)
 {
     QList<LocalFile> files;
-    for (const QString &spec : specs) {
-        const QString path = spec.section(QLatin1Char('='), 0, 0);
-        const QString rest = spec.section(QLatin1Char('='), 1);
+    for (const QString &row : rows) {
+        const QString path = row.section(QLatin1Char('='), 0, 0);
+        const QString rest = row.section(QLatin1Char('='), 1);
         const QString content = rest.section(QLatin1Char('>'), 0, 0);
         const QString references = rest.section(QLatin1Char('>'), 1);
         files << LocalFile{path, content.size(), hashOf(content),
@@ -32,20 +32,20 @@ QList<LocalFile> localFiles(const QStringList &specs)
 
 // "path=c@tag": published with content c and entity tag tag (empty for none), modified at "D".
 // "pending path=c": an upload of content c that a publish was about to make.
-PublishManifest manifestOf(const QStringList &specs)
+PublishManifest manifestOf(const QStringList &rows)
 {
     PublishManifest manifest;
-    for (const QString &spec : specs) {
-        if (spec.startsWith(QLatin1String("pending "))) {
-            const QString entry = spec.mid(8);
+    for (const QString &row : rows) {
+        if (row.startsWith(QLatin1String("pending "))) {
+            const QString entry = row.mid(8);
             const QString content = entry.section(QLatin1Char('='), 1);
             manifest.pending.insert(entry.section(QLatin1Char('='), 0, 0),
                                     {content.size(), hashOf(content)});
             continue;
         }
-        const QString path = spec.section(QLatin1Char('='), 0, 0);
-        const QString content = spec.section(QLatin1Char('='), 1).section(QLatin1Char('@'), 0, 0);
-        const QString tag = spec.section(QLatin1Char('@'), 1);
+        const QString path = row.section(QLatin1Char('='), 0, 0);
+        const QString content = row.section(QLatin1Char('='), 1).section(QLatin1Char('@'), 0, 0);
+        const QString tag = row.section(QLatin1Char('@'), 1);
         manifest.files.insert(path, {content.size(), hashOf(content), tag.toLatin1(), "D"});
     }
     return manifest;
@@ -54,20 +54,20 @@ PublishManifest manifestOf(const QStringList &specs)
 // "path@tag" a file listed with that tag (none when empty), size 1, modified at "D";
 // "path@tag#c" one also fetched and found to hold c; "path@tag:E" modified at E instead; "no root"
 // when the site's collection is missing; "dir/" a collection.
-ServerState serverOf(const QStringList &specs)
+ServerState serverOf(const QStringList &rows)
 {
     ServerState server;
-    for (const QString &spec : specs) {
-        if (spec == QLatin1String("no root")) {
+    for (const QString &row : rows) {
+        if (row == QLatin1String("no root")) {
             server.rootExists = false;
             continue;
         }
-        if (spec.endsWith(QLatin1Char('/'))) {
-            server.collections.insert(spec.chopped(1));
+        if (row.endsWith(QLatin1Char('/'))) {
+            server.collections.insert(row.chopped(1));
             continue;
         }
-        const QString path = spec.section(QLatin1Char('@'), 0, 0);
-        QString tag = spec.section(QLatin1Char('@'), 1);
+        const QString path = row.section(QLatin1Char('@'), 0, 0);
+        QString tag = row.section(QLatin1Char('@'), 1);
         ServerFile file{1, {}, "D", {}};
         if (tag.contains(QLatin1Char('#'))) {
             file.hash = hashOf(tag.section(QLatin1Char('#'), 1));
@@ -316,14 +316,14 @@ void PublishPlanTest::uploadsWaitForWhatTheyReferTo()
 void PublishPlanTest::aCircleOfPagesGoesUpTogether()
 {
     // 1,000 pages, each linking to the next 30 around the circle: one group, no chain of waits.
-    QStringList specs;
+    QStringList rows;
     for (int i = 0; i < 1000; ++i) {
         QStringList links;
         for (int next = 1; next <= 30; ++next)
             links << QStringLiteral("p%1.html").arg((i + next) % 1000);
-        specs << QStringLiteral("p%1.html=%1>").arg(i) + links.join(QLatin1Char(','));
+        rows << QStringLiteral("p%1.html=%1>").arg(i) + links.join(QLatin1Char(','));
     }
-    const PublishPlan plan = planPublish(localFiles(specs), {}, serverOf({}), {});
+    const PublishPlan plan = planPublish(localFiles(rows), {}, serverOf({}), {});
     QCOMPARE(plan.actions.size(), 1000);
     for (const PublishAction &action : plan.actions)
         QVERIFY(action.after.isEmpty());
