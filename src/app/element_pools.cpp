@@ -70,30 +70,15 @@ void Form1::createSlots()
     shp->raise();
 }
 
-ElementButton *Form1::button(int slot) const
-{
-    return slotOf(Buttonn, slot);
-}
-
-ElementLabel *Form1::label(int slot) const
-{
-    return slotOf(Labell, slot);
-}
-
-ElementPicture *Form1::picture(int slot) const
-{
-    return slotOf(Picturee, slot);
-}
-
 PageElement *Form1::element(ElementKind kind, int slot) const
 {
     switch (kind) {
     case ElementKind::Button:
-        return button(slot);
+        return slotOf(Buttonn, slot);
     case ElementKind::Label:
-        return label(slot);
+        return slotOf(Labell, slot);
     case ElementKind::Picture:
-        return picture(slot);
+        return slotOf(Picturee, slot);
     }
     return nullptr;
 }

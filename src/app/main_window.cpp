@@ -116,7 +116,7 @@ QIcon programIcon()
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QMainWindow(parent), Common(std::make_unique<DesktopDialogs>()),
+    : PageWindow(parent), Common(std::make_unique<DesktopDialogs>()),
       m_inet(std::make_unique<Inet>())
 {
     m_document = new PageDocument(this);
@@ -149,6 +149,11 @@ Form1::~Form1()
     // The undo stack, a child of the window, empties itself when it is destroyed, and by then the
     // window's own members are gone: no one may hear of it. A recovery copy stays as it is.
     m_undoStack->disconnect();
+}
+
+std::unique_ptr<PageWindow> createPageWindow()
+{
+    return std::make_unique<Form1>();
 }
 
 void Form1::setCommonDialog(std::unique_ptr<CommonDialog> dialogs)

@@ -2,6 +2,7 @@
 
 #include "app/elements.h"
 #include "app/loader.h"
+#include "app/page_window.h"
 #include "browser/history.h"
 #include "document/edit_view.h"
 #include "document/page_document.h"
@@ -71,7 +72,7 @@ class QUndoStack;
 // The one window of the program. It owns every control, the element pools and the state that
 // the commands share. Its handlers are implemented in the file of their subsystem: page files in
 // src/page, the editor in src/editor, browsing in src/browser.
-class Form1 : public QMainWindow, private PageEvents
+class Form1 : public PageWindow, private PageEvents
 {
     Q_OBJECT
 public:
@@ -81,16 +82,11 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
-    // The dialogs the window asks; tests put scripted ones in their place.
-    void setCommonDialog(std::unique_ptr<CommonDialog> dialogs);
-    CommonDialog &commonDialog() const { return *Common; }
+    void setCommonDialog(std::unique_ptr<CommonDialog> dialogs) override;
+    CommonDialog &commonDialog() const override { return *Common; }
 
-    // Slot access; nullptr for a slot outside 0 to 100.
-    ElementButton *button(int slot) const;
-    ElementLabel *label(int slot) const;
-    ElementPicture *picture(int slot) const;
-    PageElement *element(ElementKind kind, int slot) const;
-    Canvas *canvas() const { return WorkSpace; }
+    PageElement *element(ElementKind kind, int slot) const override;
+    Canvas *canvas() const override { return WorkSpace; }
     DragOutline *outline() const { return shp; }
     Inet &transfer() const { return *m_inet; }
 
@@ -114,9 +110,8 @@ public:
     // Counts the pages the canvas has held: ClearPage starts a new one. A load that lets events
     // run stops when the page it builds is no longer the canvas's.
     quint64 pageGeneration() const { return m_pageGeneration; }
-    // The page on the canvas, live: edits change it, and the canvas follows.
-    PageDocument &document() { return *m_document; }
-    const PageDocument &document() const { return *m_document; }
+    PageDocument &document() override { return *m_document; }
+    const PageDocument &document() const override { return *m_document; }
     // The page the undo steps edit and the window as its view.
     EditTarget editTarget() { return {*m_document, *m_editView}; }
 
@@ -128,13 +123,9 @@ public:
     void refreshWindowTitle();
 
     // Page files.
-    // Every edit of the page is a step on this stack; clearing the page empties it.
-    QUndoStack &undoStack() const { return *m_undoStack; }
-    // Whether the page holds changes that no file has.
-    bool hasUnsavedChanges() const;
-    // Asked first by every command that would throw the page away: offers to save unsaved changes
-    // and tells whether the command may go on.
-    bool askToSaveChanges();
+    QUndoStack &undoStack() const override { return *m_undoStack; }
+    bool hasUnsavedChanges() const override;
+    bool askToSaveChanges() override;
     // Offers the unsaved changes that an ended run of the program left; true when one was
     // recovered onto the canvas.
     bool offerRecovery();
@@ -148,7 +139,7 @@ public:
     void mnuSaveAs_Click();
     // Saves the page to its own file at once, or through the Save dialog when it has none (a new
     // page, a page taken from the web); true when the page was written.
-    bool savePage();
+    bool savePage() override;
     // Saves through the Save dialog; true when the page was written.
     bool savePageAs();
     // The page on the canvas as data, as Save writes it.
@@ -157,16 +148,12 @@ public:
     QString pageText() const;
     void mnuNew_Click();
     void mnuOpen_Click();
-    // The file the page on the canvas belongs to, where Save offers to write it: set by Open and
-    // Save, emptied with the page. Empty means the page has no file yet.
-    QString pageFilePath() const { return m_document->filePath(); }
     // The file is watched from then on for changes made by other programs.
     void setPageFilePath(const QString &path);
     // Where the Save dialog starts: the page's own file, or "Untitled.qvif" in the documents
     // folder.
     QString suggestedSavePath() const;
-    // Opens a page file in editor mode as File > Open does with that file chosen.
-    void openPageFile(const QString &path);
+    void openPageFile(const QString &path) override;
     // The first thing the shown window does: open the page file or browse the address the
     // program was started with.
     void startWith(const StartRequest &request);
@@ -182,6 +169,8 @@ public:
     };
     // Every navigation the user starts comes through here, whichever command started it.
     void navigateTo(const QString &address, NavigationKind how);
+    void browse(const QString &address) override { navigateTo(address, NavigationKind::Go); }
+    bool browserMode() const override { return BrowserMode; }
     void Navigate(QString &address, NavigationKind how = NavigationKind::Go);
     void cmdGo_Click();
     void Command1_Click();
@@ -199,7 +188,6 @@ public:
     // The address the page on the canvas came from, against which its relative links and picture
     // references are resolved: the address of the last page downloaded, or the path of a page
     // opened from disk. ClearPage empties it; whoever loads a page sets it before LoadPage.
-    QString pageAddress() const { return m_document->address(); }
     void setPageAddress(const QString &address) { m_document->setAddress(address); }
     // What a picture the user applies in the editor is resolved against (pictureBaseFor).
     QString editedPageAddress(const QString &reference) const;
@@ -228,9 +216,9 @@ public:
     SelectionFrame *selectionFrame() const { return m_selectionFrame; }
     const ElementSelection &selection() const { return *m_selection; }
     // The element the selection names when it is shown; nullptr while the canvas is selected.
-    PageElement *selectedElement() const;
-    void selectElement(PageElement *element);
-    void selectCanvas();
+    PageElement *selectedElement() const override;
+    void selectElement(PageElement *element) override;
+    void selectCanvas() override;
     // Several elements selected at once. The selected elements that are shown, the primary last;
     // empty while the canvas is selected.
     QList<PageElement *> selectedElements() const;
@@ -299,19 +287,14 @@ public:
 
     // The status bar's message: it stays until the next Apply, placement or page replaces it, and
     // the tips shown while a menu is open only cover it for that time.
-    void showStatus(const QString &message);
+    void showStatus(const QString &message) override;
     // A note about a picture, unless it would hide why a page could not be shown.
     void showPictureStatus(const QString &message);
     // The size a picture target shows of its picture: the element's own size, else empty.
     QSize shownPictureSize(const QString &target) const;
     // What the pictures on the canvas take, decoded.
     qint64 pictureBytesHeld() const;
-    QString statusText() const;
-
-signals:
-    // The page on the canvas, its file, the mode or whether the page has unsaved changes may have
-    // changed; the window's title has just been brought up to date.
-    void pageStateChanged();
+    QString statusText() const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -42,7 +42,7 @@ int styleOf(const QCheckBox *box)
 }
 
 template <typename Element>
-Element *slotOnPanel(Element *(Form1::*slotOf)(int) const, const Form1 &window, QWidget *panel)
+Element *slotOnPanel(Element *(PageWindow::*slotOf)(int) const, const PageWindow &window, QWidget *panel)
 {
     const std::optional<qint16> slot = ValueForms::readWholeNumber(tagOf(panel));
     if (!slot || *slot < 1)
