@@ -1,9 +1,12 @@
 #include "app/canvas.h"
 #include "app/command_line.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -71,7 +74,7 @@ private:
     QList<QWidget *> tabChain();
 
     QTemporaryDir site;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
 };
 
 void AccessibilityTest::init()
@@ -91,7 +94,7 @@ void AccessibilityTest::init()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), bytes.size());
     }
-    window = std::make_unique<Form1>();
+    window = createPageWindow();
     scriptDialogs(*window);
     control<QTimer>(*window, "Timer1")->stop();
     window->show();
@@ -264,7 +267,7 @@ void AccessibilityTest::tabReachesButtonsAndLinkedElements()
     browseHome();
     if (!browsing) {
         action(*window, "mnuWorkspace")->trigger();
-        window->LoadPage(site.filePath("home.qvif"));
+        testHooks(*window).loadPageOntoCanvas(site.filePath("home.qvif"));
     }
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));

@@ -1,8 +1,12 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "browser/history.h"
+#include "document/page_document.h"
 #include "support/browsing_fixture.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -37,7 +41,7 @@ private:
     // Pages a, b and c, each linking to the next with its button 1.
     void serveChain();
     void follow() { QTest::mouseClick(window()->button(1), Qt::LeftButton); }
-    Form1 *window() const { return fixture.window.get(); }
+    PageWindow *window() const { return fixture.window.get(); }
     QString title() const { return window()->document().page().title; }
     bool canGoBack() const { return control<QPushButton>(*window(), "Command1")->isEnabled(); }
     bool canGoForward() const { return control<QPushButton>(*window(), "Command2")->isEnabled(); }
@@ -153,7 +157,7 @@ void BackForwardTest::failedNavigationAddsNoEntry()
     QTest::mouseClick(control<QPushButton>(*window(), "Command1"), Qt::LeftButton);
     QCOMPARE(title(), QStringLiteral("A"));
     QVERIFY(!canGoBack());
-    QCOMPARE(window()->history().addresses(),
+    QCOMPARE(testHooks(*window()).browsingHistory().addresses(),
              QStringList({fixture.url("/a.qvif"), fixture.url("/b.qvif")}));
 }
 
@@ -184,7 +188,7 @@ void BackForwardTest::goingSomewhereNewDropsTheForwardPages()
         fixture.goTo(fixture.url("/d.qvif"));
     QCOMPARE(title(), byLink ? QStringLiteral("B") : QStringLiteral("D"));
     QVERIFY(!canGoForward());
-    QCOMPARE(window()->history().addresses(),
+    QCOMPARE(testHooks(*window()).browsingHistory().addresses(),
              QStringList({fixture.url("/a.qvif"), fixture.url(byLink ? "/b.qvif" : "/d.qvif")}));
     QTest::mouseClick(Command1, Qt::LeftButton);
     QCOMPARE(title(), QStringLiteral("A"));
@@ -200,7 +204,7 @@ void BackForwardTest::failedBackStaysWhereItWas()
     QCOMPARE(title(), QStringLiteral("B"));
     QCOMPARE(window()->statusText(),
              QStringLiteral("Could not load %1: not found (404)").arg(fixture.url("/a.qvif")));
-    QCOMPARE(window()->history().current(), fixture.url("/b.qvif"));
+    QCOMPARE(testHooks(*window()).browsingHistory().current(), fixture.url("/b.qvif"));
     QVERIFY(canGoBack());
     QVERIFY(!canGoForward());
 }
@@ -222,7 +226,8 @@ void BackForwardTest::reloadKeys()
     QCOMPARE(title(), QStringLiteral("A again"));
     QCOMPARE(fixture.server->requestCount("/a.qvif"), 2);
     // A reload is no new place in the history.
-    QCOMPARE(window()->history().addresses(), QStringList({fixture.url("/a.qvif")}));
+    QCOMPARE(testHooks(*window()).browsingHistory().addresses(),
+             QStringList({fixture.url("/a.qvif")}));
 }
 
 void BackForwardTest::editorModeLeavesTheKeysAndButtonsAlone()
@@ -231,7 +236,7 @@ void BackForwardTest::editorModeLeavesTheKeysAndButtonsAlone()
     fixture.goTo(fixture.url("/a.qvif"));
     follow();
     action(*window(), "mnuWorkspace")->trigger();
-    QVERIFY(!window()->BrowserMode);
+    QVERIFY(!window()->browserMode());
     QVERIFY(!action(*window(), "mnuBack")->isEnabled());
     QVERIFY(!action(*window(), "mnuReload")->isEnabled());
     QTest::keyClick(window(), Qt::Key_Left, Qt::AltModifier);

@@ -1,8 +1,10 @@
+#include "app/elements.h"
 #include "browser/address.h"
 #include "browser/bookmark_address.h"
 #include "browser/bookmarks.h"
 #include "browser/bookmarks_dialog.h"
 #include "browser/xbel.h"
+#include "document/page_document.h"
 #include "support/browsing_fixture.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
@@ -108,7 +110,7 @@ private slots:
     void cancelledManagingChangesNothing();
 
 private:
-    Form1 *window() const { return fixture.window.get(); }
+    PageWindow *window() const { return fixture.window.get(); }
     BookmarksMenu *menu() const { return control<BookmarksMenu>(*window(), "bookmarks"); }
     QList<Bookmark> onDisk() const { return BookmarkFile(file).read().bookmarks(); }
     QByteArray bytesOnDisk() const;
@@ -587,7 +589,7 @@ void BookmarksTest::fileBeyondTheLimitsIsSetAside()
 void BookmarksTest::ctrlDInTheEditorDuplicates()
 {
     action(*window(), "mnuWorkspace")->trigger();
-    QTRY_VERIFY(!window()->BrowserMode);
+    QTRY_VERIFY(!window()->browserMode());
     QVERIFY(!menu()->bookmarkPageAction()->isEnabled());
     QTest::keyClick(window(), Qt::Key_D, Qt::ControlModifier);
     QVERIFY(!QFile::exists(file));

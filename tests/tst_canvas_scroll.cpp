@@ -1,9 +1,12 @@
 #include "app/canvas.h"
 #include "app/canvas_area.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "support/browsing_fixture.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QDragMoveEvent>
@@ -28,7 +31,7 @@ private slots:
     void farAwayElementGrowsTheCanvasOnlySoFar();
 
 private:
-    Form1 *window() const { return fixture.window.get(); }
+    PageWindow *window() const { return fixture.window.get(); }
     CanvasArea *area() const { return control<CanvasArea>(*window(), "canvasArea"); }
     QScrollBar *across() const { return area()->horizontalScrollBar(); }
     QScrollBar *down() const { return area()->verticalScrollBar(); }
@@ -85,7 +88,7 @@ void CanvasScrollTest::farElementBringsScrollBars()
         fixture.dialogs->openAnswers.enqueue(fixture.site->filePath("far.qvif"));
         action(*window(), "mnuOpen")->trigger();
     }
-    QCOMPARE(window()->BrowserMode, browsing);
+    QCOMPARE(window()->browserMode(), browsing);
     ElementButton *far = window()->button(1);
     QVERIFY(far->isVisible());
     QTRY_COMPARE(window()->canvas()->size(), QSize(1580, 930));
@@ -121,7 +124,7 @@ void CanvasScrollTest::draggingNearAnEdgeScrolls()
     QCOMPARE(across()->value(), 0);
 
     // An element held near the right edge of the view.
-    std::unique_ptr<QMimeData> data(window()->elementDragData(window()->button(1)));
+    std::unique_ptr<QMimeData> data(testHooks(*window()).dragDataOf(window()->button(1)));
     const QPoint nearEdge(area()->viewport()->width() - 4, 60);
     QDragEnterEvent enter(nearEdge, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window()->canvas(), &enter);

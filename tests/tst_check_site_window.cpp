@@ -1,4 +1,6 @@
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "editor/element_selection.h"
 #include "editor/spelling_underline.h"
 #include "site/check_site_command.h"
@@ -8,6 +10,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QDockWidget>
 #include <QLabel>
@@ -71,7 +74,7 @@ private:
     void checkFromHome();
 
     std::unique_ptr<QTemporaryDir> m_site;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<PageWindow> m_window;
     ScriptedDialogs *m_dialogs = nullptr;
 };
 
@@ -84,7 +87,7 @@ void CheckSiteWindowTest::init()
     write("index.qvif", TestPage().title("Home").button(1, "About", "about.qvif"));
     write("about.qvif",
           TestPage().title("About").button(1, "Home", "index.qvif").button(2, "Gone", "gone.qvif"));
-    m_window = std::make_unique<Form1>();
+    m_window = createPageWindow();
     m_dialogs = scriptDialogs(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -120,7 +123,7 @@ void CheckSiteWindowTest::problemOpensItsPageAndSelectsItsElement()
     doubleClick(list->item(0));
     QTRY_COMPARE(m_window->pageFilePath(), path("about.qvif"));
     QCOMPARE(m_window->document().page().title, QString("About"));
-    QCOMPARE(m_window->selection().primary(), (ElementRef{ElementKind::Button, 2}));
+    QCOMPARE(m_window->selectedElement(), m_window->button(2));
 
     // Mended, the site checks clean.
     write("gone.qvif", TestPage().title("Gone").button(1, "Back", "about.qvif"));

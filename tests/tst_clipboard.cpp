@@ -1,12 +1,15 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "app/tag.h"
 #include "document/element_clipboard.h"
+#include "document/page_document.h"
 #include "editor/element_state.h"
 #include "support/edit_fixtures.h"
 #include "support/picture_ticks.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -42,7 +45,7 @@ private:
     PageElement *elementOf(const QString &kind, int slot) const;
     QClipboard *clipboard() const { return QGuiApplication::clipboard(); }
 
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
     std::unique_ptr<QTemporaryDir> directory;
 };
@@ -143,8 +146,8 @@ void ClipboardTest::pasteIntoAFullKindIsRefused()
     clickElement(elementOf(kind, 1));
     action(*window, "mnuCopy")->trigger();
     // Every slot of the kind shows an element.
-    window->document().setCounter(*kindNamed(kind), Form1::SlotCount);
-    for (int slot = 1; slot <= Form1::SlotCount; ++slot)
+    window->document().setCounter(*kindNamed(kind), Page::SlotCount);
+    for (int slot = 1; slot <= Page::SlotCount; ++slot)
         showSlot(*window, {*kindNamed(kind), slot});
     const QString before = savedPage(*window, *dialogs, *directory);
 
@@ -229,7 +232,7 @@ void ClipboardTest::pasteIntoAnotherFolderKeepsTheReferences()
     action(*window, "mnuCopy")->trigger();
 
     window->openPageFile(site.filePath("news/today.qvif"));
-    window->pictureRequests().clear();
+    pictureRequests(*window).clear();
     auto *mnuPaste = action(*window, "mnuPaste");
     mnuPaste->trigger();
     QCOMPARE(pictureSourceRow(*window, 1), QStringLiteral("../images/logo.png"));
@@ -289,7 +292,7 @@ void ClipboardTest::newPageSavesPastedReferencesRelative()
     QTest::keyClick(window->canvas(), Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
     QVERIFY(window->pageFilePath().isEmpty());
-    window->pictureRequests().clear();
+    pictureRequests(*window).clear();
     QTest::keyClick(window->canvas(), Qt::Key_V, Qt::ControlModifier);
     // Until it is saved, the new page reads the copies' references from the page they came from:
     // the picture shows.
@@ -328,7 +331,7 @@ void ClipboardTest::saveAsIntoAnotherFolderKeepsTheReferences()
     QVERIFY(site.exists("about/team.qvif"));
     window->openPageFile(site.filePath("about/team.qvif"));
     // A change made before, undone after the save, goes on naming the same file.
-    window->Buttonn_Click(2);
+    window->selectElement(window->button(2));
     control<QLineEdit>(*window, "txtcmdCaption")->setText(QStringLiteral("Back home"));
     control<QPushButton>(*window, "cmdApply")->click();
     QCOMPARE(window->undoStack().count(), 1);

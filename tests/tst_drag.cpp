@@ -1,10 +1,13 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "app/tag.h"
+#include "document/page_document.h"
 #include "support/document_edits.h"
 #include "support/drag_events.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QDrag>
 #include <QLineEdit>
@@ -44,9 +47,9 @@ private slots:
 
 private:
     ElementButton *showButton(int slot, QRectF geometry);
-    QRect outline() const { return window->outline()->geometry(); }
+    QRect outline() const { return dragOutline(*window)->geometry(); }
 
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
 };
 
 namespace {
@@ -54,7 +57,7 @@ namespace {
 // Puts the element there and shows it, in the page on the canvas of its window.
 void place(PageElement *element, QRectF geometry)
 {
-    auto *window = qobject_cast<Form1 *>(element->widget()->window());
+    auto *window = qobject_cast<PageWindow *>(element->widget()->window());
     QVERIFY(window);
     placeSlot(*window, {element->kind(), element->index()}, geometry);
 }
@@ -69,7 +72,7 @@ QRectF exactGeometry(const PageElement *element)
 
 void DragTest::init()
 {
-    window = std::make_unique<Form1>();
+    window = createPageWindow();
     scriptDialogs(*window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -116,12 +119,12 @@ void DragTest::pressAndMoveStartsADragOfThatElement()
     int drags = 0;
     PageElement *dragged = nullptr;
     QStringList formats;
-    window->dragRunner = [&](QDrag *drag) {
+    testHooks(*window).setDragRunner([&](QDrag *drag) {
         ++drags;
         formats = drag->mimeData()->formats();
-        dragged = window->draggedElement(drag->mimeData());
+        dragged = testHooks(*window).draggedElementOf(drag->mimeData());
         return Qt::IgnoreAction;
-    };
+    });
     QWidget *widget = element->widget();
     QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(5, 5));
     // Within the platform's drag distance nothing starts.
@@ -141,10 +144,10 @@ void DragTest::clickWithoutMoveSelectsAndDoesNotDrag()
 {
     place(window->label(2), QRectF(10, 10, 50, 20));
     int drags = 0;
-    window->dragRunner = [&](QDrag *) {
+    testHooks(*window).setDragRunner([&](QDrag *) {
         ++drags;
         return Qt::IgnoreAction;
-    };
+    });
     QTest::mouseClick(window->label(2), Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(drags, 0);
     QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("Label"));
@@ -159,13 +162,13 @@ void DragTest::dragKeepsThePointPressedUnderThePointer()
     bool dropped = false;
     // Pressed 5 pixels inside its top-left corner and let go 50 pixels further right.
     const QPointF pressed = QPointF(button->pos()) + QPointF(5, 5);
-    window->dragRunner = [&](QDrag *drag) {
+    testHooks(*window).setDragRunner([&](QDrag *drag) {
         sendDragMove(window->canvas(), pressed + QPointF(50, 0), drag->mimeData());
-        outlineShown = window->outline()->isVisible();
+        outlineShown = dragOutline(*window)->isVisible();
         outlineDuringDrag = outline();
         dropped = sendDrop(window->canvas(), pressed + QPointF(50, 0), drag->mimeData());
         return dropped ? Qt::MoveAction : Qt::IgnoreAction;
-    };
+    });
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseMove(button, QPoint(5 + QApplication::startDragDistance() + 2, 5));
     QTest::mouseRelease(button, Qt::LeftButton, {},
@@ -175,7 +178,7 @@ void DragTest::dragKeepsThePointPressedUnderThePointer()
     QCOMPARE(outlineDuringDrag, QRect(100, 50, 100, 40));
     QVERIFY(dropped);
     QCOMPARE(exactGeometry(button), QRectF(100, 50, 100, 40));
-    QVERIFY(!window->outline()->isVisible());
+    QVERIFY(!dragOutline(*window)->isVisible());
     // The press selected the button; the panel follows its move.
     QCOMPARE(tagOf(control<QWidget>(*window, "pctButton")), QStringLiteral("1"));
     QCOMPARE(control<QLineEdit>(*window, "txtcmdX")->text(), QStringLiteral("100"));
@@ -200,7 +203,7 @@ void DragTest::releaseWherePressedLeavesItInPlace()
 {
     QFETCH(QPoint, grab);
     ElementButton *button = showButton(1, QRectF(50.5, 50, 100, 40));
-    const std::unique_ptr<QMimeData> data(window->elementDragData(button, grab));
+    const std::unique_ptr<QMimeData> data(testHooks(*window).dragDataOf(button, grab));
     sendDragMove(button, grab, data.get());
     QCOMPARE(outline(), QRect(50, 50, 100, 40));
     QVERIFY(sendDrop(button, grab, data.get()));
@@ -238,12 +241,12 @@ void DragTest::dropMovesByThePointersTravel()
     QFETCH(QPointF, landed);
     QFETCH(QPoint, outlineCorner);
     ElementButton *button = showButton(1, start);
-    const std::unique_ptr<QMimeData> data(window->elementDragData(button, grab));
+    const std::unique_ptr<QMimeData> data(testHooks(*window).dragDataOf(button, grab));
     sendDragMove(window->canvas(), drop, data.get());
     QCOMPARE(outline(), QRect(outlineCorner, QSize(101, 33)));
     QVERIFY(sendDrop(window->canvas(), drop, data.get()));
     QCOMPARE(exactGeometry(button), QRectF(landed, start.size()));
-    QVERIFY(!window->outline()->isVisible());
+    QVERIFY(!dragOutline(*window)->isVisible());
 }
 
 void DragTest::dropOverAnotherElementLeavesItUntouched_data()
@@ -268,7 +271,7 @@ void DragTest::dropOverAnotherElementLeavesItUntouched()
         target = window->picture(2);
     place(target, QRectF(40.5, 60, 80, 40));
     const QRect targetWidget = target->widget()->geometry();
-    const std::unique_ptr<QMimeData> data(window->elementDragData(dragged, QPoint(4, 6)));
+    const std::unique_ptr<QMimeData> data(testHooks(*window).dragDataOf(dragged, QPoint(4, 6)));
 
     sendDragMove(target->widget(), QPointF(10, 5), data.get());
     QCOMPARE(outline(), QRect(47, 59, 69, 13));
@@ -280,7 +283,7 @@ void DragTest::dropOverAnotherElementLeavesItUntouched()
     QCOMPARE(exactGeometry(target), QRectF(40.5, 60, 80, 40));
     QCOMPARE(target->widget()->geometry(), targetWidget);
     QVERIFY(target->widget()->isVisible());
-    QVERIFY(!window->outline()->isVisible());
+    QVERIFY(!dragOutline(*window)->isVisible());
 }
 
 void DragTest::outlineFollowsOverCanvasAndElements()
@@ -290,43 +293,43 @@ void DragTest::outlineFollowsOverCanvasAndElements()
     place(label, QRectF(20, 20, 100, 50));
     ElementButton *other = showButton(2, QRectF(200, 20, 60, 60));
     // Held near its centre, so that the outline's corner is where the pointer less that point is.
-    const std::unique_ptr<QMimeData> data(window->elementDragData(dragged, QPoint(40, 16)));
+    const std::unique_ptr<QMimeData> data(testHooks(*window).dragDataOf(dragged, QPoint(40, 16)));
 
     sendDragMove(window->canvas(), QPointF(150, 100), data.get());
-    QVERIFY(window->outline()->isVisible());
+    QVERIFY(dragOutline(*window)->isVisible());
     QCOMPARE(outline(), QRect(110, 84, 81, 33));
     // The outline lies above every element.
-    QCOMPARE(window->canvas()->children().last(), window->outline());
+    QCOMPARE(window->canvas()->children().last(), dragOutline(*window));
 
     sendDragMove(label, QPointF(40, 30), data.get());
     QCOMPARE(outline(), QRect(20, 34, 81, 33));
-    QCOMPARE(window->canvas()->children().last(), window->outline());
+    QCOMPARE(window->canvas()->children().last(), dragOutline(*window));
 
     sendDragMove(other, QPointF(30, 30), data.get());
     QCOMPARE(outline(), QRect(190, 34, 81, 33));
 
     sendDragMove(window->canvas(), QPointF(150, 101), data.get());
     QCOMPARE(outline(), QRect(110, 85, 81, 33));
-    QCOMPARE(window->OutlineTop, 85);
-    QCOMPARE(window->OutlineWidth, 81);
+    QCOMPARE(testHooks(*window).dragOutlinePlace().top(), 85);
+    QCOMPARE(testHooks(*window).dragOutlinePlace().width(), 81);
 
     QVERIFY(sendDrop(window->canvas(), QPointF(150, 101), data.get()));
-    QVERIFY(!window->outline()->isVisible());
+    QVERIFY(!dragOutline(*window)->isVisible());
     QCOMPARE(exactGeometry(dragged), QRectF(110, 85, 81, 33));
 }
 
 void DragTest::releaseElsewhereHidesTheOutline()
 {
     ElementButton *button = showButton(1, QRectF(50, 50, 100, 40));
-    window->dragRunner = [&](QDrag *drag) {
+    testHooks(*window).setDragRunner([&](QDrag *drag) {
         sendDragMove(window->canvas(), QPointF(300, 300), drag->mimeData());
         return Qt::IgnoreAction;
-    };
+    });
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(button, QPoint(10, 20 + QApplication::startDragDistance()));
     QTest::mouseRelease(button, Qt::LeftButton, {},
                         QPoint(10, 20 + QApplication::startDragDistance()));
-    QVERIFY(!window->outline()->isVisible());
+    QVERIFY(!dragOutline(*window)->isVisible());
     QCOMPARE(exactGeometry(button), QRectF(50, 50, 100, 40));
 }
 
@@ -337,7 +340,7 @@ void DragTest::dropRefreshesOnlyTheSelectedElementsFields()
     QTest::mouseClick(selected, Qt::LeftButton, {}, QPoint(2, 2));
     auto *txtcmdX = control<QLineEdit>(*window, "txtcmdX");
     QCOMPARE(txtcmdX->text(), QStringLiteral("10"));
-    const std::unique_ptr<QMimeData> data(window->elementDragData(moved));
+    const std::unique_ptr<QMimeData> data(testHooks(*window).dragDataOf(moved));
     QVERIFY(sendDrop(window->canvas(), QPointF(300, 200), data.get()));
     QCOMPARE(txtcmdX->text(), QStringLiteral("10"));
     QCOMPARE(control<QLineEdit>(*window, "txtcmdY")->text(), QStringLiteral("10"));
@@ -349,12 +352,12 @@ void DragTest::dropRefreshesOnlyTheSelectedElementsFields()
     place(label, QRectF(10, 100, 40, 20));
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseClick(selected, Qt::LeftButton, {}, QPoint(2, 2));
-    const std::unique_ptr<QMimeData> labelData(window->elementDragData(label));
+    const std::unique_ptr<QMimeData> labelData(testHooks(*window).dragDataOf(label));
     QVERIFY(sendDrop(window->canvas(), QPointF(300, 200), labelData.get()));
     QCOMPARE(control<QLineEdit>(*window, "txtlblX")->text(), QStringLiteral("10"));
 
     const std::unique_ptr<QMimeData> selectedData(
-        window->elementDragData(selected, QPoint(20, 10)));
+        testHooks(*window).dragDataOf(selected, QPoint(20, 10)));
     // A pointer between two pixels (at a zoom, or on a screen with a fractional scale) moves the
     // button to a whole pixel: from 280.5 on to 281.
     QVERIFY(sendDrop(window->canvas(), QPointF(300.5, 200), selectedData.get()));
@@ -368,7 +371,8 @@ void DragTest::hugeElementKeepsItsOutline()
     ElementButton *button = showButton(1, QRectF(0, 0, 5000, 3000));
     ElementLabel *label = window->label(1);
     place(label, QRectF(2500, 10, 100, 50));
-    const std::unique_ptr<QMimeData> data(window->elementDragData(button, QPoint(2500, 1500)));
+    const std::unique_ptr<QMimeData> data(
+        testHooks(*window).dragDataOf(button, QPoint(2500, 1500)));
     sendDragMove(window->canvas(), QPointF(100, 100), data.get());
     QCOMPARE(outline(), QRect(-2400, -1400, 5000, 3000));
     sendDragMove(label, QPointF(10, 10), data.get());
@@ -379,20 +383,21 @@ void DragTest::dataFromElsewhereIsRefused()
 {
     ElementButton *button = showButton(1, QRectF(50, 50, 100, 40));
     const QString foreign = QStringLiteral("1:ffff Button 1 0 0");
-    const std::unique_ptr<QMimeData> own(window->elementDragData(button));
+    const std::unique_ptr<QMimeData> own(testHooks(*window).dragDataOf(button));
     const QByteArray noGrab = own->data(ElementMimeType).split(' ').mid(0, 3).join(' ');
     for (const QByteArray &payload :
          {foreign.toUtf8(), noGrab, noGrab + " x y", QByteArray("garbage"), QByteArray()}) {
         QMimeData data;
         data.setData(ElementMimeType, payload);
         sendDragMove(window->canvas(), QPointF(200, 200), &data);
-        QVERIFY(!window->outline()->isVisible());
+        QVERIFY(!dragOutline(*window)->isVisible());
         QVERIFY(!sendDrop(window->canvas(), QPointF(200, 200), &data));
         QVERIFY(!sendDrop(button, QPointF(5, 5), &data));
     }
     // A second window's elements are not this window's.
-    Form1 second;
-    const std::unique_ptr<QMimeData> data(second.elementDragData(second.button(1)));
+    const std::unique_ptr<PageWindow> secondWindow = createPageWindow();
+    PageWindow &second = *secondWindow;
+    const std::unique_ptr<QMimeData> data(testHooks(second).dragDataOf(second.button(1)));
     QVERIFY(!sendDrop(window->canvas(), QPointF(200, 200), data.get()));
     QCOMPARE(exactGeometry(button), QRectF(50, 50, 100, 40));
     QCOMPARE(second.button(1)->exactLeft(), 8.0f);
@@ -405,15 +410,15 @@ void DragTest::browserModeDragsNothing()
     ElementLabel *label = window->label(5);
     place(label, QRectF(50, 200, 100, 40));
     action(*window, "mnuInternet")->trigger();
-    QVERIFY(window->BrowserMode);
+    QVERIFY(window->browserMode());
     ElementPicture *picture = window->picture(5);
     place(picture, QRectF(300, 200, 50, 50));
 
     int drags = 0;
-    window->dragRunner = [&](QDrag *) {
+    testHooks(*window).setDragRunner([&](QDrag *) {
         ++drags;
         return Qt::IgnoreAction;
-    };
+    });
     for (ElementButton *button : {locked, last}) {
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(2, 2));
         QTest::mouseMove(button, QPoint(30, 30));
@@ -424,26 +429,26 @@ void DragTest::browserModeDragsNothing()
     // The press in browser mode selected nothing.
     QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
 
-    const std::unique_ptr<QMimeData> data(window->elementDragData(last, QPoint(50, 20)));
+    const std::unique_ptr<QMimeData> data(testHooks(*window).dragDataOf(last, QPoint(50, 20)));
     sendDragMove(window->canvas(), QPointF(300, 100), data.get());
     QCOMPARE(outline(), QRect(250, 80, 100, 40));
     // Over a button or a picture the outline is shown but stays; over a label nothing happens.
-    window->outline()->hide();
+    dragOutline(*window)->hide();
     sendDragMove(locked, QPointF(5, 5), data.get());
-    QVERIFY(window->outline()->isVisible());
+    QVERIFY(dragOutline(*window)->isVisible());
     QCOMPARE(outline(), QRect(250, 80, 100, 40));
-    window->outline()->hide();
+    dragOutline(*window)->hide();
     sendDragMove(label, QPointF(5, 5), data.get());
-    QVERIFY(!window->outline()->isVisible());
+    QVERIFY(!dragOutline(*window)->isVisible());
     sendDragMove(picture, QPointF(5, 5), data.get());
-    QVERIFY(window->outline()->isVisible());
+    QVERIFY(dragOutline(*window)->isVisible());
     QCOMPARE(outline(), QRect(250, 80, 100, 40));
 
     // The release moves nothing and leaves the outline shown.
     sendDrop(window->canvas(), QPointF(300, 100), data.get());
     sendDrop(label, QPointF(5, 5), data.get());
     QCOMPARE(exactGeometry(last), QRectF(50, 50, 100, 40));
-    QVERIFY(window->outline()->isVisible());
+    QVERIFY(dragOutline(*window)->isVisible());
 }
 
 void DragTest::linkPointerAppearsAndStays()

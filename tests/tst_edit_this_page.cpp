@@ -1,11 +1,14 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "support/browsing_fixture.h"
 #include "support/file_bytes.h"
 #include "support/page_fixtures.h"
 #include "support/picture_ticks.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QDir>
@@ -38,7 +41,7 @@ private slots:
     void pictureWithNoFolderToGoToIsLeftOut();
 
 private:
-    Form1 *window() const { return fixture.window.get(); }
+    PageWindow *window() const { return fixture.window.get(); }
     void pressCtrlE() const { QTest::keyClick(window(), Qt::Key_E, Qt::ControlModifier); }
 
     BrowsingFixture fixture;
@@ -81,7 +84,7 @@ void EditThisPageTest::editKeepsThePage()
     QVERIFY(action(*window(), "mnuEditPage")->isEnabled());
 
     pressCtrlE();
-    QVERIFY(!window()->BrowserMode);
+    QVERIFY(!window()->browserMode());
     QVERIFY(action(*window(), "mnuWorkspace")->isChecked());
     QVERIFY(control<QFrame>(*window(), "Picture1")->isVisible());
     QVERIFY(!control<QFrame>(*window(), "pctInternet")->isVisible());
@@ -119,7 +122,7 @@ void EditThisPageTest::ctrlEEditsFromTheAddressBox()
     txtAddress->setFocus();
     txtAddress->setCursorPosition(0);
     QTest::keyClick(txtAddress, Qt::Key_E, Qt::ControlModifier);
-    QVERIFY(!window()->BrowserMode);
+    QVERIFY(!window()->browserMode());
     QCOMPARE(window()->document().page().title, QStringLiteral("Mine"));
 }
 
@@ -130,7 +133,7 @@ void EditThisPageTest::pictureChosenFromDiskShowsOnAWebPage()
     fixture.serve("/disk/chosen.png", pngOfSize({7, 5}));
     fixture.goTo(fixture.url("/page.qvif"));
     action(*window(), "mnuEditPage")->trigger();
-    window()->Picturee_Click(1);
+    window()->selectElement(window()->picture(1));
     // The page will live in a file of this computer, so the picture the user chose there shows.
     fixture.dialogs->pictureAnswers.enqueue(fixture.site->filePath("disk/chosen.png"));
     QTest::mouseClick(control<QPushButton>(*window(), "cmdPicBrowse"), Qt::LeftButton);
@@ -161,7 +164,7 @@ void EditThisPageTest::webPageKeepsItsPicturesThroughEditAndSave()
 
     // In the editor the page's relative pictures still come from the web.
     action(*window(), "mnuEditPage")->trigger();
-    window()->Picturee_Click(1);
+    window()->selectElement(window()->picture(1));
     control<QPushButton>(*window(), "cmdApply")->click();
     QVERIFY(tickWhenHeadIsDone(*window()));
     QCOMPARE(window()->statusText(), QString());
@@ -194,7 +197,7 @@ void EditThisPageTest::webPageKeepsItsPicturesThroughEditAndSave()
     // Opened from there, the saved page shows them.
     action(*window(), "mnuInternet")->trigger();
     window()->openPageFile(page);
-    QCOMPARE(window()->pictureRequests().size(), 3);
+    QCOMPARE(pictureRequests(*window()).size(), 3);
     for (int picture = 0; picture < 3; ++picture)
         QVERIFY(tickWhenHeadIsDone(*window()));
     QCOMPARE(window()->canvas()->picture().size(), QSize(40, 30));
@@ -249,7 +252,7 @@ void EditThisPageTest::typeWorkspaceStillClears()
     fixture.serve("/page.qvif", TestPage().title("Mine").button(1, "Gone").bytes());
     fixture.goTo(fixture.url("/page.qvif"));
     action(*window(), "mnuWorkspace")->trigger();
-    QVERIFY(!window()->BrowserMode);
+    QVERIFY(!window()->browserMode());
     QVERIFY(window()->document().page().title.isEmpty());
     QVERIFY(window()->button(1)->isHidden());
     action(*window(), "mnuSave")->trigger();
@@ -263,12 +266,12 @@ void EditThisPageTest::onlyWhileBrowsing()
     fixture.serve("/page.qvif", TestPage().title("Mine").button(1, "Kept").bytes());
     fixture.goTo(fixture.url("/page.qvif"));
     pressCtrlE();
-    QVERIFY(!window()->BrowserMode);
+    QVERIFY(!window()->browserMode());
     auto *mnuEditPage = action(*window(), "mnuEditPage");
     QVERIFY(!mnuEditPage->isEnabled());
     // Again in the editor: nothing changes, and the page stays.
     pressCtrlE();
-    QVERIFY(!window()->BrowserMode);
+    QVERIFY(!window()->browserMode());
     QCOMPARE(window()->document().page().title, QStringLiteral("Mine"));
     action(*window(), "mnuInternet")->trigger();
     QVERIFY(mnuEditPage->isEnabled());

@@ -1,11 +1,14 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "app/tag.h"
+#include "document/page_document.h"
 #include "document/system_colours.h"
 #include "editor/colour_swatch.h"
 #include "support/document_edits.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +72,7 @@ private:
     QWidget *field(const QString &name) const;
     QString statusText() const { return window->statusText(); }
 
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
 };
 
@@ -80,7 +83,7 @@ QString number(float value)
     return QString::number(double(value));
 }
 
-PageElement *elementOf(Form1 &window, const QString &kind, int slot)
+PageElement *elementOf(PageWindow &window, const QString &kind, int slot)
 {
     if (kind == QLatin1String("Button"))
         return window.button(slot);
@@ -90,7 +93,7 @@ PageElement *elementOf(Form1 &window, const QString &kind, int slot)
 }
 
 // Element and page properties as text, so that one table covers every field.
-QString propertyOf(Form1 &window, const QString &kind, int slot, const QString &property)
+QString propertyOf(PageWindow &window, const QString &kind, int slot, const QString &property)
 {
     if (kind == QLatin1String("WorkSpace")) {
         if (property == QLatin1String("title"))
@@ -132,7 +135,7 @@ QString propertyOf(Form1 &window, const QString &kind, int slot, const QString &
     return QString::number(label->backColour());
 }
 
-void setPropertyOf(Form1 &window, const QString &kind, int slot, const QString &property,
+void setPropertyOf(PageWindow &window, const QString &kind, int slot, const QString &property,
                    const QString &value)
 {
     if (kind == QLatin1String("WorkSpace")) {
@@ -197,14 +200,14 @@ QString shownIn(QWidget *field)
 
 void EditorTest::init()
 {
-    window = std::make_unique<Form1>();
+    window = createPageWindow();
     dialogs = scriptDialogs(*window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // The picture fetcher would take requests off the queue that these tests read.
     control<QTimer>(*window, "Timer1")->stop();
     action(*window, "mnuWorkspace")->trigger();
-    QVERIFY(!window->BrowserMode);
+    QVERIFY(!window->browserMode());
 }
 
 void EditorTest::cleanup()
@@ -249,7 +252,7 @@ void EditorTest::lastArmedKindIsPlaced()
 {
     QTest::mouseClick(control<QPushButton>(*window, "cmdAddLabel"), Qt::LeftButton);
     QTest::mouseClick(control<QPushButton>(*window, "cmdAddButton"), Qt::LeftButton);
-    QCOMPARE(window->PendingAdd, QStringLiteral("Button"));
+    QCOMPARE(testHooks(*window).pendingPlacement(), QStringLiteral("Button"));
     QCOMPARE(window->canvas()->cursor().shape(), Qt::BitmapCursor);
 
     press(window->canvas(), Qt::LeftButton, QPoint(120, 80));
@@ -258,7 +261,7 @@ void EditorTest::lastArmedKindIsPlaced()
     QCOMPARE(window->document().page().labelCount, 0);
     QVERIFY(window->button(1)->isVisible());
     QVERIFY(window->label(1)->isHidden());
-    QVERIFY(window->PendingAdd.isEmpty());
+    QVERIFY(testHooks(*window).pendingPlacement().isEmpty());
     QCOMPARE(window->canvas()->cursor().shape(), Qt::ArrowCursor);
 
     // Disarmed: the next press places nothing.
@@ -289,14 +292,14 @@ void EditorTest::rightPressSelectsCanvasAndStillPlaces()
     QCOMPARE(tagOf(control<QWidget>(*window, "pctLabel")), QStringLiteral("1"));
     QCOMPARE(window->document().page().buttonCount, 1);
     QVERIFY(window->button(1)->isVisible());
-    QVERIFY(window->PendingAdd.isEmpty());
+    QVERIFY(testHooks(*window).pendingPlacement().isEmpty());
 }
 
 void EditorTest::browserModeKeepsThePlacementArmed()
 {
     QTest::mouseClick(control<QPushButton>(*window, "cmdAddButton"), Qt::LeftButton);
     action(*window, "mnuInternet")->trigger();
-    QVERIFY(window->BrowserMode);
+    QVERIFY(window->browserMode());
     const QString selection = tagOf(control<QFrame>(*window, "Picture2"));
 
     press(window->canvas(), Qt::LeftButton, QPoint(100, 100));
@@ -304,7 +307,7 @@ void EditorTest::browserModeKeepsThePlacementArmed()
 
     QCOMPARE(window->document().page().buttonCount, 0);
     QVERIFY(window->button(1)->isHidden());
-    QCOMPARE(window->PendingAdd, QStringLiteral("Button"));
+    QCOMPARE(testHooks(*window).pendingPlacement(), QStringLiteral("Button"));
     QCOMPARE(window->canvas()->cursor().shape(), Qt::BitmapCursor);
     QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), selection);
 
@@ -391,7 +394,7 @@ void EditorTest::placingPicturesAddsSourceRows()
     auto *lstPictureUrls = control<QListWidget>(*window, "lstPictureUrls");
     lstPictureUrls->item(1)->setText(QStringLiteral("kept.png"));
     control<QPushButton>(*window, "cmdAddPicture")->click();
-    QCOMPARE(window->PendingAdd, QStringLiteral("Picture"));
+    QCOMPARE(testHooks(*window).pendingPlacement(), QStringLiteral("Picture"));
     press(window->canvas(), Qt::LeftButton, QPoint(100, 100));
     QCOMPARE(window->document().page().pictureCount, 1);
     QVERIFY(window->picture(1)->isVisible());
@@ -439,7 +442,7 @@ void EditorTest::placementPastSlot100IsRefused()
     QCOMPARE(window->document().page().buttonCount, 100);
     QCOMPARE(window->document().page().labelCount, 100);
     QCOMPARE(window->document().page().pictureCount, 100);
-    QVERIFY(window->PendingAdd.isEmpty());
+    QVERIFY(testHooks(*window).pendingPlacement().isEmpty());
     QCOMPARE(window->canvas()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(statusText(), message);
     QCOMPARE(window->undoStack().count(), 0);
@@ -794,7 +797,7 @@ void EditorTest::selectionKeepsOtherKindsSlots()
     QCOMPARE(tagOf(control<QWidget>(*window, "pctLabel")), QStringLiteral("0"));
 
     // Clearing the page selects the canvas; the slots each panel named stay.
-    window->ClearPage();
+    testHooks(*window).clearPage();
     QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
     QCOMPARE(tagOf(control<QWidget>(*window, "pctButton")), QStringLiteral("3"));
 }

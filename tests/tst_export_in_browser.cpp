@@ -5,8 +5,10 @@
 // and text-only elements are left out of the comparison. One Chromium renders every page.
 
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "browser/address.h"
+#include "document/page_document.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
 #include "site/export_look.h"
@@ -14,6 +16,7 @@
 #include "site/site_export.h"
 #include "support/browsing_fixture.h"
 #include "support/test_pages.h"
+#include "support/window_parts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -296,11 +299,11 @@ void ExportInBrowserTest::initTestCase()
 
 QImage ExportInBrowserTest::canvasOf(const QString &pageFile)
 {
-    Form1 &window = *m_fixture.window;
+    PageWindow &window = *m_fixture.window;
     m_fixture.goTo(pageFile);
     if (!QTest::qWaitFor([&] { return window.pageAddress() == pageFile; }, 10000))
         return {};
-    if (!QTest::qWaitFor([&] { return window.pictureRequests().isEmpty(); }, 10000))
+    if (!QTest::qWaitFor([&] { return pictureRequests(window).isEmpty(); }, 10000))
         return {};
     return window.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }

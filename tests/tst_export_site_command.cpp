@@ -1,10 +1,13 @@
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "editor/element_selection.h"
 #include "site/export_site_command.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,7 +58,7 @@ private:
     QAction *exportAction() const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<PageWindow> m_window;
     ScriptedDialogs *m_dialogs = nullptr;
     QString m_site;
     QString m_out;
@@ -71,7 +74,7 @@ void ExportSiteCommandTest::init()
     QImage logo(10, 8, QImage::Format_RGB32);
     logo.fill(Qt::blue);
     QVERIFY(logo.save(m_site + "/logo.png"));
-    m_window = std::make_unique<Form1>();
+    m_window = createPageWindow();
     m_dialogs = scriptDialogs(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -159,7 +162,7 @@ void ExportSiteCommandTest::warningsAreListedWithTheirElements()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
     QTRY_COMPARE(m_window->pageFilePath(), m_site + "/other.qvif");
-    QCOMPARE(m_window->selection().primary(), (ElementRef{ElementKind::Button, 2}));
+    QCOMPARE(m_window->selectedElement(), m_window->button(2));
 
     // A file of the export that the user then changed is kept, and said so in the list too.
     QVERIFY(writeFile(m_out + "/index.html", "edited"));

@@ -6,7 +6,9 @@
 // finds broken in an export exactly the links and pictures the site check calls broken.
 
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "site/export_look.h"
 #include "site/exported_reference.h"
 #include "site/page_html.h"
@@ -14,6 +16,7 @@
 #include "site/site_export.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -449,7 +452,8 @@ void ExportStandardsTest::runNuChecker()
 
 QImage ExportStandardsTest::canvasOfMeasuredPage()
 {
-    Form1 window;
+    const std::unique_ptr<PageWindow> ownWindow = createPageWindow();
+    PageWindow &window = *ownWindow;
     scriptDialogs(window);
     window.resize(1000, 760);
     window.show();

@@ -1,9 +1,12 @@
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "document/file_watch.h"
+#include "document/page_document.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -39,7 +42,7 @@ private:
     void writeElsewhere(const QByteArray &bytes, bool replace);
 
     std::unique_ptr<QTemporaryDir> directory;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
 };
 
@@ -48,7 +51,7 @@ void FileChangesTest::init()
     directory = std::make_unique<QTemporaryDir>();
     QVERIFY(directory->isValid());
     QVERIFY(writeBytes(path("page.qvif"), TestPage().title("First").button(1, "One").bytes()));
-    window = std::make_unique<Form1>();
+    window = createPageWindow();
     dialogs = scriptDialogs(*window);
     control<QTimer>(*window, "Timer1")->stop();
     window->show();
@@ -237,7 +240,9 @@ void FileChangesTest::saveAsksBeforeOverwritingAChange()
     // Saved elsewhere, nothing is asked: that file was not changed by anyone.
     dialogs->questions.clear();
     dialogs->saveAnswers.enqueue(path("other.qvif"));
-    QVERIFY(window->savePageAs());
+    action(*window, "mnuSaveAs")->trigger();
+    QVERIFY(readBytes(path("other.qvif")).contains("1lcap=Label 1"));
+    QVERIFY(!window->hasUnsavedChanges());
     QVERIFY(dialogs->questions.isEmpty());
 }
 

@@ -1,11 +1,15 @@
 #include "app/canvas.h"
 #include "app/canvas_area.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "browser/find_bar.h"
 #include "browser/find_in_page.h"
+#include "document/page_document.h"
+#include "page/page_writer.h"
 #include "support/browsing_fixture.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -34,7 +38,7 @@ private slots:
     void newPageIsSearchedAgain();
 
 private:
-    Form1 *window() const { return fixture.window.get(); }
+    PageWindow *window() const { return fixture.window.get(); }
     FindBar *bar() const { return control<FindBar>(*window(), "findBar"); }
     QLineEdit *findText() const
     {
@@ -186,7 +190,7 @@ void FindTest::escapeClosesAndTakesTheMarksAway()
 {
     browse(fruitPage());
     const QImage before = window()->canvas()->grab().toImage();
-    const QString text = window()->pageText();
+    const QString text = writePage(window()->document().page());
     find(QStringLiteral("apple"));
     const QPoint inside = window()->label(1)->geometry().center();
     QTRY_VERIFY(window()->canvas()->grab().toImage().pixel(inside) != before.pixel(inside));
@@ -204,7 +208,7 @@ void FindTest::escapeClosesAndTakesTheMarksAway()
     // The bar's room goes back to the canvas.
     QTRY_COMPARE(window()->canvas()->size(), before.size());
     QCOMPARE(window()->canvas()->grab().toImage(), before);
-    QCOMPARE(window()->pageText(), text);
+    QCOMPARE(writePage(window()->document().page()), text);
 }
 
 void FindTest::findsInTheEditorWithoutChangingThePage()
@@ -212,8 +216,8 @@ void FindTest::findsInTheEditorWithoutChangingThePage()
     const QString file = fixture.site->filePath(QStringLiteral("fruit.qvif"));
     fixture.serve(QStringLiteral("/fruit.qvif"), fruitPage().bytes());
     window()->openPageFile(file);
-    QTRY_VERIFY(!window()->BrowserMode && !window()->button(1)->isHidden());
-    const QString text = window()->pageText();
+    QTRY_VERIFY(!window()->browserMode() && !window()->button(1)->isHidden());
+    const QString text = writePage(window()->document().page());
 
     find(QStringLiteral("an"));
     QCOMPARE(shownResult(), QStringLiteral("1 of 1"));
@@ -221,7 +225,7 @@ void FindTest::findsInTheEditorWithoutChangingThePage()
     QTest::keyClick(findText(), Qt::Key_F3);
     QTest::keyClick(findText(), Qt::Key_Escape);
     QTRY_VERIFY(!bar()->isVisible());
-    QCOMPARE(window()->pageText(), text);
+    QCOMPARE(writePage(window()->document().page()), text);
     QVERIFY(!window()->hasUnsavedChanges());
     QCOMPARE(window()->undoStack().count(), 0);
     QFile saved(file);

@@ -35,7 +35,7 @@ private:
     QList<ElementRef> selected() const;
 
     std::unique_ptr<QTemporaryDir> directory;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
 };
 
@@ -155,8 +155,8 @@ void GroupEditingTest::pasteWhenSlotsRunShortPastesNothing()
     selectButtonsAndLabel();
     action(*window, "mnuCopy")->trigger();
     // One button slot is left, for two buttons.
-    window->document().setCounter(ElementKind::Button, Form1::SlotCount);
-    for (int slot = 1; slot < Form1::SlotCount; ++slot)
+    window->document().setCounter(ElementKind::Button, Page::SlotCount);
+    for (int slot = 1; slot < Page::SlotCount; ++slot)
         showSlot(*window, {ElementKind::Button, slot});
     const QString before = savedPage(*window, *dialogs, *directory);
     const int steps = window->undoStack().count();
@@ -172,14 +172,15 @@ void GroupEditingTest::dragOfOneMovesThemAll()
 {
     selectButtonsAndLabel();
     // Button 1 pressed at (5, 5) and let go 30 pixels right and 7 below.
-    const std::unique_ptr<QMimeData> data(window->elementDragData(window->button(1), QPoint(5, 5)));
+    const std::unique_ptr<QMimeData> data(
+        testHooks(*window).dragDataOf(window->button(1), QPoint(5, 5)));
     const QPointF drop(20 + 5 + 30, 20 + 5 + 7);
     QDragEnterEvent enter(drop.toPoint(), Qt::MoveAction, data.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(window->canvas(), &enter);
     QDragMoveEvent move(drop.toPoint(), Qt::MoveAction, data.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(window->canvas(), &move);
     // The outline surrounds all three where they will land.
-    QCOMPARE(window->outline()->geometry(), QRect(50, 27, 230, 93));
+    QCOMPARE(dragOutline(*window)->geometry(), QRect(50, 27, 230, 93));
     QDropEvent dropEvent(drop, Qt::MoveAction, data.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(window->canvas(), &dropEvent);
     QCOMPARE(window->button(1)->exactLeft(), 50.f);

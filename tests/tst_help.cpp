@@ -1,9 +1,12 @@
 #include "app/canvas.h"
+#include "app/elements.h"
 #include "app/help_menu.h"
 #include "app/keyboard_shortcuts.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QDialog>
 #include <QFile>
@@ -55,13 +58,13 @@ private:
         return keys;
     }
 
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
 };
 
 void HelpTest::init()
 {
-    window = std::make_unique<Form1>();
+    window = createPageWindow();
     dialogs = scriptDialogs(*window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -215,7 +218,7 @@ void HelpTest::helpWindowsLeaveTheWindowUsable()
     QVERIFY(!dialog->isModal());
     // The window goes on working while the steps are read.
     action("mnuWorkspace")->trigger();
-    QVERIFY(!window->BrowserMode);
+    QVERIFY(!window->browserMode());
     QVERIFY(dialog->isVisible());
     dialog->close();
     QVERIFY(!dialog->isVisible());

@@ -1,11 +1,14 @@
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "browser/transfer_limits.h"
+#include "document/page_document.h"
 #include "document/picture_decoding.h"
 #include "support/browsing_fixture.h"
 #include "support/picture_ticks.h"
 #include "support/process_memory.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QElapsedTimer>
 #include <QStatusBar>
@@ -111,7 +114,7 @@ private slots:
     void refusedLinkIsToldUnderThePointer();
 
 private:
-    Form1 *window() const { return fixture.window.get(); }
+    PageWindow *window() const { return fixture.window.get(); }
     QString status() const { return window()->statusText(); }
 
     BrowsingFixture fixture;
@@ -176,12 +179,12 @@ void HostileServersTest::endlessPicturesKeepMemoryBounded()
 
 void HostileServersTest::drippedPageEndsAtItsDeadline()
 {
-    window()->transfer().setDeadline(2s);
+    transfer(*window()).setDeadline(2s);
     fixture.server->setAnswer("/index.qvif",
                               Answer::slow(QByteArray(4096, 'x'), 100ms, /*chunkSize=*/1));
     // What the status bar said each time more of the page arrived.
     QStringList shown;
-    connect(&window()->transfer(), &Inet::progressed, this, [this, &shown] { shown << status(); });
+    connect(&transfer(*window()), &Inet::progressed, this, [this, &shown] { shown << status(); });
     window()->showStatus(QStringLiteral("Stopped"));
     QElapsedTimer waited;
     waited.start();
@@ -245,8 +248,8 @@ void HostileServersTest::endlessHeadsFailAtOnceAndLetGo()
     QFETCH(Answer, answer);
     QFETCH(QString, reason);
     // Long enough that a transfer ended by its timeouts would say so instead.
-    window()->transfer().setIdleTimeout(30s);
-    window()->pictureRequests().setIdleTimeout(30s);
+    transfer(*window()).setIdleTimeout(30s);
+    pictureRequests(*window()).setIdleTimeout(30s);
     if (picture) {
         fixture.serve("/index.qvif", TestPage().picture(1, "endless.png").bytes());
         fixture.server->setAnswer("/endless.png", answer);
@@ -303,8 +306,8 @@ void HostileServersTest::compressedAnswersEndAtTheirUnpackedLimit()
 {
     QFETCH(bool, picture);
     // Long enough that a transfer ended by its timeouts would say so instead.
-    window()->transfer().setIdleTimeout(30s);
-    window()->pictureRequests().setIdleTimeout(30s);
+    transfer(*window()).setIdleTimeout(30s);
+    pictureRequests(*window()).setIdleTimeout(30s);
     const Answer bomb = compressed("deflate", compressedZeros());
     QVERIFY(compressedZeros().size() < 1024 * 1024);
     if (picture) {

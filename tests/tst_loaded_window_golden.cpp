@@ -4,10 +4,13 @@
 // must leave the window exactly so. QUORVANE_WRITE_GOLDEN=1 writes the golden files anew.
 
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "browser/picture_queue.h"
+#include "document/page_document.h"
 #include "support/page_fixtures.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -47,7 +50,7 @@ QString visibility(const QWidget &widget)
     return widget.isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown");
 }
 
-QStringList windowState(const Form1 &window)
+QStringList windowState(const PageWindow &window)
 {
     QStringList state;
     state << QStringLiteral("counts %1 %2 %3")
@@ -57,13 +60,13 @@ QStringList windowState(const Form1 &window)
     state << "title " + shown(window.document().page().title)
           << "background " + shown(window.canvas()->tag())
           << QStringLiteral("colour %1").arg(window.canvas()->backColour());
-    for (int i = 0; i <= Form1::SlotCount; ++i) {
+    for (int i = 0; i <= Page::SlotCount; ++i) {
         const ElementButton &button = *window.button(i);
         state << QStringLiteral("button %1 %2 %3 %4")
                      .arg(i)
                      .arg(visibility(button), shown(button.caption()), place(button));
     }
-    for (int i = 0; i <= Form1::SlotCount; ++i) {
+    for (int i = 0; i <= Page::SlotCount; ++i) {
         const ElementLabel &label = *window.label(i);
         state << QStringLiteral("label %1 %2 %3 %4 font %5 back %6/%7 fore %8 align %9 border %10")
                      .arg(i)
@@ -75,7 +78,7 @@ QStringList windowState(const Form1 &window)
                      .arg(label.alignment())
                      .arg(label.borderStyle());
     }
-    for (int i = 0; i <= Form1::SlotCount; ++i) {
+    for (int i = 0; i <= Page::SlotCount; ++i) {
         const ElementPicture &picture = *window.picture(i);
         state << QStringLiteral("picture %1 %2 %3 border %4 source %5")
                      .arg(i)
@@ -92,7 +95,7 @@ QStringList windowState(const Form1 &window)
     QStringList stack;
     for (const QObject *child : window.canvas()->children()) {
         const auto *widget = qobject_cast<const QWidget *>(child);
-        for (int i = 0; widget && i <= Form1::SlotCount; ++i) {
+        for (int i = 0; widget && i <= Page::SlotCount; ++i) {
             if (widget == window.button(i))
                 stack << QStringLiteral("b%1").arg(i);
             else if (widget == window.label(i))
@@ -117,7 +120,7 @@ private slots:
     void windowHoldsWhatTheGoldenFileSays();
 
 private:
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
 };
 
 void LoadedWindowGoldenTest::initTestCase()
@@ -125,7 +128,7 @@ void LoadedWindowGoldenTest::initTestCase()
     // Every picture download goes to a port nothing serves: no name in a page is looked up.
     QNetworkProxy::setApplicationProxy(
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
-    window = std::make_unique<Form1>();
+    window = createPageWindow();
     // The picture fetcher would take requests off the queue.
     control<QTimer>(*window, "Timer1")->stop();
     window->show();
@@ -144,12 +147,12 @@ void LoadedWindowGoldenTest::windowHoldsWhatTheGoldenFileSays_data()
 void LoadedWindowGoldenTest::windowHoldsWhatTheGoldenFileSays()
 {
     QFETCH(QString, name);
-    window->ClearPage();
+    testHooks(*window).clearPage();
     // Relative references resolve against a folder that holds none of them.
-    window->setPageAddress(QStringLiteral("/nonexistent/folder/page.qvif"));
-    window->LoadPage(CorpusDirectory + QLatin1Char('/') + name);
+    testHooks(*window).setPageOrigin(QStringLiteral("/nonexistent/folder/page.qvif"));
+    testHooks(*window).loadPageOntoCanvas(CorpusDirectory + QLatin1Char('/') + name);
     const QStringList state = windowState(*window);
-    window->pictureRequests().clear();
+    pictureRequests(*window).clear();
 
     const QString goldenPath = GoldenDirectory + QLatin1Char('/') + name + QStringLiteral(".txt");
     if (qEnvironmentVariableIntValue("QUORVANE_WRITE_GOLDEN")) {

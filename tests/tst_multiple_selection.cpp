@@ -36,7 +36,7 @@ private:
     QList<ElementRef> selected() const;
 
     std::unique_ptr<QTemporaryDir> directory;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
 };
 
@@ -93,12 +93,12 @@ void MultipleSelectionTest::modifierClickAddsAndTakesOut()
     QTest::mouseClick(window->picture(1), Qt::LeftButton, with, QPoint(3, 3));
     QCOMPARE(selected(), (QList<ElementRef>{Label1, Button2, Picture1}));
     // The primary, clicked last, has the handles and the panel; the others a frame each.
-    QCOMPARE(window->selectionFrame()->target(), window->picture(1)->widget());
+    QCOMPARE(selectionFrame(*window)->target(), window->picture(1)->widget());
     auto *panelStack = control<QStackedLayout>(*window, "panelStack");
     QCOMPARE(panelStack->currentWidget(), control<QWidget>(*window, "pctPicture"));
-    QCOMPARE(window->groupFrames()->targets(),
+    QCOMPARE(groupFrames(*window)->targets(),
              (QList<QWidget *>{window->label(1)->widget(), window->button(2)->widget()}));
-    QVERIFY(window->groupFrames()->isVisible());
+    QVERIFY(groupFrames(*window)->isVisible());
 
     // Taken out again, the primary gives the panel back to the one clicked before it.
     QTest::mouseClick(window->picture(1), Qt::LeftButton, with, QPoint(3, 3));
@@ -109,7 +109,7 @@ void MultipleSelectionTest::modifierClickAddsAndTakesOut()
     QTest::mouseClick(window->button(2), Qt::LeftButton, with, QPoint(3, 3));
     QVERIFY(selected().isEmpty());
     QCOMPARE(panelStack->currentWidget(), control<QWidget>(*window, "pctWorkspace"));
-    QVERIFY(window->groupFrames()->isHidden());
+    QVERIFY(groupFrames(*window)->isHidden());
 }
 
 void MultipleSelectionTest::plainClickOnAMemberSelectsItAlone()
@@ -119,8 +119,8 @@ void MultipleSelectionTest::plainClickOnAMemberSelectsItAlone()
     QCOMPARE(selected().size(), 2);
     clickElement(window->button(1));
     QCOMPARE(selected(), QList<ElementRef>{Button1});
-    QVERIFY(window->groupFrames()->targets().isEmpty());
-    QCOMPARE(window->selectionFrame()->target(), window->button(1)->widget());
+    QVERIFY(groupFrames(*window)->targets().isEmpty());
+    QCOMPARE(selectionFrame(*window)->target(), window->button(1)->widget());
 }
 
 void MultipleSelectionTest::rubberBandSelectsWhatItTouches()
@@ -153,13 +153,13 @@ void MultipleSelectionTest::selectAllAndEscape()
     focusCanvas(*window);
     QTest::keyClick(window->canvas(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(selected(), (QList<ElementRef>{Button1, Button2, Label1, Picture1}));
-    QCOMPARE(window->groupFrames()->targets().size(), 3);
+    QCOMPARE(groupFrames(*window)->targets().size(), 3);
     QTest::keyClick(window->canvas(), Qt::Key_Escape);
     QVERIFY(selected().isEmpty());
     QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
              control<QWidget>(*window, "pctWorkspace"));
-    QVERIFY(window->selectionFrame()->isHidden());
-    QVERIFY(window->groupFrames()->isHidden());
+    QVERIFY(selectionFrame(*window)->isHidden());
+    QVERIFY(groupFrames(*window)->isHidden());
 }
 
 void MultipleSelectionTest::selectAllLeavesOutSlotsShownAtNoSize()

@@ -1,14 +1,17 @@
 #include "app/canvas.h"
 #include "app/canvas_area.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "app/tag.h"
 #include "browser/inet.h"
 #include "browser/picture_queue.h"
+#include "document/page_document.h"
 #include "support/http_server.h"
 #include "support/picture_ticks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QFrame>
@@ -70,7 +73,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> site;
     std::unique_ptr<HttpServer> server;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
 };
 
 void NavigationTest::init()
@@ -79,9 +82,9 @@ void NavigationTest::init()
     server = std::make_unique<HttpServer>();
     server->setRoot(site->path());
     QVERIFY(server->listen());
-    window = std::make_unique<Form1>();
+    window = createPageWindow();
     scriptDialogs(*window);
-    window->transfer().setIdleTimeout(1000ms);
+    transfer(*window).setIdleTimeout(1000ms);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -187,7 +190,7 @@ void NavigationTest::linkNavigates()
     QTest::mouseClick(element->widget(), Qt::LeftButton);
     QCOMPARE(window->document().page().title, QStringLiteral("B"));
     QCOMPARE(address()->text(), target);
-    QVERIFY(window->BrowserMode);
+    QVERIFY(window->browserMode());
 }
 
 void NavigationTest::elementWithoutLinkChangesNothing()
@@ -209,7 +212,7 @@ void NavigationTest::editorModeClickFollowsNoLink()
     file.write(TestPage().title("Local").label(1, "Next", server->url("/b.qvif")).bytes());
     file.close();
     action(*window, "mnuWorkspace")->trigger();
-    window->LoadPage(page);
+    testHooks(*window).loadPageOntoCanvas(page);
     QVERIFY(window->label(1)->isVisible());
     QTest::mouseClick(window->label(1), Qt::LeftButton);
     QVERIFY(server->requests().isEmpty());
@@ -310,12 +313,12 @@ void NavigationTest::failedNavigationShowsTheOldPageAndTellsWhy()
 void NavigationTest::vanishedDownloadDirectoryIsMadeAgain()
 {
     serve("/index.qvif", TestPage().title("Home").bytes());
-    const QString vanished = window->programDirectory();
+    const QString vanished = testHooks(*window).runDirectory();
     QVERIFY(QDir(vanished).removeRecursively());
     goTo(server->url("/"));
     QCOMPARE(window->document().page().title, QStringLiteral("Home"));
     QVERIFY(status().isEmpty());
-    const QFileInfo made(window->programDirectory());
+    const QFileInfo made(testHooks(*window).runDirectory());
     QVERIFY(made.isDir());
     QVERIFY(made.filePath() != vanished);
     QCOMPARE(made.permissions() &
@@ -330,13 +333,13 @@ void NavigationTest::noDownloadDirectoryIsToldAndWritesNothingElsewhere()
     const auto restore = qScopeGuard([&savedTemp] { qputenv("TMPDIR", savedTemp); });
     const QString unusable = site->filePath("missing/tmp");
     qputenv("TMPDIR", QFile::encodeName(unusable));
-    QVERIFY(QDir(window->programDirectory()).removeRecursively());
+    QVERIFY(QDir(testHooks(*window).runDirectory()).removeRecursively());
     goTo(server->url("/"));
     QVERIFY(window->document().page().title.isEmpty());
     QCOMPARE(status(), QStringLiteral("Could not load %1: no private directory for downloads "
                                       "could be made in %2")
                            .arg(server->url("/index.qvif"), unusable));
-    QVERIFY(window->temporaryPageFile().isEmpty());
+    QVERIFY(testHooks(*window).temporaryPagePath().isEmpty());
 }
 
 void NavigationTest::refusedConnectionIsTold()
@@ -366,7 +369,7 @@ void NavigationTest::failureStaysToldOverThePageBefore()
     QCOMPARE(window->document().page().title, QStringLiteral("Before"));
     const QString failure = QStringLiteral("Could not load %1: connection refused").arg(nowhere);
     QCOMPARE(status(), failure);
-    QTRY_VERIFY(window->pictureRequests().isEmpty());
+    QTRY_VERIFY(pictureRequests(*window).isEmpty());
     QCOMPARE(status(), failure);
 }
 
@@ -457,7 +460,7 @@ void NavigationTest::usersCommandEndsANavigation()
             window->close();
     };
     if (duringLoad) {
-        connect(&window->transfer(), &Inet::runningChanged, this, [&](bool running) {
+        connect(&transfer(*window), &Inet::runningChanged, this, [&](bool running) {
             if (!running)
                 QTimer::singleShot(0, this, runCommand);
         });
@@ -479,11 +482,11 @@ void NavigationTest::usersCommandEndsANavigation()
         QVERIFY(window->label(slot)->isHidden());
         QVERIFY(window->picture(slot)->isHidden());
     }
-    QVERIFY(window->pictureRequests().isEmpty());
-    QVERIFY(!window->transfer().StillExecuting());
+    QVERIFY(pictureRequests(*window).isEmpty());
+    QVERIFY(!transfer(*window).StillExecuting());
     QVERIFY(!control<QFrame>(*window, "picLoading")->isVisible());
     if (command != "close")
-        QVERIFY(!window->BrowserMode);
+        QVERIFY(!window->browserMode());
 }
 
 void NavigationTest::typedLocalPageAndItsRelativeLinks()
@@ -537,7 +540,7 @@ void NavigationTest::laterNavigationWins()
     };
     if (duringLoad) {
         // The first page has arrived; its load lets events run after every button.
-        connect(&window->transfer(), &Inet::runningChanged, this, [&](bool running) {
+        connect(&transfer(*window), &Inet::runningChanged, this, [&](bool running) {
             if (!running && server->requestCount("/second.qvif") == 0)
                 QTimer::singleShot(0, this, goToSecond);
         });
@@ -562,7 +565,7 @@ void NavigationTest::laterNavigationWins()
     QCOMPARE(tagOf(address()), server->url("/second.qvif"));
     QVERIFY(status().isEmpty());
     QVERIFY(!control<QFrame>(*window, "picLoading")->isVisible());
-    QVERIFY(!window->transfer().StillExecuting());
+    QVERIFY(!transfer(*window).StillExecuting());
     QCOMPARE(server->requests(), QStringList({"/index.qvif", "/first.qvif", "/second.qvif"}));
 }
 
@@ -585,7 +588,7 @@ void NavigationTest::overlayCoversTheCanvasAndTheWindowRepaintsDuringDownload()
         }
     } filter;
     filter.onPaint = [&] {
-        if (window->transfer().StillExecuting()) {
+        if (transfer(*window).StillExecuting()) {
             ++paintsWhileBusy;
             coveredWhileBusy =
                 overlay->isVisible() && overlay->geometry().contains(
@@ -594,7 +597,7 @@ void NavigationTest::overlayCoversTheCanvasAndTheWindowRepaintsDuringDownload()
     };
     overlay->installEventFilter(&filter);
     connect(control<QTimer>(*window, "Timer1"), &QTimer::timeout, this, [&] {
-        if (window->transfer().StillExecuting())
+        if (transfer(*window).StillExecuting())
             ++ticksWhileBusy;
     });
 

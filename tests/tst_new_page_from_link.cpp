@@ -1,4 +1,6 @@
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
 #include "site/new_page_from_link.h"
@@ -6,6 +8,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QtTest>
 
@@ -29,7 +32,7 @@ private:
     QString path(const QString &name) const { return m_site->filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_site;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<PageWindow> m_window;
 };
 
 void NewPageFromLinkTest::init()
@@ -41,7 +44,7 @@ void NewPageFromLinkTest::init()
                                                .button(1, "Next chapter", "chapters/next.qvif")
                                                .button(2, "Home", "index.qvif")
                                                .bytes()));
-    m_window = std::make_unique<Form1>();
+    m_window = createPageWindow();
     scriptDialogs(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

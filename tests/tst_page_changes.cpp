@@ -1,14 +1,17 @@
 #include "app/canvas.h"
 #include "app/command_line.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "app/save_target.h"
 #include "app/tag.h"
+#include "document/page_document.h"
 #include "document/recovery_copy.h"
 #include "editor/colour_swatch.h"
 #include "support/browsing_fixture.h"
 #include "support/edit_fixtures.h"
 #include "support/page_fixtures.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QDir>
@@ -63,7 +66,7 @@ private slots:
     void unsavedMarkShowsInBothModes();
 
 private:
-    Form1 *window() const { return fixture.window.get(); }
+    PageWindow *window() const { return fixture.window.get(); }
     ScriptedDialogs *dialogs() const { return fixture.dialogs; }
     QString file(const QString &name) const { return fixture.site->filePath(name); }
     void openFile(const QString &path);
@@ -78,7 +81,7 @@ private:
 
 void PageChangesTest::init()
 {
-    QDir(Form1::recoveryDirectory()).removeRecursively();
+    QDir(recoveryFolder()).removeRecursively();
     fixture.start();
     control<QTimer>(*window(), "Timer1")->stop();
 }
@@ -86,7 +89,7 @@ void PageChangesTest::init()
 void PageChangesTest::cleanup()
 {
     fixture.stop();
-    QDir(Form1::recoveryDirectory()).removeRecursively();
+    QDir(recoveryFolder()).removeRecursively();
 }
 
 void PageChangesTest::openFile(const QString &path)
@@ -110,7 +113,7 @@ void PageChangesTest::applyTitle(const QString &title)
 
 void PageChangesTest::leaveRecoveryCopy(const QString &title)
 {
-    RecoveryCopy copy(Form1::recoveryDirectory());
+    RecoveryCopy copy(recoveryFolder());
     QVERIFY(copy.write(
         {QString::fromUtf8(pageWithTitle(title, 255)), QString(), QDateTime::currentDateTime()}));
     // The copy outlives this object, as it outlives a killed program.
@@ -118,7 +121,7 @@ void PageChangesTest::leaveRecoveryCopy(const QString &title)
 
 QStringList PageChangesTest::recoveryFiles() const
 {
-    return QDir(Form1::recoveryDirectory()).entryList(QDir::Files | QDir::Hidden);
+    return QDir(recoveryFolder()).entryList(QDir::Files | QDir::Hidden);
 }
 
 void PageChangesTest::newAsksOnceWhenWorkWouldBeLost_data()
@@ -182,15 +185,15 @@ void PageChangesTest::newAsksOnceWhenWorkWouldBeLost()
     QVERIFY(window()->picture(1)->isHidden());
     QCOMPARE(window()->document().page().title, QString());
     QVERIFY(!window()->hasUnsavedChanges());
-    QVERIFY(!window()->BrowserMode);
+    QVERIFY(!window()->browserMode());
     QTRY_VERIFY(recoveryFiles().isEmpty());
 }
 
 void PageChangesTest::newFromBrowserModeEntersEditorMode()
 {
-    QVERIFY(window()->BrowserMode);
+    QVERIFY(window()->browserMode());
     action(*window(), "mnuNew")->trigger();
-    QVERIFY(!window()->BrowserMode);
+    QVERIFY(!window()->browserMode());
     QVERIFY(action(*window(), "mnuWorkspace")->isChecked());
     QVERIFY(!action(*window(), "mnuInternet")->isChecked());
     QVERIFY(!control<QFrame>(*window(), "pctInternet")->isVisible());
@@ -244,7 +247,7 @@ void PageChangesTest::panelsFollowThePageChange()
         title = "Recovered";
         colour = 255;
     }
-    QVERIFY(!window()->BrowserMode);
+    QVERIFY(!window()->browserMode());
     QCOMPARE(window()->document().page().title, title);
     QCOMPARE(tagOf(control<QFrame>(*window(), "Picture2")), QStringLiteral("WorkSpace"));
     QCOMPARE(control<QLineEdit>(*window(), "txtTitle")->text(), title);
@@ -269,7 +272,8 @@ void PageChangesTest::applyWaitsForThePageBeingBuilt()
     QTimer::singleShot(0, window(), [&] {
         titleMeanwhile = window()->document().page().title;
         QTest::mouseClick(control<QPushButton>(*window(), "cmdApply"), Qt::LeftButton);
-        window()->cmdApply_Click();
+        // The handler itself, whether or not the button takes clicks now.
+        emit control<QPushButton>(*window(), "cmdApply")->clicked();
     });
     openFile(file("built.qvif"));
     QCOMPARE(titleMeanwhile, QStringLiteral("Built"));
@@ -365,7 +369,7 @@ void PageChangesTest::discardedRecoveryStaysGone()
 
     if (browseFirst) {
         action(*window(), "mnuInternet")->trigger();
-        QVERIFY(window()->BrowserMode);
+        QVERIFY(window()->browserMode());
         fixture.serve("/page.qvif", pageWithTitle("Browsed", 255));
         dialogs()->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Discard);
         fixture.goTo(fixture.url("/page.qvif"));
@@ -378,7 +382,7 @@ void PageChangesTest::discardedRecoveryStaysGone()
     QVERIFY(!window()->hasUnsavedChanges());
     fixture.window.reset();
     QVERIFY2(recoveryFiles().isEmpty(), qPrintable(recoveryFiles().join(' ')));
-    QVERIFY(OrphanedCopy::findIn(Form1::recoveryDirectory()).empty());
+    QVERIFY(OrphanedCopy::findIn(recoveryFolder()).empty());
 }
 
 void PageChangesTest::pageFileAtStartWithRecoveryPending_data()
@@ -401,7 +405,7 @@ void PageChangesTest::pageFileAtStartWithRecoveryPending()
 
     QCOMPARE(dialogs()->questions.size(), 1);
     QVERIFY(dialogs()->questions.first().startsWith("Recover unsaved changes"));
-    QVERIFY(!window()->BrowserMode);
+    QVERIFY(!window()->browserMode());
     if (recover) {
         QCOMPARE(window()->document().page().title, QStringLiteral("Recovered"));
         QCOMPARE(window()->statusText(),
@@ -422,7 +426,7 @@ void PageChangesTest::unsavedMarkShowsInBothModes()
     QVERIFY(window()->isWindowModified());
 
     action(*window(), "mnuInternet")->trigger();
-    QVERIFY(window()->BrowserMode);
+    QVERIFY(window()->browserMode());
     QVERIFY(window()->isWindowModified());
     QCOMPARE(window()->windowTitle(), QStringLiteral("Changed[*] - Quorvane"));
 

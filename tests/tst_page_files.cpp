@@ -1,7 +1,9 @@
 #include "app/canvas.h"
 #include "app/debug_view.h"
+#include "app/elements.h"
 #include "app/file_size_limit.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "document/system_colours.h"
 #include "support/document_edits.h"
 #include "support/http_server.h"
@@ -9,6 +11,7 @@
 #include "support/picture_ticks.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,14 +100,14 @@ private:
     QString debugText();
 
     QTemporaryDir directory;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
 };
 
 void PageFilesTest::init()
 {
     QVERIFY(directory.isValid());
-    window = std::make_unique<Form1>();
+    window = createPageWindow();
     dialogs = scriptDialogs(*window);
     control<QTimer>(*window, "Timer1")->stop();
     window->show();
@@ -438,7 +441,7 @@ void PageFilesTest::newOnAnUnchangedPageAsksNothing()
     QVERIFY(window->pageFilePath().isEmpty());
     QCOMPARE(window->button(1)->dragMode(), DragMode::Automatic);
     // New in browser mode enters editor mode in full, as Open does.
-    QVERIFY(!window->BrowserMode);
+    QVERIFY(!window->browserMode());
     QVERIFY(control<QFrame>(*window, "Picture1")->isVisible());
     QVERIFY(control<QFrame>(*window, "Picture2")->isVisible());
     QVERIFY(!action(*window, "mnuInternet")->isChecked());
@@ -477,14 +480,14 @@ void PageFilesTest::openInBrowserMode_data()
 void PageFilesTest::openInBrowserMode()
 {
     QFETCH(bool, chosen);
-    QVERIFY(window->BrowserMode);
+    QVERIFY(window->browserMode());
     QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\r\n").toUtf8()));
     if (chosen)
         dialogs->openAnswers.enqueue(path("example.qvif"));
     action(*window, "mnuOpen")->trigger();
 
     QCOMPARE(dialogs->openCount, 1);
-    QVERIFY(!window->BrowserMode);
+    QVERIFY(!window->browserMode());
     QVERIFY(action(*window, "mnuWorkspace")->isChecked());
     QVERIFY(!action(*window, "mnuInternet")->isChecked());
     QVERIFY(!control<QFrame>(*window, "pctInternet")->isVisible());
@@ -504,7 +507,7 @@ void PageFilesTest::cancelledOpenKeepsThePage()
     action(*window, "mnuOpen")->trigger();
     QCOMPARE(dialogs->openCount, 2);
     QVERIFY(dialogs->questions.isEmpty());
-    QVERIFY(!window->BrowserMode);
+    QVERIFY(!window->browserMode());
     QCOMPARE(pageState(*window), before);
     QCOMPARE(window->pageFilePath(), path("example.qvif"));
 }
@@ -512,11 +515,11 @@ void PageFilesTest::cancelledOpenKeepsThePage()
 void PageFilesTest::pageFileGivenAtStartOpensWithoutADialog()
 {
     QVERIFY(writeBytes(path("example.qvif"), ExamplePageLines.join("\r\n").toUtf8()));
-    QVERIFY(window->BrowserMode);
+    QVERIFY(window->browserMode());
     window->openPageFile(path("example.qvif"));
 
     QCOMPARE(dialogs->openCount, 0);
-    QVERIFY(!window->BrowserMode);
+    QVERIFY(!window->browserMode());
     QVERIFY(action(*window, "mnuWorkspace")->isChecked());
     QVERIFY(!control<QFrame>(*window, "pctInternet")->isVisible());
     QVERIFY(control<QFrame>(*window, "Picture2")->isVisible());
@@ -612,26 +615,26 @@ void PageFilesTest::newPagesRelativePicturesShowOnceSaved()
     control<QPushButton>(*window, "cmdApply")->click();
     action(*window, "mnuInsertPicture")->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 200));
-    window->Picturee_Click(1);
+    window->selectElement(window->picture(1));
     control<QLineEdit>(*window, "txtPicPicture")->setText(QStringLiteral("pictures/sun.png"));
     control<QPushButton>(*window, "cmdApply")->click();
     // A page with no folder finds nothing by a relative reference.
-    while (!window->pictureRequests().isEmpty())
+    while (!pictureRequests(*window).isEmpty())
         QVERIFY(tickWhenHeadIsDone(*window));
     QVERIFY(window->canvas()->picture().isNull());
     QVERIFY(window->picture(1)->image().isNull());
 
     // Saved into the site, the page finds its pictures there, with no second Apply.
     save(path("site/page.qvif"));
-    QCOMPARE(window->pictureRequests().size(), 2);
-    while (!window->pictureRequests().isEmpty())
+    QCOMPARE(pictureRequests(*window).size(), 2);
+    while (!pictureRequests(*window).isEmpty())
         QVERIFY(tickWhenHeadIsDone(*window));
     QCOMPARE(window->canvas()->picture().size(), QSize(24, 16));
     QCOMPARE(window->picture(1)->image().size(), QSize(5, 5));
     QVERIFY(!window->hasUnsavedChanges());
     // Saved again in the same folder, nothing is asked for again.
     save(path("site/again.qvif"));
-    QVERIFY(window->pictureRequests().isEmpty());
+    QVERIFY(pictureRequests(*window).isEmpty());
 }
 
 void PageFilesTest::fileThatGivesNoPageIsTold_data()
@@ -767,7 +770,7 @@ void PageFilesTest::newPageHoldsNothingOfThePageBefore()
         control<QPushButton>(*window, "cmdGo")->click();
         QCOMPARE(window->document().page().title, QStringLiteral("Quorvane demo: home"));
         // The home page's pictures arrive and show before the user moves on.
-        while (!window->pictureRequests().isEmpty())
+        while (!pictureRequests(*window).isEmpty())
             QVERIFY(tickWhenHeadIsDone(*window));
         QVERIFY(!window->picture(1)->image().isNull());
     }
@@ -775,7 +778,7 @@ void PageFilesTest::newPageHoldsNothingOfThePageBefore()
     place(control<QPushButton>(*window, "cmdAddButton"), {60, 50});
     place(control<QPushButton>(*window, "cmdAddLabel"), {120, 120});
     for (int tick = 0; tick < 3; ++tick)
-        window->Timer1_Timer();
+        tickPictureTimer(*window);
     QVERIFY(window->picture(1)->isHidden());
     QVERIFY(window->canvas()->picture().isNull());
 

@@ -1,9 +1,13 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "document/page_font.h"
+#include "page/page_text.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,14 +61,14 @@ private:
 
     QTemporaryDir directory;
     int fixtureCount = 0;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
 };
 
 void PageLoaderTest::init()
 {
     QVERIFY(directory.isValid());
-    window = std::make_unique<Form1>();
+    window = createPageWindow();
     dialogs = scriptDialogs(*window);
     // The picture fetcher would take requests off the queue while the tests look at it.
     control<QTimer>(*window, "Timer1")->stop();
@@ -272,7 +276,7 @@ void PageLoaderTest::unreadableWidthStopsAfterCaptionLeftAndTop()
     // The template is shown first so that the test sees whether this load hides it.
     action(*window, "mnuWorkspace")->trigger();
     window->picture(0)->show();
-    window->LoadPage(fixture(QStringList{
+    testHooks(*window).loadPageOntoCanvas(fixture(QStringList{
         "ButtonNum=3", "LabelNum=0", "PictureNum=-1", "1bcap=one", "2bcap=two", "2bx=20", "2by=30",
         "2bwidth=wide", "2bheight=40", "2blink=next.qvif", "3bcap=three", "1lcap=label"}));
     QCOMPARE(window->document().page().buttonCount, qint16(1));
@@ -326,7 +330,7 @@ void PageLoaderTest::counts()
           << "1lcap=l"
           << "100bcap=last"
           << "101bcap=beyond";
-    window->LoadPage(fixture(lines));
+    testHooks(*window).loadPageOntoCanvas(fixture(lines));
     QCOMPARE(int(window->document().page().pictureCount), pictures);
     QCOMPARE(int(window->document().page().buttonCount), buttons);
     QCOMPARE(int(window->document().page().labelCount), labels);
@@ -418,8 +422,9 @@ void PageLoaderTest::pictureRequestsAreQueuedInOrder()
     action(*window, "mnuWorkspace")->trigger();
     control<QListWidget>(*window, "lstPics")->addItem("earlier.bmp");
     control<QListWidget>(*window, "lstPicsNum")->addItem("7");
-    window->LoadPage(fixture(QStringList{"PictureNum=2", "Background=sky.bmp",
-                                         "3ppicture=three.bmp", "1ppicture=http://x/one.bmp"}));
+    testHooks(*window).loadPageOntoCanvas(
+        fixture(QStringList{"PictureNum=2", "Background=sky.bmp", "3ppicture=three.bmp",
+                            "1ppicture=http://x/one.bmp"}));
     QCOMPARE(pictureQueue(*window), QStringList({"earlier.bmp -> 7", "sky.bmp -> WORK",
                                                  "http://x/one.bmp -> 1", "three.bmp -> 3"}));
     QCOMPARE(pictureSourceRow(*window, 3), QStringLiteral("three.bmp"));
@@ -455,7 +460,7 @@ void PageLoaderTest::eventsRunAfterEachSlotAndTheFileIsReadOnce()
         QVERIFY(writeBytes(path, second.join("\r\n").toUtf8()));
     });
     action(*window, "mnuWorkspace")->trigger();
-    window->LoadPage(path);
+    testHooks(*window).loadPageOntoCanvas(path);
 
     QCOMPARE(countSeen, 1);
     QCOMPARE(window->document().page().buttonCount, qint16(5));
@@ -475,9 +480,9 @@ void PageLoaderTest::windowClosedDuringTheLoad()
         lines << QStringLiteral("%1bcap=b%1").arg(i) << QStringLiteral("%1lcap=l%1").arg(i);
     const QString path = fixture(lines);
     // A command handled during a pause may end the window; the load must stop there.
-    Form1 *raw = window.get();
+    PageWindow *raw = window.get();
     QTimer::singleShot(0, this, [&] { window.reset(); });
-    raw->LoadPage(path);
+    testHooks(*raw).loadPageOntoCanvas(path);
     QVERIFY(!window);
 }
 
@@ -504,7 +509,7 @@ void PageLoaderTest::canvasRepaintsAtMostOnceAFrameWhileAPageLoads()
 
     QElapsedTimer loading;
     loading.start();
-    window->LoadPage(path);
+    testHooks(*window).loadPageOntoCanvas(path);
     const qint64 frames = loading.elapsed() / 16;
     // Every one of the 200 pauses would repaint without the pacing.
     QVERIFY2(counter.paints <= frames + 1,
@@ -576,8 +581,8 @@ void PageLoaderTest::readSettingAnswersOneKey()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, pattern);
     QFETCH(QString, value);
-    QCOMPARE(window->ReadSetting(fixture(bytes), pattern), value);
-    QCOMPARE(window->ReadSetting(directory.filePath("absent.qvif"), pattern), QString());
+    QCOMPARE(readPageFile(fixture(bytes)).text.match(pattern), value);
+    QCOMPARE(readPageFile(directory.filePath("absent.qvif")).text.match(pattern), QString());
 }
 
 QTEST_MAIN(PageLoaderTest)

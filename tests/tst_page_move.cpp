@@ -1,5 +1,7 @@
+#include "app/elements.h"
 #include "app/list_question_dialog.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "page/page_text.h"
 #include "site/page_move.h"
 #include "site/site_check.h"
@@ -11,6 +13,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -376,7 +379,8 @@ void PageMoveTest::aPageEditedAfterACrashOnceRewrittenIsKept()
 
 void PageMoveTest::theWindowSaysWhichPageChangedDuringTheQuestion()
 {
-    Form1 window;
+    const std::unique_ptr<PageWindow> ownWindow = createPageWindow();
+    PageWindow &window = *ownWindow;
     auto dialogs = std::make_unique<DialogsOpenAWhile>();
     DialogsOpenAWhile *asked = dialogs.get();
     window.setCommonDialog(std::move(dialogs));

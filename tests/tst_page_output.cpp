@@ -1,11 +1,13 @@
 #include "app/canvas.h"
 #include "app/elements.h"
-#include "app/main_window.h"
 #include "app/page_output_commands.h"
+#include "app/page_window.h"
 #include "browser/picture_queue.h"
+#include "document/page_document.h"
 #include "editor/selection_frame.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QDir>
@@ -101,7 +103,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<PageWindow> m_window;
     ScriptedDialogs *m_dialogs = nullptr;
 };
 
@@ -109,7 +111,7 @@ void PageOutputTest::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(writeFile(m_folder->filePath("wide.qvif"), WidePage));
-    m_window = std::make_unique<Form1>();
+    m_window = createPageWindow();
     m_dialogs = scriptDialogs(*m_window);
     m_window->resize(800, 600);
     m_window->show();
@@ -171,7 +173,7 @@ void PageOutputTest::pictureLeavesOutTheEditorsMarks()
 {
     // The first label selected: the editor frames it with handles.
     m_window->selectElement(m_window->label(1));
-    QVERIFY(m_window->selectionFrame()->isVisible());
+    QVERIFY(selectionFrame(*m_window)->isVisible());
     const QString path = m_folder->filePath("selected.png");
     m_dialogs->savePictureAnswers << path;
     action(*m_window, "mnuExportPicture")->trigger();
@@ -179,7 +181,7 @@ void PageOutputTest::pictureLeavesOutTheEditorsMarks()
     QCOMPARE(picture.pixelColor(9, 9), QColor(Qt::white));
     QCOMPARE(picture.pixelColor(10, 10), QColor(Qt::blue));
     QCOMPARE(picture.pixelColor(60, 40), QColor(Qt::white));
-    QVERIFY(m_window->selectionFrame()->isVisible());
+    QVERIFY(selectionFrame(*m_window)->isVisible());
 }
 
 void PageOutputTest::printingToPdfGivesAPdf()
@@ -207,7 +209,7 @@ void PageOutputTest::printingCutsEachElementToItsBox()
     QVERIFY(wide.save(m_folder->filePath("wide.png")));
     QVERIFY(writeFile(m_folder->filePath("cut.qvif"), CutPage));
     m_window->openPageFile(m_folder->filePath("cut.qvif"));
-    QTRY_VERIFY(m_window->pictureRequests().isEmpty());
+    QTRY_VERIFY(pictureRequests(*m_window).isEmpty());
     QVERIFY(!m_window->picture(1)->image().isNull());
     const QString pdf = m_folder->filePath("cut.pdf");
     m_dialogs->printAnswers << pdf;
@@ -254,7 +256,7 @@ void PageOutputTest::picturesFromTheSitesRoot()
 
     if (browsing) {
         m_window->findChild<QAction *>("mnuInternet")->trigger();
-        QVERIFY(m_window->BrowserMode);
+        QVERIFY(m_window->browserMode());
         control<QLineEdit>(*m_window, "txtAddress")
             ->setText(QUrl::fromLocalFile(site + "/pages/square.qvif").toString());
         QTest::mouseClick(control<QPushButton>(*m_window, "cmdGo"), Qt::LeftButton);
@@ -262,7 +264,7 @@ void PageOutputTest::picturesFromTheSitesRoot()
         m_window->openPageFile(site + "/pages/square.qvif");
     }
     QTRY_COMPARE(m_window->document().page().title, QStringLiteral("Square"));
-    QTRY_VERIFY(m_window->pictureRequests().isEmpty());
+    QTRY_VERIFY(pictureRequests(*m_window).isEmpty());
     QCOMPARE(m_window->picture(1)->image().size(), QSize(20, 20));
 
     const QString exported = m_folder->filePath("square.png");

@@ -1,11 +1,14 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
 #include "app/page_drawing.h"
+#include "app/page_window.h"
 #include "browser/picture_queue.h"
+#include "document/page_document.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QDir>
@@ -329,13 +332,15 @@ void PageRenderTest::pngIsWhatTheWindowExports()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.errors, QString());
 
-    Form1 window;
+    const std::unique_ptr<PageWindow> ownWindow = createPageWindow();
+
+    PageWindow &window = *ownWindow;
     ScriptedDialogs *dialogs = scriptDialogs(window);
     window.resize(1100, 800);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.openPageFile(DemoPage);
-    QTRY_VERIFY(window.pictureRequests().isEmpty());
+    QTRY_VERIFY(pictureRequests(window).isEmpty());
     for (int slot = 1; slot <= 3; ++slot)
         QVERIFY(!window.picture(slot)->image().isNull());
     // What the window shows of the page at 100 %, nothing selected, is what is drawn.

@@ -1,9 +1,12 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "app/tag.h"
+#include "document/page_document.h"
 #include "editor/colour_swatch.h"
 #include "support/edit_fixtures.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +41,7 @@ private slots:
     void applyKeepsTextsLongerThanAField();
 
 private:
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
     std::unique_ptr<QTemporaryDir> directory;
 };
@@ -188,11 +191,11 @@ void PanelsTest::browseFillsInTheChosenPicture()
     QDir(directory->path()).mkpath("site/pics");
     const QString site = directory->filePath("site");
     if (pageHasFile) {
-        window->setPageFilePath(site + "/index.qvif");
+        testHooks(*window).setPageFile(site + "/index.qvif");
     } else {
         // A new page: neither a file nor an address to read relative references from.
-        window->setPageFilePath(QString());
-        window->setPageAddress(QString());
+        testHooks(*window).setPageFile(QString());
+        testHooks(*window).setPageOrigin(QString());
     }
     const QString chosenPath = QDir::cleanPath(site + "/" + chosen);
     dialogs->pictureAnswers.enqueue(chosenPath);

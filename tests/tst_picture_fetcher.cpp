@@ -1,12 +1,15 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "browser/inet.h"
 #include "browser/picture_queue.h"
+#include "document/page_document.h"
 #include "support/http_server.h"
 #include "support/picture_ticks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QDataStream>
@@ -56,7 +59,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> site;
     std::unique_ptr<HttpServer> server;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
 };
 
@@ -66,11 +69,11 @@ void PictureFetcherTest::init()
     server = std::make_unique<HttpServer>();
     server->setRoot(site->path());
     QVERIFY(server->listen());
-    window = std::make_unique<Form1>();
+    window = createPageWindow();
     dialogs = scriptDialogs(*window);
     control<QTimer>(*window, "Timer1")->stop();
-    window->transfer().setIdleTimeout(500ms);
-    window->pictureRequests().setIdleTimeout(500ms);
+    transfer(*window).setIdleTimeout(500ms);
+    pictureRequests(*window).setIdleTimeout(500ms);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -116,29 +119,29 @@ void PictureFetcherTest::oneRequestPerTickInQueueOrder()
     QVERIFY(window->canvas()->picture().isNull());
     // Every picture is downloaded ahead, and none is shown before its tick.
     QTRY_COMPARE(server->requests().size(), 4);
-    QTRY_VERIFY(window->pictureRequests().at(2).state == PictureQueue::State::Arrived);
+    QTRY_VERIFY(pictureRequests(*window).at(2).state == PictureQueue::State::Arrived);
     QVERIFY(window->canvas()->picture().isNull());
     QStringList requested = server->requests();
     requested.sort();
     QCOMPARE(requested, QStringList({"/back.png", "/index.qvif", "/one.bmp", "/three.png"}));
 
-    window->Timer1_Timer();
+    tickPictureTimer(*window);
     QCOMPARE(window->canvas()->picture().size(), QSize(30, 20));
     QVERIFY(window->picture(1)->image().isNull());
     QCOMPARE(targets(), QStringList({"1", "3"}));
 
-    window->Timer1_Timer();
+    tickPictureTimer(*window);
     QCOMPARE(window->picture(1)->image().size(), QSize(11, 11));
     QVERIFY(window->picture(3)->image().isNull());
 
-    window->Timer1_Timer();
+    tickPictureTimer(*window);
     QCOMPARE(window->picture(3)->image().size(), QSize(13, 7));
     // The element keeps the size its page gives it.
     QCOMPARE(window->picture(3)->exactWidth(), 40.0f);
     QCOMPARE(window->picture(3)->exactHeight(), 40.0f);
     QVERIFY(targets().isEmpty());
 
-    window->Timer1_Timer();
+    tickPictureTimer(*window);
     QCOMPARE(server->requests().size(), 4);
 }
 
@@ -164,7 +167,7 @@ void PictureFetcherTest::picturesOfAPageLeftBehindShowNowhere()
     QCOMPARE(window->document().page().title, QStringLiteral("B"));
     QVERIFY(targets().isEmpty());
     for (int tick = 0; tick < 3; ++tick)
-        window->Timer1_Timer();
+        tickPictureTimer(*window);
     QVERIFY(window->picture(1)->isVisible());
     QVERIFY(window->picture(1)->image().isNull());
     QVERIFY(window->picture(2)->image().isNull());
@@ -181,14 +184,14 @@ void PictureFetcherTest::pictureArrivingForAClearedPageIsDropped()
             QTimer::singleShot(0, window.get(), [this] { action(*window, "mnuNew")->trigger(); });
     });
     goTo(server->url("/"));
-    QTRY_VERIFY(!window->BrowserMode);
+    QTRY_VERIFY(!window->browserMode());
     QVERIFY(targets().isEmpty());
     // A picture applied to the new page afterwards arrives alone.
     serve("/q.png", pngOfSize({3, 3}));
-    window->pictureRequests().append(server->url("/q.png"), "2", QString());
+    pictureRequests(*window).append(server->url("/q.png"), "2", QString());
     QVERIFY(tickWhenHeadIsDone(*window));
     QCOMPARE(window->picture(2)->image().size(), QSize(3, 3));
-    window->Timer1_Timer();
+    tickPictureTimer(*window);
     QVERIFY(targets().isEmpty());
     QVERIFY(window->picture(1)->image().isNull());
 }
@@ -216,7 +219,7 @@ void PictureFetcherTest::deadPictureIsDroppedAfterItsTries()
     goTo(server->url("/"));
 
     // While its tries go on the head stays, and the picture behind it waits.
-    window->Timer1_Timer();
+    tickPictureTimer(*window);
     QCOMPARE(targets(), QStringList({"1", "2"}));
     QVERIFY(status().isEmpty());
     QVERIFY(tickWhenHeadIsDone(*window));
@@ -280,15 +283,15 @@ void PictureFetcherTest::tickDuringAPageDownloadShowsThePicture()
     server->setAnswer("/slow.qvif",
                       Answer::slow(TestPage().title("Slow").picture(1, "q.png").bytes(), 20ms, 8));
     goTo(server->url("/"));
-    QTRY_VERIFY(window->pictureRequests().headIsDone());
+    QTRY_VERIFY(pictureRequests(*window).headIsDone());
 
     bool busy = false;
     QSize shownDuring;
     connect(server.get(), &HttpServer::requestReceived, this, [&](const QString &target) {
         if (target != "/slow.qvif")
             return;
-        busy = window->transfer().StillExecuting();
-        window->Timer1_Timer();
+        busy = transfer(*window).StillExecuting();
+        tickPictureTimer(*window);
         shownDuring = window->picture(1)->image().size();
     });
     goTo(server->url("/slow.qvif"));
@@ -320,7 +323,7 @@ void PictureFetcherTest::pictureOfAPageLeftBehindCountsNoTry()
     // Each abandoned download belonged to a page left behind; none counts as a failure of the
     // request of the page now shown, which is still waiting.
     QCOMPARE(targets(), QStringList({"1"}));
-    QCOMPARE(window->pictureRequests().head().failedTries, 0);
+    QCOMPARE(pictureRequests(*window).head().failedTries, 0);
     QVERIFY(status().isEmpty());
 
     server->removeAnswer("/p.png");
@@ -392,7 +395,7 @@ void PictureFetcherTest::pageRebuiltAfterAFailureKeepsItsAddress()
 // program's directory.
 void PictureFetcherTest::strayFileInTheProgramDirectoryIsNeverShown()
 {
-    QFile leftOver(window->programDirectory() + QStringLiteral("/temp.bmp"));
+    QFile leftOver(testHooks(*window).runDirectory() + QStringLiteral("/temp.bmp"));
     QVERIFY(leftOver.open(QIODevice::WriteOnly));
     leftOver.write(pngOfSize({2, 2}));
     leftOver.close();
@@ -400,15 +403,15 @@ void PictureFetcherTest::strayFileInTheProgramDirectoryIsNeverShown()
     serve("/back.png", pngOfSize({1, 1}));
 
     // A request still arriving: the tick leaves it waiting and shows nothing.
-    window->pictureRequests().append(server->url("/waits.png"), "WORK", QString());
+    pictureRequests(*window).append(server->url("/waits.png"), "WORK", QString());
     QTRY_COMPARE(server->requestCount("/waits.png"), 1);
-    window->Timer1_Timer();
+    tickPictureTimer(*window);
     QCOMPARE(targets(), QStringList({"WORK"}));
     QVERIFY(window->canvas()->picture().isNull());
 
     // A request that arrived shows its own bytes, whatever the file holds.
-    window->pictureRequests().clear();
-    window->pictureRequests().append(server->url("/back.png"), "WORK", QString());
+    pictureRequests(*window).clear();
+    pictureRequests(*window).append(server->url("/back.png"), "WORK", QString());
     QVERIFY(tickWhenHeadIsDone(*window));
     QVERIFY(targets().isEmpty());
     QCOMPARE(window->canvas()->picture().size(), QSize(1, 1));
@@ -418,9 +421,10 @@ void PictureFetcherTest::outlineComesToTheFrontOnEveryTick()
 {
     for (int round = 0; round < 2; ++round) {
         window->button(round + 1)->raise();
-        QVERIFY(window->canvas()->children().last() != static_cast<QObject *>(window->outline()));
-        window->Timer1_Timer();
-        QCOMPARE(window->canvas()->children().last(), static_cast<QObject *>(window->outline()));
+        QVERIFY(window->canvas()->children().last() !=
+                static_cast<QObject *>(dragOutline(*window)));
+        tickPictureTimer(*window);
+        QCOMPARE(window->canvas()->children().last(), static_cast<QObject *>(dragOutline(*window)));
     }
 }
 

@@ -1,8 +1,11 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "support/edit_fixtures.h"
 #include "support/picture_ticks.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -56,7 +59,7 @@ private:
     ElementPicture *picture() const { return window->picture(1); }
 
     QTemporaryDir directory;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
 };
 
@@ -66,7 +69,7 @@ void PictureSizesTest::init()
     QImage sun(SunSize, QImage::Format_RGB32);
     sun.fill(Qt::yellow);
     QVERIFY(sun.save(path("sun.png")));
-    window = std::make_unique<Form1>();
+    window = createPageWindow();
     dialogs = scriptDialogs(*window);
     control<QTimer>(*window, "Timer1")->stop();
     window->show();
@@ -87,7 +90,7 @@ void PictureSizesTest::open(const QString &name, const QByteArray &bytes)
 
 void PictureSizesTest::arriveAll()
 {
-    while (!window->pictureRequests().isEmpty())
+    while (!pictureRequests(*window).isEmpty())
         QVERIFY(tickWhenHeadIsDone(*window));
 }
 
@@ -144,7 +147,7 @@ void PictureSizesTest::appliedWidthStaysWhenFetchedAgain()
     control<QLineEdit>(*window, "txtpicWidth")->setText("70");
     QTest::mouseClick(control<QPushButton>(*window, "cmdApply"), Qt::LeftButton);
     // Apply fetches the picture again; the width applied stays.
-    QVERIFY(!window->pictureRequests().isEmpty());
+    QVERIFY(!pictureRequests(*window).isEmpty());
     arriveAll();
     QCOMPARE(picture()->size(), QSize(70, SunSize.height()));
     QCOMPARE(control<QLineEdit>(*window, "txtpicWidth")->text(), QStringLiteral("70"));
@@ -182,7 +185,7 @@ void PictureSizesTest::placementPromptGoesWithThePlacement()
     action(*window, "mnuInsertPicture")->trigger();
     QVERIFY(window->statusText().startsWith("Click the canvas"));
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    QVERIFY(window->PendingAdd.isEmpty());
+    QVERIFY(testHooks(*window).pendingPlacement().isEmpty());
     QCOMPARE(window->statusText(), QString());
     QVERIFY(picture()->isHidden());
 }
@@ -283,7 +286,7 @@ void PictureSizesTest::emptiedPictureFieldRemovesThePicture()
     QVERIFY(!shown());
     QCOMPARE(reference(), QString());
     QCOMPARE(window->undoStack().count(), 1);
-    QVERIFY(window->pictureRequests().isEmpty());
+    QVERIFY(pictureRequests(*window).isEmpty());
 
     // Saved, the page names no picture there.
     const QString savedPath = path(QTest::currentDataTag() + QStringLiteral(".qvif"));

@@ -4,12 +4,15 @@
 // no keyring to remember the password in (as in the tests, with no session bus): asked again, with
 // no hang. Its user name and password are not ASCII, as the server receives them in UTF-8.
 
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "site/publish_site_command.h"
 #include "site/site_publisher.h"
 #include "support/apache_server.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QDialog>
@@ -66,7 +69,7 @@ private:
 
     ApacheServer m_apache;
     std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<PageWindow> m_window;
     ScriptedDialogs *m_dialogs = nullptr;
     QString m_site;
 };
@@ -90,7 +93,7 @@ void PublishWindowTest::init()
              0);
     QSettings(QStringLiteral("Quorvane"), QStringLiteral("Quorvane"))
         .remove(QStringLiteral("Publish"));
-    m_window = std::make_unique<Form1>();
+    m_window = createPageWindow();
     m_dialogs = scriptDialogs(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

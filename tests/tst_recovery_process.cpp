@@ -1,8 +1,11 @@
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "document/recovery_copy.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -158,7 +161,7 @@ void RecoveryProcessTest::edit(Run &run, const QString &pageName)
 
 int RecoveryProcessTest::filesInRecoveryFolder() const
 {
-    return int(QDir(Form1::recoveryDirectory()).entryList(QDir::Files).size());
+    return int(QDir(recoveryFolder()).entryList(QDir::Files).size());
 }
 
 void RecoveryProcessTest::endedProgramLeavesACopyThatIsRestored_data()
@@ -187,7 +190,9 @@ void RecoveryProcessTest::endedProgramLeavesACopyThatIsRestored()
         QCOMPARE(run->program->exitCode(), 0);
     runs.push_back(std::move(run));
 
-    Form1 window;
+    const std::unique_ptr<PageWindow> ownWindow = createPageWindow();
+
+    PageWindow &window = *ownWindow;
     ScriptedDialogs *dialogs = scriptDialogs(window);
     dialogs->recoverAnswers.enqueue(true);
     window.show();
@@ -215,7 +220,8 @@ void RecoveryProcessTest::runningProgramsKeepTheirCopiesApart()
     QTRY_COMPARE_WITH_TIMEOUT(filesInRecoveryFolder(), 4, 3000);
 
     // Neither copy is offered while its program runs.
-    Form1 window;
+    const std::unique_ptr<PageWindow> ownWindow = createPageWindow();
+    PageWindow &window = *ownWindow;
     ScriptedDialogs *dialogs = scriptDialogs(window);
     QVERIFY(!window.offerRecovery());
     QVERIFY(dialogs->questions.isEmpty());
@@ -250,7 +256,7 @@ void RecoveryProcessTest::writeStoppedByTheFileSizeLimitEndsNothing()
     QCOMPARE(run->program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(run->program->exitCode(), 0);
     // No copy cut short stands where a whole one should be, and the lock went with the program.
-    QCOMPARE(QDir(Form1::recoveryDirectory()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(recoveryFolder()).entryList(QDir::Files), QStringList());
     runs.push_back(std::move(run));
 }
 

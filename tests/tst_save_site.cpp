@@ -46,7 +46,7 @@ private slots:
     void saveSiteCommandRefusals();
 
 private:
-    Form1 *window() const { return fixture.window.get(); }
+    PageWindow *window() const { return fixture.window.get(); }
     QString saved(const QString &name) const { return folder.filePath("site/" + name); }
     PageText savedPage(const QString &name) const { return readPageFile(saved(name)).text; }
     void saveSite(int depth);
@@ -99,7 +99,7 @@ void SaveSiteTest::saveSite(int depth)
     fixture.goTo(fixture.url("/index.qvif"));
     QTRY_COMPARE(window()->document().page().title, QString("Index"));
     // Its picture has arrived, and is in the cache.
-    QTRY_VERIFY(window()->pictureRequests().isEmpty());
+    QTRY_VERIFY(pictureRequests(*window()).isEmpty());
     fixture.dialogs->siteAnswers.enqueue(CommonDialog::SiteChoice{folder.filePath("site"), depth});
     action(*window(), "mnuSaveSite")->trigger();
 }
@@ -332,7 +332,7 @@ void SaveSiteTest::saveSiteAsRemembersTheFolder()
                  qPrintable(window()->statusText()));
 
     // A new window, as the program started again.
-    fixture.window = std::make_unique<Form1>();
+    fixture.window = createPageWindow();
     fixture.dialogs = scriptDialogs(*fixture.window);
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));

@@ -1,10 +1,13 @@
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "site/site_map_panel.h"
 #include "site/site_map_view.h"
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QDockWidget>
 #include <QLineEdit>
@@ -46,7 +49,7 @@ private:
     QString demo(const QString &file) const { return m_site->filePath(file); }
 
     std::unique_ptr<QTemporaryDir> m_site;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<PageWindow> m_window;
     ScriptedDialogs *m_dialogs = nullptr;
 };
 
@@ -58,7 +61,7 @@ void SiteMapWindowTest::init()
     const QDir source(QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site"));
     for (const QString &name : source.entryList({"*.qvif"}, QDir::Files))
         QVERIFY(QFile::copy(source.filePath(name), demo(name)));
-    m_window = std::make_unique<Form1>();
+    m_window = createPageWindow();
     m_dialogs = scriptDialogs(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

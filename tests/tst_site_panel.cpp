@@ -1,4 +1,6 @@
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "site/site_map_panel.h"
 #include "site/site_map_view.h"
 #include "site/site_panel.h"
@@ -7,6 +9,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QDockWidget>
 #include <QLineEdit>
@@ -46,9 +49,9 @@ private:
     void setBrowserMode(bool browser)
     {
         // Type > Internet switches between the modes either way.
-        if (m_window->BrowserMode != browser)
+        if (m_window->browserMode() != browser)
             action(*m_window, "mnuInternet")->trigger();
-        QCOMPARE(m_window->BrowserMode, browser);
+        QCOMPARE(m_window->browserMode(), browser);
     }
     QTreeWidget *tree() const
     {
@@ -62,7 +65,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_site;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<PageWindow> m_window;
     ScriptedDialogs *m_dialogs = nullptr;
 };
 
@@ -73,7 +76,7 @@ void SitePanelTest::init()
     write("index.qvif", "Home");
     write("about.qvif", "About us");
     write("news/today.qvif", "Today");
-    m_window = std::make_unique<Form1>();
+    m_window = createPageWindow();
     m_dialogs = scriptDialogs(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -252,7 +255,7 @@ void SitePanelTest::showsInEditorModeAndForLocalPages()
     QVERIFY(!itemOf("about.qvif")->font(SitePanel::NameColumn).bold());
     // Open, then Cancel, takes the page into the editor without a file: no page file is it now.
     action(*m_window, "mnuOpen")->trigger();
-    QVERIFY(!m_window->BrowserMode);
+    QVERIFY(!m_window->browserMode());
     QVERIFY(m_window->pageFilePath().isEmpty());
     QTRY_VERIFY(!itemOf("today.qvif")->font(SitePanel::NameColumn).bold());
 }
@@ -293,7 +296,7 @@ void SitePanelTest::hidesForWebPages()
     // Taken into the editor, a web page still belongs to no site of this computer, whatever name
     // Save offers it, in either mode.
     action(*m_window, "mnuEditPage")->trigger();
-    QVERIFY(!m_window->BrowserMode);
+    QVERIFY(!m_window->browserMode());
     QVERIFY(dock->isHidden());
     QVERIFY(sitePanel->currentSite().isEmpty());
     setBrowserMode(true);

@@ -1,7 +1,10 @@
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "document/slot_use.h"
 #include "support/edit_fixtures.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -51,7 +54,7 @@ private:
     void openPage();
 
     std::unique_ptr<QTemporaryDir> directory;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
 };
 

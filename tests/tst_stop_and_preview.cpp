@@ -1,10 +1,13 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "app/tag.h"
+#include "document/page_document.h"
 #include "support/browsing_fixture.h"
 #include "support/picture_ticks.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QFrame>
@@ -35,7 +38,7 @@ private slots:
     void picturesAreCountedAsTheyArrive();
 
 private:
-    Form1 *window() const { return fixture.window.get(); }
+    PageWindow *window() const { return fixture.window.get(); }
     QFrame *overlay() const { return control<QFrame>(*window(), "picLoading"); }
     QString progress() const
     {
@@ -92,7 +95,7 @@ void StopAndPreviewTest::stopDuringASlowDownloadKeepsThePage()
     QCOMPARE(fixture.addressShown(), fixture.url("/a.qvif"));
     QVERIFY(!overlay()->isVisible());
     QCOMPARE(window()->statusText(), QStringLiteral("Stopped"));
-    QVERIFY(!window()->transfer().StillExecuting());
+    QVERIFY(!transfer(*window()).StillExecuting());
     QVERIFY(!control<QPushButton>(*window(), "Command1")->isEnabled());
     QVERIFY(!action(*window(), "mnuStop")->isEnabled());
 
@@ -118,12 +121,12 @@ void StopAndPreviewTest::escapeDropsThePicturesStillArriving()
     QVERIFY(action(*window(), "mnuStop")->isEnabled());
 
     QTest::keyClick(window(), Qt::Key_Escape);
-    QVERIFY(window()->pictureRequests().isEmpty());
+    QVERIFY(pictureRequests(*window()).isEmpty());
     QCOMPARE(control<QListWidget>(*window(), "lstPics")->count(), 0);
     QCOMPARE(window()->statusText(), QStringLiteral("Stopped"));
     QVERIFY(progress().isEmpty());
     QVERIFY(!action(*window(), "mnuStop")->isEnabled());
-    window()->Timer1_Timer();
+    tickPictureTimer(*window());
     for (int slot = 2; slot <= 4; ++slot)
         QVERIFY(window()->picture(slot)->image().isNull());
     // The page itself stays.
@@ -141,10 +144,10 @@ void StopAndPreviewTest::escapeIsLeftAloneWhenNothingArrivesOrInTheEditor()
     // Pictures applied in the editor keep arriving whatever Escape means there.
     action(*window(), "mnuWorkspace")->trigger();
     fixture.server->setAnswer("/late.png", Answer::stalled("\x89PNG"));
-    window()->pictureRequests().append(fixture.url("/late.png"), "1", QString());
+    pictureRequests(*window()).append(fixture.url("/late.png"), "1", QString());
     QVERIFY(!action(*window(), "mnuStop")->isEnabled());
     QTest::keyClick(window(), Qt::Key_Escape);
-    QCOMPARE(window()->pictureRequests().size(), 1);
+    QCOMPARE(pictureRequests(*window()).size(), 1);
     QVERIFY(window()->statusText().isEmpty());
 }
 
@@ -202,7 +205,7 @@ void StopAndPreviewTest::hoverInTheEditorTellsNothing()
     fixture.serve("/index.qvif", TestPage().title("Links").button(1, "Link", "next.qvif").bytes());
     fixture.goTo(fixture.url("/"));
     action(*window(), "mnuEditPage")->trigger();
-    QVERIFY(!window()->BrowserMode);
+    QVERIFY(!window()->browserMode());
     QTest::mouseMove(window()->button(1), QPoint(5, 5));
     QTest::mouseMove(window()->button(1), QPoint(6, 6));
     QVERIFY(window()->statusBar()->currentMessage().isEmpty());

@@ -1,8 +1,11 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "app/tag.h"
+#include "document/page_document.h"
 #include "support/edit_fixtures.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -46,7 +49,7 @@ private:
     void dropOnCanvas(PageElement *element, QPoint grab, QPointF at);
     QStringList slotState() const;
 
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
     std::unique_ptr<QTemporaryDir> directory;
 };
@@ -64,7 +67,7 @@ void UndoTest::cleanup()
 
 void UndoTest::dropOnCanvas(PageElement *element, QPoint grab, QPointF at)
 {
-    const std::unique_ptr<QMimeData> data(window->elementDragData(element, grab));
+    const std::unique_ptr<QMimeData> data(testHooks(*window).dragDataOf(element, grab));
     // As on the desktop, the drag enters its target before it moves and drops there.
     QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, data.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(window->canvas(), &enter);
@@ -368,7 +371,7 @@ void UndoTest::undoWaitsForEditorMode()
 {
     edit("apply button");
     action(*window, "mnuInternet")->trigger();
-    QVERIFY(window->BrowserMode);
+    QVERIFY(window->browserMode());
     // The page being edited stays to be tried out; its edits cannot be undone from there.
     QVERIFY(window->undoStack().canUndo());
     QVERIFY(!action(*window, "mnuUndo")->isEnabled());

@@ -1,6 +1,8 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "app/tag.h"
+#include "document/page_document.h"
 #include "document/recovery_copy.h"
 #include "document/unsaved_changes.h"
 #include "support/http_server.h"
@@ -8,6 +10,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QDir>
@@ -49,7 +52,7 @@ private slots:
 
 private:
     QString path(const QString &name) const { return directory->filePath(name); }
-    QString recoveryFolder() const { return Form1::recoveryDirectory(); }
+    QString recoveryFolder() const { return ::recoveryFolder(); }
     void makeWindow();
     // Opens the test page, which links to the server's next page, and places a label on it.
     void editPage();
@@ -57,7 +60,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> directory;
     std::unique_ptr<HttpServer> server;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
 };
 
@@ -87,7 +90,7 @@ void UnsavedWorkTest::cleanup()
 
 void UnsavedWorkTest::makeWindow()
 {
-    window = std::make_unique<Form1>();
+    window = createPageWindow();
     dialogs = scriptDialogs(*window);
     control<QTimer>(*window, "Timer1")->stop();
     window->show();
@@ -183,7 +186,7 @@ void UnsavedWorkTest::guardedCommandsAsk()
     if (browsing) {
         // Entering browser mode keeps the page being edited, changes and all.
         action(*window, "mnuInternet")->trigger();
-        QVERIFY(window->BrowserMode);
+        QVERIFY(window->browserMode());
         QVERIFY(window->hasUnsavedChanges());
         setTag(control<QLineEdit>(*window, "txtAddress"), server->url("/next.qvif"));
         control<QLineEdit>(*window, "txtAddress")->setText(server->url("/next.qvif"));
@@ -234,7 +237,7 @@ void UnsavedWorkTest::guardedCommandsAsk()
     if (!goesOn) {
         // Nothing at all changed: the page, its changes, the mode, the window.
         QVERIFY(window->isVisible());
-        QCOMPARE(window->BrowserMode, browsing);
+        QCOMPARE(window->browserMode(), browsing);
         QVERIFY(window->label(1)->isVisible());
         QCOMPARE(window->document().page().title, QStringLiteral("Mine"));
         QVERIFY(window->hasUnsavedChanges());
@@ -297,7 +300,7 @@ void UnsavedWorkTest::copyOfAnEndedRunIsOfferedAndRestored()
     QCOMPARE(copiesWhileLoading, QStringList());
     QCOMPARE(dialogs->questions.size(), 1);
     QVERIFY(dialogs->questions.first().startsWith("Recover unsaved changes to page.qvif from "));
-    QVERIFY(!window->BrowserMode);
+    QVERIFY(!window->browserMode());
     QVERIFY(window->label(1)->isVisible());
     QCOMPARE(window->label(1)->caption(), QStringLiteral("Label 1"));
     QVERIFY(window->hasUnsavedChanges());
@@ -320,7 +323,7 @@ void UnsavedWorkTest::discardedOfferIsGoneForGood()
     makeWindow();
     QVERIFY(!window->offerRecovery());
     QCOMPARE(dialogs->questions.size(), 1);
-    QVERIFY(window->BrowserMode);
+    QVERIFY(window->browserMode());
     QVERIFY(QDir(recoveryFolder()).entryList(QDir::Files).isEmpty());
     QVERIFY(!window->offerRecovery());
     QCOMPARE(dialogs->questions.size(), 1);

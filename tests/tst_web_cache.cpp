@@ -1,5 +1,8 @@
+#include "app/elements.h"
+#include "browser/history.h"
 #include "browser/page_download.h"
 #include "browser/web_cache.h"
+#include "document/page_document.h"
 #include "support/browsing_fixture.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
@@ -7,6 +10,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QLabel>
 #include <QNetworkDiskCache>
 #include <QTimer>
 #include <QtTest>
@@ -39,7 +43,7 @@ private slots:
     void pictureUseFollowsThePage();
 
 private:
-    Form1 *window() const { return fixture.window.get(); }
+    PageWindow *window() const { return fixture.window.get(); }
     HttpServer &server() const { return *fixture.server; }
     // Visits the page, a page with one picture, and waits for its picture.
     void visit(const QString &path = QStringLiteral("/index.qvif"));
@@ -75,7 +79,7 @@ void WebCacheTest::visit(const QString &path)
 void WebCacheTest::waitForPicture()
 {
     QTRY_COMPARE(window()->picture(1)->image().size(), QSize(5, 5));
-    QTRY_VERIFY(window()->pictureRequests().isEmpty());
+    QTRY_VERIFY(pictureRequests(*window()).isEmpty());
 }
 
 void WebCacheTest::unchangedPageIsNotDownloadedAgain()
@@ -134,7 +138,7 @@ void WebCacheTest::cachedPageIsShownBeforeTheServerAnswers()
     QVERIFY2(shownAfter >= 0 && shownAfter < 400, qPrintable(QString::number(shownAfter)));
     QVERIFY(clock.elapsed() >= 700);
     waitForPicture();
-    QCOMPARE(window()->history().backAddress(), fixture.url("/other.qvif"));
+    QCOMPARE(testHooks(*window()).browsingHistory().backAddress(), fixture.url("/other.qvif"));
 }
 
 void WebCacheTest::pageTheServerNoLongerHasLeavesThePageBefore()
@@ -147,7 +151,7 @@ void WebCacheTest::pageTheServerNoLongerHasLeavesThePageBefore()
                  "Could not load " + fixture.url("/index.qvif") + ": not found (404)");
     QCOMPARE(window()->document().page().title, QString("Other"));
     QCOMPARE(window()->button(1)->caption(), QString("Elsewhere"));
-    QCOMPARE(window()->history().current(), fixture.url("/other.qvif"));
+    QCOMPARE(testHooks(*window()).browsingHistory().current(), fixture.url("/other.qvif"));
 }
 
 void WebCacheTest::pageWithoutValidatorsIsDownloadedAgain()
@@ -240,8 +244,8 @@ void WebCacheTest::serverErrorShowsTheCachedCopy()
     server().setAnswer("/p.png", failure);
     // Told as the answer comes, not after the idle timeout: with that far beyond the wait below,
     // only the answer itself can tell it.
-    window()->transfer().setIdleTimeout(std::chrono::minutes(1));
-    window()->pictureRequests().setIdleTimeout(std::chrono::minutes(1));
+    transfer(*window()).setIdleTimeout(std::chrono::minutes(1));
+    pictureRequests(*window()).setIdleTimeout(std::chrono::minutes(1));
     QTest::keySequence(window(), keys);
     QTRY_VERIFY2(window()->statusText().startsWith(message), qPrintable(window()->statusText()));
     QCOMPARE(window()->button(1)->caption(), QString("Hello"));

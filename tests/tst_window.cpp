@@ -1,12 +1,15 @@
 #include "app/canvas.h"
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "browser/picture_queue.h"
+#include "document/page_document.h"
 #include "document/shown_caption.h"
 #include "document/system_colours.h"
 #include "support/process_memory.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,12 +61,12 @@ private slots:
     void systemColourReferencesResolveForDisplay();
 
 private:
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
 };
 
 void WindowTest::init()
 {
-    window = std::make_unique<Form1>();
+    window = createPageWindow();
     scriptDialogs(*window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -78,7 +81,7 @@ void WindowTest::startsInBrowserMode()
 {
     QVERIFY(action(*window, "mnuInternet")->isChecked());
     QVERIFY(!action(*window, "mnuWorkspace")->isChecked());
-    QVERIFY(window->BrowserMode);
+    QVERIFY(window->browserMode());
     QVERIFY(control<QWidget>(*window, "pctInternet")->isVisible());
     QVERIFY(!control<QWidget>(*window, "Picture1")->isVisible());
     QVERIFY(!control<QWidget>(*window, "Picture2")->isVisible());
@@ -96,7 +99,7 @@ void WindowTest::startsInBrowserMode()
 
 void WindowTest::everySlotStartsFreeAndHidden()
 {
-    for (int slot = 0; slot <= Form1::SlotCount; ++slot) {
+    for (int slot = 0; slot <= Page::SlotCount; ++slot) {
         QCOMPARE(window->button(slot)->caption(), FreeSlotMarker);
         QCOMPARE(window->label(slot)->caption(), FreeSlotMarker);
         QVERIFY(window->button(slot)->isHidden());
@@ -120,7 +123,7 @@ void WindowTest::slotsAreFoundByPoolNameAndIndex()
 {
     // Tools outside the program tell the slots apart by their pool's name and their index alone.
     for (ElementKind kind : {ElementKind::Button, ElementKind::Label, ElementKind::Picture}) {
-        for (int slot : {0, 1, 57, Form1::SlotCount})
+        for (int slot : {0, 1, 57, Page::SlotCount})
             QCOMPARE(elementWidget(*window, kind, slot), window->element(kind, slot)->widget());
     }
 }
@@ -210,7 +213,7 @@ void WindowTest::modeItemsFlipTheMode()
     QFETCH(QString, item);
     auto *chosen = window->findChild<QAction *>(item);
     chosen->trigger();
-    QVERIFY(!window->BrowserMode);
+    QVERIFY(!window->browserMode());
     QVERIFY(action(*window, "mnuWorkspace")->isChecked());
     QVERIFY(!action(*window, "mnuInternet")->isChecked());
     QVERIFY(!control<QFrame>(*window, "pctInternet")->isVisible());
@@ -219,7 +222,7 @@ void WindowTest::modeItemsFlipTheMode()
     QCOMPARE(window->button(5)->dragMode(), DragMode::Automatic);
 
     chosen->trigger();
-    QVERIFY(window->BrowserMode);
+    QVERIFY(window->browserMode());
     QVERIFY(action(*window, "mnuInternet")->isChecked());
     QVERIFY(!action(*window, "mnuWorkspace")->isChecked());
     QVERIFY(control<QFrame>(*window, "pctInternet")->isVisible());
@@ -236,7 +239,7 @@ void WindowTest::editorModeClearsButBrowserModeKeeps()
     window->document().setColour(0xFF);
 
     action(*window, "mnuInternet")->trigger();
-    QVERIFY(window->BrowserMode);
+    QVERIFY(window->browserMode());
     QVERIFY(window->button(1)->isVisible());
     QCOMPARE(window->document().page().buttonCount, 1);
     QCOMPARE(window->document().page().title, QStringLiteral("Home"));
@@ -250,13 +253,13 @@ void WindowTest::editorModeClearsButBrowserModeKeeps()
 
 void WindowTest::lockingReachesEverySlot()
 {
-    window->LockElements();
-    for (int slot = 0; slot <= Form1::SlotCount; ++slot) {
+    testHooks(*window).lockElements(true);
+    for (int slot = 0; slot <= Page::SlotCount; ++slot) {
         QCOMPARE(window->button(slot)->dragMode(), DragMode::Manual);
         QCOMPARE(window->label(slot)->dragMode(), DragMode::Manual);
         QCOMPARE(window->picture(slot)->dragMode(), DragMode::Manual);
     }
-    window->UnlockElements();
+    testHooks(*window).lockElements(false);
     QCOMPARE(window->label(0)->dragMode(), DragMode::Automatic);
     QCOMPARE(window->picture(99)->dragMode(), DragMode::Automatic);
     QCOMPARE(window->button(100)->dragMode(), DragMode::Automatic);
@@ -288,7 +291,7 @@ void WindowTest::clearPageEmptiesEverySlot()
     }
     auto *lstPictureUrls = control<QListWidget>(*window, "lstPictureUrls");
     lstPictureUrls->item(99)->setText(QStringLiteral("old.png"));
-    window->pictureRequests().append(QStringLiteral("old.png"), QStringLiteral("99"), QString());
+    pictureRequests(*window).append(QStringLiteral("old.png"), QStringLiteral("99"), QString());
     window->document().setBackground(QStringLiteral("back.png"));
     window->document().setBackgroundPicture(QImage(4, 4, QImage::Format_RGB32));
     window->document().setCounter(ElementKind::Button, 100);
@@ -296,7 +299,7 @@ void WindowTest::clearPageEmptiesEverySlot()
     window->document().setCounter(ElementKind::Picture, 7);
     window->document().setTitle(QStringLiteral("Title"));
 
-    window->ClearPage();
+    testHooks(*window).clearPage();
 
     // Every slot is as start-up left it: the template's values, hidden.
     for (int slot : {1, 99, 100}) {
@@ -325,7 +328,7 @@ void WindowTest::clearPageEmptiesEverySlot()
     }
     QCOMPARE(lstPictureUrls->count(), 100);
     QVERIFY(lstPictureUrls->item(99)->text().isEmpty());
-    QVERIFY(window->pictureRequests().isEmpty());
+    QVERIFY(pictureRequests(*window).isEmpty());
     QVERIFY(window->canvas()->tag().isEmpty());
     QVERIFY(window->canvas()->picture().isNull());
     QCOMPARE(window->canvas()->backColour(), 0u);
@@ -500,29 +503,31 @@ void WindowTest::addPictureIsNeverVisible()
 
 void WindowTest::temporaryFilesArePrivateAndRemovedAtClose()
 {
-    const QFileInfo directory(window->programDirectory());
+    const QFileInfo directory(testHooks(*window).runDirectory());
     QVERIFY(directory.isDir());
     QCOMPARE(directory.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
                                         QFile::WriteOther | QFile::ExeGroup | QFile::ExeOther),
              QFile::Permissions());
-    QVERIFY(window->temporaryPageFile().startsWith(directory.filePath()));
-    QCOMPARE(QFileInfo(window->temporaryPageFile()).fileName(), QStringLiteral("temp.qvif"));
+    QVERIFY(testHooks(*window).temporaryPagePath().startsWith(directory.filePath()));
+    QCOMPARE(QFileInfo(testHooks(*window).temporaryPagePath()).fileName(),
+             QStringLiteral("temp.qvif"));
 
     // A second window must not share the files of the first.
-    Form1 second;
-    QVERIFY(second.programDirectory() != window->programDirectory());
+    const std::unique_ptr<PageWindow> secondWindow = createPageWindow();
+    PageWindow &second = *secondWindow;
+    QVERIFY(testHooks(second).runDirectory() != testHooks(*window).runDirectory());
 
     // Closing when nothing was downloaded completes silently.
     QVERIFY(window->close());
 
     // Whatever the directory holds by then goes with it.
-    for (const QString &path :
-         {window->temporaryPageFile(), window->programDirectory() + QStringLiteral("/other")}) {
+    for (const QString &path : {testHooks(*window).temporaryPagePath(),
+                                testHooks(*window).runDirectory() + QStringLiteral("/other")}) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("x");
     }
-    const QString path = window->programDirectory();
+    const QString path = testHooks(*window).runDirectory();
     window.reset();
     QVERIFY(!QFileInfo::exists(path));
 }

@@ -1,10 +1,13 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "support/browsing_fixture.h"
 #include "support/page_fixtures.h"
 #include "support/picture_ticks.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QStatusBar>
@@ -30,7 +33,7 @@ private slots:
     void addressBoxNamesThePageShown();
 
 private:
-    Form1 *window() const { return fixture.window.get(); }
+    PageWindow *window() const { return fixture.window.get(); }
     QString hover() const { return window()->statusBar()->currentMessage(); }
     QString file(const QString &name) const { return fixture.site->filePath(name); }
     // Opens a page of this computer in the editor and shows its pictures' outcome.
@@ -138,7 +141,7 @@ void WindowMessagesTest::pictureNoteGoesWithItsCause()
     openWithPictures("page.qvif", page.bytes(), 2 - (background ? 0 : 1));
     if (undoing == "undo") {
         // The note comes from a source the user applied, which Undo takes back.
-        window()->Picturee_Click(1);
+        window()->selectElement(window()->picture(1));
         control<QLineEdit>(*window(), "txtPicPicture")->setText(QStringLiteral("also-missing.png"));
         control<QPushButton>(*window(), "cmdApply")->click();
         QVERIFY(tickWhenHeadIsDone(*window()));
@@ -147,12 +150,12 @@ void WindowMessagesTest::pictureNoteGoesWithItsCause()
     QVERIFY2(note.contains("not shown"), qPrintable(note));
 
     if (undoing == "apply" || undoing == "empty") {
-        window()->Picturee_Click(1);
+        window()->selectElement(window()->picture(1));
         control<QLineEdit>(*window(), "txtPicPicture")
             ->setText(undoing == "apply" ? QStringLiteral("good.png") : QString());
         control<QPushButton>(*window(), "cmdApply")->click();
     } else if (undoing == "delete") {
-        window()->Picturee_Click(1);
+        window()->selectElement(window()->picture(1));
         action(*window(), "mnuDelete")->trigger();
     } else if (undoing == "background") {
         window()->selectCanvas();
@@ -174,13 +177,13 @@ void WindowMessagesTest::pictureNoteThatSomethingReplacedIsLeftAlone()
     openWithPictures("page.qvif", TestPage().title("Notes").picture(1, "missing.png").bytes(), 1);
     QVERIFY(window()->statusText().contains("not shown"));
     // An edit that keeps the picture asking for its source leaves the note standing.
-    window()->Picturee_Click(1);
-    window()->nudgeSelection(1, 0, false);
+    window()->selectElement(window()->picture(1));
+    action(*window(), "moveRight")->trigger();
     QCOMPARE(window()->undoStack().count(), 1);
     QVERIFY(window()->statusText().contains("not shown"));
     // Replaced by another message, it is not the note's to take back.
     window()->showStatus(QStringLiteral("Something else"));
-    window()->Picturee_Click(1);
+    window()->selectElement(window()->picture(1));
     action(*window(), "mnuDelete")->trigger();
     QCOMPARE(window()->statusText(), QStringLiteral("Something else"));
 }
@@ -194,7 +197,7 @@ void WindowMessagesTest::relativePictureOfAPageWithNoFolderYet()
     action(*window(), "mnuInsertPicture")->trigger();
     QTest::mouseClick(window()->canvas(), Qt::LeftButton, {}, QPoint(60, 60));
     QCOMPARE(window()->document().page().pictureCount, 1);
-    window()->Picturee_Click(1);
+    window()->selectElement(window()->picture(1));
     control<QLineEdit>(*window(), "txtPicPicture")->setText(QStringLiteral("images/logo.png"));
     control<QPushButton>(*window(), "cmdApply")->click();
     QVERIFY(tickWhenHeadIsDone(*window()));
@@ -232,7 +235,7 @@ void WindowMessagesTest::addressBoxNamesThePageShown()
     // A page opened in the editor and taken to browser mode is named by its file.
     window()->openPageFile(file("pages/a.qvif"));
     action(*window(), "mnuInternet")->trigger();
-    QVERIFY(window()->BrowserMode);
+    QVERIFY(window()->browserMode());
     QCOMPARE(window()->document().page().title, QStringLiteral("A"));
     QCOMPARE(fixture.addressShown(), a);
 

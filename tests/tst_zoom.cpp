@@ -1,12 +1,15 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "app/tag.h"
 #include "app/zoom.h"
+#include "document/page_document.h"
 #include "support/document_edits.h"
 #include "support/drag_events.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QDrag>
 #include <QLabel>
@@ -43,7 +46,7 @@ private:
         return window->findChild<QLabel *>(QStringLiteral("zoomLevel"))->text();
     }
 
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
     QTemporaryDir folder;
 };
@@ -53,7 +56,7 @@ namespace {
 // Puts the element there and shows it, in the page on the canvas of its window.
 void place(PageElement *element, QRectF geometry)
 {
-    auto *window = qobject_cast<Form1 *>(element->widget()->window());
+    auto *window = qobject_cast<PageWindow *>(element->widget()->window());
     QVERIFY(window);
     placeSlot(*window, {element->kind(), element->index()}, geometry);
 }
@@ -68,7 +71,7 @@ QRectF exactGeometry(const PageElement *element)
 
 void ZoomTest::init()
 {
-    window = std::make_unique<Form1>();
+    window = createPageWindow();
     dialogs = scriptDialogs(*window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -257,13 +260,13 @@ void ZoomTest::dragMovesByTheTravelInPagePixels()
     const QPointF releasedAt = pressed + QPointF(travel);
     const Qt::KeyboardModifiers modifiers = alt ? Qt::AltModifier : Qt::NoModifier;
     QRect outline;
-    window->dragRunner = [&](QDrag *drag) {
+    testHooks(*window).setDragRunner([&](QDrag *drag) {
         sendDragMove(window->canvas(), releasedAt, drag->mimeData(), modifiers);
-        outline = window->outline()->geometry();
+        outline = dragOutline(*window)->geometry();
         return sendDrop(window->canvas(), releasedAt, drag->mimeData(), modifiers)
                    ? Qt::MoveAction
                    : Qt::IgnoreAction;
-    };
+    });
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseMove(button, QPoint(5 + QApplication::startDragDistance() + 2, 5));
     QTest::mouseRelease(button, Qt::LeftButton, {},
@@ -332,7 +335,7 @@ void ZoomTest::saveIsTheSameAtEveryZoom()
     const auto saveAs = [this](const QString &name) {
         const QString path = folder.filePath(name);
         dialogs->saveAnswers.enqueue(path);
-        window->savePageAs();
+        action(*window, "mnuSaveAs")->trigger();
         QFile saved(path);
         return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
     };

@@ -4,7 +4,10 @@
 // given on its command line, so that the corpus and every input that once failed stay tests.
 
 #include "../support/window_controls.h"
-#include "app/main_window.h"
+#include "../support/window_parts.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "replay.h"
 
 #include <QApplication>
@@ -37,7 +40,7 @@ struct LoaderHarness
         // leaves the machine.
         QNetworkProxy::setApplicationProxy(
             QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), RefusingPort));
-        window = new Form1;
+        window = createPageWindow().release();
         window->show();
         // No picture is ever shown: a tick would decode one.
         control<QTimer>(*window, "Timer1")->stop();
@@ -45,7 +48,7 @@ struct LoaderHarness
     }
 
     QApplication *application = nullptr;
-    Form1 *window = nullptr;
+    PageWindow *window = nullptr;
     QTemporaryDir directory;
     QString pagePath;
 };
@@ -56,7 +59,7 @@ LoaderHarness *instance = nullptr;
 // application is no longer safe; only the files of the harness and of its window are removed.
 void removeHarnessFiles()
 {
-    QDir(instance->window->programDirectory()).removeRecursively();
+    QDir(testHooks(*instance->window).runDirectory()).removeRecursively();
     instance->directory.remove();
 }
 
@@ -83,8 +86,8 @@ void loadOnce(const QByteArray &bytes)
             std::abort();
         file.write(bytes);
     }
-    h.window->ClearPage();
-    h.window->LoadPage(h.pagePath);
+    testHooks(*h.window).clearPage();
+    testHooks(*h.window).loadPageOntoCanvas(h.pagePath);
     if (!counterInRange(h.window->document().page().buttonCount) ||
         !counterInRange(h.window->document().page().labelCount) ||
         !counterInRange(h.window->document().page().pictureCount)) {
