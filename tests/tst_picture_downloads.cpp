@@ -1,9 +1,12 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "support/browsing_fixture.h"
 #include "support/picture_ticks.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -31,8 +34,8 @@ private slots:
     void formats();
 
 private:
-    Form1 *window() const { return fixture.window.get(); }
-    const PictureQueue &queue() const { return window()->pictureRequests(); }
+    PageWindow *window() const { return fixture.window.get(); }
+    const PictureQueue &queue() const { return pictureRequests(*window()); }
     QStringList picturesRequested() const
     {
         return fixture.server->requests().filter(QStringLiteral(".png"));
@@ -64,7 +67,7 @@ void PictureDownloadsTest::slowHeadHoldsBackTheFasterOnes()
 
     QTRY_VERIFY(queue().at(1).state == State::Arrived && queue().at(2).state == State::Arrived);
     QCOMPARE(queue().head().state, State::Downloading);
-    window()->Timer1_Timer();
+    tickPictureTimer(*window());
     QCOMPARE(queue().size(), 3);
     QVERIFY(window()->picture(2)->image().isNull());
     QVERIFY(window()->picture(3)->image().isNull());
@@ -72,17 +75,17 @@ void PictureDownloadsTest::slowHeadHoldsBackTheFasterOnes()
     QVERIFY(tickWhenHeadIsDone(*window()));
     QCOMPARE(window()->picture(1)->image().size(), QSize(1, 1));
     QVERIFY(window()->picture(2)->image().isNull());
-    window()->Timer1_Timer();
+    tickPictureTimer(*window());
     QCOMPARE(window()->picture(2)->image().size(), QSize(2, 2));
     QVERIFY(window()->picture(3)->image().isNull());
-    window()->Timer1_Timer();
+    tickPictureTimer(*window());
     QCOMPARE(window()->picture(3)->image().size(), QSize(3, 3));
     QVERIFY(queue().isEmpty());
 }
 
 void PictureDownloadsTest::atMostSixDownloadsAtATime()
 {
-    window()->pictureRequests().setIdleTimeout(10s);
+    pictureRequests(*window()).setIdleTimeout(10s);
     TestPage page;
     for (int slot = 1; slot <= 8; ++slot) {
         const QString name = QStringLiteral("p%1.png").arg(slot);
@@ -100,7 +103,7 @@ void PictureDownloadsTest::atMostSixDownloadsAtATime()
     QCOMPARE(queue().at(7).state, State::Waiting);
 
     // Taking the head lets the next one start; the last still waits.
-    window()->Timer1_Timer();
+    tickPictureTimer(*window());
     QCOMPARE(window()->picture(1)->image().size(), QSize(1, 1));
     QTRY_COMPARE(picturesRequested().size(), 7);
     QVERIFY(picturesRequested().contains("/p7.png"));

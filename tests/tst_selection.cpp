@@ -1,8 +1,11 @@
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "app/tag.h"
+#include "document/page_document.h"
 #include "support/edit_fixtures.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,7 +48,7 @@ private slots:
     void escapeDisarmsThePlacement();
 
 private:
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
     std::unique_ptr<QTemporaryDir> directory;
 };
@@ -59,7 +62,7 @@ QRectF exactGeometry(const PageElement *element)
 }
 
 // The stacking order of the canvas's children, bottom first.
-int depthOf(Form1 &window, QWidget *widget)
+int depthOf(PageWindow &window, QWidget *widget)
 {
     return int(window.canvas()->children().indexOf(widget));
 }
@@ -79,7 +82,7 @@ void SelectionTest::cleanup()
 
 void SelectionTest::frameSurroundsTheSelectedElement()
 {
-    SelectionFrame *frame = window->selectionFrame();
+    SelectionFrame *frame = selectionFrame(*window);
     QVERIFY(!frame->isVisible());
     for (PageElement *element : std::initializer_list<PageElement *>{
              window->label(1), window->picture(1), window->button(2)}) {
@@ -89,7 +92,7 @@ void SelectionTest::frameSurroundsTheSelectedElement()
         QCOMPARE(frame->geometry(),
                  element->widget()->geometry().adjusted(-margin, -margin, margin, margin));
         // The frame lies above every element; within it, the element takes its own clicks.
-        for (int slot = 0; slot <= Form1::SlotCount; ++slot)
+        for (int slot = 0; slot <= Page::SlotCount; ++slot)
             QVERIFY(depthOf(*window, frame) > depthOf(*window, window->button(slot)));
         QCOMPARE(window->canvas()->childAt(element->widget()->geometry().center()),
                  element->widget());
@@ -105,14 +108,14 @@ void SelectionTest::frameStaysAboveElementsBroughtForward()
     // A button placed over the label lies above it, and the frame above the button.
     action(*window, "mnuInsertButton")->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 30));
-    SelectionFrame *frame = window->selectionFrame();
+    SelectionFrame *frame = selectionFrame(*window);
     QVERIFY(depthOf(*window, frame) > depthOf(*window, window->button(3)));
     QCOMPARE(window->canvas()->childAt(frame->geometry().topLeft() + QPoint(1, 1)), frame);
 }
 
 void SelectionTest::frameIsNeverShownWithoutAnElementToEdit()
 {
-    SelectionFrame *frame = window->selectionFrame();
+    SelectionFrame *frame = selectionFrame(*window);
     clickElement(window->button(1));
     QVERIFY(frame->isVisible());
     QTest::mouseClick(window->canvas(), Qt::RightButton, {}, QPoint(350, 300));
@@ -172,7 +175,7 @@ void SelectionTest::fieldsFollowAResizeAsItHappens()
 {
     ElementLabel *label = window->label(1);
     clickElement(label);
-    SelectionFrame *frame = window->selectionFrame();
+    SelectionFrame *frame = selectionFrame(*window);
     QWidget *canvas = window->canvas();
     const QPoint start = frame->mapTo(canvas, frame->handleRect(ResizeHandle::Right).center());
     QTest::mousePress(frame, Qt::LeftButton, {}, frame->mapFrom(canvas, start));
@@ -301,7 +304,7 @@ void SelectionTest::deleteRemovesTheSelectedElement()
     QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
     QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
              control<QWidget>(*window, "pctWorkspace"));
-    QVERIFY(!window->selectionFrame()->isVisible());
+    QVERIFY(!selectionFrame(*window)->isVisible());
 }
 
 void SelectionTest::deletedElementsStayGoneAfterSaveAndOpen()
@@ -344,10 +347,10 @@ void SelectionTest::deleteWithTheCanvasSelectedRemovesNothing()
 void SelectionTest::selectionOfAPageBeforeActsOnNothing()
 {
     clickElement(window->button(1));
-    QVERIFY(window->selectionFrame()->isVisible());
+    QVERIFY(selectionFrame(*window)->isVisible());
     // The same page opened again: button 1 is back in the slot the panel still names.
     openEditablePage(*window, *directory);
-    QVERIFY(!window->selectionFrame()->isVisible());
+    QVERIFY(!selectionFrame(*window)->isVisible());
     focusCanvas(*window);
     QTest::keyClick(window->canvas(), Qt::Key_Delete);
     QTest::keyClick(window->canvas(), Qt::Key_Right);
@@ -357,7 +360,7 @@ void SelectionTest::selectionOfAPageBeforeActsOnNothing()
     QCOMPARE(window->button(1)->exactLeft(), 20.0f);
 
     clickElement(window->button(1));
-    QVERIFY(window->selectionFrame()->isVisible());
+    QVERIFY(selectionFrame(*window)->isVisible());
 }
 
 void SelectionTest::insertMenuArmsEachKind_data()
@@ -382,12 +385,12 @@ void SelectionTest::insertMenuArmsEachKind()
     QVERIFY(action);
     QVERIFY(control<QMenu>(*window, "mnuInsert")->actions().contains(action));
     action->trigger();
-    QCOMPARE(window->PendingAdd, kind);
+    QCOMPARE(testHooks(*window).pendingPlacement(), kind);
     QCOMPARE(window->canvas()->cursor().shape(), Qt::BitmapCursor);
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(300, 300));
     PageElement *placed = window->element(*kindNamed(kind), slot);
     QVERIFY(placed->widget()->isVisible());
-    QVERIFY(window->PendingAdd.isEmpty());
+    QVERIFY(testHooks(*window).pendingPlacement().isEmpty());
     // The tool strip's picture tool stays out of sight all the same.
     QVERIFY(!control<QPushButton>(*window, "cmdAddPicture")->isVisible());
 }
@@ -400,7 +403,7 @@ void SelectionTest::escapeDisarmsThePlacement()
     QTest::mouseClick(cmdAddLabel, Qt::LeftButton);
     QVERIFY(cancelPlacement->isEnabled());
     QTest::keyClick(cmdAddLabel, Qt::Key_Escape);
-    QVERIFY(window->PendingAdd.isEmpty());
+    QVERIFY(testHooks(*window).pendingPlacement().isEmpty());
     QCOMPARE(window->canvas()->cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!cancelPlacement->isEnabled());
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(300, 300));

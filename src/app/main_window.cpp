@@ -124,6 +124,9 @@ Form1::Form1(QWidget *parent)
     // The private directory is made at start, and made again should it vanish later.
     programDirectory();
     setObjectName(QStringLiteral("Form1"));
+    // Owned by the window's members, children only so that tests find them by name.
+    m_inet->setParent(this);
+    m_inet->setObjectName(QStringLiteral("transfer"));
     setWindowTitle(QStringLiteral("Quorvane"));
     setWindowIcon(programIcon());
     createUnsavedChanges();
@@ -239,6 +242,8 @@ void Form1::createControls()
 
     lstPictureUrls = makeHiddenList(form, "lstPictureUrls");
     m_pictureQueue = std::make_unique<PictureQueue>(form);
+    m_pictureQueue->setParent(this);
+    m_pictureQueue->setObjectName(QStringLiteral("pictureRequests"));
     lstPics = m_pictureQueue->references();
     lstPicsNum = m_pictureQueue->targets();
 

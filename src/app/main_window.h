@@ -3,6 +3,7 @@
 #include "app/elements.h"
 #include "app/loader.h"
 #include "app/page_window.h"
+#include "app/window_test_hooks.h"
 #include "browser/history.h"
 #include "document/edit_view.h"
 #include "document/page_document.h"
@@ -63,7 +64,7 @@ class QUndoStack;
 // The one window of the program. It owns every control, the element pools and the state that
 // the commands share. Its handlers are implemented in the file of their subsystem: page files in
 // src/page, the editor in src/editor, browsing in src/browser.
-class Form1 : public PageWindow, private PageEvents
+class Form1 : public PageWindow, private PageEvents, public WindowTestHooks
 {
     Q_OBJECT
 public:
@@ -119,7 +120,7 @@ public:
     bool askToSaveChanges() override;
     // Offers the unsaved changes that an ended run of the program left; true when one was
     // recovered onto the canvas.
-    bool offerRecovery();
+    bool offerRecovery() override;
     // Where recovery copies are kept.
     static QString recoveryDirectory();
 
@@ -147,7 +148,7 @@ public:
     void openPageFile(const QString &path) override;
     // The first thing the shown window does: open the page file or browse the address the
     // program was started with.
-    void startWith(const StartRequest &request);
+    void startWith(const StartRequest &request) override;
 
     // Browsing.
     enum class NavigationKind
@@ -212,7 +213,7 @@ public:
     void selectCanvas() override;
     // Several elements selected at once. The selected elements that are shown, the primary last;
     // empty while the canvas is selected.
-    QList<PageElement *> selectedElements() const;
+    QList<PageElement *> selectedElements() const override;
     // Selects the elements of the list that are shown, the last of them the primary, whose panel
     // shows; the canvas when none is.
     void selectElements(const QList<ElementRef> &elements);
@@ -286,6 +287,21 @@ public:
     // What the pictures on the canvas take, decoded.
     qint64 pictureBytesHeld() const;
     QString statusText() const override;
+
+    // WindowTestHooks (window_test_hooks.cpp).
+    QMimeData *dragDataOf(PageElement *element, QPoint grab) const override;
+    PageElement *draggedElementOf(const QMimeData *data) const override;
+    void setDragRunner(std::function<Qt::DropAction(QDrag *drag)> runner) override;
+    QRect dragOutlinePlace() const override;
+    QString pendingPlacement() const override;
+    void clearPage() override;
+    void setPageOrigin(const QString &address) override;
+    void setPageFile(const QString &path) override;
+    std::optional<PageFileProblem> loadPageOntoCanvas(const QString &path) override;
+    void lockElements(bool locked) override;
+    const History &browsingHistory() const override;
+    QString runDirectory() const override;
+    QString temporaryPagePath() const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

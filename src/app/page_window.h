@@ -2,6 +2,7 @@
 
 #include "page/element_kind.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
@@ -15,6 +16,7 @@ class ElementPicture;
 class PageDocument;
 class PageElement;
 class QUndoStack;
+struct StartRequest;
 
 // What the program's features see of its window: the page on the canvas, the mode, the page's
 // file, the status bar and the dialogs. Features take this, never the window class itself, so
@@ -56,11 +58,19 @@ public:
     virtual void openPageFile(const QString &path) = 0;
     // Browses to the address as if it were typed into the address box.
     virtual void browse(const QString &address) = 0;
+    // The first thing the shown window does: offers the work an ended run left unsaved, then opens
+    // the page file or browses the address the program was started with.
+    virtual void startWith(const StartRequest &request) = 0;
+    // Offers the unsaved changes that an ended run of the program left; true when one was
+    // recovered onto the canvas.
+    virtual bool offerRecovery() = 0;
 
     // The selected element, nullptr while the canvas is selected; selecting shows its panel.
     virtual PageElement *selectedElement() const = 0;
     virtual void selectElement(PageElement *element) = 0;
     virtual void selectCanvas() = 0;
+    // Every selected element that is shown, the primary last; empty while the canvas is selected.
+    virtual QList<PageElement *> selectedElements() const = 0;
 
     // The status bar's message: it stays until the next command replaces it.
     virtual void showStatus(const QString &message) = 0;

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "browser/inet.h"
 #include "browser/picture_queue.h"
 #include "support/http_server.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ struct BrowsingFixture
 {
     std::unique_ptr<QTemporaryDir> site;
     std::unique_ptr<HttpServer> server;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<PageWindow> window;
     ScriptedDialogs *dialogs = nullptr;
 
     void start()
@@ -33,10 +34,10 @@ struct BrowsingFixture
         server = std::make_unique<HttpServer>();
         server->setRoot(site->path());
         QVERIFY(server->listen());
-        window = std::make_unique<Form1>();
+        window = createPageWindow();
         dialogs = scriptDialogs(*window);
-        window->transfer().setIdleTimeout(1000ms);
-        window->pictureRequests().setIdleTimeout(1000ms);
+        transfer(*window).setIdleTimeout(1000ms);
+        pictureRequests(*window).setIdleTimeout(1000ms);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->activateWindow();

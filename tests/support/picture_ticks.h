@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "browser/picture_queue.h"
+#include "support/window_parts.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -11,10 +12,10 @@
 // live timer would on its next tick. False when the download does not end in time or nothing is
 // queued. The wait runs a real event loop: QTest's waits pause between rounds of events, which
 // would slow a transfer of many small reads far below what the program sees.
-inline bool tickWhenHeadIsDone(Form1 &window, int timeoutMs = 10000)
+inline bool tickWhenHeadIsDone(PageWindow &window, int timeoutMs = 10000)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    const auto done = [&window] { return window.pictureRequests().headIsDone(); };
+    const auto done = [&window] { return pictureRequests(window).headIsDone(); };
     if (!done()) {
         QEventLoop loop;
         QTimer poll;
@@ -28,6 +29,6 @@ inline bool tickWhenHeadIsDone(Form1 &window, int timeoutMs = 10000)
     }
     if (!done())
         return false;
-    window.Timer1_Timer();
+    tickPictureTimer(window);
     return true;
 }

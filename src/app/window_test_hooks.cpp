@@ -1,0 +1,71 @@
+#include "app/main_window.h"
+
+#include <QMimeData>
+
+QMimeData *Form1::dragDataOf(PageElement *element, QPoint grab) const
+{
+    return elementDragData(element, grab);
+}
+
+PageElement *Form1::draggedElementOf(const QMimeData *data) const
+{
+    return draggedElement(data);
+}
+
+void Form1::setDragRunner(std::function<Qt::DropAction(QDrag *drag)> runner)
+{
+    dragRunner = std::move(runner);
+}
+
+QRect Form1::dragOutlinePlace() const
+{
+    return {OutlineLeft, OutlineTop, OutlineWidth, OutlineHeight};
+}
+
+QString Form1::pendingPlacement() const
+{
+    return PendingAdd;
+}
+
+void Form1::clearPage()
+{
+    ClearPage();
+}
+
+void Form1::setPageOrigin(const QString &address)
+{
+    setPageAddress(address);
+}
+
+void Form1::setPageFile(const QString &path)
+{
+    setPageFilePath(path);
+}
+
+std::optional<PageFileProblem> Form1::loadPageOntoCanvas(const QString &path)
+{
+    return LoadPage(path);
+}
+
+void Form1::lockElements(bool locked)
+{
+    if (locked)
+        LockElements();
+    else
+        UnlockElements();
+}
+
+const History &Form1::browsingHistory() const
+{
+    return history();
+}
+
+QString Form1::runDirectory() const
+{
+    return programDirectory();
+}
+
+QString Form1::temporaryPagePath() const
+{
+    return temporaryPageFile();
+}
