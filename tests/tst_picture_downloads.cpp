@@ -1,12 +1,9 @@
 #include "app/canvas.h"
-#include "app/elements.h"
-#include "app/page_window.h"
-#include "document/page_document.h"
+#include "app/main_window.h"
 #include "support/browsing_fixture.h"
 #include "support/picture_ticks.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
-#include "support/window_parts.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -34,8 +31,8 @@ private slots:
     void formats();
 
 private:
-    PageWindow *window() const { return fixture.window.get(); }
-    const PictureQueue &queue() const { return pictureRequests(*window()); }
+    Form1 *window() const { return fixture.window.get(); }
+    const PictureQueue &queue() const { return window()->pictureRequests(); }
     QStringList picturesRequested() const
     {
         return fixture.server->requests().filter(QStringLiteral(".png"));
@@ -67,7 +64,7 @@ void PictureDownloadsTest::slowHeadHoldsBackTheFasterOnes()
 
     QTRY_VERIFY(queue().at(1).state == State::Arrived && queue().at(2).state == State::Arrived);
     QCOMPARE(queue().head().state, State::Downloading);
-    tickPictureTimer(*window());
+    window()->Timer1_Timer();
     QCOMPARE(queue().size(), 3);
     QVERIFY(window()->picture(2)->image().isNull());
     QVERIFY(window()->picture(3)->image().isNull());
@@ -75,17 +72,17 @@ void PictureDownloadsTest::slowHeadHoldsBackTheFasterOnes()
     QVERIFY(tickWhenHeadIsDone(*window()));
     QCOMPARE(window()->picture(1)->image().size(), QSize(1, 1));
     QVERIFY(window()->picture(2)->image().isNull());
-    tickPictureTimer(*window());
+    window()->Timer1_Timer();
     QCOMPARE(window()->picture(2)->image().size(), QSize(2, 2));
     QVERIFY(window()->picture(3)->image().isNull());
-    tickPictureTimer(*window());
+    window()->Timer1_Timer();
     QCOMPARE(window()->picture(3)->image().size(), QSize(3, 3));
     QVERIFY(queue().isEmpty());
 }
 
 void PictureDownloadsTest::atMostSixDownloadsAtATime()
 {
-    pictureRequests(*window()).setIdleTimeout(10s);
+    window()->pictureRequests().setIdleTimeout(10s);
     TestPage page;
     for (int slot = 1; slot <= 8; ++slot) {
         const QString name = QStringLiteral("p%1.png").arg(slot);
@@ -103,7 +100,7 @@ void PictureDownloadsTest::atMostSixDownloadsAtATime()
     QCOMPARE(queue().at(7).state, State::Waiting);
 
     // Taking the head lets the next one start; the last still waits.
-    tickPictureTimer(*window());
+    window()->Timer1_Timer();
     QCOMPARE(window()->picture(1)->image().size(), QSize(1, 1));
     QTRY_COMPARE(picturesRequested().size(), 7);
     QVERIFY(picturesRequested().contains("/p7.png"));

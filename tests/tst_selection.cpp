@@ -1,11 +1,8 @@
 #include "app/canvas.h"
-#include "app/elements.h"
-#include "app/page_window.h"
+#include "app/main_window.h"
 #include "app/tag.h"
-#include "document/page_document.h"
 #include "support/edit_fixtures.h"
 #include "support/window_controls.h"
-#include "support/window_parts.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,7 +45,7 @@ private slots:
     void escapeDisarmsThePlacement();
 
 private:
-    std::unique_ptr<PageWindow> window;
+    std::unique_ptr<Form1> window;
     ScriptedDialogs *dialogs = nullptr;
     std::unique_ptr<QTemporaryDir> directory;
 };
@@ -62,7 +59,7 @@ QRectF exactGeometry(const PageElement *element)
 }
 
 // The stacking order of the canvas's children, bottom first.
-int depthOf(PageWindow &window, QWidget *widget)
+int depthOf(Form1 &window, QWidget *widget)
 {
     return int(window.canvas()->children().indexOf(widget));
 }
@@ -82,7 +79,7 @@ void SelectionTest::cleanup()
 
 void SelectionTest::frameSurroundsTheSelectedElement()
 {
-    SelectionFrame *frame = selectionFrame(*window);
+    SelectionFrame *frame = window->selectionFrame();
     QVERIFY(!frame->isVisible());
     for (PageElement *element : std::initializer_list<PageElement *>{
              window->label(1), window->picture(1), window->button(2)}) {
@@ -92,7 +89,7 @@ void SelectionTest::frameSurroundsTheSelectedElement()
         QCOMPARE(frame->geometry(),
                  element->widget()->geometry().adjusted(-margin, -margin, margin, margin));
         // The frame lies above every element; within it, the element takes its own clicks.
-        for (int slot = 0; slot <= Page::SlotCount; ++slot)
+        for (int slot = 0; slot <= Form1::SlotCount; ++slot)
             QVERIFY(depthOf(*window, frame) > depthOf(*window, window->button(slot)));
         QCOMPARE(window->canvas()->childAt(element->widget()->geometry().center()),
                  element->widget());
@@ -108,14 +105,14 @@ void SelectionTest::frameStaysAboveElementsBroughtForward()
     // A button placed over the label lies above it, and the frame above the button.
     action(*window, "mnuInsertButton")->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 30));
-    SelectionFrame *frame = selectionFrame(*window);
+    SelectionFrame *frame = window->selectionFrame();
     QVERIFY(depthOf(*window, frame) > depthOf(*window, window->button(3)));
     QCOMPARE(window->canvas()->childAt(frame->geometry().topLeft() + QPoint(1, 1)), frame);
 }
 
 void SelectionTest::frameIsNeverShownWithoutAnElementToEdit()
 {
-    SelectionFrame *frame = selectionFrame(*window);
+    SelectionFrame *frame = window->selectionFrame();
     clickElement(window->button(1));
     QVERIFY(frame->isVisible());
     QTest::mouseClick(window->canvas(), Qt::RightButton, {}, QPoint(350, 300));
@@ -175,7 +172,7 @@ void SelectionTest::fieldsFollowAResizeAsItHappens()
 {
     ElementLabel *label = window->label(1);
     clickElement(label);
-    SelectionFrame *frame = selectionFrame(*window);
+    SelectionFrame *frame = window->selectionFrame();
     QWidget *canvas = window->canvas();
     const QPoint start = frame->mapTo(canvas, frame->handleRect(ResizeHandle::Right).center());
     QTest::mousePress(frame, Qt::LeftButton, {}, frame->mapFrom(canvas, start));
@@ -304,7 +301,7 @@ void SelectionTest::deleteRemovesTheSelectedElement()
     QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
     QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
              control<QWidget>(*window, "pctWorkspace"));
-    QVERIFY(!selectionFrame(*window)->isVisible());
+    QVERIFY(!window->selectionFrame()->isVisible());
 }
 
 void SelectionTest::deletedElementsStayGoneAfterSaveAndOpen()
@@ -347,10 +344,10 @@ void SelectionTest::deleteWithTheCanvasSelectedRemovesNothing()
 void SelectionTest::selectionOfAPageBeforeActsOnNothing()
 {
     clickElement(window->button(1));
-    QVERIFY(selectionFrame(*window)->isVisible());
+    QVERIFY(window->selectionFrame()->isVisible());
     // The same page opened again: button 1 is back in the slot the panel still names.
     openEditablePage(*window, *directory);
-    QVERIFY(!selectionFrame(*window)->isVisible());
+    QVERIFY(!window->selectionFrame()->isVisible());
     focusCanvas(*window);
     QTest::keyClick(window->canvas(), Qt::Key_Delete);
     QTest::keyClick(window->canvas(), Qt::Key_Right);
@@ -360,7 +357,7 @@ void SelectionTest::selectionOfAPageBeforeActsOnNothing()
     QCOMPARE(window->button(1)->exactLeft(), 20.0f);
 
     clickElement(window->button(1));
-    QVERIFY(selectionFrame(*window)->isVisible());
+    QVERIFY(window->selectionFrame()->isVisible());
 }
 
 void SelectionTest::insertMenuArmsEachKind_data()
@@ -385,12 +382,12 @@ void SelectionTest::insertMenuArmsEachKind()
     QVERIFY(action);
     QVERIFY(control<QMenu>(*window, "mnuInsert")->actions().contains(action));
     action->trigger();
-    QCOMPARE(testHooks(*window).pendingPlacement(), kind);
+    QCOMPARE(window->PendingAdd, kind);
     QCOMPARE(window->canvas()->cursor().shape(), Qt::BitmapCursor);
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(300, 300));
     PageElement *placed = window->element(*kindNamed(kind), slot);
     QVERIFY(placed->widget()->isVisible());
-    QVERIFY(testHooks(*window).pendingPlacement().isEmpty());
+    QVERIFY(window->PendingAdd.isEmpty());
     // The tool strip's picture tool stays out of sight all the same.
     QVERIFY(!control<QPushButton>(*window, "cmdAddPicture")->isVisible());
 }
@@ -403,7 +400,7 @@ void SelectionTest::escapeDisarmsThePlacement()
     QTest::mouseClick(cmdAddLabel, Qt::LeftButton);
     QVERIFY(cancelPlacement->isEnabled());
     QTest::keyClick(cmdAddLabel, Qt::Key_Escape);
-    QVERIFY(testHooks(*window).pendingPlacement().isEmpty());
+    QVERIFY(window->PendingAdd.isEmpty());
     QCOMPARE(window->canvas()->cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!cancelPlacement->isEnabled());
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(300, 300));

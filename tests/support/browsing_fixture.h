@@ -1,12 +1,11 @@
 #pragma once
 
-#include "app/page_window.h"
+#include "app/main_window.h"
 #include "browser/inet.h"
 #include "browser/picture_queue.h"
 #include "support/http_server.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
-#include "support/window_parts.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +23,7 @@ struct BrowsingFixture
 {
     std::unique_ptr<QTemporaryDir> site;
     std::unique_ptr<HttpServer> server;
-    std::unique_ptr<PageWindow> window;
+    std::unique_ptr<Form1> window;
     ScriptedDialogs *dialogs = nullptr;
 
     void start()
@@ -34,10 +33,10 @@ struct BrowsingFixture
         server = std::make_unique<HttpServer>();
         server->setRoot(site->path());
         QVERIFY(server->listen());
-        window = createPageWindow();
+        window = std::make_unique<Form1>();
         dialogs = scriptDialogs(*window);
-        transfer(*window).setIdleTimeout(1000ms);
-        pictureRequests(*window).setIdleTimeout(1000ms);
+        window->transfer().setIdleTimeout(1000ms);
+        window->pictureRequests().setIdleTimeout(1000ms);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->activateWindow();

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/page_window.h"
-#include "document/page_document.h"
+#include "app/main_window.h"
 
 #include <QRectF>
 
@@ -11,7 +10,7 @@
 // edits do; the elements follow it.
 
 // Gives a slot whatever `change` makes of its state.
-inline void changeSlot(PageWindow &window, ElementRef slot,
+inline void changeSlot(Form1 &window, ElementRef slot,
                        const std::function<void(ElementState &)> &change)
 {
     ElementState state = window.document().element(slot);
@@ -21,7 +20,7 @@ inline void changeSlot(PageWindow &window, ElementRef slot,
 
 // Gives a slot whatever `change` makes of its block, of the kind's own type.
 template <typename Block>
-void changeBlock(PageWindow &window, int slot, const std::function<void(Block &)> &change)
+void changeBlock(Form1 &window, int slot, const std::function<void(Block &)> &change)
 {
     constexpr ElementKind kind = std::is_same_v<Block, ButtonBlock>  ? ElementKind::Button
                                  : std::is_same_v<Block, LabelBlock> ? ElementKind::Label
@@ -31,13 +30,13 @@ void changeBlock(PageWindow &window, int slot, const std::function<void(Block &)
 }
 
 // Shows or hides a slot.
-inline void showSlot(PageWindow &window, ElementRef slot, bool shown = true)
+inline void showSlot(Form1 &window, ElementRef slot, bool shown = true)
 {
     changeSlot(window, slot, [shown](ElementState &state) { state.shown = shown; });
 }
 
 // Puts a slot's element at a place and size, in page pixels, and shows it.
-inline void placeSlot(PageWindow &window, ElementRef slot, QRectF geometry)
+inline void placeSlot(Form1 &window, ElementRef slot, QRectF geometry)
 {
     changeSlot(window, slot, [geometry](ElementState &state) {
         std::visit(

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "app/canvas.h"
-#include "app/elements.h"
-#include "app/page_window.h"
-#include "document/page_document.h"
+#include "app/main_window.h"
 #include "editor/selection_frame.h"
 #include "page/page_text.h"
 #include "page/page_writer.h"
@@ -11,7 +9,6 @@
 #include "support/page_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
-#include "support/window_parts.h"
 
 #include <QAction>
 #include <QDir>
@@ -37,23 +34,23 @@ inline QByteArray editablePage()
 }
 
 // Opens the editable page in editor mode from a file in the directory.
-inline void openEditablePage(PageWindow &window, const QTemporaryDir &directory)
+inline void openEditablePage(Form1 &window, const QTemporaryDir &directory)
 {
     const QString path = directory.filePath(QStringLiteral("editable.qvif"));
     QVERIFY(writeBytes(path, editablePage()));
     window.openPageFile(path);
-    QVERIFY(!window.browserMode());
+    QVERIFY(!window.BrowserMode);
     QCOMPARE(window.document().page().buttonCount, 2);
 }
 
 // A shown window with the editable page open in editor mode and its dialogs scripted. The picture
 // fetcher is stopped: it would take requests off the queue that the tests read.
 inline void openEditingWindow(std::unique_ptr<QTemporaryDir> &directory,
-                              std::unique_ptr<PageWindow> &window, ScriptedDialogs *&dialogs)
+                              std::unique_ptr<Form1> &window, ScriptedDialogs *&dialogs)
 {
     directory = std::make_unique<QTemporaryDir>();
     QVERIFY(directory->isValid());
-    window = createPageWindow();
+    window = std::make_unique<Form1>();
     dialogs = scriptDialogs(*window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -62,8 +59,7 @@ inline void openEditingWindow(std::unique_ptr<QTemporaryDir> &directory,
 }
 
 // What Save As writes for the page on the canvas, and the counters that number the next slots.
-inline QString savedPage(PageWindow &window, ScriptedDialogs &dialogs,
-                         const QTemporaryDir &directory)
+inline QString savedPage(Form1 &window, ScriptedDialogs &dialogs, const QTemporaryDir &directory)
 {
     const QString path = directory.filePath(QStringLiteral("saved.qvif"));
     dialogs.saveAnswers.enqueue(path);
@@ -81,7 +77,7 @@ inline void clickElement(PageElement *element, QPoint at = QPoint(3, 3))
 }
 
 // Gives the canvas the keyboard, as a click on it or an element does.
-inline void focusCanvas(PageWindow &window)
+inline void focusCanvas(Form1 &window)
 {
     window.activateWindow();
     window.canvas()->setFocus(Qt::MouseFocusReason);
@@ -90,9 +86,9 @@ inline void focusCanvas(PageWindow &window)
 
 // Drags a handle of the selection frame by `travel`, in steps, as a user does. Each event goes to
 // the frame, which follows the element it resizes, at the same point of the canvas.
-inline void dragHandle(PageWindow &window, ResizeHandle handle, QPoint travel, int steps = 2)
+inline void dragHandle(Form1 &window, ResizeHandle handle, QPoint travel, int steps = 2)
 {
-    SelectionFrame *frame = selectionFrame(window);
+    SelectionFrame *frame = window.selectionFrame();
     QWidget *canvas = window.canvas();
     const QPoint start = frame->mapTo(canvas, frame->handleRect(handle).center());
     QTest::mousePress(frame, Qt::LeftButton, {}, frame->mapFrom(canvas, start));

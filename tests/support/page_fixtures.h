@@ -1,9 +1,7 @@
 #pragma once
 
 #include "app/canvas.h"
-#include "app/elements.h"
-#include "app/page_window.h"
-#include "document/page_document.h"
+#include "app/main_window.h"
 #include "support/example_page.h"
 #include "support/file_bytes.h"
 #include "support/window_controls.h"
@@ -11,7 +9,7 @@
 #include <QListWidget>
 #include <QStringList>
 
-inline QStringList pictureQueue(const PageWindow &window)
+inline QStringList pictureQueue(const Form1 &window)
 {
     QStringList queue;
     const auto *references = control<QListWidget>(window, "lstPics");
@@ -23,14 +21,14 @@ inline QStringList pictureQueue(const PageWindow &window)
     return queue;
 }
 
-inline QString pictureSourceRow(const PageWindow &window, int slot)
+inline QString pictureSourceRow(const Form1 &window, int slot)
 {
     const QListWidgetItem *row = control<QListWidget>(window, "lstPictureUrls")->item(slot);
     return row ? row->text() : QString();
 }
 
 // Everything a page file can say about the page, slot by slot, for comparing two pages.
-inline QStringList pageState(const PageWindow &window, int lastSlot = 6)
+inline QStringList pageState(const Form1 &window, int lastSlot = 6)
 {
     QStringList state;
     state << QStringLiteral("counts %1 %2 %3")

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/page_window.h"
+#include "app/main_window.h"
 #include "browser/picture_queue.h"
-#include "support/window_parts.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -12,10 +11,10 @@
 // live timer would on its next tick. False when the download does not end in time or nothing is
 // queued. The wait runs a real event loop: QTest's waits pause between rounds of events, which
 // would slow a transfer of many small reads far below what the program sees.
-inline bool tickWhenHeadIsDone(PageWindow &window, int timeoutMs = 10000)
+inline bool tickWhenHeadIsDone(Form1 &window, int timeoutMs = 10000)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    const auto done = [&window] { return pictureRequests(window).headIsDone(); };
+    const auto done = [&window] { return window.pictureRequests().headIsDone(); };
     if (!done()) {
         QEventLoop loop;
         QTimer poll;
@@ -29,6 +28,6 @@ inline bool tickWhenHeadIsDone(PageWindow &window, int timeoutMs = 10000)
     }
     if (!done())
         return false;
-    tickPictureTimer(window);
+    window.Timer1_Timer();
     return true;
 }
