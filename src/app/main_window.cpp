@@ -449,7 +449,7 @@ void Form1::createMenus()
     auto *sitePanel = new SitePanel(*this);
     mnuView->addSeparator();
     mnuView->addAction(sitePanel->action());
-    mnuOpenSiteFolder = new QAction(tr("Open Site Folder..."), this);
+    auto *mnuOpenSiteFolder = new QAction(tr("Open Site Folder..."), this);
     mnuOpenSiteFolder->setObjectName(QStringLiteral("mnuOpenSiteFolder"));
     mnuOpenSiteFolder->setStatusTip(tr("Show, check and map the pages of a folder as a site"));
     connect(mnuOpenSiteFolder, &QAction::triggered, sitePanel, &SitePanel::chooseFolder);
@@ -457,7 +457,7 @@ void Form1::createMenus()
     auto *siteMap = new SiteMapPanel(*this, *sitePanel);
     mnuView->addAction(siteMap->action());
 
-    mnuSite = menuBar()->addMenu(tr("Site"));
+    QMenu *mnuSite = menuBar()->addMenu(tr("Site"));
     mnuSite->setObjectName(QStringLiteral("mnuSite"));
     auto *checkSite = new CheckSiteCommand(*this, *sitePanel);
     mnuSite->addAction(checkSite->action());
@@ -467,7 +467,7 @@ void Form1::createMenus()
     siteExport->listProblemsIn(*checkSite);
     new WindowSpelling(*this, *checkSite, *sitePanel);
     mnuSite->addAction(siteMap->exportAction());
-    mnuNewPageFromLink =
+    QAction *mnuNewPageFromLink =
         mnuSite->addAction(tr("New Page from Link"), this, [this] { newPageFromLink(*this); });
     mnuNewPageFromLink->setObjectName(QStringLiteral("mnuNewPageFromLink"));
     mnuNewPageFromLink->setStatusTip(

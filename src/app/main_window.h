@@ -503,10 +503,6 @@ public:
     QAction *mnuWorkOffline = nullptr;
     QAction *mnuStop = nullptr;
     QAction *mnuEditPage = nullptr;
-    QMenu *mnuSite = nullptr;
-    QAction *mnuNewPageFromLink = nullptr;
-    // File > Open Site Folder...
-    QAction *mnuOpenSiteFolder = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
     QLabel *pictureProgress = nullptr;
     // View > Show Grid, Snap to Grid and Snap to Elements.
