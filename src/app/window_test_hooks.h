@@ -16,8 +16,8 @@ class QMimeData;
 
 // What the window's tests reach of its inner workings where no control, action or page window
 // call does the same: a drag carried to its end without the system's drag loop, the parts of a
-// load that the commands run in sequence, and the run's private directory. The window implements
-// it; nothing of the program uses it.
+// load that the commands run in sequence, the history and the run's private directory. The window
+// implements it; nothing of the program uses it.
 class WindowTestHooks
 {
 public:

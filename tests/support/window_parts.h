@@ -7,7 +7,7 @@
 #include "browser/picture_queue.h"
 #include "editor/group_frames.h"
 #include "editor/selection_frame.h"
-#include "support/window_controls.h"
+#include "window_controls.h"
 
 #include <QMetaObject>
 #include <QStandardPaths>
