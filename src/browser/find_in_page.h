@@ -3,8 +3,8 @@
 #include <QList>
 #include <QString>
 
-class PageElement;
 class PageWindow;
+class PageElement;
 
 // The buttons and labels on the page whose caption holds the text, ignoring case, in reading
 // order: top to bottom, then left to right. Pictures have no caption and hidden slots hold no

@@ -37,11 +37,8 @@ WindowSpelling::WindowSpelling(PageWindow &window, CheckSiteCommand &checkSite,
         m_speller.reset();
         refreshUnderlines();
     });
-    // The title's field and the captions' fields of the panels.
-    for (const char *name : {"txtTitle", "txtcmdCaption", "txtlblCaption"}) {
-        if (auto *field = window.findChild<QLineEdit *>(QLatin1String(name)))
-            underline(field);
-    }
+    for (const char *name : {"txtTitle", "txtcmdCaption", "txtlblCaption"})
+        underline(window.findChild<QLineEdit *>(QLatin1String(name)));
 }
 
 void WindowSpelling::underline(QLineEdit *field)
