@@ -7,8 +7,10 @@
 #include "median_reporter.h"
 
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -17,8 +19,11 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -29,7 +34,8 @@ void BM_GroupNudge(benchmark::State &state)
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("full.qvif"));
     writeBenchPage(path, 100);
-    Form1 window;
+    const std::unique_ptr<PageWindow> owned = createPageWindow();
+    PageWindow &window = *owned;
     window.show();
     control<QTimer>(window, "Timer1")->stop();
     window.openPageFile(path);
@@ -63,22 +69,24 @@ void BM_GroupDragMove(benchmark::State &state)
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("full.qvif"));
     writeBenchPage(path, 100);
-    Form1 window;
+    const std::unique_ptr<PageWindow> owned = createPageWindow();
+    PageWindow &window = *owned;
     window.show();
     control<QTimer>(window, "Timer1")->stop();
     window.openPageFile(path);
     // The buttons alone are dragged: every move looks for guides among the labels and pictures.
-    QList<ElementRef> buttons;
-    for (int slot = 1; slot <= 100; ++slot)
-        buttons << ElementRef{ElementKind::Button, slot};
-    window.selectElements(buttons);
+    // The first is clicked, and Shift+click adds each of the others.
+    QTest::mouseClick(window.button(1), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    for (int slot = 2; slot <= 100; ++slot)
+        QTest::mouseClick(window.button(slot), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
     window.findChild<QAction *>(QStringLiteral("mnuSnapToElements"))->setChecked(true);
     QCoreApplication::processEvents();
     if (window.selectedElements().size() != 100) {
         state.SkipWithError("the buttons were not selected");
         return;
     }
-    const std::unique_ptr<QMimeData> data(window.elementDragData(window.button(1), QPoint(2, 2)));
+    const std::unique_ptr<QMimeData> data(
+        testHooks(window).dragDataOf(window.button(1), QPoint(2, 2)));
     QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction, data.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(window.canvas(), &enter);
     int step = 0;

@@ -6,11 +6,12 @@
 #include "median_reporter.h"
 #include "program_start.h"
 
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "browser/picture_queue.h"
 #include "support/http_server.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -65,7 +66,7 @@ void BM_EndlessPictures(benchmark::State &state)
     double peak = 0;
     double closeMs = 0;
     for (auto _ : state) {
-        auto window = std::make_unique<Form1>();
+        std::unique_ptr<PageWindow> window = createPageWindow();
         window->show();
         QCoreApplication::processEvents();
         auto *address = control<QLineEdit>(*window, "txtAddress");
@@ -79,7 +80,7 @@ void BM_EndlessPictures(benchmark::State &state)
         sample.setInterval(5);
         QObject::connect(&sample, &QTimer::timeout, &loop, [&] {
             peak = std::max(peak, residentMiB());
-            if (window->pictureRequests().isEmpty() || took.elapsed() > 120000)
+            if (pictureRequests(*window).isEmpty() || took.elapsed() > 120000)
                 loop.quit();
         });
         sample.start();

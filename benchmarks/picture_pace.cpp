@@ -5,7 +5,8 @@
 
 #include "median_reporter.h"
 
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "browser/web_cache.h"
 #include "support/http_server.h"
 #include "support/test_pages.h"
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 namespace {
@@ -33,7 +35,7 @@ constexpr double TargetSeconds = 2.5;
 // A run that has not shown every picture by then has failed.
 constexpr int GiveUpMilliseconds = 15000;
 
-int picturesShown(const Form1 &window)
+int picturesShown(const PageWindow &window)
 {
     int shown = 0;
     for (int slot = 1; slot <= Pictures; ++slot)
@@ -42,7 +44,7 @@ int picturesShown(const Form1 &window)
 }
 
 // Runs the window's events until every picture is shown or the time is up.
-bool waitForThePictures(const Form1 &window)
+bool waitForThePictures(const PageWindow &window)
 {
     QElapsedTimer waited;
     waited.start();
@@ -78,7 +80,8 @@ void BM_PicturePace(benchmark::State &state)
     server.setAnswer("/index.qvif",
                      HttpServer::Answer::content(page.title("Pace").bytes(), "text/plain"));
 
-    Form1 window;
+    const std::unique_ptr<PageWindow> owned = createPageWindow();
+    PageWindow &window = *owned;
     window.show();
     QCoreApplication::processEvents();
     auto *address = control<QLineEdit>(window, "txtAddress");

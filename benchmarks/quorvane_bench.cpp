@@ -17,11 +17,13 @@
 #include "site_publish.h"
 
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "browser/find_bar.h"
+#include "document/page_document.h"
 #include "page/page_reader.h"
 #include "page/page_writer.h"
 #include "support/window_controls.h"
+#include "support/window_parts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -116,7 +118,7 @@ struct BenchWindow
 
     void clear()
     {
-        window.ClearPage();
+        testHooks(window).clearPage();
         control<QListWidget>(window, "lstPics")->clear();
         control<QListWidget>(window, "lstPicsNum")->clear();
         placePageOnDisk();
@@ -127,7 +129,7 @@ struct BenchWindow
     // pictures, which are not there, are looked for in that folder and never on the network.
     void placePageOnDisk()
     {
-        window.setPageAddress(benchDirectory->filePath(QStringLiteral("page.qvif")));
+        testHooks(window).setPageOrigin(benchDirectory->filePath(QStringLiteral("page.qvif")));
     }
 
     bool holdsPage(int perKind) const
@@ -137,9 +139,17 @@ struct BenchWindow
                window.document().page().pictureCount == perKind;
     }
 
-    Form1 window;
+    const std::unique_ptr<PageWindow> owned = createPageWindow();
+    PageWindow &window = *owned;
     BenchDialogs *dialogs = nullptr;
 };
+
+// Reads the bench folder's page of that many elements of each kind onto the canvas, as every
+// command that opens a page does once the canvas is cleared.
+void loadPage(BenchWindow &bench, int perKind)
+{
+    testHooks(bench.window).loadPageOntoCanvas(pagePath(perKind));
+}
 
 // Times one iteration of a benchmark by the wall clock.
 template <typename Work> void timeIteration(benchmark::State &state, Work work)
@@ -159,13 +169,13 @@ void overPageSizes(benchmark::internal::Benchmark *benchmark)
 void BM_Startup(benchmark::State &state)
 {
     for (auto _ : state) {
-        Form1 *window = nullptr;
+        std::unique_ptr<PageWindow> window;
         timeIteration(state, [&window] {
-            window = new Form1;
+            window = createPageWindow();
             window->show();
             QCoreApplication::processEvents();
         });
-        delete window;
+        window.reset();
         QCoreApplication::processEvents();
     }
 }
@@ -181,7 +191,7 @@ void BM_Load(benchmark::State &state)
     BenchWindow bench;
     for (auto _ : state) {
         bench.clear();
-        timeIteration(state, [&] { bench.window.LoadPage(pagePath(perKind)); });
+        timeIteration(state, [&] { loadPage(bench, perKind); });
     }
     if (!bench.holdsPage(perKind))
         state.SkipWithError("the page did not load whole");
@@ -229,10 +239,10 @@ void BM_Save(benchmark::State &state)
 {
     const int perKind = int(state.range(0));
     BenchWindow bench;
-    bench.window.LoadPage(pagePath(perKind));
+    loadPage(bench, perKind);
     bench.dialogs->savePath = savedPath(perKind);
     for (auto _ : state) {
-        timeIteration(state, [&bench] { bench.window.mnuSave_Click(); });
+        timeIteration(state, [&bench] { action(bench.window, "mnuSave")->trigger(); });
     }
     // Only the full page reads back as it was written: a smaller one gains the free slot after
     // its last element, as every save of a page does.
@@ -254,9 +264,9 @@ void BM_AssemblePage(benchmark::State &state)
 {
     const int perKind = int(state.range(0));
     BenchWindow bench;
-    bench.window.LoadPage(pagePath(perKind));
+    loadPage(bench, perKind);
     for (auto _ : state) {
-        timeIteration(state, [&bench] { bench.window.mnuSave_Click(); });
+        timeIteration(state, [&bench] { action(bench.window, "mnuSave")->trigger(); });
     }
 }
 BENCHMARK(BM_AssemblePage)
@@ -270,7 +280,7 @@ BENCHMARK(BM_AssemblePage)
 void BM_FindPerKey(benchmark::State &state)
 {
     BenchWindow bench;
-    bench.window.LoadPage(pagePath(FullPage));
+    loadPage(bench, FullPage);
     FindBar &bar = *control<FindBar>(bench.window, "findBar");
     bar.open();
     auto *text = bar.findChild<QLineEdit *>(QStringLiteral("findText"));

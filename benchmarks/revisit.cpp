@@ -5,8 +5,9 @@
 
 #include "median_reporter.h"
 
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "browser/web_cache.h"
+#include "document/page_document.h"
 #include "support/http_server.h"
 #include "support/test_pages.h"
 #include "support/window_controls.h"
@@ -20,6 +21,8 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -42,7 +45,8 @@ void BM_RevisitShown(benchmark::State &state)
                      HttpServer::Answer::content(TestPage().title("Other").bytes(), "text/plain"));
 
     WebCache::shared()->clear();
-    Form1 window;
+    const std::unique_ptr<PageWindow> owned = createPageWindow();
+    PageWindow &window = *owned;
     window.show();
     auto *address = control<QLineEdit>(window, "txtAddress");
     auto *goButton = control<QPushButton>(window, "cmdGo");

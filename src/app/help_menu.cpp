@@ -1,7 +1,7 @@
 #include "app/help_menu.h"
 
 #include "app/keyboard_shortcuts.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
 
 #include <QAction>
 #include <QDialog>
@@ -26,7 +26,7 @@ QAction *makeAction(QMenu *menu, const char *name, const QString &text, const QS
 }
 
 // A window beside the main one, closed with its Close button or Escape.
-QDialog *makeDialog(Form1 &window, const char *name, const QString &title, QWidget *content)
+QDialog *makeDialog(PageWindow &window, const char *name, const QString &title, QWidget *content)
 {
     auto *dialog = new QDialog(&window);
     dialog->setObjectName(QLatin1String(name));
@@ -57,7 +57,7 @@ int widthShowingBothColumns(const QTreeWidget &list, const QDialog &dialog)
 
 } // namespace
 
-HelpMenu::HelpMenu(Form1 &window, QMenu *menu)
+HelpMenu::HelpMenu(PageWindow &window, QMenu *menu)
     : QObject(&window), m_window(window),
       m_gettingStarted(makeAction(menu, "mnuGettingStarted", tr("Getting Started"),
                                   tr("Make a site of two pages, check it and export it"))),

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
-class Form1;
+class PageWindow;
 class QAction;
 class QDialog;
 class QMenu;
@@ -16,7 +16,7 @@ class HelpMenu : public QObject
 {
     Q_OBJECT
 public:
-    HelpMenu(Form1 &window, QMenu *menu);
+    HelpMenu(PageWindow &window, QMenu *menu);
 
     QAction *shortcutsAction() const { return m_shortcuts; }
     QAction *gettingStartedAction() const { return m_gettingStarted; }
@@ -33,7 +33,7 @@ private:
     QDialog *makeGettingStarted();
     QDialog *makeAbout();
 
-    Form1 &m_window;
+    PageWindow &m_window;
     QAction *m_gettingStarted;
     QAction *m_shortcuts;
     QAction *m_about;

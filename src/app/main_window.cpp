@@ -213,7 +213,7 @@ void Form1::createControls()
 
     createPanelContainer();
     panelSplitter->addWidget(Picture2);
-    findBar = new FindBar(*this, form);
+    findBar = new FindBar(*this, canvasArea, form);
     column->addWidget(findBar);
     // The canvas takes what the window gains or loses; the panels keep the width given them.
     panelSplitter->setStretchFactor(0, 1);
@@ -412,13 +412,13 @@ void Form1::createMenus()
     mnuFile->addAction(mnuOpen);
     mnuFile->addAction(mnuSave);
     mnuFile->addAction(mnuSaveAs);
-    saveSite = new SaveSiteCommand(*this);
+    auto *saveSite = new SaveSiteCommand(*this);
     mnuFile->addAction(saveSite->action());
-    siteExport = new ExportSiteCommand(*this);
+    auto *siteExport = new ExportSiteCommand(*this);
     mnuFile->addAction(siteExport->action());
-    sitePublish = new PublishSiteCommand(*this);
+    auto *sitePublish = new PublishSiteCommand(*this);
     mnuFile->addAction(sitePublish->action());
-    pageOutput = new PageOutputCommands(*this);
+    auto *pageOutput = new PageOutputCommands(*this);
     mnuFile->addAction(pageOutput->exportPictureAction());
     mnuFile->addAction(pageOutput->printAction());
     mnuFile->addAction(mnuEditPage);
@@ -437,7 +437,7 @@ void Form1::createMenus()
     mnuView = menuBar()->addMenu(tr("View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuView->addActions({mnuBack, mnuForward, mnuReload, mnuReloadFromServer, mnuStop});
-    zoom = new ZoomControl(*this);
+    auto *zoom = new ZoomControl(*this);
     mnuView->addSeparator();
     mnuView->addActions({zoom->zoomInAction(), zoom->zoomOutAction(), zoom->actualSizeAction()});
     mnuView->addSeparator();
@@ -446,25 +446,28 @@ void Form1::createMenus()
     mnuView->addSeparator();
     mnuView->addActions(
         {findBar->findAction(), findBar->findNextAction(), findBar->findPreviousAction()});
-    sitePanel = new SitePanel(*this);
+    auto *sitePanel = new SitePanel(*this);
     mnuView->addSeparator();
     mnuView->addAction(sitePanel->action());
-    mnuOpenSiteFolder = new QAction(tr("Open Site Folder..."), this);
+    auto *mnuOpenSiteFolder = new QAction(tr("Open Site Folder..."), this);
     mnuOpenSiteFolder->setObjectName(QStringLiteral("mnuOpenSiteFolder"));
     mnuOpenSiteFolder->setStatusTip(tr("Show, check and map the pages of a folder as a site"));
     connect(mnuOpenSiteFolder, &QAction::triggered, sitePanel, &SitePanel::chooseFolder);
     mnuFile->insertAction(mnuSave, mnuOpenSiteFolder);
-    siteMap = new SiteMapPanel(*this);
+    auto *siteMap = new SiteMapPanel(*this, *sitePanel);
     mnuView->addAction(siteMap->action());
 
-    mnuSite = menuBar()->addMenu(tr("Site"));
+    QMenu *mnuSite = menuBar()->addMenu(tr("Site"));
     mnuSite->setObjectName(QStringLiteral("mnuSite"));
-    checkSite = new CheckSiteCommand(*this);
+    auto *checkSite = new CheckSiteCommand(*this, *sitePanel);
     mnuSite->addAction(checkSite->action());
     mnuSite->addAction(checkSite->webLinksAction());
-    spelling = new WindowSpelling(*this);
+    // Saving and exporting a site list their problems where the check lists its own.
+    saveSite->listProblemsIn(*checkSite);
+    siteExport->listProblemsIn(*checkSite);
+    new WindowSpelling(*this, *checkSite, *sitePanel);
     mnuSite->addAction(siteMap->exportAction());
-    mnuNewPageFromLink =
+    QAction *mnuNewPageFromLink =
         mnuSite->addAction(tr("New Page from Link"), this, [this] { newPageFromLink(*this); });
     mnuNewPageFromLink->setObjectName(QStringLiteral("mnuNewPageFromLink"));
     mnuNewPageFromLink->setStatusTip(

@@ -28,7 +28,6 @@
 class BookmarksMenu;
 class BrowserMouse;
 class Canvas;
-class CheckSiteCommand;
 class CanvasArea;
 class CommonDialog;
 class DebugView;
@@ -42,16 +41,8 @@ class Inet;
 class PictureNotice;
 class PictureQueue;
 class RecoveryCopy;
-class ExportSiteCommand;
-class PublishSiteCommand;
-class PageOutputCommands;
-class SaveSiteCommand;
 class SelectionFrame;
-class SitePanel;
-class SiteMapPanel;
 class UnsavedChanges;
-class WindowSpelling;
-class ZoomControl;
 struct StartRequest;
 class QAction;
 class QActionGroup;
@@ -410,8 +401,6 @@ public:
     // Scrolls the canvas when the page is larger than the window.
     CanvasArea *canvasArea = nullptr;
     DragOutline *shp = nullptr;
-    // Finds text on the page, under the canvas.
-    FindBar *findBar = nullptr;
     // Holds the canvas and the panel container, whose width the user can drag.
     QSplitter *panelSplitter = nullptr;
     QFrame *Picture2 = nullptr;
@@ -514,28 +503,6 @@ public:
     QAction *mnuWorkOffline = nullptr;
     QAction *mnuStop = nullptr;
     QAction *mnuEditPage = nullptr;
-    BookmarksMenu *bookmarks = nullptr;
-    ZoomControl *zoom = nullptr;
-    // File > Save Site As...
-    SaveSiteCommand *saveSite = nullptr;
-    QMenu *mnuSite = nullptr;
-    // Site > Check Site
-    CheckSiteCommand *checkSite = nullptr;
-    // The panels' underlined words and Add to Site Words
-    WindowSpelling *spelling = nullptr;
-    QAction *mnuNewPageFromLink = nullptr;
-    // View > Site
-    SitePanel *sitePanel = nullptr;
-    // File > Open Site Folder...
-    QAction *mnuOpenSiteFolder = nullptr;
-    // View > Site Map
-    SiteMapPanel *siteMap = nullptr;
-    // File > Export Site...
-    ExportSiteCommand *siteExport = nullptr;
-    // File > Publish Site...
-    PublishSiteCommand *sitePublish = nullptr;
-    // File > Export Page as Picture... and File > Print...
-    PageOutputCommands *pageOutput = nullptr;
     // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
     QLabel *pictureProgress = nullptr;
     // View > Show Grid, Snap to Grid and Snap to Elements.
@@ -551,6 +518,12 @@ public:
     std::array<ElementPicture *, SlotCount + 1> Picturee{};
 
 private:
+    // The menus' features, which reach the window through PageWindow; those not kept here are
+    // children of the window, found by their objectNames.
+    BookmarksMenu *bookmarks = nullptr;
+    // Finds text on the page, under the canvas.
+    FindBar *findBar = nullptr;
+
     std::unique_ptr<CommonDialog> Common;
     std::unique_ptr<Inet> m_inet;
     std::unique_ptr<PictureQueue> m_pictureQueue;

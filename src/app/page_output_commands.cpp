@@ -2,9 +2,11 @@
 
 #include "app/canvas.h"
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/elements.h"
 #include "app/page_drawing.h"
 #include "app/page_output.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,12 +18,12 @@ namespace {
 
 // The page on the window's canvas as it stands, edits and all: its elements in the order they
 // lie in there, and the pictures that have arrived.
-PageContent pageContentOf(const Form1 &window)
+PageContent pageContentOf(const PageWindow &window)
 {
     PageContent content;
-    content.page = window.pageSnapshot();
+    content.page = window.document().page();
     content.background = window.canvas()->picture();
-    for (int slot = 1; slot <= Form1::SlotCount; ++slot)
+    for (int slot = 1; slot <= Page::SlotCount; ++slot)
         content.pictures.at(std::size_t(slot - 1)) = window.picture(slot)->image();
     for (QObject *child : window.canvas()->children()) {
         if (auto *element = dynamic_cast<PageElement *>(child); element && element->index() > 0)
@@ -34,7 +36,7 @@ PageContent pageContentOf(const Form1 &window)
 
 } // namespace
 
-PageOutputCommands::PageOutputCommands(Form1 &window)
+PageOutputCommands::PageOutputCommands(PageWindow &window)
     : QObject(&window), m_window(window),
       m_exportPicture(new QAction(tr("Export Page as Picture..."), this)),
       m_print(new QAction(tr("Print..."), this))

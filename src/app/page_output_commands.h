@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class Form1;
+class PageWindow;
 class QAction;
 
 // File > Export Page as Picture... writes the page as a PNG picture of its full size, or as a PDF
@@ -13,7 +13,7 @@ class PageOutputCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit PageOutputCommands(Form1 &window);
+    explicit PageOutputCommands(PageWindow &window);
 
     QAction *exportPictureAction() const { return m_exportPicture; }
     QAction *printAction() const { return m_print; }
@@ -22,7 +22,7 @@ public:
     void print();
 
 private:
-    Form1 &m_window;
+    PageWindow &m_window;
     QAction *m_exportPicture;
     QAction *m_print;
 };

@@ -1,7 +1,7 @@
 #include "app/zoom.h"
 
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
 
 #include <QAction>
 #include <QLabel>
@@ -42,7 +42,7 @@ int Zoom::nextPercent(int percent, bool larger)
     return next == Steps.begin() ? SmallestPercent : *(next - 1);
 }
 
-ZoomControl::ZoomControl(Form1 &window)
+ZoomControl::ZoomControl(PageWindow &window)
     : QObject(&window), m_window(window), m_zoomIn(new QAction(tr("Zoom In"), this)),
       m_zoomOut(new QAction(tr("Zoom Out"), this)),
       m_actualSize(new QAction(tr("Actual Size"), this)), m_shown(new QLabel(window.statusBar()))

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointF>
 
-class Form1;
+class PageWindow;
 class QAction;
 class QLabel;
 class QWidget;
@@ -37,7 +37,7 @@ class ZoomControl : public QObject
 {
     Q_OBJECT
 public:
-    explicit ZoomControl(Form1 &window);
+    explicit ZoomControl(PageWindow &window);
 
     int percent() const { return m_percent; }
     void setPercent(int percent);
@@ -47,7 +47,7 @@ public:
     QAction *actualSizeAction() const { return m_actualSize; }
 
 private:
-    Form1 &m_window;
+    PageWindow &m_window;
     QAction *m_zoomIn;
     QAction *m_zoomOut;
     QAction *m_actualSize;

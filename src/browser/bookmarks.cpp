@@ -1,9 +1,10 @@
 #include "browser/bookmarks.h"
 
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "browser/bookmark_address.h"
 #include "browser/bookmarks_dialog.h"
+#include "document/page_document.h"
 #include "page/regular_file.h"
 
 #include <QAction>
@@ -86,7 +87,7 @@ QString BookmarkFile::setAside() const
     return {};
 }
 
-BookmarksMenu::BookmarksMenu(Form1 &window, QMenu *menu)
+BookmarksMenu::BookmarksMenu(PageWindow &window, QMenu *menu)
     : QObject(menu), m_window(window), m_menu(menu), m_file(BookmarkFile::defaultPath())
 {
     setObjectName(QStringLiteral("bookmarks"));
@@ -306,6 +307,8 @@ void BookmarksMenu::open(int index)
     if (!m_browsing || index < 0 || index >= m_bookmarks.size())
         return;
     const QString address = m_bookmarks.at(index).address;
-    m_window.txtAddress->setText(address);
-    m_window.navigateTo(address, Form1::NavigationKind::Go);
+    // The address box shows the bookmark's address, as if the user had typed it there.
+    if (auto *addressBox = m_window.findChild<QLineEdit *>(QStringLiteral("txtAddress")))
+        addressBox->setText(address);
+    m_window.browse(address);
 }

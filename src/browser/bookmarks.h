@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class Form1;
+class PageWindow;
 class QAction;
 class QMenu;
 struct KeptBookmark;
@@ -61,7 +61,7 @@ class BookmarksMenu : public QObject
 {
     Q_OBJECT
 public:
-    BookmarksMenu(Form1 &window, QMenu *menu);
+    BookmarksMenu(PageWindow &window, QMenu *menu);
 
     void setFile(const QString &path);
     const BookmarkFile &file() const { return m_file; }
@@ -101,7 +101,7 @@ private:
     void listEntries();
     void listEntries(QMenu *menu, qsizetype first);
 
-    Form1 &m_window;
+    PageWindow &m_window;
     QMenu *m_menu;
     BookmarkFile m_file;
     std::optional<FileStamp> m_listed;

@@ -69,7 +69,8 @@ void Form1::connectBrowsing()
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     m_browserMouse = std::make_unique<BrowserMouse>(*this);
-    m_pictureNotice = new PictureNotice(*this);
+    m_pictureNotice =
+        new PictureNotice(*this, [this](const QString &message) { showPictureStatus(message); });
     connect(m_inet.get(), &Inet::progressed, this, [this](const QString &address, qint64 received) {
         if (m_navigating)
             showStatus(loadingProgress(address, received));

@@ -1,9 +1,10 @@
 #include "browser/find_bar.h"
 
 #include "app/canvas.h"
-#include "app/canvas_area.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "browser/find_in_page.h"
+#include "document/page_document.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace {
@@ -78,9 +80,9 @@ void FindMarks::paintEvent(QPaintEvent *)
     }
 }
 
-FindBar::FindBar(Form1 &window, QWidget *parent)
-    : QWidget(parent), m_window(window), m_text(new QLineEdit(this)), m_result(new QLabel(this)),
-      m_marks(new FindMarks(window.canvas()))
+FindBar::FindBar(PageWindow &window, QScrollArea *canvasView, QWidget *parent)
+    : QWidget(parent), m_window(window), m_canvasView(canvasView), m_text(new QLineEdit(this)),
+      m_result(new QLabel(this)), m_marks(new FindMarks(window.canvas()))
 {
     setObjectName(QStringLiteral("findBar"));
     window.canvas()->keepAbove(m_marks);
@@ -137,6 +139,8 @@ FindBar::FindBar(Form1 &window, QWidget *parent)
     connect(next, &QPushButton::clicked, this, &FindBar::findNext);
     connect(previous, &QPushButton::clicked, this, &FindBar::findPrevious);
     connect(closeButton, &QToolButton::clicked, this, &FindBar::close);
+    // Every new page on the canvas replaces the document's page: the next step searches it afresh.
+    connect(&window.document(), &PageDocument::replaced, this, [this] { m_pageReplaced = true; });
     connect(m_text, &QLineEdit::textEdited, this, [this] {
         search();
         showCurrent();
@@ -161,7 +165,7 @@ void FindBar::close()
     m_current = -1;
     m_marks->setMatches({}, -1);
     if (hadFocus)
-        m_window.canvasArea->setFocus(Qt::OtherFocusReason);
+        m_canvasView->setFocus(Qt::OtherFocusReason);
 }
 
 void FindBar::findNext()
@@ -183,7 +187,7 @@ void FindBar::search()
 {
     m_matches = findOnPage(m_window, m_text->text());
     m_current = m_matches.isEmpty() ? -1 : 0;
-    m_searchedPage = m_window.pageGeneration();
+    m_pageReplaced = false;
 }
 
 void FindBar::step(bool forward)
@@ -193,7 +197,7 @@ void FindBar::step(bool forward)
         return;
     }
     // The canvas holds another page than the one searched: its first match comes first.
-    if (m_searchedPage != m_window.pageGeneration())
+    if (m_pageReplaced)
         search();
     else
         m_current = stepMatch(m_current, int(m_matches.size()), forward);
@@ -210,7 +214,7 @@ void FindBar::showCurrent()
         m_result->setText(tr("%1 of %2").arg(m_current + 1).arg(m_matches.size()));
     m_marks->setMatches(m_matches, m_current);
     if (m_current >= 0)
-        m_window.canvasArea->ensureWidgetVisible(m_matches.at(m_current)->widget(), 40, 40);
+        m_canvasView->ensureWidgetVisible(m_matches.at(m_current)->widget(), 40, 40);
 }
 
 bool FindBar::eventFilter(QObject *watched, QEvent *event)

@@ -4,12 +4,13 @@
 #include <QPointer>
 #include <QWidget>
 
-class Form1;
 class PageElement;
+class PageWindow;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 // The marks of a search, drawn over the canvas and never part of the page: a light mark on every
 // match and a strong one on the current match. It passes every mouse event to what lies below.
@@ -33,12 +34,12 @@ private:
 // The find bar under the canvas, in both modes. Typing searches the captions of the page's
 // buttons and labels (see findOnPage); Enter or F3 goes to the next match and Shift+Enter or
 // Shift+F3 to the one before, wrapping round, each scrolled into view; Escape closes the bar and
-// takes the marks away.
+// takes the marks away. `canvasView` is the view the canvas scrolls in.
 class FindBar : public QWidget
 {
     Q_OBJECT
 public:
-    FindBar(Form1 &window, QWidget *parent);
+    FindBar(PageWindow &window, QScrollArea *canvasView, QWidget *parent);
 
     // Shows the bar with its text selected and searches again.
     void open();
@@ -64,7 +65,8 @@ private:
     void step(bool forward);
     void showCurrent();
 
-    Form1 &m_window;
+    PageWindow &m_window;
+    QScrollArea *m_canvasView;
     QLineEdit *m_text;
     QLabel *m_result;
     FindMarks *m_marks;
@@ -73,5 +75,6 @@ private:
     QAction *m_previous;
     QList<PageElement *> m_matches;
     int m_current = -1;
-    quint64 m_searchedPage = 0;
+    // The canvas has held another page since the last search.
+    bool m_pageReplaced = false;
 };

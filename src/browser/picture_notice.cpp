@@ -1,23 +1,26 @@
 #include "browser/picture_notice.h"
 
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "browser/picture_queue.h"
+#include "document/page_document.h"
 #include "page/value_forms.h"
 
-#include <QListWidget>
 #include <QUndoStack>
 
-PictureNotice::PictureNotice(Form1 &window) : QObject(&window), m_window(window)
+PictureNotice::PictureNotice(PageWindow &window,
+                             std::function<void(const QString &message)> showNote)
+    : QObject(&window), m_window(window), m_showNote(std::move(showNote))
 {
     // Every edit, undo and redo may take away what the note was about, and so may a new page.
     connect(&window.undoStack(), &QUndoStack::indexChanged, this, &PictureNotice::check);
-    connect(&window, &Form1::pageStateChanged, this, &PictureNotice::check);
+    connect(&window, &PageWindow::pageStateChanged, this, &PictureNotice::check);
 }
 
 void PictureNotice::tell(const QString &message, const QString &target, const QString &reference)
 {
-    m_window.showPictureStatus(message);
+    m_showNote(message);
     if (m_window.statusText() != message) {
         m_message.clear();
         return;
@@ -51,9 +54,11 @@ bool PictureNotice::stillAsked() const
     if (m_target == PictureQueue::BackgroundTarget)
         return m_window.canvas()->tag() == m_reference;
     const std::optional<qint16> slot = ValueForms::readWholeNumber(m_target);
-    const ElementPicture *picture = slot ? m_window.picture(*slot) : nullptr;
-    const QListWidgetItem *row = slot ? m_window.lstPictureUrls->item(*slot) : nullptr;
-    return picture && !picture->isHidden() && row && row->text() == m_reference;
+    if (!slot || *slot < 1 || *slot > Page::SlotCount)
+        return false;
+    const ElementPicture *picture = m_window.picture(*slot);
+    return picture && !picture->isHidden() &&
+           m_window.document().page().picture(*slot).source == m_reference;
 }
 
 void PictureNotice::takeBack()

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 
-class Form1;
+#include <functional>
+
+class PageWindow;
 
 // The status bar's note that a picture is not shown ("Picture ... not shown: ...", "Refused ..."),
 // with what it is about: its target (a picture slot in decimal, or the background) and the
@@ -14,7 +16,9 @@ class PictureNotice : public QObject
 {
     Q_OBJECT
 public:
-    explicit PictureNotice(Form1 &window);
+    // `showNote` puts a note in the status bar as the window shows notes about pictures, which
+    // leaves a message about a page that could not be shown in its place.
+    PictureNotice(PageWindow &window, std::function<void(const QString &message)> showNote);
 
     // Shows the note, unless the status bar tells why a page could not be shown.
     void tell(const QString &message, const QString &target, const QString &reference);
@@ -27,7 +31,8 @@ private:
     bool stillAsked() const;
     void takeBack();
 
-    Form1 &m_window;
+    PageWindow &m_window;
+    std::function<void(const QString &message)> m_showNote;
     QString m_message;
     QString m_target;
     QString m_reference;

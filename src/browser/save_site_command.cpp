@@ -1,7 +1,7 @@
 #include "browser/save_site_command.h"
 
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "site/check_site_command.h"
 #include "site/site_problem.h"
 
@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-SaveSiteCommand::SaveSiteCommand(Form1 &window)
+SaveSiteCommand::SaveSiteCommand(PageWindow &window)
     : QObject(&window), m_window(window), m_action(new QAction(tr("Save Site As..."), this))
 {
     setObjectName(QStringLiteral("saveSite"));
@@ -99,7 +99,7 @@ void SaveSiteCommand::run()
     const QString page = m_window.pageAddress();
     if (m_saver)
         return;
-    if (!m_window.BrowserMode || page.isEmpty()) {
+    if (!m_window.browserMode() || page.isEmpty()) {
         m_window.showStatus(tr("No page to save"));
         return;
     }
@@ -168,9 +168,9 @@ void SaveSiteCommand::ended(SiteSaver::End end)
         message += keptSummary(kept);
     if (failures > 0)
         message += tr(" (%1 could not be saved)").arg(failures);
-    if (!problems.isEmpty())
-        m_window.checkSite->showProblems(problems, m_saver->folder(),
-                                         m_saver->messages(m_saver->folder()));
+    if (!problems.isEmpty() && m_checkSite)
+        m_checkSite->showProblems(problems, m_saver->folder(),
+                                  m_saver->messages(m_saver->folder()));
     m_window.showStatus(message);
     if (m_progress) {
         m_progress->disconnect(m_saver);

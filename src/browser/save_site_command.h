@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QProgressDialog>
 
-class Form1;
+class CheckSiteCommand;
+class PageWindow;
 class QAction;
 
 // File > Save Site As...: asks for a folder and a depth, saves the site of the page shown with a
@@ -15,7 +16,10 @@ class SaveSiteCommand : public QObject
 {
     Q_OBJECT
 public:
-    explicit SaveSiteCommand(Form1 &window);
+    explicit SaveSiteCommand(PageWindow &window);
+
+    // Where a saving lists the files it could not save or kept: the site check's list of problems.
+    void listProblemsIn(CheckSiteCommand &checkSite) { m_checkSite = &checkSite; }
 
     QAction *action() const { return m_action; }
     // The saving under way, if any.
@@ -27,7 +31,8 @@ public:
 private:
     void ended(SiteSaver::End end);
 
-    Form1 &m_window;
+    PageWindow &m_window;
+    CheckSiteCommand *m_checkSite = nullptr;
     QAction *m_action;
     QPointer<SiteSaver> m_saver;
     QPointer<QProgressDialog> m_progress;

@@ -2,7 +2,9 @@
 
 #include "app/canvas.h"
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "page/page.h"
 
 #include <QAction>
 #include <QSettings>
@@ -30,7 +32,7 @@ int readGridSize()
 
 } // namespace
 
-LayoutAids::LayoutAids(Form1 &window)
+LayoutAids::LayoutAids(PageWindow &window)
     : QObject(&window), m_window(window),
       m_showGrid(makeToggle(this, "mnuShowGrid", tr("Show Grid"),
                             tr("Draw the grid that Snap to Grid places elements on"))),
@@ -47,7 +49,7 @@ LayoutAids::LayoutAids(Form1 &window)
     m_gridSizeAction->setStatusTip(tr("Choose the spacing of the grid"));
     connect(m_showGrid, &QAction::toggled, this, &LayoutAids::showGrid);
     // The grid is the editor's: browser mode shows the page as its readers see it.
-    connect(&window, &Form1::pageStateChanged, this, &LayoutAids::showGrid);
+    connect(&window, &PageWindow::pageStateChanged, this, &LayoutAids::showGrid);
     connect(m_gridSizeAction, &QAction::triggered, this, &LayoutAids::chooseGridSize);
 }
 
@@ -82,8 +84,8 @@ Snapped LayoutAids::size(const ElementGeometry &box, ResizeHandle handle,
 
 void LayoutAids::showGrid()
 {
-    m_window.canvas()->setGridSize(m_showGrid->isChecked() && !m_window.BrowserMode ? m_gridSize
-                                                                                    : 0);
+    m_window.canvas()->setGridSize(m_showGrid->isChecked() && !m_window.browserMode() ? m_gridSize
+                                                                                      : 0);
 }
 
 void LayoutAids::chooseGridSize()
@@ -97,11 +99,11 @@ void LayoutAids::chooseGridSize()
     showGrid();
 }
 
-QList<ElementGeometry> othersOnPage(const Form1 &window, const QList<PageElement *> &except)
+QList<ElementGeometry> othersOnPage(const PageWindow &window, const QList<PageElement *> &except)
 {
     QList<ElementGeometry> others;
     for (ElementKind kind : {ElementKind::Button, ElementKind::Label, ElementKind::Picture}) {
-        for (int slot = 1; slot <= Form1::SlotCount; ++slot) {
+        for (int slot = 1; slot <= Page::SlotCount; ++slot) {
             PageElement *other = window.element(kind, slot);
             if (other && !other->widget()->isHidden() && !except.contains(other))
                 others << shownGeometry(*other, geometryOf(*other));

@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-class Form1;
+class PageWindow;
 class PageElement;
 class QAction;
 
@@ -19,7 +19,7 @@ public:
     static constexpr int DefaultGridSize = 8;
     static inline const char *GridSizeKey = "editor/gridSize";
 
-    explicit LayoutAids(Form1 &window);
+    explicit LayoutAids(PageWindow &window);
 
     QAction *showGridAction() const { return m_showGrid; }
     QAction *snapToGridAction() const { return m_snapToGrid; }
@@ -43,7 +43,7 @@ private:
     void showGrid();
     void chooseGridSize();
 
-    Form1 &m_window;
+    PageWindow &m_window;
     QAction *m_showGrid;
     QAction *m_snapToGrid;
     QAction *m_snapToElements;
@@ -53,4 +53,4 @@ private:
 
 // The places and sizes, as shown, of the page's shown elements other than those given: what a
 // drag or a handle of those snaps to.
-QList<ElementGeometry> othersOnPage(const Form1 &window, const QList<PageElement *> &except);
+QList<ElementGeometry> othersOnPage(const PageWindow &window, const QList<PageElement *> &except);

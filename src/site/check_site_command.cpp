@@ -1,6 +1,7 @@
 #include "site/check_site_command.h"
 
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "document/page_font.h"
 #include "site/site_check_thread.h"
 #include "site/site_panel.h"
@@ -37,8 +38,9 @@ QString siteFolderAbove(const QString &folder)
     return {};
 }
 
-CheckSiteCommand::CheckSiteCommand(Form1 &window)
-    : QObject(&window), m_window(window), m_action(new QAction(tr("Check Site"), this)),
+CheckSiteCommand::CheckSiteCommand(PageWindow &window, SitePanel &sitePanel)
+    : QObject(&window), m_window(window), m_sitePanel(sitePanel),
+      m_action(new QAction(tr("Check Site"), this)),
       m_cancelAction(new QAction(tr("Cancel Site Check"), this)),
       m_webLinksAction(new QAction(tr("Check web links too"), this)),
       m_dock(new QDockWidget(tr("Site Problems"), &window)), m_list(new QListWidget),
@@ -104,7 +106,7 @@ void CheckSiteCommand::run()
     if (m_thread)
         return;
     // The site the panel shows, when the page belongs to it.
-    const QString folder = m_window.sitePanel->currentSite();
+    const QString folder = m_sitePanel.currentSite();
     if (folder.isEmpty()) {
         m_window.showStatus(tr("No site to check: open a page of the site first"));
         return;
@@ -252,7 +254,7 @@ void CheckSiteCommand::checkFromAbove()
     if (m_folderAbove.isEmpty() || isRunning())
         return;
     // The site starts there from now on, for the panel and the map as for the check.
-    m_window.sitePanel->openFolder(m_folderAbove);
+    m_sitePanel.openFolder(m_folderAbove);
     run();
 }
 
@@ -264,7 +266,7 @@ void CheckSiteCommand::openProblem(QListWidgetItem *item)
     // An export's problem may be about a picture or a file of the folder it exported to.
     if (!file.endsWith(QLatin1String(".qvif"), Qt::CaseInsensitive))
         return;
-    if (QFileInfo(file) != QFileInfo(m_window.pageFilePath()) || m_window.BrowserMode) {
+    if (QFileInfo(file) != QFileInfo(m_window.pageFilePath()) || m_window.browserMode()) {
         if (!m_window.askToSaveChanges())
             return;
         m_window.openPageFile(file);

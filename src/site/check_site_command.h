@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
-class Form1;
+class PageWindow;
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -15,12 +15,13 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QWidget;
+class SitePanel;
 
 // Site > Check Site (F7): checks every page of the site of the page being edited on a thread of
 // its own, shows its progress in the status bar (Escape cancels) and lists the problems in a dock
 // that names the folder checked; a double-click on one opens its page and selects its element.
 // When the folder checked lies in a folder with a home page of its own, the dock offers to check
-// from there.
+// from there. The site checked is the one the site panel names.
 class CheckSiteCommand : public QObject
 {
     Q_OBJECT
@@ -37,7 +38,7 @@ public:
         SiteRole
     };
 
-    explicit CheckSiteCommand(Form1 &window);
+    CheckSiteCommand(PageWindow &window, SitePanel &sitePanel);
     ~CheckSiteCommand() override;
 
     QAction *action() const { return m_action; }
@@ -66,7 +67,8 @@ private:
     void finish(const QString &status);
     void checkFromAbove();
 
-    Form1 &m_window;
+    PageWindow &m_window;
+    SitePanel &m_sitePanel;
     QAction *m_action;
     QAction *m_cancelAction;
     QAction *m_webLinksAction;

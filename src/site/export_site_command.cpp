@@ -1,7 +1,7 @@
 #include "site/export_site_command.h"
 
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "browser/address.h"
 #include "site/check_site_command.h"
 #include "site/export_language.h"
@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-ExportSiteCommand::ExportSiteCommand(Form1 &window)
+ExportSiteCommand::ExportSiteCommand(PageWindow &window)
     : QObject(&window), m_window(window), m_action(new QAction(tr("Export Site..."), this))
 {
     setObjectName(QStringLiteral("siteExport"));
@@ -121,8 +121,8 @@ void ExportSiteCommand::ended(const SiteExportResult &result, const QString &sou
     }
     const QString folder = QDir::toNativeSeparators(output);
     // Every warning and error is listed where the user can read it and go to its element.
-    if (!result.problems.isEmpty())
-        m_window.checkSite->showProblems(result.problems, source, result.messages);
+    if (!result.problems.isEmpty() && m_checkSite)
+        m_checkSite->showProblems(result.problems, source, result.messages);
     QString message;
     switch (result.status) {
     case SiteExportResult::Status::Exported:

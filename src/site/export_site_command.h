@@ -10,7 +10,8 @@
 #include <atomic>
 #include <memory>
 
-class Form1;
+class CheckSiteCommand;
+class PageWindow;
 class QAction;
 
 // File > Export Site...: asks for the site's folder and the folder to export it to, exports it as
@@ -20,8 +21,11 @@ class ExportSiteCommand : public QObject
 {
     Q_OBJECT
 public:
-    explicit ExportSiteCommand(Form1 &window);
+    explicit ExportSiteCommand(PageWindow &window);
     ~ExportSiteCommand() override;
+
+    // Where an export lists its warnings and errors: the site check's list of problems.
+    void listProblemsIn(CheckSiteCommand &checkSite) { m_checkSite = &checkSite; }
 
     QAction *action() const { return m_action; }
     bool running() const { return m_thread != nullptr; }
@@ -34,7 +38,8 @@ private:
     QString pageFolder() const;
     void ended(const SiteExportResult &result, const QString &source, const QString &output);
 
-    Form1 &m_window;
+    PageWindow &m_window;
+    CheckSiteCommand *m_checkSite = nullptr;
     QAction *m_action;
     QThread *m_thread = nullptr;
     std::shared_ptr<std::atomic<bool>> m_cancelled;

@@ -1,7 +1,8 @@
 #include "site/new_page_from_link.h"
 
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "browser/address.h"
 #include "page/page.h"
 #include "page/page_writer.h"
@@ -27,7 +28,7 @@ std::optional<QString> missingPageOfLink(const QString &link, const QString &pag
 std::optional<QString> createEmptyPage(const QString &path, const QString &title)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return Form1::tr("the folder %1 cannot be made")
+        return PageWindow::tr("the folder %1 cannot be made")
             .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
     Page page;
     page.title = title;
@@ -45,15 +46,15 @@ std::optional<QString> createEmptyPage(const QString &path, const QString &title
     return std::nullopt;
 }
 
-void newPageFromLink(Form1 &window)
+void newPageFromLink(PageWindow &window)
 {
-    PageElement *element = window.BrowserMode ? nullptr : window.selectedElement();
+    PageElement *element = window.browserMode() ? nullptr : window.selectedElement();
     const std::optional<QString> path =
         element ? missingPageOfLink(element->tag(), window.pageAddress()) : std::nullopt;
     if (!path) {
         window.showStatus(
-            Form1::tr("Select an element whose link names a page of this computer that does "
-                      "not exist yet"));
+            PageWindow::tr("Select an element whose link names a page of this computer that does "
+                           "not exist yet"));
         return;
     }
     QString title;
@@ -66,9 +67,9 @@ void newPageFromLink(Form1 &window)
     if (!window.askToSaveChanges())
         return;
     if (const std::optional<QString> failure = createEmptyPage(*path, title)) {
-        window.commonDialog().showError(
-            &window, Form1::tr("New Page from Link"),
-            Form1::tr("%1 could not be made: %2").arg(QDir::toNativeSeparators(*path), *failure));
+        window.commonDialog().showError(&window, PageWindow::tr("New Page from Link"),
+                                        PageWindow::tr("%1 could not be made: %2")
+                                            .arg(QDir::toNativeSeparators(*path), *failure));
         return;
     }
     window.openPageFile(*path);

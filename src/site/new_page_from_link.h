@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class Form1;
+class PageWindow;
 
 // The page file of this computer that a link of a page leads to, when no such file exists yet;
 // nothing for a link to a page that exists, to the web or to nowhere.
@@ -16,4 +16,4 @@ std::optional<QString> createEmptyPage(const QString &path, const QString &title
 
 // Site > New Page from Link: for the selected element whose link names a missing page of this
 // computer, creates that page, titled with the element's caption, and opens it.
-void newPageFromLink(Form1 &window);
+void newPageFromLink(PageWindow &window);

@@ -1,7 +1,7 @@
 #include "site/publish_site_command.h"
 
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "browser/address.h"
 #include "site/password_keyring.h"
 #include "site/publish_address.h"
@@ -42,7 +42,7 @@ QString keyringKey(const QString &user, const QString &address)
 
 } // namespace
 
-PublishSiteCommand::PublishSiteCommand(Form1 &window)
+PublishSiteCommand::PublishSiteCommand(PageWindow &window)
     : QObject(&window), m_window(window), m_action(new QAction(tr("Publish Site..."), this))
 {
     setObjectName(QStringLiteral("sitePublish"));

@@ -13,7 +13,7 @@
 #include <atomic>
 #include <memory>
 
-class Form1;
+class PageWindow;
 class QAction;
 class QDialog;
 class SitePublisher;
@@ -27,7 +27,7 @@ class PublishSiteCommand : public QObject
 {
     Q_OBJECT
 public:
-    explicit PublishSiteCommand(Form1 &window);
+    explicit PublishSiteCommand(PageWindow &window);
     ~PublishSiteCommand() override;
 
     QAction *action() const { return m_action; }
@@ -49,7 +49,7 @@ private:
     void showResults(const QString &summary, const QStringList &lines);
     void endProgress();
 
-    Form1 &m_window;
+    PageWindow &m_window;
     QAction *m_action;
     QThread *m_thread = nullptr;
     std::shared_ptr<std::atomic<bool>> m_cancelled;

@@ -1,7 +1,7 @@
 #include "site/site_map_panel.h"
 
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "site/background_reading.h"
 #include "site/site_files.h"
 #include "site/site_map.h"
@@ -20,10 +20,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-SiteMapPanel::SiteMapPanel(Form1 &window)
-    : QObject(&window), m_window(window), m_dock(new QDockWidget(tr("Site Map"), &window)),
-      m_scroll(new QScrollArea), m_view(new SiteMapView),
-      m_exportAction(new QAction(tr("Export Site Map as SVG..."), this))
+SiteMapPanel::SiteMapPanel(PageWindow &window, SitePanel &sitePanel)
+    : QObject(&window), m_window(window), m_sitePanel(sitePanel),
+      m_dock(new QDockWidget(tr("Site Map"), &window)), m_scroll(new QScrollArea),
+      m_view(new SiteMapView), m_exportAction(new QAction(tr("Export Site Map as SVG..."), this))
 {
     setObjectName(QStringLiteral("siteMap"));
     m_dock->setObjectName(QStringLiteral("siteMapDock"));
@@ -58,13 +58,13 @@ SiteMapPanel::SiteMapPanel(Form1 &window)
             show(read.map);
         }
     });
-    connect(&window, &Form1::pageStateChanged, this, &SiteMapPanel::follow);
+    connect(&window, &PageWindow::pageStateChanged, this, &SiteMapPanel::follow);
     // Pages added, removed, renamed or saved on disk, by this program or another.
     connect(&m_watch, &FolderWatch::changed, this, [this] {
         if (!m_dock->isHidden())
             refresh();
     });
-    connect(window.sitePanel, &SitePanel::siteChanged, this, [this] {
+    connect(&sitePanel, &SitePanel::siteChanged, this, [this] {
         if (!m_dock->isHidden())
             refresh();
     });
@@ -113,7 +113,7 @@ void SiteMapPanel::markCurrentPage()
 
 void SiteMapPanel::refresh()
 {
-    m_readingFolder = m_window.sitePanel->currentSite();
+    m_readingFolder = m_sitePanel.currentSite();
     if (m_readingFolder.isEmpty()) {
         m_reading.setFuture({});
         m_busy = false;

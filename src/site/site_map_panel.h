@@ -6,11 +6,12 @@
 #include <QFutureWatcher>
 #include <QObject>
 
-class Form1;
+class PageWindow;
 class QAction;
 class QDockWidget;
 class QScrollArea;
 class SiteMapView;
+class SitePanel;
 
 // View > Site Map: a dock with the map of the site of the page on the canvas, read again beside the
 // window whenever it is shown, a page is opened or saved, or the site's files change on disk. A
@@ -20,7 +21,8 @@ class SiteMapPanel : public QObject
 {
     Q_OBJECT
 public:
-    explicit SiteMapPanel(Form1 &window);
+    // The map is of the site that the site panel names.
+    SiteMapPanel(PageWindow &window, SitePanel &sitePanel);
 
     QAction *action() const;
     QAction *exportAction() const { return m_exportAction; }
@@ -43,7 +45,8 @@ private:
     // Marks the page on the canvas in the map and scrolls its box into view.
     void markCurrentPage();
 
-    Form1 &m_window;
+    PageWindow &m_window;
+    SitePanel &m_sitePanel;
     QDockWidget *m_dock;
     QScrollArea *m_scroll;
     SiteMapView *m_view;

@@ -1,7 +1,7 @@
 #include "site/site_panel.h"
 
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "browser/address.h"
 #include "page/page_text.h"
 #include "site/background_reading.h"
@@ -54,7 +54,7 @@ QString titleOf(const QString &path)
 }
 
 // The file of this computer that the page's address names, or nothing.
-QString fileOfAddress(const Form1 &window)
+QString fileOfAddress(const PageWindow &window)
 {
     if (kindOfAddress(window.pageAddress()) != AddressKind::Local)
         return {};
@@ -64,25 +64,25 @@ QString fileOfAddress(const Form1 &window)
 
 // A page taken from the web has no file of this computer until it is saved, whatever name Save
 // offers it.
-bool isWebPage(const Form1 &window)
+bool isWebPage(const PageWindow &window)
 {
     return kindOfAddress(window.pageAddress()) == AddressKind::Network;
 }
 
 } // namespace
 
-QString pageFileOnThisComputer(const Form1 &window)
+QString pageFileOnThisComputer(const PageWindow &window)
 {
     if (isWebPage(window))
         return {};
     QString page = window.pageFilePath();
     // A page taken from browser mode into the editor has no file until it is saved.
-    if (page.isEmpty() && window.BrowserMode)
+    if (page.isEmpty() && window.browserMode())
         page = fileOfAddress(window);
     return page.isEmpty() ? QString() : QFileInfo(page).absoluteFilePath();
 }
 
-QString siteFolderOf(const Form1 &window, const QString &site)
+QString siteFolderOf(const PageWindow &window, const QString &site)
 {
     if (isWebPage(window))
         return {};
@@ -98,7 +98,7 @@ QString siteFolderOf(const Form1 &window, const QString &site)
     return folder;
 }
 
-SitePanel::SitePanel(Form1 &window)
+SitePanel::SitePanel(PageWindow &window)
     : QObject(&window), m_window(window), m_dock(new QDockWidget(tr("Site"), &window)),
       m_tree(new QTreeWidget(m_dock))
 {
@@ -133,8 +133,8 @@ SitePanel::SitePanel(Form1 &window)
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setContextMenuPolicy(Qt::ActionsContextMenu);
     // Every page the window shows or saves, and every change of mode.
-    connect(&window, &Form1::pageStateChanged, this, &SitePanel::showForPage);
-    connect(&window, &Form1::pageStateChanged, this, &SitePanel::followPage);
+    connect(&window, &PageWindow::pageStateChanged, this, &SitePanel::showForPage);
+    connect(&window, &PageWindow::pageStateChanged, this, &SitePanel::followPage);
     connect(toggle, &QAction::triggered, this, [this](bool shown) { m_closedByUser = !shown; });
     m_dock->installEventFilter(this);
     connect(m_dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
@@ -205,7 +205,8 @@ void SitePanel::showForPage()
         return;
     // A web page belongs to no site of this computer, in either mode, until it is saved; a
     // folder the user opened as the site is shown all the same.
-    const bool wanted = !currentSite().isEmpty() || (!m_window.BrowserMode && !isWebPage(m_window));
+    const bool wanted =
+        !currentSite().isEmpty() || (!m_window.browserMode() && !isWebPage(m_window));
     if (wanted == m_dock->isHidden())
         m_dock->setVisible(wanted);
 }

@@ -5,7 +5,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 
-class Form1;
+class PageWindow;
 class QAction;
 class QDockWidget;
 class QTreeWidget;
@@ -27,7 +27,7 @@ public:
         TitleColumn
     };
 
-    explicit SitePanel(Form1 &window);
+    explicit SitePanel(PageWindow &window);
 
     QAction *action() const;
     QDockWidget *dock() const { return m_dock; }
@@ -74,7 +74,7 @@ private:
     void showForPage();
     void markCurrentPage();
 
-    Form1 &m_window;
+    PageWindow &m_window;
     QDockWidget *m_dock;
     QTreeWidget *m_tree;
     FolderWatch m_watch;
@@ -94,8 +94,8 @@ private:
 
 // The page file of the page on the canvas, as an absolute path: the file being edited, or the file
 // of this computer that browser mode shows; empty for a web page or a page without a file.
-QString pageFileOnThisComputer(const Form1 &window);
+QString pageFileOnThisComputer(const PageWindow &window);
 
 // The folder of the site of the page on the canvas: the site given when the page is in it, or else
 // its file's folder; empty when the page has no file of this computer.
-QString siteFolderOf(const Form1 &window, const QString &site = QString());
+QString siteFolderOf(const PageWindow &window, const QString &site = QString());

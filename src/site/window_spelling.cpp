@@ -1,7 +1,7 @@
 #include "site/window_spelling.h"
 
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "editor/spelling_underline.h"
 #include "site/background_reading.h"
 #include "site/check_site_command.h"
@@ -14,8 +14,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-WindowSpelling::WindowSpelling(Form1 &window)
-    : QObject(&window), m_window(window),
+WindowSpelling::WindowSpelling(PageWindow &window, CheckSiteCommand &checkSite,
+                               SitePanel &sitePanel)
+    : QObject(&window), m_window(window), m_checkSite(checkSite), m_sitePanel(sitePanel),
       m_addToSiteWords(new QAction(tr("Add to Site Words"), this))
 {
     setObjectName(QStringLiteral("spelling"));
@@ -25,7 +26,7 @@ WindowSpelling::WindowSpelling(Form1 &window)
     m_addToSiteWords->setEnabled(false);
     connect(m_addToSiteWords, &QAction::triggered, this, &WindowSpelling::addToSiteWords);
 
-    QListWidget *problems = window.checkSite->problemList();
+    QListWidget *problems = checkSite.problemList();
     problems->setContextMenuPolicy(Qt::ActionsContextMenu);
     problems->addAction(m_addToSiteWords);
     connect(problems, &QListWidget::currentItemChanged, this,
@@ -36,8 +37,8 @@ WindowSpelling::WindowSpelling(Form1 &window)
         m_speller.reset();
         refreshUnderlines();
     });
-    for (QLineEdit *field : {window.txtTitle, window.txtcmdCaption, window.txtlblCaption})
-        underline(field);
+    for (const char *name : {"txtTitle", "txtcmdCaption", "txtlblCaption"})
+        underline(window.findChild<QLineEdit *>(QLatin1String(name)));
 }
 
 void WindowSpelling::underline(QLineEdit *field)
@@ -77,7 +78,7 @@ QList<TextWord> WindowSpelling::unknownWords(const QString &text)
 
 Speller &WindowSpelling::speller()
 {
-    const QString site = m_window.sitePanel->currentSite();
+    const QString site = m_sitePanel.currentSite();
     const QFileInfo list(site.isEmpty() ? QString() : QDir(site).filePath(SiteWords::FileName));
     const bool listed = !site.isEmpty() && list.isFile();
     const QDateTime modified = listed ? list.lastModified() : QDateTime();
@@ -100,7 +101,7 @@ void WindowSpelling::followCurrentProblem(QListWidgetItem *item)
 
 void WindowSpelling::addToSiteWords()
 {
-    QListWidget *problems = m_window.checkSite->problemList();
+    QListWidget *problems = m_checkSite.problemList();
     const QListWidgetItem *item = problems->currentItem();
     if (!item)
         return;

@@ -10,10 +10,12 @@
 #include <memory>
 #include <optional>
 
-class Form1;
+class CheckSiteCommand;
+class PageWindow;
 class QAction;
 class QLineEdit;
 class QListWidgetItem;
+class SitePanel;
 class SpellingUnderline;
 
 // Spelling in the window. The title and caption fields of the property panels underline the words
@@ -21,12 +23,12 @@ class SpellingUnderline;
 // types; and "Add to Site Words", on a spelling problem of Check Site's list, adds its word to the
 // site's site-words.txt, and the problems of that word go. The dictionary is loaded beside the
 // window once one of the fields first shows words. The site is the window's (SitePanel's
-// currentSite), which Check Site checks too.
+// currentSite), which Check Site checks too. The panels' fields are found by their objectNames.
 class WindowSpelling : public QObject
 {
     Q_OBJECT
 public:
-    explicit WindowSpelling(Form1 &window);
+    WindowSpelling(PageWindow &window, CheckSiteCommand &checkSite, SitePanel &sitePanel);
 
     QAction *addToSiteWordsAction() const { return m_addToSiteWords; }
     // Adds the word of the current problem of Check Site's list to its site's words.
@@ -42,7 +44,9 @@ private:
     // The speller for the site of the page on the canvas, made again when its words change.
     Speller &speller();
 
-    Form1 &m_window;
+    PageWindow &m_window;
+    CheckSiteCommand &m_checkSite;
+    SitePanel &m_sitePanel;
     QAction *m_addToSiteWords;
     QList<SpellingUnderline *> m_underlines;
     QFutureWatcher<SpellingDictionary::Opening> m_loading;
