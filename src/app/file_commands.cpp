@@ -1,6 +1,7 @@
 #include "app/canvas.h"
 #include "app/common_dialog.h"
 #include "app/main_window.h"
+#include "browser/browser_strip.h"
 #include "document/unsaved_changes.h"
 #include "site/site_write.h"
 
@@ -112,12 +113,12 @@ void Form1::enterEditorModeForOpen()
     if (!BrowserMode)
         return;
     BrowserMode = false;
-    mnuInternet->setChecked(false);
-    mnuWorkspace->setChecked(true);
+    m_menus.mnuInternet->setChecked(false);
+    m_menus.mnuWorkspace->setChecked(true);
     UnlockElements();
     Picture1->show();
     Picture2->show();
-    pctInternet->hide();
+    m_strip->pctInternet->hide();
     Form_Resize();
     updateBrowserCommands();
     // The title names the page as the editor does, also when the Open dialog is cancelled.

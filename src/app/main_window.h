@@ -2,6 +2,7 @@
 
 #include "app/elements.h"
 #include "app/loader.h"
+#include "app/menu_actions.h"
 #include "app/page_window.h"
 #include "browser/history.h"
 #include "document/edit_view.h"
@@ -26,6 +27,7 @@
 
 class BookmarksMenu;
 class BrowserMouse;
+class BrowserStrip;
 class Canvas;
 class CheckSiteCommand;
 class CanvasArea;
@@ -169,7 +171,7 @@ public:
     };
     // Every navigation the user starts comes through here, whichever command started it.
     void navigateTo(const QString &address, NavigationKind how);
-    void browse(const QString &address) override { navigateTo(address, NavigationKind::Go); }
+    void browse(const QString &address) override;
     bool browserMode() const override { return BrowserMode; }
     void Navigate(QString &address, NavigationKind how = NavigationKind::Go);
     void cmdGo_Click();
@@ -343,7 +345,6 @@ private:
     // Returns slot i of every pool, and its picture source, to the template: nothing is there.
     void emptySlot(int slot);
     void Form_Resize();
-    void layOutBrowserStrip();
     void Form_Unload();
     void switchMode();
     void enterEditorModeForOpen();
@@ -378,14 +379,6 @@ public:
     // Controls, named as the program's documents name them. Public so that commands in every
     // subsystem and the tests reach them the same way; each is also found by its objectName.
     QWidget *form = nullptr;
-    QFrame *pctInternet = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command3 = nullptr;
-    QLineEdit *txtAddress = nullptr;
-    QPushButton *cmdGo = nullptr;
-    QFrame *picLoading = nullptr;
-    QLabel *lblLoading = nullptr;
     QFrame *Picture1 = nullptr;
     QPushButton *cmdAddButton = nullptr;
     QPushButton *cmdAddLabel = nullptr;
@@ -451,12 +444,6 @@ public:
     QLineEdit *txtpicLink = nullptr;
 
     // Menus.
-    QMenu *mnuFile = nullptr;
-    QAction *mnuNew = nullptr;
-    QAction *mnuOpen = nullptr;
-    QAction *mnuSave = nullptr;
-    QAction *mnuSaveAs = nullptr;
-    QAction *mnuQuit = nullptr;
     QMenu *mnuEdit = nullptr;
     QAction *mnuUndo = nullptr;
     QAction *mnuRedo = nullptr;
@@ -484,20 +471,6 @@ public:
     QAction *mnuInsertLabel = nullptr;
     QAction *mnuInsertPicture = nullptr;
     QAction *cancelPlacementAction = nullptr;
-    QMenu *mnuType = nullptr;
-    QAction *mnuInternet = nullptr;
-    QAction *mnuWorkspace = nullptr;
-    QAction *mnuDebug = nullptr;
-    QAction *focusAddress = nullptr;
-    QMenu *mnuView = nullptr;
-    QAction *mnuBack = nullptr;
-    QAction *mnuForward = nullptr;
-    QAction *mnuReload = nullptr;
-    QAction *mnuReloadFromServer = nullptr;
-    // Pages and pictures come from the cache only while it is checked.
-    QAction *mnuWorkOffline = nullptr;
-    QAction *mnuStop = nullptr;
-    QAction *mnuEditPage = nullptr;
     BookmarksMenu *bookmarks = nullptr;
     ZoomControl *zoom = nullptr;
     // File > Save Site As...
@@ -536,6 +509,9 @@ public:
 
 private:
     std::unique_ptr<CommonDialog> Common;
+    // The strip of back, forward, reload, the address box and Go, and the loading overlay.
+    BrowserStrip *m_strip = nullptr;
+    MenuActions m_menus;
     std::unique_ptr<Inet> m_inet;
     std::unique_ptr<PictureQueue> m_pictureQueue;
     // The status bar's note that a picture is not shown, taken back once its cause is undone.

@@ -306,6 +306,5 @@ void BookmarksMenu::open(int index)
     if (!m_browsing || index < 0 || index >= m_bookmarks.size())
         return;
     const QString address = m_bookmarks.at(index).address;
-    m_window.txtAddress->setText(address);
-    m_window.navigateTo(address, Form1::NavigationKind::Go);
+    m_window.browse(address);
 }

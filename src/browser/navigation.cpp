@@ -5,6 +5,7 @@
 #include "browser/address.h"
 #include "browser/address_box.h"
 #include "browser/browser_mouse.h"
+#include "browser/browser_strip.h"
 #include "browser/inet.h"
 #include "browser/module1.h"
 #include "browser/page_download.h"
@@ -24,6 +25,12 @@ void Form1::navigateTo(const QString &address, NavigationKind how)
     Navigate(target, how);
 }
 
+void Form1::browse(const QString &address)
+{
+    m_strip->txtAddress->setText(address);
+    navigateTo(address, NavigationKind::Go);
+}
+
 // Downloads the page at the address into the temporary page file and builds the canvas from that
 // file, under the loading overlay. On return the caller's variable holds the completed address.
 //
@@ -34,10 +41,10 @@ void Form1::navigateTo(const QString &address, NavigationKind how)
 void Form1::Navigate(QString &address, NavigationKind how)
 {
     if (!m_navigating) {
-        m_addressBeforeNavigation = txtAddress->text();
-        m_lastAddressBeforeNavigation = tagOf(txtAddress);
+        m_addressBeforeNavigation = m_strip->txtAddress->text();
+        m_lastAddressBeforeNavigation = tagOf(m_strip->txtAddress);
     }
-    setTag(txtAddress, address);
+    setTag(m_strip->txtAddress, address);
     if (m_navigating) {
         m_pendingNavigation = PendingNavigation{address, how};
         address = completePageAddress(address);
@@ -48,21 +55,21 @@ void Form1::Navigate(QString &address, NavigationKind how)
     m_navigating = true;
     m_navigationEnded = false;
     m_browserMouse->forgetLink();
-    picLoading->show();
-    picLoading->raise();
+    m_strip->picLoading->show();
+    m_strip->picLoading->raise();
     updateBrowserCommands();
     runNavigation(address, how);
     while (m_pendingNavigation && !m_navigationEnded) {
         PendingNavigation next = *std::exchange(m_pendingNavigation, std::nullopt);
         runNavigation(next.address, next.how);
     }
-    picLoading->hide();
+    m_strip->picLoading->hide();
     m_navigating = false;
     // Stopped, the window shows the page it had, with its address, and Reload reloads that page.
     if (std::exchange(m_navigationStopped, false)) {
-        txtAddress->setText(pageAddress().isEmpty() ? m_addressBeforeNavigation
-                                                    : addressToShow(pageAddress()));
-        setTag(txtAddress, m_lastAddressBeforeNavigation);
+        m_strip->txtAddress->setText(pageAddress().isEmpty() ? m_addressBeforeNavigation
+                                                             : addressToShow(pageAddress()));
+        setTag(m_strip->txtAddress, m_lastAddressBeforeNavigation);
         showStatus(tr("Stopped"));
     }
     updateBrowserCommands();
@@ -75,13 +82,13 @@ void Form1::runNavigation(QString &address, NavigationKind how)
     showStatus(tr("Loading %1").arg(completePageAddress(address)));
     m_pageFailureShown = false;
     PageSource source = PageSource::Revalidate;
-    if (mnuWorkOffline->isChecked())
+    if (m_menus.mnuWorkOffline->isChecked())
         source = PageSource::Offline;
     else if (m_reloadFromServer)
         source = PageSource::Reload;
-    if (picLoading->isHidden()) {
-        picLoading->show();
-        picLoading->raise();
+    if (m_strip->picLoading->isHidden()) {
+        m_strip->picLoading->show();
+        m_strip->picLoading->raise();
     }
 
     // Builds the canvas from the temporary page file as the download left it; false when a newer
@@ -102,7 +109,8 @@ void Form1::runNavigation(QString &address, NavigationKind how)
             return false;
         selectCanvas();
         // The address box names the page shown: after a failure, the page before, built again.
-        txtAddress->setText(pageAddress().isEmpty() ? address : addressToShow(pageAddress()));
+        m_strip->txtAddress->setText(pageAddress().isEmpty() ? address
+                                                             : addressToShow(pageAddress()));
         if (!download.ok()) {
             showStatus(tr("Could not load %1: %2").arg(address, download.reason));
             // The page before is built again; a note about its pictures must not hide why the
@@ -133,7 +141,7 @@ void Form1::runNavigation(QString &address, NavigationKind how)
             copy.unchanged = true;
             if (!build(copy))
                 return;
-            picLoading->hide();
+            m_strip->picLoading->hide();
             refreshWindowTitle();
             shown = readTemporaryPage(programDirectory(), TemporaryPageName);
         }
@@ -191,12 +199,12 @@ void Form1::endNavigation()
 
 void Form1::cmdGo_Click()
 {
-    navigateTo(txtAddress->text(), NavigationKind::Go);
+    navigateTo(m_strip->txtAddress->text(), NavigationKind::Go);
 }
 
 void Form1::Command3_Click()
 {
-    navigateTo(tagOf(txtAddress), NavigationKind::Reload);
+    navigateTo(tagOf(m_strip->txtAddress), NavigationKind::Reload);
 }
 
 // Back and forward download the page again, as Reload does; the history moves once it has arrived.
