@@ -17,7 +17,7 @@ void Form1::mnuNew_Click()
     // never changed, so nothing is lost and nothing is asked.
     if (!askToSaveChanges())
         return;
-    endNavigation();
+    m_navigation->endNavigation();
     // New in browser mode enters editor mode in full, as Open does.
     enterEditorModeForOpen();
     ClearPage();
@@ -32,7 +32,7 @@ void Form1::mnuOpen_Click()
 {
     if (!askToSaveChanges())
         return;
-    endNavigation();
+    m_navigation->endNavigation();
     // Open ends in editor mode whatever the dialog's outcome.
     enterEditorModeForOpen();
     const QString startFolder =
@@ -56,7 +56,7 @@ void Form1::mnuOpen_Click()
 
 void Form1::openPageFile(const QString &path)
 {
-    endNavigation();
+    m_navigation->endNavigation();
     enterEditorModeForOpen();
     if (refuseIrregularFile(path))
         return;

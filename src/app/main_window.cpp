@@ -113,9 +113,7 @@ QIcon programIcon()
 
 } // namespace
 
-Form1::Form1(QWidget *parent)
-    : PageWindow(parent), Common(std::make_unique<DesktopDialogs>()),
-      m_inet(std::make_unique<Inet>())
+Form1::Form1(QWidget *parent) : PageWindow(parent), Common(std::make_unique<DesktopDialogs>())
 {
     m_document = new PageDocument(this);
     m_editView = std::make_unique<WindowEditView>(*this);
@@ -169,7 +167,7 @@ void Form1::createControls()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    createBrowserStrip();
+    m_strip = new BrowserStrip(form);
     column->addWidget(m_strip->pctInternet);
     column->addWidget(createChangedOnDiskBar());
 
@@ -229,19 +227,9 @@ void Form1::createControls()
     lstPics = m_pictureQueue->references();
     lstPicsNum = m_pictureQueue->targets();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    m_navigation = new Navigation(*this, *this, *m_strip, m_menus, *m_pictureQueue);
 
     createSlots();
-}
-
-void Form1::createBrowserStrip()
-{
-    m_strip = new BrowserStrip(form);
-    connect(m_strip->Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
-    connect(m_strip->cmdGo, &QPushButton::clicked, this, &Form1::cmdGo_Click);
 }
 
 void Form1::createToolStrip()
@@ -449,7 +437,6 @@ void Form1::Form_Load()
         lstPictureUrls->addItem(QString());
     mnuInternet_Click();
     m_strip->txtAddress->setFocus(Qt::OtherFocusReason);
-    Timer1->start();
 }
 
 void Form1::resizeEvent(QResizeEvent *event)
@@ -479,8 +466,8 @@ void Form1::closeEvent(QCloseEvent *event)
     // Whatever was not saved was thrown away: nothing is left to recover.
     m_unsavedChanges->forget();
     // A page still arriving or being built is left unfinished, and nothing of it stays.
-    if (m_navigating) {
-        endNavigation();
+    if (m_navigation->navigating()) {
+        m_navigation->endNavigation();
         ClearPage();
     }
     Form_Unload();

@@ -4,7 +4,7 @@
 #include "app/loader.h"
 #include "app/menu_actions.h"
 #include "app/page_window.h"
-#include "browser/history.h"
+#include "browser/navigation.h"
 #include "document/edit_view.h"
 #include "document/page_document.h"
 #include "editor/arrange.h"
@@ -26,7 +26,6 @@
 #include <utility>
 
 class BookmarksMenu;
-class BrowserMouse;
 class BrowserStrip;
 class Canvas;
 class CheckSiteCommand;
@@ -40,7 +39,6 @@ struct ElementState;
 class GroupFrames;
 class LayoutAids;
 class Inet;
-class PictureNotice;
 class PictureQueue;
 class RecoveryCopy;
 class ExportSiteCommand;
@@ -68,13 +66,12 @@ class QMimeData;
 class QPushButton;
 class QSplitter;
 class QStackedLayout;
-class QTimer;
 class QUndoStack;
 
 // The one window of the program. It owns every control, the element pools and the state that
 // the commands share. Its handlers are implemented in the file of their subsystem: page files in
 // src/page, the editor in src/editor, browsing in src/browser.
-class Form1 : public PageWindow, private PageEvents
+class Form1 : public PageWindow, private PageEvents, private NavigationHost
 {
     Q_OBJECT
 public:
@@ -90,11 +87,11 @@ public:
     PageElement *element(ElementKind kind, int slot) const override;
     Canvas *canvas() const override { return WorkSpace; }
     DragOutline *outline() const { return shp; }
-    Inet &transfer() const { return *m_inet; }
+    Inet &transfer() const { return m_navigation->transfer(); }
 
     // Where this run keeps its temporary page file: a private directory, made anew when the one
     // in use has vanished (a cleaner of old files in /tmp), empty when none can be.
-    QString programDirectory() const;
+    QString programDirectory() const override;
     QString temporaryPageFile() const;
 
     // Window state shared by the commands.
@@ -122,7 +119,7 @@ public:
     void mnuInternet_Click();
     void mnuWorkspace_Click();
     void mnuDebug_Click();
-    void refreshWindowTitle();
+    void refreshWindowTitle() override;
 
     // Page files.
     QUndoStack &undoStack() const override { return *m_undoStack; }
@@ -161,32 +158,15 @@ public:
     void startWith(const StartRequest &request);
 
     // Browsing.
-    enum class NavigationKind
-    {
-        Go,
-        Link,
-        Reload,
-        Back,
-        Forward
-    };
-    // Every navigation the user starts comes through here, whichever command started it.
-    void navigateTo(const QString &address, NavigationKind how);
-    void browse(const QString &address) override;
+    void browse(const QString &address) override { m_navigation->browse(address); }
     bool browserMode() const override { return BrowserMode; }
-    void Navigate(QString &address, NavigationKind how = NavigationKind::Go);
-    void cmdGo_Click();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    // Stops the page download and the pictures still arriving, in browser mode.
-    void mnuStop_Click();
     // Switches to editor mode keeping the page, which Save then offers to write to its own file.
     void mnuEditPage_Click();
-    const History &history() const { return m_history; }
-    void Timer1_Timer();
+    const History &history() const { return m_navigation->history(); }
+    void Timer1_Timer() { m_navigation->Timer1_Timer(); }
     PictureQueue &pictureRequests() const { return *m_pictureQueue; }
     // The browser side of a click on an element: follows its link, if it has one.
-    void followLink(PageElement *element);
+    void followLink(PageElement *element) { m_navigation->followLink(element); }
     // The address the page on the canvas came from, against which its relative links and picture
     // references are resolved: the address of the last page downloaded, or the path of a page
     // opened from disk. ClearPage empties it; whoever loads a page sets it before LoadPage.
@@ -291,11 +271,7 @@ public:
     // the tips shown while a menu is open only cover it for that time.
     void showStatus(const QString &message) override;
     // A note about a picture, unless it would hide why a page could not be shown.
-    void showPictureStatus(const QString &message);
-    // The size a picture target shows of its picture: the element's own size, else empty.
-    QSize shownPictureSize(const QString &target) const;
-    // What the pictures on the canvas take, decoded.
-    qint64 pictureBytesHeld() const;
+    void showPictureStatus(const QString &message) { m_navigation->showPictureStatus(message); }
     QString statusText() const override;
 
 protected:
@@ -305,7 +281,6 @@ protected:
 
 private:
     void createControls();
-    void createBrowserStrip();
     void createToolStrip();
     void createPanelContainer();
     void createPanelFields();
@@ -355,14 +330,13 @@ private:
     void loadPageFile(const QString &path);
     // Says so and answers true when the path names something other than a file, such as a pipe.
     bool refuseIrregularFile(const QString &path);
-    void runNavigation(QString &address, NavigationKind how);
-    void recordVisit(const QString &address, NavigationKind how);
     void createBrowserActions();
     void connectBrowsing();
-    // Enables back, forward, stop and the rest for what the window can do now.
-    void updateBrowserCommands();
-    // The user's command wins: a navigation still running ends without building its page.
-    void endNavigation();
+    // NavigationHost: what browsing asks of the window.
+    void updateBrowserCommands() override;
+    std::optional<PageFileProblem> showTemporaryPage(const QString &address) override;
+    void raiseOutline() override;
+    void pictureResized(const PageElement *element) override;
 
     // PageEvents: the elements and the canvas report here.
     void elementClicked(PageElement *element) override;
@@ -406,7 +380,6 @@ public:
     QListWidget *lstPictureUrls = nullptr;
     QListWidget *lstPics = nullptr;
     QListWidget *lstPicsNum = nullptr;
-    QTimer *Timer1 = nullptr;
 
     // Workspace panel fields.
     QLineEdit *txtTitle = nullptr;
@@ -493,8 +466,6 @@ public:
     PublishSiteCommand *sitePublish = nullptr;
     // File > Export Page as Picture... and File > Print...
     PageOutputCommands *pageOutput = nullptr;
-    // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
-    QLabel *pictureProgress = nullptr;
     // View > Show Grid, Snap to Grid and Snap to Elements.
     LayoutAids *layoutAids = nullptr;
     // "X: 20  Y: 40  W: 81  H: 33" in the status bar while an element is dragged or sized: its
@@ -512,10 +483,7 @@ private:
     // The strip of back, forward, reload, the address box and Go, and the loading overlay.
     BrowserStrip *m_strip = nullptr;
     MenuActions m_menus;
-    std::unique_ptr<Inet> m_inet;
     std::unique_ptr<PictureQueue> m_pictureQueue;
-    // The status bar's note that a picture is not shown, taken back once its cause is undone.
-    PictureNotice *m_pictureNotice = nullptr;
     QUndoStack *m_undoStack = nullptr;
     std::unique_ptr<RecoveryCopy> m_recoveryCopy;
     UnsavedChanges *m_unsavedChanges = nullptr;
@@ -534,26 +502,8 @@ private:
     bool m_pageFileReadInPart = false;
     // The folder of the last page opened or saved, where the Open dialog starts.
     QString m_lastPageFolder;
-    // Where the page in the temporary page file was downloaded from.
-    QString m_temporaryPageAddress;
-    bool m_navigating = false;
-    // Set while Reload from Server runs its navigation.
-    bool m_reloadFromServer = false;
-    bool m_navigationEnded = false;
-    // The status bar tells why the page asked for could not be shown.
-    bool m_pageFailureShown = false;
-    struct PendingNavigation
-    {
-        QString address;
-        NavigationKind how;
-    };
-    std::optional<PendingNavigation> m_pendingNavigation;
-    // Set by Stop; the address box and Reload then return to what they were before.
-    bool m_navigationStopped = false;
-    QString m_addressBeforeNavigation;
-    QString m_lastAddressBeforeNavigation;
-    History m_history;
-    std::unique_ptr<BrowserMouse> m_browserMouse;
+    // Browsing: downloads, the history, the pictures' ticks.
+    Navigation *m_navigation = nullptr;
     SelectionFrame *m_selectionFrame = nullptr;
     GroupFrames *m_groupFrames = nullptr;
     // Set while the panel is filled from the primary of a group, which stays selected.

@@ -35,7 +35,7 @@ void Form1::mnuWorkspace_Click()
 // canvas, while entering browser mode keeps the page being edited so that its links can be tried.
 void Form1::switchMode()
 {
-    endNavigation();
+    m_navigation->endNavigation();
     BrowserMode = m_menus.mnuInternet->isChecked();
     m_strip->pctInternet->setVisible(BrowserMode);
     Picture1->setVisible(!BrowserMode);

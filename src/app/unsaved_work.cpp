@@ -100,7 +100,7 @@ bool Form1::offerRecovery()
             continue;
         }
         copy.setAside();
-        endNavigation();
+        m_navigation->endNavigation();
         enterEditorModeForOpen();
         ClearPage();
         const PageText text = PageText::fromText(contents.pageText);
