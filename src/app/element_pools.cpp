@@ -122,7 +122,7 @@ void Form1::ClearPage()
     ++m_pageGeneration;
     m_pageShown = true;
     m_selection->leavePage();
-    m_unsavedChanges->forget();
+    m_pageFiles->forgetUnsavedChanges();
     // The pictures queued for the page go with it.
     m_pictureQueue->clear();
     Buttonn[0]->hide();

@@ -122,7 +122,8 @@ Form1::Form1(QWidget *parent) : PageWindow(parent), Common(std::make_unique<Desk
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvane"));
     setWindowIcon(programIcon());
-    createUnsavedChanges();
+    m_undoStack = new QUndoStack(this);
+    m_pageFiles = new PageFiles(*this, *this);
     createControls();
     followDocument(*this);
     createActions();
@@ -169,7 +170,7 @@ void Form1::createControls()
 
     m_strip = new BrowserStrip(form);
     column->addWidget(m_strip->pctInternet);
-    column->addWidget(createChangedOnDiskBar());
+    column->addWidget(m_pageFiles->createChangedOnDiskBar(form));
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -290,25 +291,25 @@ void Form1::createActions()
     m_menus.mnuNew->setObjectName(QStringLiteral("mnuNew"));
     m_menus.mnuNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     m_menus.mnuNew->setStatusTip(tr("Start a new page in the workspace"));
-    connect(m_menus.mnuNew, &QAction::triggered, this, &Form1::mnuNew_Click);
+    connect(m_menus.mnuNew, &QAction::triggered, m_pageFiles, &PageFiles::mnuNew_Click);
 
     m_menus.mnuOpen = new QAction(tr("Open"), this);
     m_menus.mnuOpen->setObjectName(QStringLiteral("mnuOpen"));
     m_menus.mnuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m_menus.mnuOpen->setStatusTip(tr("Open a page file in the workspace"));
-    connect(m_menus.mnuOpen, &QAction::triggered, this, &Form1::mnuOpen_Click);
+    connect(m_menus.mnuOpen, &QAction::triggered, m_pageFiles, &PageFiles::mnuOpen_Click);
 
     m_menus.mnuSave = new QAction(tr("Save"), this);
     m_menus.mnuSave->setObjectName(QStringLiteral("mnuSave"));
     m_menus.mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m_menus.mnuSave->setStatusTip(tr("Save the page to its file"));
-    connect(m_menus.mnuSave, &QAction::triggered, this, &Form1::mnuSave_Click);
+    connect(m_menus.mnuSave, &QAction::triggered, m_pageFiles, &PageFiles::mnuSave_Click);
 
     m_menus.mnuSaveAs = new QAction(tr("Save As..."), this);
     m_menus.mnuSaveAs->setObjectName(QStringLiteral("mnuSaveAs"));
     m_menus.mnuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     m_menus.mnuSaveAs->setStatusTip(tr("Save the page to a file of a name and place you choose"));
-    connect(m_menus.mnuSaveAs, &QAction::triggered, this, &Form1::mnuSaveAs_Click);
+    connect(m_menus.mnuSaveAs, &QAction::triggered, m_pageFiles, &PageFiles::mnuSaveAs_Click);
 
     m_menus.mnuQuit = new QAction(tr("Quit"), this);
     m_menus.mnuQuit->setObjectName(QStringLiteral("mnuQuit"));
@@ -464,7 +465,7 @@ void Form1::closeEvent(QCloseEvent *event)
         return;
     }
     // Whatever was not saved was thrown away: nothing is left to recover.
-    m_unsavedChanges->forget();
+    m_pageFiles->forgetUnsavedChanges();
     // A page still arriving or being built is left unfinished, and nothing of it stays.
     if (m_navigation->navigating()) {
         m_navigation->endNavigation();

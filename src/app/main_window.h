@@ -3,6 +3,7 @@
 #include "app/elements.h"
 #include "app/loader.h"
 #include "app/menu_actions.h"
+#include "app/page_files.h"
 #include "app/page_window.h"
 #include "browser/navigation.h"
 #include "document/edit_view.h"
@@ -33,14 +34,12 @@ class CanvasArea;
 class CommonDialog;
 class DebugView;
 class DragOutline;
-class FileWatch;
 class FindBar;
 struct ElementState;
 class GroupFrames;
 class LayoutAids;
 class Inet;
 class PictureQueue;
-class RecoveryCopy;
 class ExportSiteCommand;
 class PublishSiteCommand;
 class PageOutputCommands;
@@ -48,7 +47,6 @@ class SaveSiteCommand;
 class SelectionFrame;
 class SitePanel;
 class SiteMapPanel;
-class UnsavedChanges;
 class WindowSpelling;
 class ZoomControl;
 struct StartRequest;
@@ -71,7 +69,7 @@ class QUndoStack;
 // The one window of the program. It owns every control, the element pools and the state that
 // the commands share. Its handlers are implemented in the file of their subsystem: page files in
 // src/page, the editor in src/editor, browsing in src/browser.
-class Form1 : public PageWindow, private PageEvents, private NavigationHost
+class Form1 : public PageWindow, private PageEvents, private NavigationHost, private PageFilesHost
 {
     Q_OBJECT
 public:
@@ -105,7 +103,7 @@ public:
     // Element pools.
     void LockElements();
     void UnlockElements();
-    void ClearPage();
+    void ClearPage() override;
     // Counts the pages the canvas has held: ClearPage starts a new one. A load that lets events
     // run stops when the page it builds is no longer the canvas's.
     quint64 pageGeneration() const { return m_pageGeneration; }
@@ -121,38 +119,28 @@ public:
     void mnuDebug_Click();
     void refreshWindowTitle() override;
 
-    // Page files.
+    // Page files: New, Open, Save, the unsaved changes and their recovery (PageFiles).
     QUndoStack &undoStack() const override { return *m_undoStack; }
-    bool hasUnsavedChanges() const override;
-    bool askToSaveChanges() override;
-    // Offers the unsaved changes that an ended run of the program left; true when one was
-    // recovered onto the canvas.
-    bool offerRecovery();
-    // Where recovery copies are kept.
-    static QString recoveryDirectory();
-
-    QString ReadSetting(const QString &path, const QString &pattern) const;
-    // Builds the page from the file; tells what kept the file from giving a page, if anything.
-    std::optional<PageFileProblem> LoadPage(const QString &path);
-    void mnuSave_Click();
-    void mnuSaveAs_Click();
-    // Saves the page to its own file at once, or through the Save dialog when it has none (a new
-    // page, a page taken from the web); true when the page was written.
-    bool savePage() override;
-    // Saves through the Save dialog; true when the page was written.
-    bool savePageAs();
-    // The page on the canvas as data, as Save writes it.
-    Page pageSnapshot() const;
-    // The page text as Save writes it.
+    bool hasUnsavedChanges() const override { return m_pageFiles->hasUnsavedChanges(); }
+    bool askToSaveChanges() override { return m_pageFiles->askToSaveChanges(); }
+    bool offerRecovery() { return m_pageFiles->offerRecovery(); }
+    static QString recoveryDirectory() { return PageFiles::recoveryDirectory(); }
+    QString ReadSetting(const QString &path, const QString &pattern) const
+    {
+        return m_pageFiles->ReadSetting(path, pattern);
+    }
+    std::optional<PageFileProblem> LoadPage(const QString &path)
+    {
+        return m_pageFiles->LoadPage(path);
+    }
+    void mnuSave_Click() { m_pageFiles->mnuSave_Click(); }
+    bool savePage() override { return m_pageFiles->savePage(); }
+    bool savePageAs() { return m_pageFiles->savePageAs(); }
+    // The page on the canvas as data, and its text, as Save writes them.
+    Page pageSnapshot() const { return m_document->page(); }
     QString pageText() const;
-    void mnuNew_Click();
-    void mnuOpen_Click();
-    // The file is watched from then on for changes made by other programs.
-    void setPageFilePath(const QString &path);
-    // Where the Save dialog starts: the page's own file, or "Untitled.qvif" in the documents
-    // folder.
-    QString suggestedSavePath() const;
-    void openPageFile(const QString &path) override;
+    void setPageFilePath(const QString &path) { m_pageFiles->setPageFilePath(path); }
+    void openPageFile(const QString &path) override { m_pageFiles->openPageFile(path); }
     // The first thing the shown window does: open the page file or browse the address the
     // program was started with.
     void startWith(const StartRequest &request);
@@ -175,7 +163,7 @@ public:
     QString editedPageAddress(const QString &reference) const;
     // What the page's relative references lead from (referenceBaseOf); for a page with neither a
     // file nor an address, the page that elements were first pasted into it from.
-    QString referenceBase() const;
+    QString referenceBase() const override;
 
     // Editor.
     void cmdAddButton_Click();
@@ -287,16 +275,6 @@ private:
     void createActions();
     void createMenus();
     void createSlots();
-    void createUnsavedChanges();
-    // The bar that tells that the page's file was changed by another program.
-    QFrame *createChangedOnDiskBar();
-    void pageFileChangedOnDisk();
-    void reloadChangedPage();
-    // Asked before the page's own file is replaced when another program has changed it since.
-    bool mayOverwrite(const QString &path);
-    // Writes the page to the file, asking first where the file is not the page's own; true when
-    // it was written.
-    bool savePageTo(const QString &path);
     void createEditActions();
     void createEditMenus();
     // The panels take the width of their container; Enter in the container applies the panel.
@@ -322,14 +300,16 @@ private:
     void Form_Resize();
     void Form_Unload();
     void switchMode();
-    void enterEditorModeForOpen();
-    // The page now lives in the file: Save offers it, its relative references lead from its
-    // folder, and the Open dialog starts there.
-    void belongToFile(const QString &path);
-    // Loads a page file onto the cleared canvas and says in the status bar when it gives no page.
-    void loadPageFile(const QString &path);
-    // Says so and answers true when the path names something other than a file, such as a pipe.
-    bool refuseIrregularFile(const QString &path);
+    // PageFilesHost: what the page files ask of the window.
+    void enterEditorModeForOpen() override;
+    void endNavigation() override;
+    void startNewPage() override;
+    void holdApply(bool held) override;
+    void showPageReading(const PageReading &reading) override;
+    void showSavedText(const QString &text) override;
+    QList<ShownPicture> picturesShown() const override;
+    void followRewrittenReferences(const ReferenceRewrite &rewrite) override;
+    void askForPicturesAgain() override;
     void createBrowserActions();
     void connectBrowsing();
     // NavigationHost: what browsing asks of the window.
@@ -374,9 +354,6 @@ public:
     QWidget *Idle = nullptr;
     QPushButton *cmdApply = nullptr;
     DebugView *RTB = nullptr;
-    QFrame *fileChangedBar = nullptr;
-    QLabel *lblFileChanged = nullptr;
-    QPushButton *cmdReloadChanged = nullptr;
     QListWidget *lstPictureUrls = nullptr;
     QListWidget *lstPics = nullptr;
     QListWidget *lstPicsNum = nullptr;
@@ -485,9 +462,6 @@ private:
     MenuActions m_menus;
     std::unique_ptr<PictureQueue> m_pictureQueue;
     QUndoStack *m_undoStack = nullptr;
-    std::unique_ptr<RecoveryCopy> m_recoveryCopy;
-    UnsavedChanges *m_unsavedChanges = nullptr;
-    FileWatch *m_fileWatch = nullptr;
     // Whether the canvas has held a page since start: before, the title names the program alone.
     bool m_pageShown = false;
     mutable std::unique_ptr<QTemporaryDir> m_temporaryDirectory;
@@ -498,12 +472,9 @@ private:
     // A new page takes the folder of the page it is first pasted into from, so that what it was
     // given keeps naming its files until the page is saved, and Save rewrites them from there.
     QString m_adoptedBase;
-    // The page's file holds more than the canvas shows: it was not read whole as a page.
-    bool m_pageFileReadInPart = false;
-    // The folder of the last page opened or saved, where the Open dialog starts.
-    QString m_lastPageFolder;
     // Browsing: downloads, the history, the pictures' ticks.
     Navigation *m_navigation = nullptr;
+    PageFiles *m_pageFiles = nullptr;
     SelectionFrame *m_selectionFrame = nullptr;
     GroupFrames *m_groupFrames = nullptr;
     // Set while the panel is filled from the primary of a group, which stays selected.
