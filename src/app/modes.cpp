@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/debug_view.h"
+#include "app/window_title.h"
 #include "browser/address_box.h"
 
 #include <QAction>
@@ -52,6 +53,14 @@ void Form1::switchMode()
     Form_Resize();
     updateBrowserCommands();
     refreshWindowTitle();
+}
+
+void Form1::refreshWindowTitle()
+{
+    setWindowTitle(windowTitleFor(
+        {BrowserMode, m_pageShown, pageFilePath(), m_document->page().title, pageAddress()}));
+    setWindowModified(hasUnsavedChanges());
+    emit pageStateChanged();
 }
 
 void Form1::mnuDebug_Click()

@@ -1,18 +1,18 @@
-#include "app/common_dialog.h"
-#include "app/loader.h"
-#include "app/main_window.h"
 #include "app/page_files.h"
-#include "app/window_title.h"
+
+#include "app/common_dialog.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "document/recovery_copy.h"
 #include "document/unsaved_changes.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
+#include "page/page_writer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QUndoStack>
 
@@ -132,12 +132,4 @@ bool PageFiles::offerRecovery()
     }
     tellSetAside();
     return false;
-}
-
-void Form1::refreshWindowTitle()
-{
-    setWindowTitle(windowTitleFor(
-        {BrowserMode, m_pageShown, pageFilePath(), m_document->page().title, pageAddress()}));
-    setWindowModified(hasUnsavedChanges());
-    emit pageStateChanged();
 }

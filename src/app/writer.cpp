@@ -1,6 +1,7 @@
+#include "app/page_files.h"
+
 #include "app/common_dialog.h"
 #include "app/element_blocks.h"
-#include "app/page_files.h"
 #include "app/page_pictures.h"
 #include "app/page_window.h"
 #include "app/save_target.h"

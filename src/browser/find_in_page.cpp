@@ -1,6 +1,8 @@
 #include "browser/find_in_page.h"
 
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "page/page.h"
 
 #include <algorithm>
 
@@ -15,12 +17,12 @@ void collect(QList<PageElement *> &found, Element *element, const QString &text)
 
 } // namespace
 
-QList<PageElement *> findOnPage(const Form1 &window, const QString &text)
+QList<PageElement *> findOnPage(const PageWindow &window, const QString &text)
 {
     QList<PageElement *> found;
     if (text.isEmpty())
         return found;
-    for (int slot = 1; slot <= Form1::SlotCount; ++slot) {
+    for (int slot = 1; slot <= Page::SlotCount; ++slot) {
         collect(found, window.button(slot), text);
         collect(found, window.label(slot), text);
     }

@@ -1,6 +1,7 @@
+#include "browser/navigation.h"
+
 #include "app/elements.h"
 #include "app/page_window.h"
-#include "browser/navigation.h"
 #include "browser/picture_notice.h"
 #include "browser/picture_queue.h"
 #include "document/page_document.h"
