@@ -112,11 +112,6 @@ public:
     // The page the undo steps edit and the window as its view.
     EditTarget editTarget() { return {*m_document, *m_editView}; }
 
-    // Start-up, modes, debug view.
-    void Form_Load();
-    void mnuInternet_Click();
-    void mnuWorkspace_Click();
-    void mnuDebug_Click();
     void refreshWindowTitle() override;
 
     // Page files: New, Open, Save, the unsaved changes and their recovery (PageFiles).
@@ -148,8 +143,6 @@ public:
     // Browsing.
     void browse(const QString &address) override { m_navigation->browse(address); }
     bool browserMode() const override { return BrowserMode; }
-    // Switches to editor mode keeping the page, which Save then offers to write to its own file.
-    void mnuEditPage_Click();
     const History &history() const { return m_navigation->history(); }
     void Timer1_Timer() { m_navigation->Timer1_Timer(); }
     PictureQueue &pictureRequests() const { return *m_pictureQueue; }
@@ -298,6 +291,13 @@ private:
     // Returns slot i of every pool, and its picture source, to the template: nothing is there.
     void emptySlot(int slot);
     void Form_Resize();
+    // Start-up, modes, debug view.
+    void Form_Load();
+    void mnuInternet_Click();
+    void mnuWorkspace_Click();
+    void mnuDebug_Click();
+    // Switches to editor mode keeping the page, which Save then offers to write to its own file.
+    void mnuEditPage_Click();
     void Form_Unload();
     void switchMode();
     // PageFilesHost: what the page files ask of the window.
@@ -332,7 +332,6 @@ private:
 public:
     // Controls, named as the program's documents name them. Public so that commands in every
     // subsystem and the tests reach them the same way; each is also found by its objectName.
-    QWidget *form = nullptr;
     QFrame *Picture1 = nullptr;
     QPushButton *cmdAddButton = nullptr;
     QPushButton *cmdAddLabel = nullptr;
@@ -353,10 +352,7 @@ public:
     QWidget *pctButton = nullptr;
     QWidget *Idle = nullptr;
     QPushButton *cmdApply = nullptr;
-    DebugView *RTB = nullptr;
     QListWidget *lstPictureUrls = nullptr;
-    QListWidget *lstPics = nullptr;
-    QListWidget *lstPicsNum = nullptr;
 
     // Workspace panel fields.
     QLineEdit *txtTitle = nullptr;
@@ -457,6 +453,12 @@ public:
 
 private:
     std::unique_ptr<CommonDialog> Common;
+    QWidget *form = nullptr;
+    // The text of the last save, shown by Debug.
+    DebugView *RTB = nullptr;
+    // The picture queue's addresses and targets, as lists.
+    QListWidget *lstPics = nullptr;
+    QListWidget *lstPicsNum = nullptr;
     // The strip of back, forward, reload, the address box and Go, and the loading overlay.
     BrowserStrip *m_strip = nullptr;
     MenuActions m_menus;
