@@ -5,6 +5,7 @@
 #include "app/common_dialog.h"
 #include "app/debug_view.h"
 #include "app/document_view.h"
+#include "app/element_pools.h"
 #include "app/help_menu.h"
 #include "app/page_output_commands.h"
 #include "app/tag.h"

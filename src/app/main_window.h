@@ -34,6 +34,7 @@ class CanvasArea;
 class CommonDialog;
 class DebugView;
 class DragOutline;
+class ElementPools;
 class FindBar;
 struct ElementState;
 class GroupFrames;
@@ -447,10 +448,6 @@ public:
     // Shows the place in lblPlace; nothing hides it.
     void showPlace(const ElementGeometry *place);
 
-    std::array<ElementButton *, SlotCount + 1> Buttonn{};
-    std::array<ElementLabel *, SlotCount + 1> Labell{};
-    std::array<ElementPicture *, SlotCount + 1> Picturee{};
-
 private:
     std::unique_ptr<CommonDialog> Common;
     QWidget *form = nullptr;
@@ -474,6 +471,8 @@ private:
     // A new page takes the folder of the page it is first pasted into from, so that what it was
     // given keeps naming its files until the page is saved, and Save rewrites them from there.
     QString m_adoptedBase;
+    // The button, label and picture slots on the canvas.
+    std::unique_ptr<ElementPools> m_pools;
     // Browsing: downloads, the history, the pictures' ticks.
     Navigation *m_navigation = nullptr;
     PageFiles *m_pageFiles = nullptr;
