@@ -5,6 +5,7 @@
 #include "app/menu_actions.h"
 #include "app/page_files.h"
 #include "app/page_window.h"
+#include "app/program_directory.h"
 #include "browser/navigation.h"
 #include "document/edit_view.h"
 #include "document/page_document.h"
@@ -67,9 +68,9 @@ class QSplitter;
 class QStackedLayout;
 class QUndoStack;
 
-// The one window of the program. It owns every control, the element pools and the state that
-// the commands share. Its handlers are implemented in the file of their subsystem: page files in
-// src/page, the editor in src/editor, browsing in src/browser.
+// The one window of the program. It owns the controls and the state that the commands share;
+// browsing (Navigation) and the page's file (PageFiles) are classes of their own that reach it
+// through NavigationHost and PageFilesHost, and the editor's handlers are in src/editor.
 class Form1 : public PageWindow, private PageEvents, private NavigationHost, private PageFilesHost
 {
     Q_OBJECT
@@ -88,10 +89,9 @@ public:
     DragOutline *outline() const { return shp; }
     Inet &transfer() const { return m_navigation->transfer(); }
 
-    // Where this run keeps its temporary page file: a private directory, made anew when the one
-    // in use has vanished (a cleaner of old files in /tmp), empty when none can be.
-    QString programDirectory() const override;
-    QString temporaryPageFile() const;
+    // Where this run keeps its temporary page file (ProgramDirectory).
+    QString programDirectory() const override { return m_programDirectory.path(); }
+    QString temporaryPageFile() const { return m_programDirectory.temporaryPageFile(); }
 
     // Window state shared by the commands.
     bool BrowserMode = false;
@@ -463,7 +463,7 @@ private:
     QUndoStack *m_undoStack = nullptr;
     // Whether the canvas has held a page since start: before, the title names the program alone.
     bool m_pageShown = false;
-    mutable std::unique_ptr<QTemporaryDir> m_temporaryDirectory;
+    ProgramDirectory m_programDirectory;
     QLabel *m_statusMessage = nullptr;
     quint64 m_pageGeneration = 0;
     PageDocument *m_document = nullptr;
