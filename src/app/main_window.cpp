@@ -11,10 +11,8 @@
 #include "app/tag.h"
 #include "app/zoom.h"
 #include "browser/bookmarks.h"
-#include "browser/browser_mouse.h"
 #include "browser/browser_strip.h"
 #include "browser/find_bar.h"
-#include "browser/inet.h"
 #include "browser/picture_queue.h"
 #include "browser/save_site_command.h"
 #include "document/recovery_copy.h"
@@ -40,7 +38,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,7 +47,6 @@
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStatusBar>
-#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
