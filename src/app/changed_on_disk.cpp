@@ -1,6 +1,9 @@
+#include "app/page_files.h"
+
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "document/file_watch.h"
+#include "document/page_document.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -8,10 +11,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-QFrame *Form1::createChangedOnDiskBar()
+QFrame *PageFiles::createChangedOnDiskBar(QWidget *form)
 {
     m_fileWatch = new FileWatch(this);
-    connect(m_fileWatch, &FileWatch::changed, this, &Form1::pageFileChangedOnDisk);
+    connect(m_fileWatch, &FileWatch::changed, this, &PageFiles::pageFileChangedOnDisk);
 
     fileChangedBar = new QFrame(form);
     fileChangedBar->setObjectName(QStringLiteral("fileChangedBar"));
@@ -27,7 +30,7 @@ QFrame *Form1::createChangedOnDiskBar()
     row->addWidget(lblFileChanged, 1);
     cmdReloadChanged = new QPushButton(tr("Reload"), fileChangedBar);
     cmdReloadChanged->setObjectName(QStringLiteral("cmdReloadChanged"));
-    connect(cmdReloadChanged, &QPushButton::clicked, this, &Form1::reloadChangedPage);
+    connect(cmdReloadChanged, &QPushButton::clicked, this, &PageFiles::reloadChangedPage);
     row->addWidget(cmdReloadChanged);
     auto *dismiss = new QPushButton(tr("Keep This Page"), fileChangedBar);
     dismiss->setObjectName(QStringLiteral("cmdKeepChanged"));
@@ -37,9 +40,9 @@ QFrame *Form1::createChangedOnDiskBar()
     return fileChangedBar;
 }
 
-void Form1::setPageFilePath(const QString &path)
+void PageFiles::setPageFilePath(const QString &path)
 {
-    m_document->setFilePath(path);
+    m_window.document().setFilePath(path);
     m_pageFileReadInPart = false;
     if (!m_fileWatch)
         return;
@@ -49,11 +52,11 @@ void Form1::setPageFilePath(const QString &path)
 
 // With changes of its own the page is not offered to be reloaded: Save asks before it overwrites
 // the other program's work instead.
-void Form1::pageFileChangedOnDisk()
+void PageFiles::pageFileChangedOnDisk()
 {
     if (hasUnsavedChanges())
         return;
-    const QFileInfo file(pageFilePath());
+    const QFileInfo file(m_window.pageFilePath());
     lblFileChanged->setText(file.exists()
                                 ? tr("%1 was changed by another program.").arg(file.fileName())
                                 : tr("%1 was removed by another program.").arg(file.fileName()));
@@ -62,27 +65,28 @@ void Form1::pageFileChangedOnDisk()
     fileChangedBar->show();
 }
 
-void Form1::reloadChangedPage()
+void PageFiles::reloadChangedPage()
 {
-    const QString path = pageFilePath();
+    const QString path = m_window.pageFilePath();
     fileChangedBar->hide();
     if (path.isEmpty() || !askToSaveChanges())
         return;
     openPageFile(path);
 }
 
-bool Form1::mayOverwrite(const QString &path)
+bool PageFiles::mayOverwrite(const QString &path)
 {
-    if (path != pageFilePath())
+    if (path != m_window.pageFilePath())
         return true;
     if (m_pageFileReadInPart)
-        return Common->askOverwrite(this, QStringLiteral("Quorvane"),
-                                    tr("%1 was not read whole as a page: saving replaces what "
-                                       "could not be read with what is shown. Overwrite it?")
-                                        .arg(QFileInfo(path).fileName()));
+        return m_window.commonDialog().askOverwrite(
+            &m_window, QStringLiteral("Quorvane"),
+            tr("%1 was not read whole as a page: saving replaces what "
+               "could not be read with what is shown. Overwrite it?")
+                .arg(QFileInfo(path).fileName()));
     if (!m_fileWatch->changedOnDisk())
         return true;
-    return Common->askOverwrite(
-        this, QStringLiteral("Quorvane"),
+    return m_window.commonDialog().askOverwrite(
+        &m_window, QStringLiteral("Quorvane"),
         tr("%1 was changed by another program. Overwrite it?").arg(QFileInfo(path).fileName()));
 }

@@ -1,44 +1,40 @@
+#include "app/page_files.h"
+
 #include "app/canvas.h"
 #include "app/common_dialog.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "document/unsaved_changes.h"
 #include "site/site_write.h"
 
-#include <QAction>
 #include <QFileInfo>
-#include <QFrame>
-#include <QPushButton>
 #include <QStandardPaths>
 
-void Form1::mnuNew_Click()
+void PageFiles::mnuNew_Click()
 {
     // Unsaved work is offered for saving; a page without unsaved changes is in its file or was
     // never changed, so nothing is lost and nothing is asked.
     if (!askToSaveChanges())
         return;
-    endNavigation();
+    m_host.endNavigation();
     // New in browser mode enters editor mode in full, as Open does.
-    enterEditorModeForOpen();
-    ClearPage();
-    UnlockElements();
-    Picture1->show();
-    Picture2->show();
-    updateBrowserCommands();
-    refreshWindowTitle();
+    m_host.enterEditorModeForOpen();
+    m_host.startNewPage();
+    m_host.refreshWindowTitle();
 }
 
-void Form1::mnuOpen_Click()
+void PageFiles::mnuOpen_Click()
 {
     if (!askToSaveChanges())
         return;
-    endNavigation();
+    m_host.endNavigation();
     // Open ends in editor mode whatever the dialog's outcome.
-    enterEditorModeForOpen();
+    m_host.enterEditorModeForOpen();
     const QString startFolder =
         m_lastPageFolder.isEmpty()
             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
             : m_lastPageFolder;
-    const std::optional<QString> path = Common->showOpen(this, startFolder);
+    const std::optional<QString> path = m_window.commonDialog().showOpen(&m_window, startFolder);
     if (!path || path->isEmpty()) {
         // The page stays as it was. Changes the question was told to discard are still on the
         // canvas, so their recovery copy is kept again.
@@ -49,40 +45,40 @@ void Form1::mnuOpen_Click()
         m_unsavedChanges->keepForRecovery();
         return;
     }
-    ClearPage();
+    m_host.ClearPage();
     loadPageFile(*path);
 }
 
-void Form1::openPageFile(const QString &path)
+void PageFiles::openPageFile(const QString &path)
 {
-    endNavigation();
-    enterEditorModeForOpen();
+    m_host.endNavigation();
+    m_host.enterEditorModeForOpen();
     if (refuseIrregularFile(path))
         return;
-    ClearPage();
+    m_host.ClearPage();
     loadPageFile(path);
 }
 
-bool Form1::refuseIrregularFile(const QString &path)
+bool PageFiles::refuseIrregularFile(const QString &path)
 {
     // A pipe, a device or a folder has no page to give, and Save must never replace it; the page
     // on the canvas stays.
     const QFileInfo info(path);
     if (!info.exists() || info.isFile())
         return false;
-    showStatus(tr("%1 is not a regular file").arg(info.fileName()));
-    refreshWindowTitle();
+    m_window.showStatus(tr("%1 is not a regular file").arg(info.fileName()));
+    m_host.refreshWindowTitle();
     return true;
 }
 
-void Form1::belongToFile(const QString &path)
+void PageFiles::belongToFile(const QString &path)
 {
-    setPageAddress(path);
+    m_window.document().setAddress(path);
     setPageFilePath(path);
     m_lastPageFolder = QFileInfo(path).absolutePath();
 }
 
-void Form1::loadPageFile(const QString &path)
+void PageFiles::loadPageFile(const QString &path)
 {
     if (refuseIrregularFile(path))
         return;
@@ -90,36 +86,19 @@ void Form1::loadPageFile(const QString &path)
     const QStringList recovered = recoverInterruptedSiteWrites(QFileInfo(path).absolutePath());
     belongToFile(path);
     // Apply waits while the page is built: the panel is filled from the page once it is whole.
-    cmdApply->setEnabled(false);
+    m_host.holdApply(true);
     const std::optional<PageFileProblem> problem = LoadPage(path);
-    cmdApply->setEnabled(true);
+    m_host.holdApply(false);
     if (problem) {
-        showStatus(describePageFileProblem(*problem, QFileInfo(path).fileName()));
+        m_window.showStatus(describePageFileProblem(*problem, QFileInfo(path).fileName()));
         m_pageFileReadInPart = QFileInfo(path).isFile();
     }
     if (!recovered.isEmpty())
-        showStatus(recovered.join(QStringLiteral("; ")) +
-                   (problem ? QStringLiteral("; ") + statusText() : QString()));
-    selectCanvas();
+        m_window.showStatus(recovered.join(QStringLiteral("; ")) +
+                            (problem ? QStringLiteral("; ") + m_window.statusText() : QString()));
+    m_window.selectCanvas();
     // The keys of the editor (Ctrl+A, the arrows, Delete) act on the page just opened.
-    if (!BrowserMode)
-        WorkSpace->setFocus(Qt::OtherFocusReason);
-    refreshWindowTitle();
-}
-
-void Form1::enterEditorModeForOpen()
-{
-    if (!BrowserMode)
-        return;
-    BrowserMode = false;
-    mnuInternet->setChecked(false);
-    mnuWorkspace->setChecked(true);
-    UnlockElements();
-    Picture1->show();
-    Picture2->show();
-    pctInternet->hide();
-    Form_Resize();
-    updateBrowserCommands();
-    // The title names the page as the editor does, also when the Open dialog is cancelled.
-    refreshWindowTitle();
+    if (!m_window.browserMode())
+        m_window.canvas()->setFocus(Qt::OtherFocusReason);
+    m_host.refreshWindowTitle();
 }

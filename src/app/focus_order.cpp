@@ -1,7 +1,8 @@
 #include "app/focus_order.h"
 
 #include "app/elements.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
+#include "page/page.h"
 #include "page/reading_order.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ qint64 toPixels(float value)
 
 } // namespace
 
-void orderElementFocus(const Form1 &window)
+void orderElementFocus(const PageWindow &window)
 {
     struct Placed
     {
@@ -28,8 +29,8 @@ void orderElementFocus(const Form1 &window)
         PageElement *element;
     };
     std::vector<Placed> elements;
-    elements.reserve(3 * Form1::SlotCount);
-    for (int slot = 1; slot <= Form1::SlotCount; ++slot) {
+    elements.reserve(3 * Page::SlotCount);
+    for (int slot = 1; slot <= Page::SlotCount; ++slot) {
         for (PageElement *element : {static_cast<PageElement *>(window.picture(slot)),
                                      static_cast<PageElement *>(window.label(slot)),
                                      static_cast<PageElement *>(window.button(slot))}) {

@@ -5,6 +5,7 @@
 #include "app/focus_order.h"
 #include "app/main_window.h"
 #include "app/paced_repaints.h"
+#include "app/page_files.h"
 #include "browser/picture_queue.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
@@ -97,12 +98,12 @@ void showPageReading(Form1 &window, const PageReading &reading)
     orderElementFocus(window);
 }
 
-QString Form1::ReadSetting(const QString &path, const QString &pattern) const
+QString PageFiles::ReadSetting(const QString &path, const QString &pattern) const
 {
     return readPageFile(path).text.match(pattern);
 }
 
-std::optional<PageFileProblem> Form1::LoadPage(const QString &path)
+std::optional<PageFileProblem> PageFiles::LoadPage(const QString &path)
 {
     // The whole page is read once before it is shown, so it stays consistent even when the file
     // changes while the window builds it.
@@ -110,7 +111,7 @@ std::optional<PageFileProblem> Form1::LoadPage(const QString &path)
     if (file.status == PageFileReading::Status::Unreadable)
         return PageFileProblem{PageFileProblem::Kind::CannotOpen, file.error};
     const PageReading reading = readPage(file.text);
-    showPageReading(*this, reading);
+    m_host.showPageReading(reading);
     if (file.status == PageFileReading::Status::Missing)
         return PageFileProblem{PageFileProblem::Kind::CannotOpen, tr("no such file")};
     if (!file.text.hasPageLines())

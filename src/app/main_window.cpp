@@ -5,14 +5,14 @@
 #include "app/common_dialog.h"
 #include "app/debug_view.h"
 #include "app/document_view.h"
+#include "app/element_pools.h"
 #include "app/help_menu.h"
 #include "app/page_output_commands.h"
 #include "app/tag.h"
 #include "app/zoom.h"
 #include "browser/bookmarks.h"
-#include "browser/browser_mouse.h"
+#include "browser/browser_strip.h"
 #include "browser/find_bar.h"
-#include "browser/inet.h"
 #include "browser/picture_queue.h"
 #include "browser/save_site_command.h"
 #include "document/recovery_copy.h"
@@ -38,7 +38,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,7 +47,6 @@
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStatusBar>
-#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -56,7 +54,6 @@ namespace {
 
 constexpr int InnerWidth = 693;
 constexpr int InnerHeight = 438;
-constexpr int BrowserStripHeight = 33;
 constexpr int ToolStripWidth = 89;
 // Wide enough for a caption of 20 characters and an address in the panels' fields.
 constexpr int PanelContainerWidth = 200;
@@ -64,8 +61,6 @@ constexpr int PanelContainerMinimumWidth = 97;
 constexpr int PanelHeight = 241;
 const QColor StripColour(64, 64, 64);
 const QString PageFileFilter = QStringLiteral("QV Internet Files (*.qvif)|*.qvif");
-// The address box's text at start-up: the root of the demo site served on this computer.
-const QString DefaultHomeAddress = QStringLiteral("http://127.0.0.1:8080/");
 
 QFrame *makeStrip(QWidget *parent, const char *name, const QColor &colour)
 {
@@ -115,21 +110,17 @@ QIcon programIcon()
 
 } // namespace
 
-Form1::Form1(QWidget *parent)
-    : PageWindow(parent), Common(std::make_unique<DesktopDialogs>()),
-      m_inet(std::make_unique<Inet>())
+Form1::Form1(QWidget *parent) : PageWindow(parent), Common(std::make_unique<DesktopDialogs>())
 {
     m_document = new PageDocument(this);
     m_editView = std::make_unique<WindowEditView>(*this);
     // The private directory is made at start, and made again should it vanish later.
     programDirectory();
     setObjectName(QStringLiteral("Form1"));
-    // Owned by the window's members, children only so that tests find them by name.
-    m_inet->setParent(this);
-    m_inet->setObjectName(QStringLiteral("transfer"));
     setWindowTitle(QStringLiteral("Quorvane"));
     setWindowIcon(programIcon());
-    createUnsavedChanges();
+    m_undoStack = new QUndoStack(this);
+    m_pageFiles = new PageFiles(*this, *this);
     createControls();
     followDocument(*this);
     createActions();
@@ -174,9 +165,9 @@ void Form1::createControls()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    createBrowserStrip();
-    column->addWidget(pctInternet);
-    column->addWidget(createChangedOnDiskBar());
+    m_strip = new BrowserStrip(form);
+    column->addWidget(m_strip->pctInternet);
+    column->addWidget(m_pageFiles->createChangedOnDiskBar(form));
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -221,18 +212,7 @@ void Form1::createControls()
     panelSplitter->setSizes(
         {InnerWidth - ToolStripWidth - PanelContainerWidth, PanelContainerWidth});
 
-    picLoading = makeStrip(form, "picLoading", Qt::black);
-    lblLoading = new QLabel(QStringLiteral("LOADING...."), picLoading);
-    lblLoading->setObjectName(QStringLiteral("lblLoading"));
-    QFont loadingFont(QStringLiteral("MS Sans Serif"));
-    loadingFont.setPointSize(24);
-    lblLoading->setFont(loadingFont);
-    QPalette loadingPalette = lblLoading->palette();
-    loadingPalette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    lblLoading->setPalette(loadingPalette);
-    lblLoading->setGeometry(0, 0, qMax(181, lblLoading->sizeHint().width()),
-                            qMax(37, lblLoading->sizeHint().height()));
-    picLoading->hide();
+    m_strip->createLoadingOverlay();
 
     RTB = new DebugView(form);
     RTB->setObjectName(QStringLiteral("RTB"));
@@ -247,37 +227,9 @@ void Form1::createControls()
     lstPics = m_pictureQueue->references();
     lstPicsNum = m_pictureQueue->targets();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    m_navigation = new Navigation(*this, *this, *m_strip, m_menus, *m_pictureQueue);
 
     createSlots();
-}
-
-void Form1::createBrowserStrip()
-{
-    pctInternet = makeStrip(form, "pctInternet", StripColour);
-    pctInternet->setFixedHeight(BrowserStripHeight);
-    pctInternet->hide();
-    pctInternet->installEventFilter(this);
-    Command1 = makeButton(pctInternet, "Command1", QStringLiteral("<<"), QRect(0, 8, 25, 17));
-    Command2 = makeButton(pctInternet, "Command2", QStringLiteral(">>"), QRect(24, 8, 25, 17));
-    Command3 = makeButton(pctInternet, "Command3", QStringLiteral("Reload"), QRect(48, 8, 49, 17));
-    txtAddress = new QLineEdit(DefaultHomeAddress, pctInternet);
-    txtAddress->setObjectName(QStringLiteral("txtAddress"));
-    txtAddress->setAccessibleName(tr("Address"));
-    txtAddress->setGeometry(96, 8, 265, 19);
-    txtAddress->installEventFilter(this);
-    cmdGo = makeButton(pctInternet, "cmdGo", QStringLiteral("Go"), QRect(360, 8, 57, 17));
-    cmdGo->setDefault(true);
-    for (QPushButton *button : {Command1, Command2, Command3, cmdGo})
-        button->setFocusPolicy(Qt::TabFocus);
-
-    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
-    connect(cmdGo, &QPushButton::clicked, this, &Form1::cmdGo_Click);
-    // Go is the window's default button: Enter in the address box presses it.
-    connect(txtAddress, &QLineEdit::returnPressed, cmdGo, &QPushButton::click);
 }
 
 void Form1::createToolStrip()
@@ -334,71 +286,71 @@ void Form1::createPanelContainer()
 
 void Form1::createActions()
 {
-    mnuNew = new QAction(tr("New"), this);
-    mnuNew->setObjectName(QStringLiteral("mnuNew"));
-    mnuNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    mnuNew->setStatusTip(tr("Start a new page in the workspace"));
-    connect(mnuNew, &QAction::triggered, this, &Form1::mnuNew_Click);
+    m_menus.mnuNew = new QAction(tr("New"), this);
+    m_menus.mnuNew->setObjectName(QStringLiteral("mnuNew"));
+    m_menus.mnuNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_menus.mnuNew->setStatusTip(tr("Start a new page in the workspace"));
+    connect(m_menus.mnuNew, &QAction::triggered, m_pageFiles, &PageFiles::mnuNew_Click);
 
-    mnuOpen = new QAction(tr("Open"), this);
-    mnuOpen->setObjectName(QStringLiteral("mnuOpen"));
-    mnuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuOpen->setStatusTip(tr("Open a page file in the workspace"));
-    connect(mnuOpen, &QAction::triggered, this, &Form1::mnuOpen_Click);
+    m_menus.mnuOpen = new QAction(tr("Open"), this);
+    m_menus.mnuOpen->setObjectName(QStringLiteral("mnuOpen"));
+    m_menus.mnuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_menus.mnuOpen->setStatusTip(tr("Open a page file in the workspace"));
+    connect(m_menus.mnuOpen, &QAction::triggered, m_pageFiles, &PageFiles::mnuOpen_Click);
 
-    mnuSave = new QAction(tr("Save"), this);
-    mnuSave->setObjectName(QStringLiteral("mnuSave"));
-    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuSave->setStatusTip(tr("Save the page to its file"));
-    connect(mnuSave, &QAction::triggered, this, &Form1::mnuSave_Click);
+    m_menus.mnuSave = new QAction(tr("Save"), this);
+    m_menus.mnuSave->setObjectName(QStringLiteral("mnuSave"));
+    m_menus.mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_menus.mnuSave->setStatusTip(tr("Save the page to its file"));
+    connect(m_menus.mnuSave, &QAction::triggered, m_pageFiles, &PageFiles::mnuSave_Click);
 
-    mnuSaveAs = new QAction(tr("Save As..."), this);
-    mnuSaveAs->setObjectName(QStringLiteral("mnuSaveAs"));
-    mnuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    mnuSaveAs->setStatusTip(tr("Save the page to a file of a name and place you choose"));
-    connect(mnuSaveAs, &QAction::triggered, this, &Form1::mnuSaveAs_Click);
+    m_menus.mnuSaveAs = new QAction(tr("Save As..."), this);
+    m_menus.mnuSaveAs->setObjectName(QStringLiteral("mnuSaveAs"));
+    m_menus.mnuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    m_menus.mnuSaveAs->setStatusTip(tr("Save the page to a file of a name and place you choose"));
+    connect(m_menus.mnuSaveAs, &QAction::triggered, m_pageFiles, &PageFiles::mnuSaveAs_Click);
 
-    mnuQuit = new QAction(tr("Quit"), this);
-    mnuQuit->setObjectName(QStringLiteral("mnuQuit"));
-    mnuQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    mnuQuit->setStatusTip(tr("End the program"));
-    connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
+    m_menus.mnuQuit = new QAction(tr("Quit"), this);
+    m_menus.mnuQuit->setObjectName(QStringLiteral("mnuQuit"));
+    m_menus.mnuQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_menus.mnuQuit->setStatusTip(tr("End the program"));
+    connect(m_menus.mnuQuit, &QAction::triggered, this, &QWidget::close);
 
-    mnuInternet = new QAction(tr("Internet"), this);
-    mnuInternet->setObjectName(QStringLiteral("mnuInternet"));
-    mnuInternet->setCheckable(true);
-    mnuInternet->setStatusTip(tr("Browse pages"));
+    m_menus.mnuInternet = new QAction(tr("Internet"), this);
+    m_menus.mnuInternet->setObjectName(QStringLiteral("mnuInternet"));
+    m_menus.mnuInternet->setCheckable(true);
+    m_menus.mnuInternet->setStatusTip(tr("Browse pages"));
     // The handlers flip the check marks themselves, so the toolkit's own toggle is undone first.
-    connect(mnuInternet, &QAction::triggered, this, [this] {
-        mnuInternet->setChecked(!mnuInternet->isChecked());
+    connect(m_menus.mnuInternet, &QAction::triggered, this, [this] {
+        m_menus.mnuInternet->setChecked(!m_menus.mnuInternet->isChecked());
         mnuInternet_Click();
     });
 
-    mnuWorkspace = new QAction(tr("Workspace"), this);
-    mnuWorkspace->setObjectName(QStringLiteral("mnuWorkspace"));
-    mnuWorkspace->setCheckable(true);
-    mnuWorkspace->setChecked(true);
-    mnuWorkspace->setStatusTip(tr("Edit pages"));
-    connect(mnuWorkspace, &QAction::triggered, this, [this] {
-        mnuWorkspace->setChecked(!mnuWorkspace->isChecked());
+    m_menus.mnuWorkspace = new QAction(tr("Workspace"), this);
+    m_menus.mnuWorkspace->setObjectName(QStringLiteral("mnuWorkspace"));
+    m_menus.mnuWorkspace->setCheckable(true);
+    m_menus.mnuWorkspace->setChecked(true);
+    m_menus.mnuWorkspace->setStatusTip(tr("Edit pages"));
+    connect(m_menus.mnuWorkspace, &QAction::triggered, this, [this] {
+        m_menus.mnuWorkspace->setChecked(!m_menus.mnuWorkspace->isChecked());
         mnuWorkspace_Click();
     });
 
-    mnuDebug = new QAction(tr("Debug"), this);
-    mnuDebug->setObjectName(QStringLiteral("mnuDebug"));
-    mnuDebug->setStatusTip(tr("Show or hide the text of the last save"));
-    connect(mnuDebug, &QAction::triggered, this, &Form1::mnuDebug_Click);
+    m_menus.mnuDebug = new QAction(tr("Debug"), this);
+    m_menus.mnuDebug->setObjectName(QStringLiteral("mnuDebug"));
+    m_menus.mnuDebug->setStatusTip(tr("Show or hide the text of the last save"));
+    connect(m_menus.mnuDebug, &QAction::triggered, this, &Form1::mnuDebug_Click);
 
-    focusAddress = new QAction(tr("Focus Address"), this);
-    focusAddress->setObjectName(QStringLiteral("focusAddress"));
-    focusAddress->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(focusAddress, &QAction::triggered, this, [this] {
-        if (!pctInternet->isVisible())
+    m_menus.focusAddress = new QAction(tr("Focus Address"), this);
+    m_menus.focusAddress->setObjectName(QStringLiteral("focusAddress"));
+    m_menus.focusAddress->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(m_menus.focusAddress, &QAction::triggered, this, [this] {
+        if (!m_strip->pctInternet->isVisible())
             return;
-        txtAddress->setFocus(Qt::ShortcutFocusReason);
-        txtAddress->selectAll();
+        m_strip->txtAddress->setFocus(Qt::ShortcutFocusReason);
+        m_strip->txtAddress->selectAll();
     });
-    addAction(focusAddress);
+    addAction(m_menus.focusAddress);
 
     createBrowserActions();
     createEditActions();
@@ -406,56 +358,58 @@ void Form1::createActions()
 
 void Form1::createMenus()
 {
-    mnuFile = menuBar()->addMenu(tr("File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFile->addAction(mnuNew);
-    mnuFile->addAction(mnuOpen);
-    mnuFile->addAction(mnuSave);
-    mnuFile->addAction(mnuSaveAs);
+    m_menus.mnuFile = menuBar()->addMenu(tr("File"));
+    m_menus.mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    m_menus.mnuFile->addAction(m_menus.mnuNew);
+    m_menus.mnuFile->addAction(m_menus.mnuOpen);
+    m_menus.mnuFile->addAction(m_menus.mnuSave);
+    m_menus.mnuFile->addAction(m_menus.mnuSaveAs);
     auto *saveSite = new SaveSiteCommand(*this);
-    mnuFile->addAction(saveSite->action());
+    m_menus.mnuFile->addAction(saveSite->action());
     auto *siteExport = new ExportSiteCommand(*this);
-    mnuFile->addAction(siteExport->action());
+    m_menus.mnuFile->addAction(siteExport->action());
     auto *sitePublish = new PublishSiteCommand(*this);
-    mnuFile->addAction(sitePublish->action());
+    m_menus.mnuFile->addAction(sitePublish->action());
     auto *pageOutput = new PageOutputCommands(*this);
-    mnuFile->addAction(pageOutput->exportPictureAction());
-    mnuFile->addAction(pageOutput->printAction());
-    mnuFile->addAction(mnuEditPage);
-    mnuFile->addAction(mnuWorkOffline);
-    mnuFile->addSeparator();
-    mnuFile->addAction(mnuQuit);
+    m_menus.mnuFile->addAction(pageOutput->exportPictureAction());
+    m_menus.mnuFile->addAction(pageOutput->printAction());
+    m_menus.mnuFile->addAction(m_menus.mnuEditPage);
+    m_menus.mnuFile->addAction(m_menus.mnuWorkOffline);
+    m_menus.mnuFile->addSeparator();
+    m_menus.mnuFile->addAction(m_menus.mnuQuit);
 
     createEditMenus();
     createArrangeMenu();
 
-    mnuType = menuBar()->addMenu(tr("Type"));
-    mnuType->setObjectName(QStringLiteral("mnuType"));
-    mnuType->addAction(mnuInternet);
-    mnuType->addAction(mnuWorkspace);
+    m_menus.mnuType = menuBar()->addMenu(tr("Type"));
+    m_menus.mnuType->setObjectName(QStringLiteral("mnuType"));
+    m_menus.mnuType->addAction(m_menus.mnuInternet);
+    m_menus.mnuType->addAction(m_menus.mnuWorkspace);
 
-    mnuView = menuBar()->addMenu(tr("View"));
-    mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuView->addActions({mnuBack, mnuForward, mnuReload, mnuReloadFromServer, mnuStop});
+    m_menus.mnuView = menuBar()->addMenu(tr("View"));
+    m_menus.mnuView->setObjectName(QStringLiteral("mnuView"));
+    m_menus.mnuView->addActions({m_menus.mnuBack, m_menus.mnuForward, m_menus.mnuReload,
+                                 m_menus.mnuReloadFromServer, m_menus.mnuStop});
     auto *zoom = new ZoomControl(*this);
-    mnuView->addSeparator();
-    mnuView->addActions({zoom->zoomInAction(), zoom->zoomOutAction(), zoom->actualSizeAction()});
-    mnuView->addSeparator();
-    mnuView->addActions({layoutAids->showGridAction(), layoutAids->snapToGridAction(),
-                         layoutAids->snapToElementsAction(), layoutAids->gridSizeAction()});
-    mnuView->addSeparator();
-    mnuView->addActions(
+    m_menus.mnuView->addSeparator();
+    m_menus.mnuView->addActions(
+        {zoom->zoomInAction(), zoom->zoomOutAction(), zoom->actualSizeAction()});
+    m_menus.mnuView->addSeparator();
+    m_menus.mnuView->addActions({layoutAids->showGridAction(), layoutAids->snapToGridAction(),
+                                 layoutAids->snapToElementsAction(), layoutAids->gridSizeAction()});
+    m_menus.mnuView->addSeparator();
+    m_menus.mnuView->addActions(
         {findBar->findAction(), findBar->findNextAction(), findBar->findPreviousAction()});
     auto *sitePanel = new SitePanel(*this);
-    mnuView->addSeparator();
-    mnuView->addAction(sitePanel->action());
+    m_menus.mnuView->addSeparator();
+    m_menus.mnuView->addAction(sitePanel->action());
     auto *mnuOpenSiteFolder = new QAction(tr("Open Site Folder..."), this);
     mnuOpenSiteFolder->setObjectName(QStringLiteral("mnuOpenSiteFolder"));
     mnuOpenSiteFolder->setStatusTip(tr("Show, check and map the pages of a folder as a site"));
     connect(mnuOpenSiteFolder, &QAction::triggered, sitePanel, &SitePanel::chooseFolder);
-    mnuFile->insertAction(mnuSave, mnuOpenSiteFolder);
+    m_menus.mnuFile->insertAction(m_menus.mnuSave, mnuOpenSiteFolder);
     auto *siteMap = new SiteMapPanel(*this, *sitePanel);
-    mnuView->addAction(siteMap->action());
+    m_menus.mnuView->addAction(siteMap->action());
 
     QMenu *mnuSite = menuBar()->addMenu(tr("Site"));
     mnuSite->setObjectName(QStringLiteral("mnuSite"));
@@ -475,7 +429,7 @@ void Form1::createMenus()
 
     bookmarks = new BookmarksMenu(*this, menuBar()->addMenu(tr("Bookmarks")));
 
-    menuBar()->addAction(mnuDebug);
+    menuBar()->addAction(m_menus.mnuDebug);
     new HelpMenu(*this, menuBar()->addMenu(tr("Help")));
 }
 
@@ -485,8 +439,7 @@ void Form1::Form_Load()
     for (int row = 0; row < ReservedRows; ++row)
         lstPictureUrls->addItem(QString());
     mnuInternet_Click();
-    txtAddress->setFocus(Qt::OtherFocusReason);
-    Timer1->start();
+    m_strip->txtAddress->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::resizeEvent(QResizeEvent *event)
@@ -497,35 +450,14 @@ void Form1::resizeEvent(QResizeEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == pctInternet && event->type() == QEvent::Resize)
-        layOutBrowserStrip();
     if (watched == Picture2 && panelContainerEvent(event))
-        return true;
-    // A line edit takes Ctrl+E to move its cursor to the end; in the address box the window's
-    // Edit This Page comes first.
-    if (watched == txtAddress && event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent *>(event)->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_E))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::Form_Resize()
 {
-    // The docked strips follow the layouts; the overlay covers everything below the browser strip.
-    const int overlayTop = pctInternet->isVisible() ? pctInternet->height() : 0;
-    picLoading->setGeometry(0, overlayTop, form->width(), qMax(0, form->height() - overlayTop));
-    layOutBrowserStrip();
-}
-
-void Form1::layOutBrowserStrip()
-{
-    // The address box takes the width that the buttons left of it and Go leave. A window too
-    // narrow for that keeps the last layout that fitted.
-    const int addressWidth = pctInternet->width() - txtAddress->x() - cmdGo->width();
-    if (addressWidth < 0)
-        return;
-    txtAddress->resize(addressWidth, txtAddress->height());
-    cmdGo->move(txtAddress->x() + addressWidth, cmdGo->y());
+    m_strip->layOutOverlay();
 }
 
 void Form1::closeEvent(QCloseEvent *event)
@@ -535,10 +467,10 @@ void Form1::closeEvent(QCloseEvent *event)
         return;
     }
     // Whatever was not saved was thrown away: nothing is left to recover.
-    m_unsavedChanges->forget();
+    m_pageFiles->forgetUnsavedChanges();
     // A page still arriving or being built is left unfinished, and nothing of it stays.
-    if (m_navigating) {
-        endNavigation();
+    if (m_navigation->navigating()) {
+        m_navigation->endNavigation();
         ClearPage();
     }
     Form_Unload();

@@ -2,9 +2,13 @@
 
 #include "app/elements.h"
 #include "app/loader.h"
+#include "app/menu_actions.h"
+#include "app/page_files.h"
 #include "app/page_window.h"
+#include "app/program_directory.h"
 #include "app/window_test_hooks.h"
 #include "browser/history.h"
+#include "browser/navigation.h"
 #include "document/edit_view.h"
 #include "document/page_document.h"
 #include "editor/arrange.h"
@@ -26,23 +30,20 @@
 #include <utility>
 
 class BookmarksMenu;
-class BrowserMouse;
+class BrowserStrip;
 class Canvas;
 class CanvasArea;
 class CommonDialog;
 class DebugView;
 class DragOutline;
-class FileWatch;
+class ElementPools;
 class FindBar;
 struct ElementState;
 class GroupFrames;
 class LayoutAids;
 class Inet;
-class PictureNotice;
 class PictureQueue;
-class RecoveryCopy;
 class SelectionFrame;
-class UnsavedChanges;
 struct StartRequest;
 class QAction;
 class QActionGroup;
@@ -58,13 +59,13 @@ class QMimeData;
 class QPushButton;
 class QSplitter;
 class QStackedLayout;
-class QTimer;
 class QUndoStack;
 
-// The one window of the program. It owns every control, the element pools and the state that
-// the commands share. Its handlers are implemented in the file of their subsystem: page files in
-// src/page, the editor in src/editor, browsing in src/browser.
-class Form1 : public PageWindow, private PageEvents, public WindowTestHooks
+// The one window of the program. It owns the controls and the state that the commands share;
+// browsing (Navigation) and the page's file (PageFiles) are classes of their own that reach it
+// through NavigationHost and PageFilesHost, and the editor's handlers are in src/editor.
+class Form1 : public PageWindow, private PageEvents, public WindowTestHooks,
+              private NavigationHost, private PageFilesHost
 {
     Q_OBJECT
 public:
@@ -80,12 +81,11 @@ public:
     PageElement *element(ElementKind kind, int slot) const override;
     Canvas *canvas() const override { return WorkSpace; }
     DragOutline *outline() const { return shp; }
-    Inet &transfer() const { return *m_inet; }
+    Inet &transfer() const { return m_navigation->transfer(); }
 
-    // Where this run keeps its temporary page file: a private directory, made anew when the one
-    // in use has vanished (a cleaner of old files in /tmp), empty when none can be.
-    QString programDirectory() const;
-    QString temporaryPageFile() const;
+    // Where this run keeps its temporary page file (ProgramDirectory).
+    QString programDirectory() const override { return m_programDirectory.path(); }
+    QString temporaryPageFile() const { return m_programDirectory.temporaryPageFile(); }
 
     // Window state shared by the commands.
     bool BrowserMode = false;
@@ -98,7 +98,7 @@ public:
     // Element pools.
     void LockElements();
     void UnlockElements();
-    void ClearPage();
+    void ClearPage() override;
     // Counts the pages the canvas has held: ClearPage starts a new one. A load that lets events
     // run stops when the page it builds is no longer the canvas's.
     quint64 pageGeneration() const { return m_pageGeneration; }
@@ -107,76 +107,42 @@ public:
     // The page the undo steps edit and the window as its view.
     EditTarget editTarget() { return {*m_document, *m_editView}; }
 
-    // Start-up, modes, debug view.
-    void Form_Load();
-    void mnuInternet_Click();
-    void mnuWorkspace_Click();
-    void mnuDebug_Click();
-    void refreshWindowTitle();
+    void refreshWindowTitle() override;
 
-    // Page files.
+    // Page files: New, Open, Save, the unsaved changes and their recovery (PageFiles).
     QUndoStack &undoStack() const override { return *m_undoStack; }
-    bool hasUnsavedChanges() const override;
-    bool askToSaveChanges() override;
-    // Offers the unsaved changes that an ended run of the program left; true when one was
-    // recovered onto the canvas.
-    bool offerRecovery() override;
-    // Where recovery copies are kept.
-    static QString recoveryDirectory();
-
-    QString ReadSetting(const QString &path, const QString &pattern) const;
-    // Builds the page from the file; tells what kept the file from giving a page, if anything.
-    std::optional<PageFileProblem> LoadPage(const QString &path);
-    void mnuSave_Click();
-    void mnuSaveAs_Click();
-    // Saves the page to its own file at once, or through the Save dialog when it has none (a new
-    // page, a page taken from the web); true when the page was written.
-    bool savePage() override;
-    // Saves through the Save dialog; true when the page was written.
-    bool savePageAs();
-    // The page on the canvas as data, as Save writes it.
-    Page pageSnapshot() const;
-    // The page text as Save writes it.
+    bool hasUnsavedChanges() const override { return m_pageFiles->hasUnsavedChanges(); }
+    bool askToSaveChanges() override { return m_pageFiles->askToSaveChanges(); }
+    bool offerRecovery() override { return m_pageFiles->offerRecovery(); }
+    static QString recoveryDirectory() { return PageFiles::recoveryDirectory(); }
+    QString ReadSetting(const QString &path, const QString &pattern) const
+    {
+        return m_pageFiles->ReadSetting(path, pattern);
+    }
+    std::optional<PageFileProblem> LoadPage(const QString &path)
+    {
+        return m_pageFiles->LoadPage(path);
+    }
+    void mnuSave_Click() { m_pageFiles->mnuSave_Click(); }
+    bool savePage() override { return m_pageFiles->savePage(); }
+    bool savePageAs() { return m_pageFiles->savePageAs(); }
+    // The page on the canvas as data, and its text, as Save writes them.
+    Page pageSnapshot() const { return m_document->page(); }
     QString pageText() const;
-    void mnuNew_Click();
-    void mnuOpen_Click();
-    // The file is watched from then on for changes made by other programs.
-    void setPageFilePath(const QString &path);
-    // Where the Save dialog starts: the page's own file, or "Untitled.qvif" in the documents
-    // folder.
-    QString suggestedSavePath() const;
-    void openPageFile(const QString &path) override;
+    void setPageFilePath(const QString &path) { m_pageFiles->setPageFilePath(path); }
+    void openPageFile(const QString &path) override { m_pageFiles->openPageFile(path); }
     // The first thing the shown window does: open the page file or browse the address the
     // program was started with.
     void startWith(const StartRequest &request) override;
 
     // Browsing.
-    enum class NavigationKind
-    {
-        Go,
-        Link,
-        Reload,
-        Back,
-        Forward
-    };
-    // Every navigation the user starts comes through here, whichever command started it.
-    void navigateTo(const QString &address, NavigationKind how);
-    void browse(const QString &address) override { navigateTo(address, NavigationKind::Go); }
+    void browse(const QString &address) override { m_navigation->browse(address); }
     bool browserMode() const override { return BrowserMode; }
-    void Navigate(QString &address, NavigationKind how = NavigationKind::Go);
-    void cmdGo_Click();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    // Stops the page download and the pictures still arriving, in browser mode.
-    void mnuStop_Click();
-    // Switches to editor mode keeping the page, which Save then offers to write to its own file.
-    void mnuEditPage_Click();
-    const History &history() const { return m_history; }
-    void Timer1_Timer();
+    const History &history() const { return m_navigation->history(); }
+    void Timer1_Timer() { m_navigation->Timer1_Timer(); }
     PictureQueue &pictureRequests() const { return *m_pictureQueue; }
     // The browser side of a click on an element: follows its link, if it has one.
-    void followLink(PageElement *element);
+    void followLink(PageElement *element) { m_navigation->followLink(element); }
     // The address the page on the canvas came from, against which its relative links and picture
     // references are resolved: the address of the last page downloaded, or the path of a page
     // opened from disk. ClearPage empties it; whoever loads a page sets it before LoadPage.
@@ -185,7 +151,7 @@ public:
     QString editedPageAddress(const QString &reference) const;
     // What the page's relative references lead from (referenceBaseOf); for a page with neither a
     // file nor an address, the page that elements were first pasted into it from.
-    QString referenceBase() const;
+    QString referenceBase() const override;
 
     // Editor.
     void cmdAddButton_Click();
@@ -281,11 +247,7 @@ public:
     // the tips shown while a menu is open only cover it for that time.
     void showStatus(const QString &message) override;
     // A note about a picture, unless it would hide why a page could not be shown.
-    void showPictureStatus(const QString &message);
-    // The size a picture target shows of its picture: the element's own size, else empty.
-    QSize shownPictureSize(const QString &target) const;
-    // What the pictures on the canvas take, decoded.
-    qint64 pictureBytesHeld() const;
+    void showPictureStatus(const QString &message) { m_navigation->showPictureStatus(message); }
     QString statusText() const override;
 
     // WindowTestHooks (window_test_hooks.cpp).
@@ -310,23 +272,12 @@ protected:
 
 private:
     void createControls();
-    void createBrowserStrip();
     void createToolStrip();
     void createPanelContainer();
     void createPanelFields();
     void createActions();
     void createMenus();
     void createSlots();
-    void createUnsavedChanges();
-    // The bar that tells that the page's file was changed by another program.
-    QFrame *createChangedOnDiskBar();
-    void pageFileChangedOnDisk();
-    void reloadChangedPage();
-    // Asked before the page's own file is replaced when another program has changed it since.
-    bool mayOverwrite(const QString &path);
-    // Writes the page to the file, asking first where the file is not the page's own; true when
-    // it was written.
-    bool savePageTo(const QString &path);
     void createEditActions();
     void createEditMenus();
     // The panels take the width of their container; Enter in the container applies the panel.
@@ -350,25 +301,32 @@ private:
     // Returns slot i of every pool, and its picture source, to the template: nothing is there.
     void emptySlot(int slot);
     void Form_Resize();
-    void layOutBrowserStrip();
+    // Start-up, modes, debug view.
+    void Form_Load();
+    void mnuInternet_Click();
+    void mnuWorkspace_Click();
+    void mnuDebug_Click();
+    // Switches to editor mode keeping the page, which Save then offers to write to its own file.
+    void mnuEditPage_Click();
     void Form_Unload();
     void switchMode();
-    void enterEditorModeForOpen();
-    // The page now lives in the file: Save offers it, its relative references lead from its
-    // folder, and the Open dialog starts there.
-    void belongToFile(const QString &path);
-    // Loads a page file onto the cleared canvas and says in the status bar when it gives no page.
-    void loadPageFile(const QString &path);
-    // Says so and answers true when the path names something other than a file, such as a pipe.
-    bool refuseIrregularFile(const QString &path);
-    void runNavigation(QString &address, NavigationKind how);
-    void recordVisit(const QString &address, NavigationKind how);
+    // PageFilesHost: what the page files ask of the window.
+    void enterEditorModeForOpen() override;
+    void endNavigation() override;
+    void startNewPage() override;
+    void holdApply(bool held) override;
+    void showPageReading(const PageReading &reading) override;
+    void showSavedText(const QString &text) override;
+    QList<ShownPicture> picturesShown() const override;
+    void followRewrittenReferences(const ReferenceRewrite &rewrite) override;
+    void askForPicturesAgain() override;
     void createBrowserActions();
     void connectBrowsing();
-    // Enables back, forward, stop and the rest for what the window can do now.
-    void updateBrowserCommands();
-    // The user's command wins: a navigation still running ends without building its page.
-    void endNavigation();
+    // NavigationHost: what browsing asks of the window.
+    void updateBrowserCommands() override;
+    std::optional<PageFileProblem> showTemporaryPage(const QString &address) override;
+    void raiseOutline() override;
+    void pictureResized(const PageElement *element) override;
 
     // PageEvents: the elements and the canvas report here.
     void elementClicked(PageElement *element) override;
@@ -384,15 +342,6 @@ private:
 public:
     // Controls, named as the program's documents name them. Public so that commands in every
     // subsystem and the tests reach them the same way; each is also found by its objectName.
-    QWidget *form = nullptr;
-    QFrame *pctInternet = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command3 = nullptr;
-    QLineEdit *txtAddress = nullptr;
-    QPushButton *cmdGo = nullptr;
-    QFrame *picLoading = nullptr;
-    QLabel *lblLoading = nullptr;
     QFrame *Picture1 = nullptr;
     QPushButton *cmdAddButton = nullptr;
     QPushButton *cmdAddLabel = nullptr;
@@ -411,14 +360,7 @@ public:
     QWidget *pctButton = nullptr;
     QWidget *Idle = nullptr;
     QPushButton *cmdApply = nullptr;
-    DebugView *RTB = nullptr;
-    QFrame *fileChangedBar = nullptr;
-    QLabel *lblFileChanged = nullptr;
-    QPushButton *cmdReloadChanged = nullptr;
     QListWidget *lstPictureUrls = nullptr;
-    QListWidget *lstPics = nullptr;
-    QListWidget *lstPicsNum = nullptr;
-    QTimer *Timer1 = nullptr;
 
     // Workspace panel fields.
     QLineEdit *txtTitle = nullptr;
@@ -456,12 +398,6 @@ public:
     QLineEdit *txtpicLink = nullptr;
 
     // Menus.
-    QMenu *mnuFile = nullptr;
-    QAction *mnuNew = nullptr;
-    QAction *mnuOpen = nullptr;
-    QAction *mnuSave = nullptr;
-    QAction *mnuSaveAs = nullptr;
-    QAction *mnuQuit = nullptr;
     QMenu *mnuEdit = nullptr;
     QAction *mnuUndo = nullptr;
     QAction *mnuRedo = nullptr;
@@ -489,22 +425,6 @@ public:
     QAction *mnuInsertLabel = nullptr;
     QAction *mnuInsertPicture = nullptr;
     QAction *cancelPlacementAction = nullptr;
-    QMenu *mnuType = nullptr;
-    QAction *mnuInternet = nullptr;
-    QAction *mnuWorkspace = nullptr;
-    QAction *mnuDebug = nullptr;
-    QAction *focusAddress = nullptr;
-    QMenu *mnuView = nullptr;
-    QAction *mnuBack = nullptr;
-    QAction *mnuForward = nullptr;
-    QAction *mnuReload = nullptr;
-    QAction *mnuReloadFromServer = nullptr;
-    // Pages and pictures come from the cache only while it is checked.
-    QAction *mnuWorkOffline = nullptr;
-    QAction *mnuStop = nullptr;
-    QAction *mnuEditPage = nullptr;
-    // "Pictures: 3 of 12" in the status bar while a page's pictures arrive.
-    QLabel *pictureProgress = nullptr;
     // View > Show Grid, Snap to Grid and Snap to Elements.
     LayoutAids *layoutAids = nullptr;
     // "X: 20  Y: 40  W: 81  H: 33" in the status bar while an element is dragged or sized: its
@@ -512,10 +432,6 @@ public:
     QLabel *lblPlace = nullptr;
     // Shows the place in lblPlace; nothing hides it.
     void showPlace(const ElementGeometry *place);
-
-    std::array<ElementButton *, SlotCount + 1> Buttonn{};
-    std::array<ElementLabel *, SlotCount + 1> Labell{};
-    std::array<ElementPicture *, SlotCount + 1> Picturee{};
 
 private:
     // The menus' features, which reach the window through PageWindow; those not kept here are
@@ -525,17 +441,20 @@ private:
     FindBar *findBar = nullptr;
 
     std::unique_ptr<CommonDialog> Common;
-    std::unique_ptr<Inet> m_inet;
+    QWidget *form = nullptr;
+    // The text of the last save, shown by Debug.
+    DebugView *RTB = nullptr;
+    // The picture queue's addresses and targets, as lists.
+    QListWidget *lstPics = nullptr;
+    QListWidget *lstPicsNum = nullptr;
+    // The strip of back, forward, reload, the address box and Go, and the loading overlay.
+    BrowserStrip *m_strip = nullptr;
+    MenuActions m_menus;
     std::unique_ptr<PictureQueue> m_pictureQueue;
-    // The status bar's note that a picture is not shown, taken back once its cause is undone.
-    PictureNotice *m_pictureNotice = nullptr;
     QUndoStack *m_undoStack = nullptr;
-    std::unique_ptr<RecoveryCopy> m_recoveryCopy;
-    UnsavedChanges *m_unsavedChanges = nullptr;
-    FileWatch *m_fileWatch = nullptr;
     // Whether the canvas has held a page since start: before, the title names the program alone.
     bool m_pageShown = false;
-    mutable std::unique_ptr<QTemporaryDir> m_temporaryDirectory;
+    ProgramDirectory m_programDirectory;
     QLabel *m_statusMessage = nullptr;
     quint64 m_pageGeneration = 0;
     PageDocument *m_document = nullptr;
@@ -543,30 +462,11 @@ private:
     // A new page takes the folder of the page it is first pasted into from, so that what it was
     // given keeps naming its files until the page is saved, and Save rewrites them from there.
     QString m_adoptedBase;
-    // The page's file holds more than the canvas shows: it was not read whole as a page.
-    bool m_pageFileReadInPart = false;
-    // The folder of the last page opened or saved, where the Open dialog starts.
-    QString m_lastPageFolder;
-    // Where the page in the temporary page file was downloaded from.
-    QString m_temporaryPageAddress;
-    bool m_navigating = false;
-    // Set while Reload from Server runs its navigation.
-    bool m_reloadFromServer = false;
-    bool m_navigationEnded = false;
-    // The status bar tells why the page asked for could not be shown.
-    bool m_pageFailureShown = false;
-    struct PendingNavigation
-    {
-        QString address;
-        NavigationKind how;
-    };
-    std::optional<PendingNavigation> m_pendingNavigation;
-    // Set by Stop; the address box and Reload then return to what they were before.
-    bool m_navigationStopped = false;
-    QString m_addressBeforeNavigation;
-    QString m_lastAddressBeforeNavigation;
-    History m_history;
-    std::unique_ptr<BrowserMouse> m_browserMouse;
+    // The button, label and picture slots on the canvas.
+    std::unique_ptr<ElementPools> m_pools;
+    // Browsing: downloads, the history, the pictures' ticks.
+    Navigation *m_navigation = nullptr;
+    PageFiles *m_pageFiles = nullptr;
     SelectionFrame *m_selectionFrame = nullptr;
     GroupFrames *m_groupFrames = nullptr;
     // Set while the panel is filled from the primary of a group, which stays selected.

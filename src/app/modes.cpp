@@ -1,7 +1,9 @@
 #include "app/main_window.h"
+#include "browser/browser_strip.h"
 
 #include "app/command_line.h"
 #include "app/debug_view.h"
+#include "app/window_title.h"
 #include "browser/address_box.h"
 
 #include <QAction>
@@ -14,19 +16,19 @@
 void Form1::mnuInternet_Click()
 {
     // The switch clears the canvas when it ends in editor mode.
-    if (mnuInternet->isChecked() && !askToSaveChanges())
+    if (m_menus.mnuInternet->isChecked() && !askToSaveChanges())
         return;
-    mnuInternet->setChecked(!mnuInternet->isChecked());
-    mnuWorkspace->setChecked(!mnuInternet->isChecked());
+    m_menus.mnuInternet->setChecked(!m_menus.mnuInternet->isChecked());
+    m_menus.mnuWorkspace->setChecked(!m_menus.mnuInternet->isChecked());
     switchMode();
 }
 
 void Form1::mnuWorkspace_Click()
 {
-    if (!mnuWorkspace->isChecked() && !askToSaveChanges())
+    if (!m_menus.mnuWorkspace->isChecked() && !askToSaveChanges())
         return;
-    mnuWorkspace->setChecked(!mnuWorkspace->isChecked());
-    mnuInternet->setChecked(!mnuWorkspace->isChecked());
+    m_menus.mnuWorkspace->setChecked(!m_menus.mnuWorkspace->isChecked());
+    m_menus.mnuInternet->setChecked(!m_menus.mnuWorkspace->isChecked());
     switchMode();
 }
 
@@ -34,23 +36,31 @@ void Form1::mnuWorkspace_Click()
 // canvas, while entering browser mode keeps the page being edited so that its links can be tried.
 void Form1::switchMode()
 {
-    endNavigation();
-    BrowserMode = mnuInternet->isChecked();
-    pctInternet->setVisible(BrowserMode);
+    m_navigation->endNavigation();
+    BrowserMode = m_menus.mnuInternet->isChecked();
+    m_strip->pctInternet->setVisible(BrowserMode);
     Picture1->setVisible(!BrowserMode);
     Picture2->setVisible(!BrowserMode);
     if (BrowserMode)
         LockElements();
     else
         UnlockElements();
-    if (mnuWorkspace->isChecked())
+    if (m_menus.mnuWorkspace->isChecked())
         ClearPage();
     // The page kept from the editor is named in the address box, as any page browsed to is.
     if (BrowserMode && !pageAddress().isEmpty())
-        txtAddress->setText(addressToShow(pageAddress()));
+        m_strip->txtAddress->setText(addressToShow(pageAddress()));
     Form_Resize();
     updateBrowserCommands();
     refreshWindowTitle();
+}
+
+void Form1::refreshWindowTitle()
+{
+    setWindowTitle(windowTitleFor(
+        {BrowserMode, m_pageShown, pageFilePath(), m_document->page().title, pageAddress()}));
+    setWindowModified(hasUnsavedChanges());
+    emit pageStateChanged();
 }
 
 void Form1::mnuDebug_Click()
@@ -77,7 +87,7 @@ void Form1::startWith(const StartRequest &request)
         openPageFile(request.value);
     } else if (request.kind == StartRequest::Kind::Address) {
         // Navigate once the window is on screen, as if the address had been typed and Go pressed.
-        txtAddress->setText(request.value);
-        QTimer::singleShot(0, cmdGo, &QPushButton::click);
+        m_strip->txtAddress->setText(request.value);
+        QTimer::singleShot(0, m_strip->cmdGo, &QPushButton::click);
     }
 }

@@ -1,9 +1,10 @@
-#include "app/main_window.h"
+#include "app/program_directory.h"
 
 #include "browser/module1.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -20,19 +21,22 @@ std::unique_ptr<QTemporaryDir> makeProgramDirectory()
 
 } // namespace
 
-QString Form1::programDirectory() const
+ProgramDirectory::ProgramDirectory() = default;
+
+ProgramDirectory::~ProgramDirectory() = default;
+
+QString ProgramDirectory::path() const
 {
     const auto usable = [this] {
-        return m_temporaryDirectory && m_temporaryDirectory->isValid() &&
-               QFileInfo(m_temporaryDirectory->path()).isDir();
+        return m_directory && m_directory->isValid() && QFileInfo(m_directory->path()).isDir();
     };
     if (!usable())
-        m_temporaryDirectory = makeProgramDirectory();
-    return usable() ? m_temporaryDirectory->path() : QString();
+        m_directory = makeProgramDirectory();
+    return usable() ? m_directory->path() : QString();
 }
 
-QString Form1::temporaryPageFile() const
+QString ProgramDirectory::temporaryPageFile() const
 {
-    const QString directory = programDirectory();
+    const QString directory = path();
     return directory.isEmpty() ? QString() : directory + QLatin1Char('/') + TemporaryPageName;
 }

@@ -307,8 +307,5 @@ void BookmarksMenu::open(int index)
     if (!m_browsing || index < 0 || index >= m_bookmarks.size())
         return;
     const QString address = m_bookmarks.at(index).address;
-    // The address box shows the bookmark's address, as if the user had typed it there.
-    if (auto *addressBox = m_window.findChild<QLineEdit *>(QStringLiteral("txtAddress")))
-        addressBox->setText(address);
     m_window.browse(address);
 }

@@ -1,7 +1,8 @@
 #include "browser/browser_mouse.h"
 
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "browser/address.h"
 
 #include <QAction>
@@ -10,7 +11,8 @@
 #include <QStatusBar>
 #include <QWindow>
 
-BrowserMouse::BrowserMouse(Form1 &window) : QObject(&window), m_window(window)
+BrowserMouse::BrowserMouse(PageWindow &window, QAction *back, QAction *forward)
+    : QObject(&window), m_window(window), m_back(back), m_forward(forward)
 {
     qApp->installEventFilter(this);
 }
@@ -32,11 +34,11 @@ bool BrowserMouse::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget->window() != &m_window || !m_window.BrowserMode)
+        if (!widget || widget->window() != &m_window || !m_window.browserMode())
             break;
         const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
-        QAction *command = button == Qt::BackButton      ? m_window.mnuBack
-                           : button == Qt::ForwardButton ? m_window.mnuForward
+        QAction *command = button == Qt::BackButton      ? m_back
+                           : button == Qt::ForwardButton ? m_forward
                                                          : nullptr;
         if (!command)
             break;
@@ -77,7 +79,7 @@ PageElement *BrowserMouse::elementOf(QObject *object) const
 
 void BrowserMouse::showLink(PageElement *element)
 {
-    if (!m_window.BrowserMode || element->tag().isEmpty())
+    if (!m_window.browserMode() || element->tag().isEmpty())
         return;
     m_window.statusBar()->showMessage(resolveReference(element->tag(), m_window.pageAddress()));
     m_linkShownFor = element->widget();

@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
-class Form1;
+class PageWindow;
+class QAction;
 class PageElement;
 class QWidget;
 
@@ -15,7 +16,8 @@ class BrowserMouse : public QObject
 {
     Q_OBJECT
 public:
-    explicit BrowserMouse(Form1 &window);
+    // The mouse's back and forward buttons trigger the commands given.
+    BrowserMouse(PageWindow &window, QAction *back, QAction *forward);
     ~BrowserMouse() override;
 
     // Takes back the address shown for the element under the pointer: its page is going.
@@ -28,6 +30,8 @@ private:
     PageElement *elementOf(QObject *object) const;
     void showLink(PageElement *element);
 
-    Form1 &m_window;
+    PageWindow &m_window;
+    QAction *m_back;
+    QAction *m_forward;
     QPointer<QWidget> m_linkShownFor;
 };

@@ -1,18 +1,22 @@
-#include "app/canvas.h"
-#include "app/main_window.h"
+#include "browser/navigation.h"
+
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "browser/picture_notice.h"
 #include "browser/picture_queue.h"
+#include "document/page_document.h"
 #include "document/picture_decoding.h"
+#include "page/page.h"
 #include "page/value_forms.h"
 
 #include <QtMath>
 
 // One tick: show the oldest picture request in its target once its download has ended. At most
 // one request is taken per tick; the ones behind it were downloaded ahead and wait their turn.
-void Form1::Timer1_Timer()
+void Navigation::Timer1_Timer()
 {
-    shp->raise();
-    const std::optional<PictureQueue::Request> head = m_pictureQueue->takeDoneHead();
+    m_host.raiseOutline();
+    const std::optional<PictureQueue::Request> head = m_pictures.takeDoneHead();
     if (!head)
         return;
     if (head->state == PictureQueue::State::Refused) {
@@ -35,35 +39,35 @@ void Form1::Timer1_Timer()
     m_pictureNotice->pictureShown(head->target);
     const QImage &image = decoded.image;
     if (head->target == PictureQueue::BackgroundTarget) {
-        m_document->setBackgroundPicture(image);
+        m_window.document().setBackgroundPicture(image);
     } else if (const std::optional<qint16> slot = ValueForms::readWholeNumber(head->target)) {
-        if (ElementPicture *element = picture(*slot)) {
-            m_document->setPicture(*slot, image);
+        if (ElementPicture *element = m_window.picture(*slot)) {
+            m_window.document().setPicture(*slot, image);
             // A picture that took its image's size shows that size in its panel.
-            refreshPanelPlace(element);
+            m_host.pictureResized(element);
         }
     }
 }
 
-QSize Form1::shownPictureSize(const QString &target) const
+QSize Navigation::shownPictureSize(const QString &target) const
 {
     const std::optional<qint16> slot = ValueForms::readWholeNumber(target);
-    const ElementPicture *element = slot ? picture(*slot) : nullptr;
+    const ElementPicture *element = slot ? m_window.picture(*slot) : nullptr;
     if (!element || element->exactWidth() <= 0 || element->exactHeight() <= 0)
         return {};
     return QSize(qCeil(element->exactWidth()), qCeil(element->exactHeight()));
 }
 
-qint64 Form1::pictureBytesHeld() const
+qint64 Navigation::pictureBytesHeld() const
 {
-    qint64 held = m_document->backgroundPicture().sizeInBytes();
-    for (int slot = 1; slot <= Form1::SlotCount; ++slot)
-        held += picture(slot)->image().sizeInBytes();
+    qint64 held = m_window.document().backgroundPicture().sizeInBytes();
+    for (int slot = 1; slot <= Page::SlotCount; ++slot)
+        held += m_window.picture(slot)->image().sizeInBytes();
     return held;
 }
 
-void Form1::showPictureStatus(const QString &message)
+void Navigation::showPictureStatus(const QString &message)
 {
     if (!m_pageFailureShown)
-        showStatus(message);
+        m_window.showStatus(message);
 }
