@@ -17,6 +17,7 @@
 #include "browser/save_site_command.h"
 #include "document/recovery_copy.h"
 #include "document/unsaved_changes.h"
+#include "editor/element_panel.h"
 #include "editor/element_selection.h"
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"

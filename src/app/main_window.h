@@ -32,6 +32,7 @@ class CanvasArea;
 class CommonDialog;
 class DebugView;
 class DragOutline;
+class ElementPanel;
 class FileWatch;
 class FindBar;
 struct ElementState;
@@ -325,10 +326,17 @@ private:
     // The panels take the width of their container; Enter in the container applies the panel.
     void layOutPanels();
     bool panelContainerEvent(QEvent *event);
+    // The property panel of an element kind.
+    ElementPanel &panelOf(ElementKind kind) const { return *m_panels[std::size_t(kind)]; }
+    // What a swatch's click and a picture field's "..." button ask for; Apply takes the choice.
+    void chooseSwatchColour(QFrame *swatch);
+    void choosePictureFile(QLineEdit *field);
     void resizeSelection(ResizeHandle handle, QPoint travel, bool finished);
     void removeSelection(const QString &verb);
     // Fills the panel of the element's kind from it, as a click does.
     void showElement(PageElement *element);
+    // Selects the element of the kind and slot and fills its kind's panel from it.
+    void showSelected(ElementKind kind, int index);
     // The selection as the handlers of a click take it: the element alone, or made the primary
     // while the panel is filled for a group.
     void takeSelection(ElementRef element);
@@ -591,4 +599,6 @@ private:
     QActionGroup *m_editorActions = nullptr;
     // The selected element's geometry when a handle was pressed.
     std::optional<ElementGeometry> m_resizeStart;
+    // The property panels of the three element kinds, by kind.
+    std::array<std::unique_ptr<ElementPanel>, 3> m_panels;
 };

@@ -15,17 +15,22 @@ void chooseColour(CommonDialog &dialogs, QWidget *parent, QFrame *swatch)
 
 } // namespace
 
+void Form1::chooseSwatchColour(QFrame *swatch)
+{
+    chooseColour(*Common, this, swatch);
+}
+
 void Form1::pctWorkColor_Click()
 {
-    chooseColour(*Common, this, pctWorkColor);
+    chooseSwatchColour(pctWorkColor);
 }
 
 void Form1::pctLabelForeColor_Click()
 {
-    chooseColour(*Common, this, pctLabelForeColor);
+    chooseSwatchColour(pctLabelForeColor);
 }
 
 void Form1::pctLabelBackColor_Click()
 {
-    chooseColour(*Common, this, pctLabelBackColor);
+    chooseSwatchColour(pctLabelBackColor);
 }

@@ -57,7 +57,12 @@ void Form1::cmdBackPicBrowse_Click()
     choosePicture(*this, txtBackPic);
 }
 
+void Form1::choosePictureFile(QLineEdit *field)
+{
+    choosePicture(*this, field);
+}
+
 void Form1::cmdPicBrowse_Click()
 {
-    choosePicture(*this, txtPicPicture);
+    choosePictureFile(txtPicPicture);
 }

@@ -1,22 +1,51 @@
 #include "app/main_window.h"
 
 #include "app/canvas.h"
+#include "app/element_blocks.h"
 #include "editor/colour_swatch.h"
+#include "editor/element_panel.h"
 #include "editor/element_selection.h"
 #include "editor/group_frames.h"
-#include "editor/panel_numbers.h"
 #include "editor/selection_frame.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedLayout>
 #include <QUndoStack>
 
-#include <array>
+namespace {
+
+// The element the selection names, shown or not; nullptr while the canvas is selected.
+PageElement *namedBySelection(const Form1 &window)
+{
+    const std::optional<ElementRef> named = window.selection().named();
+    return named ? window.element(named->kind, named->slot) : nullptr;
+}
+
+} // namespace
+
+void Form1::showSelected(ElementKind kind, int index)
+{
+    PageElement *element = this->element(kind, index);
+    if (!element)
+        return;
+    ElementPanel &panel = panelOf(kind);
+    panelStack->setCurrentWidget(panel.widget());
+    takeSelection({kind, index});
+    ElementBlock block = blockShownBy(*element);
+    if (auto *shownPicture = std::get_if<PictureBlock>(&block)) {
+        // The row of slot 100 exists only once a picture has been placed; a missing row is empty.
+        const QListWidgetItem *source = lstPictureUrls->item(index);
+        shownPicture->source = source ? source->text() : QString();
+    }
+    panel.fill(block);
+    // A picture without a size of its own shows the size it is drawn at: its image's, or the
+    // empty frame's.
+    panel.showPlace(shownGeometry(*element, geometryOf(*element)));
+    refreshEditing();
+}
 
 void Form1::Buttonn_Click(int index)
 {
@@ -25,18 +54,7 @@ void Form1::Buttonn_Click(int index)
         followLink(button(index));
         return;
     }
-    ElementButton *element = button(index);
-    if (!element)
-        return;
-    panelStack->setCurrentWidget(pctButton);
-    takeSelection({ElementKind::Button, index});
-    txtcmdCaption->setText(element->caption());
-    txtcmdX->setText(panelNumber(element->exactLeft()));
-    txtcmdY->setText(panelNumber(element->exactTop()));
-    txtcmdWidth->setText(panelNumber(element->exactWidth()));
-    txtcmdHeight->setText(panelNumber(element->exactHeight()));
-    txtcmdLink->setText(element->tag());
-    refreshEditing();
+    showSelected(ElementKind::Button, index);
 }
 
 void Form1::Buttonn_MouseDown(int index, int, int, float, float)
@@ -54,27 +72,7 @@ void Form1::Labell_Click(int index)
         followLink(label(index));
         return;
     }
-    ElementLabel *element = label(index);
-    if (!element)
-        return;
-    panelStack->setCurrentWidget(pctLabel);
-    chklblBorder->setChecked(element->borderStyle() != 0);
-    // An alignment outside the list's three entries leaves no entry chosen.
-    const int alignment = element->alignment();
-    cmblblAlign->setCurrentIndex(alignment >= 0 && alignment < cmblblAlign->count() ? alignment
-                                                                                    : -1);
-    chklblOpaque->setChecked(element->backStyle() != 0);
-    takeSelection({ElementKind::Label, index});
-    txtlblFontSize->setText(panelNumber(element->fontSize()));
-    txtlblCaption->setText(element->caption());
-    txtlblX->setText(panelNumber(element->exactLeft()));
-    txtlblY->setText(panelNumber(element->exactTop()));
-    txtlblWidth->setText(panelNumber(element->exactWidth()));
-    txtlblHeight->setText(panelNumber(element->exactHeight()));
-    setSwatchColour(pctLabelBackColor, element->backColour());
-    setSwatchColour(pctLabelForeColor, element->foreColour());
-    txtlblLink->setText(element->tag());
-    refreshEditing();
+    showSelected(ElementKind::Label, index);
 }
 
 void Form1::Picturee_Click(int index)
@@ -84,24 +82,7 @@ void Form1::Picturee_Click(int index)
         followLink(picture(index));
         return;
     }
-    ElementPicture *element = picture(index);
-    if (!element)
-        return;
-    panelStack->setCurrentWidget(pctPicture);
-    takeSelection({ElementKind::Picture, index});
-    // A picture without a size of its own shows the size it is drawn at: its image's, or the
-    // empty frame's.
-    const ElementGeometry shown = shownGeometry(*element, geometryOf(*element));
-    txtpicX->setText(panelNumber(shown.left));
-    txtpicY->setText(panelNumber(shown.top));
-    txtpicWidth->setText(panelNumber(shown.width));
-    txtpicHeight->setText(panelNumber(shown.height));
-    chkPicBorder->setChecked(element->borderStyle() != 0);
-    // The row of slot 100 exists only once a picture has been placed; a missing row is empty.
-    const QListWidgetItem *source = lstPictureUrls->item(index);
-    txtPicPicture->setText(source ? source->text() : QString());
-    txtpicLink->setText(element->tag());
-    refreshEditing();
+    showSelected(ElementKind::Picture, index);
 }
 
 void Form1::selectCanvas()
@@ -129,17 +110,6 @@ void Form1::takeSelection(ElementRef element)
         m_selection->select(element);
 }
 
-namespace {
-
-// The element the selection names, shown or not; nullptr while the canvas is selected.
-PageElement *namedBySelection(const Form1 &window)
-{
-    const std::optional<ElementRef> named = window.selection().named();
-    return named ? window.element(named->kind, named->slot) : nullptr;
-}
-
-} // namespace
-
 PageElement *Form1::selectedElement() const
 {
     if (!m_selection->isOnPage())
@@ -160,16 +130,7 @@ void Form1::refreshPanelPlace(const PageElement *element)
 {
     if (namedBySelection(*this) != element)
         return;
-    using PlaceFields = std::array<QLineEdit *, 4>;
-    const PlaceFields fields = element->kind() == ElementKind::Button
-                                   ? PlaceFields{txtcmdX, txtcmdY, txtcmdWidth, txtcmdHeight}
-                               : element->kind() == ElementKind::Label
-                                   ? PlaceFields{txtlblX, txtlblY, txtlblWidth, txtlblHeight}
-                                   : PlaceFields{txtpicX, txtpicY, txtpicWidth, txtpicHeight};
-    const ElementGeometry shown = shownGeometry(*element, geometryOf(*element));
-    const float values[] = {shown.left, shown.top, shown.width, shown.height};
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        fields[i]->setText(panelNumber(values[i]));
+    panelOf(element->kind()).showPlace(shownGeometry(*element, geometryOf(*element)));
 }
 
 void Form1::refreshEditing()
