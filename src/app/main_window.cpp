@@ -17,10 +17,11 @@
 #include "browser/save_site_command.h"
 #include "document/recovery_copy.h"
 #include "document/unsaved_changes.h"
-#include "editor/element_panel.h"
+#include "editor/alt_keys.h"
 #include "editor/element_selection.h"
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"
+#include "editor/property_panels.h"
 #include "editor/rubber_band.h"
 #include "editor/selection_frame.h"
 #include "editor/window_edit_view.h"
@@ -299,33 +300,18 @@ void Form1::createPanelContainer()
     Picture2->setMinimumWidth(PanelContainerMinimumWidth);
     Picture2->installEventFilter(this);
 
-    auto *stackArea = new QWidget(Picture2);
-    stackArea->setObjectName(QStringLiteral("panelStack"));
-    stackArea->setGeometry(0, 0, PanelContainerWidth, PanelHeight);
-    panelStack = new QStackedLayout(stackArea);
-    panelStack->setObjectName(QStringLiteral("panelStack"));
-    panelStack->setContentsMargins(0, 0, 0, 0);
-    auto makePanel = [this](const char *name) {
-        auto *panel = new QWidget;
-        panel->setObjectName(QLatin1String(name));
-        setTag(panel, QStringLiteral("0"));
-        panelStack->addWidget(panel);
-        return panel;
-    };
-    Idle = makePanel("Idle");
-    pctButton = makePanel("pctButton");
-    pctLabel = makePanel("pctLabel");
-    pctPicture = makePanel("pctPicture");
-    pctWorkspace = makePanel("pctWorkspace");
-    panelStack->setCurrentWidget(pctWorkspace);
-    m_selection = std::make_unique<ElementSelection>(
-        ElementSelection::TagHolders{Picture2, pctButton, pctLabel, pctPicture});
-
     cmdApply = makeButton(Picture2, "cmdApply", QStringLiteral("Apply"),
                           QRect(0, PanelHeight + 15, PanelContainerWidth, 21));
     connect(cmdApply, &QPushButton::clicked, this, &Form1::cmdApply_Click);
-
-    createPanelFields();
+    m_panels = std::make_unique<PropertyPanels>(
+        Picture2, QSize(PanelContainerWidth, PanelHeight),
+        PropertyPanels::Choosers{[this](QFrame *swatch) { chooseSwatchColour(swatch); },
+                                 [this](QLineEdit *field) { choosePictureFile(field); }});
+    m_selection = std::make_unique<ElementSelection>(ElementSelection::TagHolders{
+        Picture2, m_panels->panelOf(ElementKind::Button), m_panels->panelOf(ElementKind::Label),
+        m_panels->panelOf(ElementKind::Picture)});
+    new AltKeysTypeNothing(Picture2);
+    layOutPanels();
 }
 
 void Form1::createActions()

@@ -33,6 +33,7 @@ class CommonDialog;
 class DebugView;
 class DragOutline;
 class ElementPanel;
+class PropertyPanels;
 class FileWatch;
 class FindBar;
 struct ElementState;
@@ -55,8 +56,6 @@ class ZoomControl;
 struct StartRequest;
 class QAction;
 class QActionGroup;
-class QCheckBox;
-class QComboBox;
 class QDrag;
 class QFrame;
 class QLabel;
@@ -66,7 +65,6 @@ class QMenu;
 class QMimeData;
 class QPushButton;
 class QSplitter;
-class QStackedLayout;
 class QTimer;
 class QUndoStack;
 
@@ -237,6 +235,7 @@ public:
     // A command of the Arrange menu on the selected elements, one undo step.
     void arrangeSelection(Arrangement arrangement);
     GroupFrames *groupFrames() const { return m_groupFrames; }
+    PropertyPanels &propertyPanels() const { return *m_panels; }
     // After an undo or redo: selects the element when it is shown, or else the canvas when the
     // element was the selection.
     void showEdited(PageElement *element);
@@ -307,7 +306,6 @@ private:
     void createBrowserStrip();
     void createToolStrip();
     void createPanelContainer();
-    void createPanelFields();
     void createActions();
     void createMenus();
     void createSlots();
@@ -327,7 +325,7 @@ private:
     void layOutPanels();
     bool panelContainerEvent(QEvent *event);
     // The property panel of an element kind.
-    ElementPanel &panelOf(ElementKind kind) const { return *m_panels[std::size_t(kind)]; }
+    ElementPanel &panelOf(ElementKind kind) const;
     // What a swatch's click and a picture field's "..." button ask for; Apply takes the choice.
     void chooseSwatchColour(QFrame *swatch);
     void choosePictureFile(QLineEdit *field);
@@ -407,12 +405,6 @@ public:
     // Holds the canvas and the panel container, whose width the user can drag.
     QSplitter *panelSplitter = nullptr;
     QFrame *Picture2 = nullptr;
-    QStackedLayout *panelStack = nullptr;
-    QWidget *pctWorkspace = nullptr;
-    QWidget *pctPicture = nullptr;
-    QWidget *pctLabel = nullptr;
-    QWidget *pctButton = nullptr;
-    QWidget *Idle = nullptr;
     QPushButton *cmdApply = nullptr;
     DebugView *RTB = nullptr;
     QFrame *fileChangedBar = nullptr;
@@ -422,41 +414,6 @@ public:
     QListWidget *lstPics = nullptr;
     QListWidget *lstPicsNum = nullptr;
     QTimer *Timer1 = nullptr;
-
-    // Workspace panel fields.
-    QLineEdit *txtTitle = nullptr;
-    QFrame *pctWorkColor = nullptr;
-    QLineEdit *txtBackPic = nullptr;
-    QPushButton *cmdBackPicBrowse = nullptr;
-    // Button panel fields.
-    QLineEdit *txtcmdCaption = nullptr;
-    QLineEdit *txtcmdX = nullptr;
-    QLineEdit *txtcmdY = nullptr;
-    QLineEdit *txtcmdWidth = nullptr;
-    QLineEdit *txtcmdHeight = nullptr;
-    QLineEdit *txtcmdLink = nullptr;
-    // Label panel fields.
-    QLineEdit *txtlblCaption = nullptr;
-    QLineEdit *txtlblX = nullptr;
-    QLineEdit *txtlblY = nullptr;
-    QLineEdit *txtlblWidth = nullptr;
-    QLineEdit *txtlblHeight = nullptr;
-    QFrame *pctLabelForeColor = nullptr;
-    QFrame *pctLabelBackColor = nullptr;
-    QCheckBox *chklblOpaque = nullptr;
-    QCheckBox *chklblBorder = nullptr;
-    QComboBox *cmblblAlign = nullptr;
-    QLineEdit *txtlblFontSize = nullptr;
-    QLineEdit *txtlblLink = nullptr;
-    // Picture panel fields.
-    QLineEdit *txtpicX = nullptr;
-    QLineEdit *txtpicY = nullptr;
-    QLineEdit *txtpicWidth = nullptr;
-    QLineEdit *txtpicHeight = nullptr;
-    QLineEdit *txtPicPicture = nullptr;
-    QPushButton *cmdPicBrowse = nullptr;
-    QCheckBox *chkPicBorder = nullptr;
-    QLineEdit *txtpicLink = nullptr;
 
     // Menus.
     QMenu *mnuFile = nullptr;
@@ -599,6 +556,5 @@ private:
     QActionGroup *m_editorActions = nullptr;
     // The selected element's geometry when a handle was pressed.
     std::optional<ElementGeometry> m_resizeStart;
-    // The property panels of the three element kinds, by kind.
-    std::array<std::unique_ptr<ElementPanel>, 3> m_panels;
+    std::unique_ptr<PropertyPanels> m_panels;
 };

@@ -5,10 +5,9 @@
 #include "browser/picture_queue.h"
 #include "document/edit_commands.h"
 #include "document/edited_fields.h"
-#include "editor/colour_swatch.h"
 #include "editor/element_panel.h"
 #include "editor/element_state.h"
-#include "editor/field_text.h"
+#include "editor/property_panels.h"
 #include "page/value_forms.h"
 
 #include <QLineEdit>
@@ -40,12 +39,9 @@ void Form1::cmdApply_Click()
     // it names again, whether or not that changes anything.
     if (tagOf(Picture2) == QLatin1String("WorkSpace")) {
         const PageState before = m_document->pageState();
-        PageState after = before;
-        after.title = appliedText(*txtTitle, before.title);
-        after.colour = swatchColour(pctWorkColor);
+        PageState after = m_panels->pageAsApplied(before);
         // An emptied field takes the background picture off the page.
-        const QString background = appliedText(*txtBackPic, before.background);
-        after.background = background;
+        const QString background = after.background;
         if (background.isEmpty())
             after.picture = QImage();
         if (after != before)

@@ -2,6 +2,7 @@
 
 #include "app/common_dialog.h"
 #include "editor/colour_swatch.h"
+#include "editor/property_panels.h"
 
 namespace {
 
@@ -22,15 +23,15 @@ void Form1::chooseSwatchColour(QFrame *swatch)
 
 void Form1::pctWorkColor_Click()
 {
-    chooseSwatchColour(pctWorkColor);
+    chooseSwatchColour(m_panels->control<QFrame>("pctWorkColor"));
 }
 
 void Form1::pctLabelForeColor_Click()
 {
-    chooseSwatchColour(pctLabelForeColor);
+    chooseSwatchColour(m_panels->control<QFrame>("pctLabelForeColor"));
 }
 
 void Form1::pctLabelBackColor_Click()
 {
-    chooseSwatchColour(pctLabelBackColor);
+    chooseSwatchColour(m_panels->control<QFrame>("pctLabelBackColor"));
 }

@@ -135,6 +135,16 @@ public:
         }
     }
 
+    void rewriteReferences(const ReferenceRewrite &rewrite) override
+    {
+        for (const Field<Block> &field : fieldsOf<Block>()) {
+            if (isLinkField(field.number) || isPictureReferenceField(field.number)) {
+                auto *text = static_cast<QLineEdit *>(controlOf(field));
+                text->setText(rewrite(text->text()));
+            }
+        }
+    }
+
     std::optional<QString> read(ElementBlock &any) const override
     {
         Block &block = std::get<Block>(any);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/element_state.h"
+#include "document/reference_rewrite.h"
 #include "page/element_kind.h"
 #include "page/page.h"
 
@@ -44,6 +45,9 @@ public:
     virtual bool showsSize(float width, float height) const = 0;
     // Shows the colours a new element of the kind starts with in its swatches.
     virtual void showTemplateColours() = 0;
+
+    // Rewrites what the link and picture fields show, applied or not.
+    virtual void rewriteReferences(const ReferenceRewrite &rewrite) = 0;
 
     // Sets the block's fields from the panel, as Apply takes them. The numbers are read first, in
     // the order a page is read: a field that holds no number, or a negative size, leaves the block

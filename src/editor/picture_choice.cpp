@@ -4,6 +4,7 @@
 #include "browser/address.h"
 #include "editor/pasted_references.h"
 #include "editor/picture_reference.h"
+#include "editor/property_panels.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -54,7 +55,7 @@ QString Form1::referenceBase() const
 
 void Form1::cmdBackPicBrowse_Click()
 {
-    choosePicture(*this, txtBackPic);
+    choosePictureFile(m_panels->control<QLineEdit>("txtBackPic"));
 }
 
 void Form1::choosePictureFile(QLineEdit *field)
@@ -64,5 +65,5 @@ void Form1::choosePictureFile(QLineEdit *field)
 
 void Form1::cmdPicBrowse_Click()
 {
-    choosePictureFile(txtPicPicture);
+    choosePictureFile(m_panels->control<QLineEdit>("txtPicPicture"));
 }

@@ -2,17 +2,16 @@
 
 #include "app/canvas.h"
 #include "app/element_blocks.h"
-#include "editor/colour_swatch.h"
 #include "editor/element_panel.h"
 #include "editor/element_selection.h"
 #include "editor/group_frames.h"
+#include "editor/property_panels.h"
 #include "editor/selection_frame.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QStackedLayout>
 #include <QUndoStack>
 
 namespace {
@@ -32,7 +31,7 @@ void Form1::showSelected(ElementKind kind, int index)
     if (!element)
         return;
     ElementPanel &panel = panelOf(kind);
-    panelStack->setCurrentWidget(panel.widget());
+    m_panels->show(panel.widget());
     takeSelection({kind, index});
     ElementBlock block = blockShownBy(*element);
     if (auto *shownPicture = std::get_if<PictureBlock>(&block)) {
@@ -87,11 +86,10 @@ void Form1::Picturee_Click(int index)
 
 void Form1::selectCanvas()
 {
-    panelStack->setCurrentWidget(pctWorkspace);
+    m_panels->show(m_panels->workspacePanel());
     m_selection->selectCanvas();
-    txtBackPic->setText(m_document->page().background);
-    txtTitle->setText(m_document->page().title);
-    setSwatchColour(pctWorkColor, m_document->page().colour);
+    const Page &page = m_document->page();
+    m_panels->showPage(page.title, page.colour, page.background);
     refreshEditing();
 }
 

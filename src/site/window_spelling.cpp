@@ -36,8 +36,8 @@ WindowSpelling::WindowSpelling(Form1 &window)
         m_speller.reset();
         refreshUnderlines();
     });
-    for (QLineEdit *field : {window.txtTitle, window.txtcmdCaption, window.txtlblCaption})
-        underline(field);
+    for (const char *name : {"txtTitle", "txtcmdCaption", "txtlblCaption"})
+        underline(window.findChild<QLineEdit *>(QLatin1String(name)));
 }
 
 void WindowSpelling::underline(QLineEdit *field)
