@@ -35,7 +35,7 @@ void BM_GroupNudge(benchmark::State &state)
     window.openPageFile(path);
     action(window, "mnuSelectAll")->trigger();
     QCoreApplication::processEvents();
-    if (window.selectedElements().size() != 300) {
+    if (window.editor().selectedElements().size() != 300) {
         state.SkipWithError("not every element was selected");
         return;
     }
@@ -71,14 +71,15 @@ void BM_GroupDragMove(benchmark::State &state)
     QList<ElementRef> buttons;
     for (int slot = 1; slot <= 100; ++slot)
         buttons << ElementRef{ElementKind::Button, slot};
-    window.selectElements(buttons);
+    window.editor().selectElements(buttons);
     window.findChild<QAction *>(QStringLiteral("mnuSnapToElements"))->setChecked(true);
     QCoreApplication::processEvents();
-    if (window.selectedElements().size() != 100) {
+    if (window.editor().selectedElements().size() != 100) {
         state.SkipWithError("the buttons were not selected");
         return;
     }
-    const std::unique_ptr<QMimeData> data(window.elementDragData(window.button(1), QPoint(2, 2)));
+    const std::unique_ptr<QMimeData> data(
+        window.editor().elementDragData(window.button(1), QPoint(2, 2)));
     QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction, data.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(window.canvas(), &enter);
     int step = 0;

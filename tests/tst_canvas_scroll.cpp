@@ -121,7 +121,7 @@ void CanvasScrollTest::draggingNearAnEdgeScrolls()
     QCOMPARE(across()->value(), 0);
 
     // An element held near the right edge of the view.
-    std::unique_ptr<QMimeData> data(window()->elementDragData(window()->button(1)));
+    std::unique_ptr<QMimeData> data(window()->editor().elementDragData(window()->button(1)));
     const QPoint nearEdge(area()->viewport()->width() - 4, 60);
     QDragEnterEvent enter(nearEdge, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window()->canvas(), &enter);

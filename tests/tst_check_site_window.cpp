@@ -120,7 +120,7 @@ void CheckSiteWindowTest::problemOpensItsPageAndSelectsItsElement()
     doubleClick(list->item(0));
     QTRY_COMPARE(m_window->pageFilePath(), path("about.qvif"));
     QCOMPARE(m_window->document().page().title, QString("About"));
-    QCOMPARE(m_window->selection().primary(), (ElementRef{ElementKind::Button, 2}));
+    QCOMPARE(m_window->editor().selection().primary(), (ElementRef{ElementKind::Button, 2}));
 
     // Mended, the site checks clean.
     write("gone.qvif", TestPage().title("Gone").button(1, "Back", "about.qvif"));

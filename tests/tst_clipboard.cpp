@@ -328,7 +328,7 @@ void ClipboardTest::saveAsIntoAnotherFolderKeepsTheReferences()
     QVERIFY(site.exists("about/team.qvif"));
     window->openPageFile(site.filePath("about/team.qvif"));
     // A change made before, undone after the save, goes on naming the same file.
-    window->Buttonn_Click(2);
+    window->editor().Buttonn_Click(2);
     control<QLineEdit>(*window, "txtcmdCaption")->setText(QStringLiteral("Back home"));
     control<QPushButton>(*window, "cmdApply")->click();
     QCOMPARE(window->undoStack().count(), 1);

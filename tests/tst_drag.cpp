@@ -116,10 +116,10 @@ void DragTest::pressAndMoveStartsADragOfThatElement()
     int drags = 0;
     PageElement *dragged = nullptr;
     QStringList formats;
-    window->dragRunner = [&](QDrag *drag) {
+    window->editor().dragRunner = [&](QDrag *drag) {
         ++drags;
         formats = drag->mimeData()->formats();
-        dragged = window->draggedElement(drag->mimeData());
+        dragged = window->editor().draggedElement(drag->mimeData());
         return Qt::IgnoreAction;
     };
     QWidget *widget = element->widget();
@@ -141,7 +141,7 @@ void DragTest::clickWithoutMoveSelectsAndDoesNotDrag()
 {
     place(window->label(2), QRectF(10, 10, 50, 20));
     int drags = 0;
-    window->dragRunner = [&](QDrag *) {
+    window->editor().dragRunner = [&](QDrag *) {
         ++drags;
         return Qt::IgnoreAction;
     };
@@ -159,7 +159,7 @@ void DragTest::dragKeepsThePointPressedUnderThePointer()
     bool dropped = false;
     // Pressed 5 pixels inside its top-left corner and let go 50 pixels further right.
     const QPointF pressed = QPointF(button->pos()) + QPointF(5, 5);
-    window->dragRunner = [&](QDrag *drag) {
+    window->editor().dragRunner = [&](QDrag *drag) {
         sendDragMove(window->canvas(), pressed + QPointF(50, 0), drag->mimeData());
         outlineShown = window->outline()->isVisible();
         outlineDuringDrag = outline();
@@ -200,7 +200,7 @@ void DragTest::releaseWherePressedLeavesItInPlace()
 {
     QFETCH(QPoint, grab);
     ElementButton *button = showButton(1, QRectF(50.5, 50, 100, 40));
-    const std::unique_ptr<QMimeData> data(window->elementDragData(button, grab));
+    const std::unique_ptr<QMimeData> data(window->editor().elementDragData(button, grab));
     sendDragMove(button, grab, data.get());
     QCOMPARE(outline(), QRect(50, 50, 100, 40));
     QVERIFY(sendDrop(button, grab, data.get()));
@@ -238,7 +238,7 @@ void DragTest::dropMovesByThePointersTravel()
     QFETCH(QPointF, landed);
     QFETCH(QPoint, outlineCorner);
     ElementButton *button = showButton(1, start);
-    const std::unique_ptr<QMimeData> data(window->elementDragData(button, grab));
+    const std::unique_ptr<QMimeData> data(window->editor().elementDragData(button, grab));
     sendDragMove(window->canvas(), drop, data.get());
     QCOMPARE(outline(), QRect(outlineCorner, QSize(101, 33)));
     QVERIFY(sendDrop(window->canvas(), drop, data.get()));
@@ -268,7 +268,7 @@ void DragTest::dropOverAnotherElementLeavesItUntouched()
         target = window->picture(2);
     place(target, QRectF(40.5, 60, 80, 40));
     const QRect targetWidget = target->widget()->geometry();
-    const std::unique_ptr<QMimeData> data(window->elementDragData(dragged, QPoint(4, 6)));
+    const std::unique_ptr<QMimeData> data(window->editor().elementDragData(dragged, QPoint(4, 6)));
 
     sendDragMove(target->widget(), QPointF(10, 5), data.get());
     QCOMPARE(outline(), QRect(47, 59, 69, 13));
@@ -290,7 +290,8 @@ void DragTest::outlineFollowsOverCanvasAndElements()
     place(label, QRectF(20, 20, 100, 50));
     ElementButton *other = showButton(2, QRectF(200, 20, 60, 60));
     // Held near its centre, so that the outline's corner is where the pointer less that point is.
-    const std::unique_ptr<QMimeData> data(window->elementDragData(dragged, QPoint(40, 16)));
+    const std::unique_ptr<QMimeData> data(
+        window->editor().elementDragData(dragged, QPoint(40, 16)));
 
     sendDragMove(window->canvas(), QPointF(150, 100), data.get());
     QVERIFY(window->outline()->isVisible());
@@ -307,8 +308,8 @@ void DragTest::outlineFollowsOverCanvasAndElements()
 
     sendDragMove(window->canvas(), QPointF(150, 101), data.get());
     QCOMPARE(outline(), QRect(110, 85, 81, 33));
-    QCOMPARE(window->OutlineTop, 85);
-    QCOMPARE(window->OutlineWidth, 81);
+    QCOMPARE(window->editor().OutlineTop, 85);
+    QCOMPARE(window->editor().OutlineWidth, 81);
 
     QVERIFY(sendDrop(window->canvas(), QPointF(150, 101), data.get()));
     QVERIFY(!window->outline()->isVisible());
@@ -318,7 +319,7 @@ void DragTest::outlineFollowsOverCanvasAndElements()
 void DragTest::releaseElsewhereHidesTheOutline()
 {
     ElementButton *button = showButton(1, QRectF(50, 50, 100, 40));
-    window->dragRunner = [&](QDrag *drag) {
+    window->editor().dragRunner = [&](QDrag *drag) {
         sendDragMove(window->canvas(), QPointF(300, 300), drag->mimeData());
         return Qt::IgnoreAction;
     };
@@ -337,7 +338,7 @@ void DragTest::dropRefreshesOnlyTheSelectedElementsFields()
     QTest::mouseClick(selected, Qt::LeftButton, {}, QPoint(2, 2));
     auto *txtcmdX = control<QLineEdit>(*window, "txtcmdX");
     QCOMPARE(txtcmdX->text(), QStringLiteral("10"));
-    const std::unique_ptr<QMimeData> data(window->elementDragData(moved));
+    const std::unique_ptr<QMimeData> data(window->editor().elementDragData(moved));
     QVERIFY(sendDrop(window->canvas(), QPointF(300, 200), data.get()));
     QCOMPARE(txtcmdX->text(), QStringLiteral("10"));
     QCOMPARE(control<QLineEdit>(*window, "txtcmdY")->text(), QStringLiteral("10"));
@@ -349,12 +350,12 @@ void DragTest::dropRefreshesOnlyTheSelectedElementsFields()
     place(label, QRectF(10, 100, 40, 20));
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseClick(selected, Qt::LeftButton, {}, QPoint(2, 2));
-    const std::unique_ptr<QMimeData> labelData(window->elementDragData(label));
+    const std::unique_ptr<QMimeData> labelData(window->editor().elementDragData(label));
     QVERIFY(sendDrop(window->canvas(), QPointF(300, 200), labelData.get()));
     QCOMPARE(control<QLineEdit>(*window, "txtlblX")->text(), QStringLiteral("10"));
 
     const std::unique_ptr<QMimeData> selectedData(
-        window->elementDragData(selected, QPoint(20, 10)));
+        window->editor().elementDragData(selected, QPoint(20, 10)));
     // A pointer between two pixels (at a zoom, or on a screen with a fractional scale) moves the
     // button to a whole pixel: from 280.5 on to 281.
     QVERIFY(sendDrop(window->canvas(), QPointF(300.5, 200), selectedData.get()));
@@ -368,7 +369,8 @@ void DragTest::hugeElementKeepsItsOutline()
     ElementButton *button = showButton(1, QRectF(0, 0, 5000, 3000));
     ElementLabel *label = window->label(1);
     place(label, QRectF(2500, 10, 100, 50));
-    const std::unique_ptr<QMimeData> data(window->elementDragData(button, QPoint(2500, 1500)));
+    const std::unique_ptr<QMimeData> data(
+        window->editor().elementDragData(button, QPoint(2500, 1500)));
     sendDragMove(window->canvas(), QPointF(100, 100), data.get());
     QCOMPARE(outline(), QRect(-2400, -1400, 5000, 3000));
     sendDragMove(label, QPointF(10, 10), data.get());
@@ -379,7 +381,7 @@ void DragTest::dataFromElsewhereIsRefused()
 {
     ElementButton *button = showButton(1, QRectF(50, 50, 100, 40));
     const QString foreign = QStringLiteral("1:ffff Button 1 0 0");
-    const std::unique_ptr<QMimeData> own(window->elementDragData(button));
+    const std::unique_ptr<QMimeData> own(window->editor().elementDragData(button));
     const QByteArray noGrab = own->data(ElementMimeType).split(' ').mid(0, 3).join(' ');
     for (const QByteArray &payload :
          {foreign.toUtf8(), noGrab, noGrab + " x y", QByteArray("garbage"), QByteArray()}) {
@@ -392,7 +394,7 @@ void DragTest::dataFromElsewhereIsRefused()
     }
     // A second window's elements are not this window's.
     Form1 second;
-    const std::unique_ptr<QMimeData> data(second.elementDragData(second.button(1)));
+    const std::unique_ptr<QMimeData> data(second.editor().elementDragData(second.button(1)));
     QVERIFY(!sendDrop(window->canvas(), QPointF(200, 200), data.get()));
     QCOMPARE(exactGeometry(button), QRectF(50, 50, 100, 40));
     QCOMPARE(second.button(1)->exactLeft(), 8.0f);
@@ -410,7 +412,7 @@ void DragTest::browserModeDragsNothing()
     place(picture, QRectF(300, 200, 50, 50));
 
     int drags = 0;
-    window->dragRunner = [&](QDrag *) {
+    window->editor().dragRunner = [&](QDrag *) {
         ++drags;
         return Qt::IgnoreAction;
     };
@@ -424,7 +426,7 @@ void DragTest::browserModeDragsNothing()
     // The press in browser mode selected nothing.
     QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
 
-    const std::unique_ptr<QMimeData> data(window->elementDragData(last, QPoint(50, 20)));
+    const std::unique_ptr<QMimeData> data(window->editor().elementDragData(last, QPoint(50, 20)));
     sendDragMove(window->canvas(), QPointF(300, 100), data.get());
     QCOMPARE(outline(), QRect(250, 80, 100, 40));
     // Over a button or a picture the outline is shown but stays; over a label nothing happens.

@@ -86,7 +86,8 @@ void DragAidsTest::dropSnaps()
     if (!aid.isEmpty())
         window->findChild<QAction *>(aid)->trigger();
     const Qt::KeyboardModifiers modifiers = alt ? Qt::AltModifier : Qt::NoModifier;
-    const std::unique_ptr<QMimeData> data(window->elementDragData(window->label(1), QPoint(3, 3)));
+    const std::unique_ptr<QMimeData> data(
+        window->editor().elementDragData(window->label(1), QPoint(3, 3)));
     const QPoint at(23 + 3, 203 + 3);
     // As on the desktop, the drag enters the canvas before it moves over it.
     QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
@@ -97,21 +98,22 @@ void DragAidsTest::dropSnaps()
     QVERIFY(!place->isHidden());
     QCOMPARE(place->text(),
              QStringLiteral("X: %1  Y: %2  W: 100  H: 20").arg(landed.x()).arg(landed.y()));
-    QCOMPARE(window->groupFrames()->guides(), guide.isNull() ? QList<QLine>() : QList{guide});
+    QCOMPARE(window->editor().groupFrames()->guides(),
+             guide.isNull() ? QList<QLine>() : QList{guide});
     QCOMPARE(window->outline()->geometry().topLeft(), landed.toPoint());
 
     QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(window->canvas(), &drop);
     QCOMPARE(window->label(1)->exactLeft(), float(landed.x()));
     QCOMPARE(window->label(1)->exactTop(), float(landed.y()));
-    QVERIFY(window->groupFrames()->guides().isEmpty());
+    QVERIFY(window->editor().groupFrames()->guides().isEmpty());
     QVERIFY(place->isHidden());
 }
 
 void DragAidsTest::sizingShowsThePlace()
 {
     clickElement(window->button(1));
-    SelectionFrame *frame = window->selectionFrame();
+    SelectionFrame *frame = window->editor().selectionFrame();
     const QPoint start =
         frame->mapTo(window->canvas(), frame->handleRect(ResizeHandle::BottomRight).center());
     QTest::mousePress(frame, Qt::LeftButton, {}, frame->mapFrom(window->canvas(), start));
@@ -141,7 +143,8 @@ void DragAidsTest::gridSizeIsAskedAndKept()
     openEditingWindow(directory, window, dialogs);
     QCOMPARE(control<LayoutAids>(*window, "layoutAids")->gridSize(), 12);
     window->findChild<QAction *>(QStringLiteral("mnuSnapToGrid"))->trigger();
-    const std::unique_ptr<QMimeData> data(window->elementDragData(window->label(1), QPoint(3, 3)));
+    const std::unique_ptr<QMimeData> data(
+        window->editor().elementDragData(window->label(1), QPoint(3, 3)));
     const QPoint at(23 + 3, 203 + 3);
     QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(window->canvas(), &enter);
@@ -200,16 +203,16 @@ void DragAidsTest::editorMarksStayInTheEditor()
     clickElement(window->button(1), QPoint(3, 3));
     QTest::mouseClick(window->button(2), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
     QTRY_VERIFY(dotShown());
-    QVERIFY(window->selectionFrame()->isVisible());
-    QVERIFY(window->groupFrames()->isVisible());
+    QVERIFY(window->editor().selectionFrame()->isVisible());
+    QVERIFY(window->editor().groupFrames()->isVisible());
 
     // Browser mode keeps the page, and shows it as its readers see it.
     action(*window, "mnuInternet")->trigger();
     QVERIFY(window->BrowserMode);
     QVERIFY(window->button(1)->isVisible());
     QTRY_VERIFY(!dotShown());
-    QVERIFY(!window->selectionFrame()->isVisible());
-    QVERIFY(!window->groupFrames()->isVisible());
+    QVERIFY(!window->editor().selectionFrame()->isVisible());
+    QVERIFY(!window->editor().groupFrames()->isVisible());
 
     action(*window, "mnuEditPage")->trigger();
     QVERIFY(!window->BrowserMode);

@@ -130,7 +130,7 @@ void EditThisPageTest::pictureChosenFromDiskShowsOnAWebPage()
     fixture.serve("/disk/chosen.png", pngOfSize({7, 5}));
     fixture.goTo(fixture.url("/page.qvif"));
     action(*window(), "mnuEditPage")->trigger();
-    window()->Picturee_Click(1);
+    window()->editor().Picturee_Click(1);
     // The page will live in a file of this computer, so the picture the user chose there shows.
     fixture.dialogs->pictureAnswers.enqueue(fixture.site->filePath("disk/chosen.png"));
     QTest::mouseClick(control<QPushButton>(*window(), "cmdPicBrowse"), Qt::LeftButton);
@@ -161,7 +161,7 @@ void EditThisPageTest::webPageKeepsItsPicturesThroughEditAndSave()
 
     // In the editor the page's relative pictures still come from the web.
     action(*window(), "mnuEditPage")->trigger();
-    window()->Picturee_Click(1);
+    window()->editor().Picturee_Click(1);
     control<QPushButton>(*window(), "cmdApply")->click();
     QVERIFY(tickWhenHeadIsDone(*window()));
     QCOMPARE(window()->statusText(), QString());

@@ -249,7 +249,7 @@ void EditorTest::lastArmedKindIsPlaced()
 {
     QTest::mouseClick(control<QPushButton>(*window, "cmdAddLabel"), Qt::LeftButton);
     QTest::mouseClick(control<QPushButton>(*window, "cmdAddButton"), Qt::LeftButton);
-    QCOMPARE(window->PendingAdd, QStringLiteral("Button"));
+    QCOMPARE(window->editor().PendingAdd, QStringLiteral("Button"));
     QCOMPARE(window->canvas()->cursor().shape(), Qt::BitmapCursor);
 
     press(window->canvas(), Qt::LeftButton, QPoint(120, 80));
@@ -258,7 +258,7 @@ void EditorTest::lastArmedKindIsPlaced()
     QCOMPARE(window->document().page().labelCount, 0);
     QVERIFY(window->button(1)->isVisible());
     QVERIFY(window->label(1)->isHidden());
-    QVERIFY(window->PendingAdd.isEmpty());
+    QVERIFY(window->editor().PendingAdd.isEmpty());
     QCOMPARE(window->canvas()->cursor().shape(), Qt::ArrowCursor);
 
     // Disarmed: the next press places nothing.
@@ -289,7 +289,7 @@ void EditorTest::rightPressSelectsCanvasAndStillPlaces()
     QCOMPARE(tagOf(control<QWidget>(*window, "pctLabel")), QStringLiteral("1"));
     QCOMPARE(window->document().page().buttonCount, 1);
     QVERIFY(window->button(1)->isVisible());
-    QVERIFY(window->PendingAdd.isEmpty());
+    QVERIFY(window->editor().PendingAdd.isEmpty());
 }
 
 void EditorTest::browserModeKeepsThePlacementArmed()
@@ -304,7 +304,7 @@ void EditorTest::browserModeKeepsThePlacementArmed()
 
     QCOMPARE(window->document().page().buttonCount, 0);
     QVERIFY(window->button(1)->isHidden());
-    QCOMPARE(window->PendingAdd, QStringLiteral("Button"));
+    QCOMPARE(window->editor().PendingAdd, QStringLiteral("Button"));
     QCOMPARE(window->canvas()->cursor().shape(), Qt::BitmapCursor);
     QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), selection);
 
@@ -391,7 +391,7 @@ void EditorTest::placingPicturesAddsSourceRows()
     auto *lstPictureUrls = control<QListWidget>(*window, "lstPictureUrls");
     lstPictureUrls->item(1)->setText(QStringLiteral("kept.png"));
     control<QPushButton>(*window, "cmdAddPicture")->click();
-    QCOMPARE(window->PendingAdd, QStringLiteral("Picture"));
+    QCOMPARE(window->editor().PendingAdd, QStringLiteral("Picture"));
     press(window->canvas(), Qt::LeftButton, QPoint(100, 100));
     QCOMPARE(window->document().page().pictureCount, 1);
     QVERIFY(window->picture(1)->isVisible());
@@ -439,7 +439,7 @@ void EditorTest::placementPastSlot100IsRefused()
     QCOMPARE(window->document().page().buttonCount, 100);
     QCOMPARE(window->document().page().labelCount, 100);
     QCOMPARE(window->document().page().pictureCount, 100);
-    QVERIFY(window->PendingAdd.isEmpty());
+    QVERIFY(window->editor().PendingAdd.isEmpty());
     QCOMPARE(window->canvas()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(statusText(), message);
     QCOMPARE(window->undoStack().count(), 0);

@@ -159,7 +159,7 @@ void ExportSiteCommandTest::warningsAreListedWithTheirElements()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
     QTRY_COMPARE(m_window->pageFilePath(), m_site + "/other.qvif");
-    QCOMPARE(m_window->selection().primary(), (ElementRef{ElementKind::Button, 2}));
+    QCOMPARE(m_window->editor().selection().primary(), (ElementRef{ElementKind::Button, 2}));
 
     // A file of the export that the user then changed is kept, and said so in the list too.
     QVERIFY(writeFile(m_out + "/index.html", "edited"));

@@ -58,14 +58,14 @@ void GroupEditingTest::selectButtonsAndLabel()
     clickElement(window->button(1));
     QTest::mouseClick(window->button(2), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
     QTest::mouseClick(window->label(1), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
-    QCOMPARE(window->selectedElements().size(), 3);
+    QCOMPARE(window->editor().selectedElements().size(), 3);
     focusCanvas(*window);
 }
 
 QList<ElementRef> GroupEditingTest::selected() const
 {
     QList<ElementRef> refs;
-    for (const PageElement *element : window->selectedElements())
+    for (const PageElement *element : window->editor().selectedElements())
         refs << ElementRef{element->kind(), element->index()};
     return refs;
 }
@@ -172,7 +172,8 @@ void GroupEditingTest::dragOfOneMovesThemAll()
 {
     selectButtonsAndLabel();
     // Button 1 pressed at (5, 5) and let go 30 pixels right and 7 below.
-    const std::unique_ptr<QMimeData> data(window->elementDragData(window->button(1), QPoint(5, 5)));
+    const std::unique_ptr<QMimeData> data(
+        window->editor().elementDragData(window->button(1), QPoint(5, 5)));
     const QPointF drop(20 + 5 + 30, 20 + 5 + 7);
     QDragEnterEvent enter(drop.toPoint(), Qt::MoveAction, data.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(window->canvas(), &enter);

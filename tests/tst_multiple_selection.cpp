@@ -72,7 +72,7 @@ void MultipleSelectionTest::cleanup()
 QList<ElementRef> MultipleSelectionTest::selected() const
 {
     QList<ElementRef> refs;
-    for (const PageElement *element : window->selectedElements())
+    for (const PageElement *element : window->editor().selectedElements())
         refs << ElementRef{element->kind(), element->index()};
     return refs;
 }
@@ -93,12 +93,12 @@ void MultipleSelectionTest::modifierClickAddsAndTakesOut()
     QTest::mouseClick(window->picture(1), Qt::LeftButton, with, QPoint(3, 3));
     QCOMPARE(selected(), (QList<ElementRef>{Label1, Button2, Picture1}));
     // The primary, clicked last, has the handles and the panel; the others a frame each.
-    QCOMPARE(window->selectionFrame()->target(), window->picture(1)->widget());
+    QCOMPARE(window->editor().selectionFrame()->target(), window->picture(1)->widget());
     auto *panelStack = control<QStackedLayout>(*window, "panelStack");
     QCOMPARE(panelStack->currentWidget(), control<QWidget>(*window, "pctPicture"));
-    QCOMPARE(window->groupFrames()->targets(),
+    QCOMPARE(window->editor().groupFrames()->targets(),
              (QList<QWidget *>{window->label(1)->widget(), window->button(2)->widget()}));
-    QVERIFY(window->groupFrames()->isVisible());
+    QVERIFY(window->editor().groupFrames()->isVisible());
 
     // Taken out again, the primary gives the panel back to the one clicked before it.
     QTest::mouseClick(window->picture(1), Qt::LeftButton, with, QPoint(3, 3));
@@ -109,7 +109,7 @@ void MultipleSelectionTest::modifierClickAddsAndTakesOut()
     QTest::mouseClick(window->button(2), Qt::LeftButton, with, QPoint(3, 3));
     QVERIFY(selected().isEmpty());
     QCOMPARE(panelStack->currentWidget(), control<QWidget>(*window, "pctWorkspace"));
-    QVERIFY(window->groupFrames()->isHidden());
+    QVERIFY(window->editor().groupFrames()->isHidden());
 }
 
 void MultipleSelectionTest::plainClickOnAMemberSelectsItAlone()
@@ -119,8 +119,8 @@ void MultipleSelectionTest::plainClickOnAMemberSelectsItAlone()
     QCOMPARE(selected().size(), 2);
     clickElement(window->button(1));
     QCOMPARE(selected(), QList<ElementRef>{Button1});
-    QVERIFY(window->groupFrames()->targets().isEmpty());
-    QCOMPARE(window->selectionFrame()->target(), window->button(1)->widget());
+    QVERIFY(window->editor().groupFrames()->targets().isEmpty());
+    QCOMPARE(window->editor().selectionFrame()->target(), window->button(1)->widget());
 }
 
 void MultipleSelectionTest::rubberBandSelectsWhatItTouches()
@@ -153,13 +153,13 @@ void MultipleSelectionTest::selectAllAndEscape()
     focusCanvas(*window);
     QTest::keyClick(window->canvas(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(selected(), (QList<ElementRef>{Button1, Button2, Label1, Picture1}));
-    QCOMPARE(window->groupFrames()->targets().size(), 3);
+    QCOMPARE(window->editor().groupFrames()->targets().size(), 3);
     QTest::keyClick(window->canvas(), Qt::Key_Escape);
     QVERIFY(selected().isEmpty());
     QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
              control<QWidget>(*window, "pctWorkspace"));
-    QVERIFY(window->selectionFrame()->isHidden());
-    QVERIFY(window->groupFrames()->isHidden());
+    QVERIFY(window->editor().selectionFrame()->isHidden());
+    QVERIFY(window->editor().groupFrames()->isHidden());
 }
 
 void MultipleSelectionTest::selectAllLeavesOutSlotsShownAtNoSize()
@@ -240,7 +240,7 @@ void MultipleSelectionTest::raggedLabelsAlignedAndDistributedThenUndone()
     QCOMPARE(window->document().page().labelCount, 5);
 
     dragBand(window->canvas(), QPoint(2, 2), QPoint(200, 260));
-    QCOMPARE(window->selectedElements().size(), 5);
+    QCOMPARE(window->editor().selectedElements().size(), 5);
     focusCanvas(*window);
     QTest::keyClick(window->canvas(), Qt::Key_A, Qt::AltModifier);
     QCOMPARE(action(*window, "mnuUndo")->text(), QStringLiteral("Undo Align Left (5 elements)"));
@@ -281,7 +281,7 @@ void MultipleSelectionTest::raggedLabelsAlignedAndDistributedThenUndone()
     // Redone, the labels line up again, still all selected.
     QTest::keyClick(window->canvas(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(window->label(3)->exactLeft(), 18.f);
-    QCOMPARE(window->selectedElements().size(), 5);
+    QCOMPARE(window->editor().selectedElements().size(), 5);
 }
 
 void MultipleSelectionTest::altKeysInAPanelFieldCommandAndTypeNothing_data()
@@ -314,7 +314,7 @@ void MultipleSelectionTest::altKeysInAPanelFieldCommandAndTypeNothing()
     if (selected > 2)
         QTest::mouseClick(window->picture(1), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
     QTest::mouseClick(window->button(2), Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
-    QCOMPARE(window->selectedElements().size(), selected);
+    QCOMPARE(window->editor().selectedElements().size(), selected);
     QAction *mnuUndo = action(*window, "mnuUndo");
     auto *txtcmdCaption = control<QLineEdit>(*window, "txtcmdCaption");
     const QString undoBefore = mnuUndo->text();

@@ -269,7 +269,7 @@ void PageChangesTest::applyWaitsForThePageBeingBuilt()
     QTimer::singleShot(0, window(), [&] {
         titleMeanwhile = window()->document().page().title;
         QTest::mouseClick(control<QPushButton>(*window(), "cmdApply"), Qt::LeftButton);
-        window()->cmdApply_Click();
+        window()->editor().cmdApply_Click();
     });
     openFile(file("built.qvif"));
     QCOMPARE(titleMeanwhile, QStringLiteral("Built"));

@@ -596,7 +596,7 @@ void PageFilesTest::openGivesTheCanvasTheKeyboard()
     open(path("example.qvif"));
     QTRY_VERIFY(window->canvas()->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(window->selectedElements().size(), 3);
+    QCOMPARE(window->editor().selectedElements().size(), 3);
 }
 
 void PageFilesTest::newPagesRelativePicturesShowOnceSaved()
@@ -612,7 +612,7 @@ void PageFilesTest::newPagesRelativePicturesShowOnceSaved()
     control<QPushButton>(*window, "cmdApply")->click();
     action(*window, "mnuInsertPicture")->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 200));
-    window->Picturee_Click(1);
+    window->editor().Picturee_Click(1);
     control<QLineEdit>(*window, "txtPicPicture")->setText(QStringLiteral("pictures/sun.png"));
     control<QPushButton>(*window, "cmdApply")->click();
     // A page with no folder finds nothing by a relative reference.

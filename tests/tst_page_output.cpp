@@ -171,7 +171,7 @@ void PageOutputTest::pictureLeavesOutTheEditorsMarks()
 {
     // The first label selected: the editor frames it with handles.
     m_window->selectElement(m_window->label(1));
-    QVERIFY(m_window->selectionFrame()->isVisible());
+    QVERIFY(m_window->editor().selectionFrame()->isVisible());
     const QString path = m_folder->filePath("selected.png");
     m_dialogs->savePictureAnswers << path;
     action(*m_window, "mnuExportPicture")->trigger();
@@ -179,7 +179,7 @@ void PageOutputTest::pictureLeavesOutTheEditorsMarks()
     QCOMPARE(picture.pixelColor(9, 9), QColor(Qt::white));
     QCOMPARE(picture.pixelColor(10, 10), QColor(Qt::blue));
     QCOMPARE(picture.pixelColor(60, 40), QColor(Qt::white));
-    QVERIFY(m_window->selectionFrame()->isVisible());
+    QVERIFY(m_window->editor().selectionFrame()->isVisible());
 }
 
 void PageOutputTest::printingToPdfGivesAPdf()

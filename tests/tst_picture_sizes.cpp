@@ -182,7 +182,7 @@ void PictureSizesTest::placementPromptGoesWithThePlacement()
     action(*window, "mnuInsertPicture")->trigger();
     QVERIFY(window->statusText().startsWith("Click the canvas"));
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    QVERIFY(window->PendingAdd.isEmpty());
+    QVERIFY(window->editor().PendingAdd.isEmpty());
     QCOMPARE(window->statusText(), QString());
     QVERIFY(picture()->isHidden());
 }

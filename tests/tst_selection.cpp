@@ -79,7 +79,7 @@ void SelectionTest::cleanup()
 
 void SelectionTest::frameSurroundsTheSelectedElement()
 {
-    SelectionFrame *frame = window->selectionFrame();
+    SelectionFrame *frame = window->editor().selectionFrame();
     QVERIFY(!frame->isVisible());
     for (PageElement *element : std::initializer_list<PageElement *>{
              window->label(1), window->picture(1), window->button(2)}) {
@@ -105,14 +105,14 @@ void SelectionTest::frameStaysAboveElementsBroughtForward()
     // A button placed over the label lies above it, and the frame above the button.
     action(*window, "mnuInsertButton")->trigger();
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(200, 30));
-    SelectionFrame *frame = window->selectionFrame();
+    SelectionFrame *frame = window->editor().selectionFrame();
     QVERIFY(depthOf(*window, frame) > depthOf(*window, window->button(3)));
     QCOMPARE(window->canvas()->childAt(frame->geometry().topLeft() + QPoint(1, 1)), frame);
 }
 
 void SelectionTest::frameIsNeverShownWithoutAnElementToEdit()
 {
-    SelectionFrame *frame = window->selectionFrame();
+    SelectionFrame *frame = window->editor().selectionFrame();
     clickElement(window->button(1));
     QVERIFY(frame->isVisible());
     QTest::mouseClick(window->canvas(), Qt::RightButton, {}, QPoint(350, 300));
@@ -172,7 +172,7 @@ void SelectionTest::fieldsFollowAResizeAsItHappens()
 {
     ElementLabel *label = window->label(1);
     clickElement(label);
-    SelectionFrame *frame = window->selectionFrame();
+    SelectionFrame *frame = window->editor().selectionFrame();
     QWidget *canvas = window->canvas();
     const QPoint start = frame->mapTo(canvas, frame->handleRect(ResizeHandle::Right).center());
     QTest::mousePress(frame, Qt::LeftButton, {}, frame->mapFrom(canvas, start));
@@ -301,7 +301,7 @@ void SelectionTest::deleteRemovesTheSelectedElement()
     QCOMPARE(tagOf(control<QFrame>(*window, "Picture2")), QStringLiteral("WorkSpace"));
     QCOMPARE(control<QStackedLayout>(*window, "panelStack")->currentWidget(),
              control<QWidget>(*window, "pctWorkspace"));
-    QVERIFY(!window->selectionFrame()->isVisible());
+    QVERIFY(!window->editor().selectionFrame()->isVisible());
 }
 
 void SelectionTest::deletedElementsStayGoneAfterSaveAndOpen()
@@ -344,10 +344,10 @@ void SelectionTest::deleteWithTheCanvasSelectedRemovesNothing()
 void SelectionTest::selectionOfAPageBeforeActsOnNothing()
 {
     clickElement(window->button(1));
-    QVERIFY(window->selectionFrame()->isVisible());
+    QVERIFY(window->editor().selectionFrame()->isVisible());
     // The same page opened again: button 1 is back in the slot the panel still names.
     openEditablePage(*window, *directory);
-    QVERIFY(!window->selectionFrame()->isVisible());
+    QVERIFY(!window->editor().selectionFrame()->isVisible());
     focusCanvas(*window);
     QTest::keyClick(window->canvas(), Qt::Key_Delete);
     QTest::keyClick(window->canvas(), Qt::Key_Right);
@@ -357,7 +357,7 @@ void SelectionTest::selectionOfAPageBeforeActsOnNothing()
     QCOMPARE(window->button(1)->exactLeft(), 20.0f);
 
     clickElement(window->button(1));
-    QVERIFY(window->selectionFrame()->isVisible());
+    QVERIFY(window->editor().selectionFrame()->isVisible());
 }
 
 void SelectionTest::insertMenuArmsEachKind_data()
@@ -382,12 +382,12 @@ void SelectionTest::insertMenuArmsEachKind()
     QVERIFY(action);
     QVERIFY(control<QMenu>(*window, "mnuInsert")->actions().contains(action));
     action->trigger();
-    QCOMPARE(window->PendingAdd, kind);
+    QCOMPARE(window->editor().PendingAdd, kind);
     QCOMPARE(window->canvas()->cursor().shape(), Qt::BitmapCursor);
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(300, 300));
     PageElement *placed = window->element(*kindNamed(kind), slot);
     QVERIFY(placed->widget()->isVisible());
-    QVERIFY(window->PendingAdd.isEmpty());
+    QVERIFY(window->editor().PendingAdd.isEmpty());
     // The tool strip's picture tool stays out of sight all the same.
     QVERIFY(!control<QPushButton>(*window, "cmdAddPicture")->isVisible());
 }
@@ -400,7 +400,7 @@ void SelectionTest::escapeDisarmsThePlacement()
     QTest::mouseClick(cmdAddLabel, Qt::LeftButton);
     QVERIFY(cancelPlacement->isEnabled());
     QTest::keyClick(cmdAddLabel, Qt::Key_Escape);
-    QVERIFY(window->PendingAdd.isEmpty());
+    QVERIFY(window->editor().PendingAdd.isEmpty());
     QCOMPARE(window->canvas()->cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!cancelPlacement->isEnabled());
     QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, QPoint(300, 300));

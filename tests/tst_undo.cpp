@@ -64,7 +64,7 @@ void UndoTest::cleanup()
 
 void UndoTest::dropOnCanvas(PageElement *element, QPoint grab, QPointF at)
 {
-    const std::unique_ptr<QMimeData> data(window->elementDragData(element, grab));
+    const std::unique_ptr<QMimeData> data(window->editor().elementDragData(element, grab));
     // As on the desktop, the drag enters its target before it moves and drops there.
     QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, data.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(window->canvas(), &enter);

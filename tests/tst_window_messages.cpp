@@ -138,7 +138,7 @@ void WindowMessagesTest::pictureNoteGoesWithItsCause()
     openWithPictures("page.qvif", page.bytes(), 2 - (background ? 0 : 1));
     if (undoing == "undo") {
         // The note comes from a source the user applied, which Undo takes back.
-        window()->Picturee_Click(1);
+        window()->editor().Picturee_Click(1);
         control<QLineEdit>(*window(), "txtPicPicture")->setText(QStringLiteral("also-missing.png"));
         control<QPushButton>(*window(), "cmdApply")->click();
         QVERIFY(tickWhenHeadIsDone(*window()));
@@ -147,12 +147,12 @@ void WindowMessagesTest::pictureNoteGoesWithItsCause()
     QVERIFY2(note.contains("not shown"), qPrintable(note));
 
     if (undoing == "apply" || undoing == "empty") {
-        window()->Picturee_Click(1);
+        window()->editor().Picturee_Click(1);
         control<QLineEdit>(*window(), "txtPicPicture")
             ->setText(undoing == "apply" ? QStringLiteral("good.png") : QString());
         control<QPushButton>(*window(), "cmdApply")->click();
     } else if (undoing == "delete") {
-        window()->Picturee_Click(1);
+        window()->editor().Picturee_Click(1);
         action(*window(), "mnuDelete")->trigger();
     } else if (undoing == "background") {
         window()->selectCanvas();
@@ -174,13 +174,13 @@ void WindowMessagesTest::pictureNoteThatSomethingReplacedIsLeftAlone()
     openWithPictures("page.qvif", TestPage().title("Notes").picture(1, "missing.png").bytes(), 1);
     QVERIFY(window()->statusText().contains("not shown"));
     // An edit that keeps the picture asking for its source leaves the note standing.
-    window()->Picturee_Click(1);
-    window()->nudgeSelection(1, 0, false);
+    window()->editor().Picturee_Click(1);
+    window()->editor().nudgeSelection(1, 0, false);
     QCOMPARE(window()->undoStack().count(), 1);
     QVERIFY(window()->statusText().contains("not shown"));
     // Replaced by another message, it is not the note's to take back.
     window()->showStatus(QStringLiteral("Something else"));
-    window()->Picturee_Click(1);
+    window()->editor().Picturee_Click(1);
     action(*window(), "mnuDelete")->trigger();
     QCOMPARE(window()->statusText(), QStringLiteral("Something else"));
 }
@@ -194,7 +194,7 @@ void WindowMessagesTest::relativePictureOfAPageWithNoFolderYet()
     action(*window(), "mnuInsertPicture")->trigger();
     QTest::mouseClick(window()->canvas(), Qt::LeftButton, {}, QPoint(60, 60));
     QCOMPARE(window()->document().page().pictureCount, 1);
-    window()->Picturee_Click(1);
+    window()->editor().Picturee_Click(1);
     control<QLineEdit>(*window(), "txtPicPicture")->setText(QStringLiteral("images/logo.png"));
     control<QPushButton>(*window(), "cmdApply")->click();
     QVERIFY(tickWhenHeadIsDone(*window()));

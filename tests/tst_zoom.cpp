@@ -257,7 +257,7 @@ void ZoomTest::dragMovesByTheTravelInPagePixels()
     const QPointF releasedAt = pressed + QPointF(travel);
     const Qt::KeyboardModifiers modifiers = alt ? Qt::AltModifier : Qt::NoModifier;
     QRect outline;
-    window->dragRunner = [&](QDrag *drag) {
+    window->editor().dragRunner = [&](QDrag *drag) {
         sendDragMove(window->canvas(), releasedAt, drag->mimeData(), modifiers);
         outline = window->outline()->geometry();
         return sendDrop(window->canvas(), releasedAt, drag->mimeData(), modifiers)

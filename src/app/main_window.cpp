@@ -123,6 +123,7 @@ Form1::Form1(QWidget *parent)
 {
     m_document = new PageDocument(this);
     m_editView = std::make_unique<WindowEditView>(*this);
+    m_editor = new Editor(*this);
     // The private directory is made at start, and made again should it vanish later.
     programDirectory();
     setObjectName(QStringLiteral("Form1"));
@@ -195,19 +196,17 @@ void Form1::createControls()
     canvasArea = new CanvasArea(WorkSpace, panelSplitter);
     panelSplitter->addWidget(canvasArea);
     shp = new DragOutline(WorkSpace);
-    m_groupFrames = new GroupFrames(WorkSpace);
-    WorkSpace->keepAbove(m_groupFrames);
+    m_editor->createGroupFrames();
     // The canvas owns the band that selects what it touches.
     new RubberBand(
-        WorkSpace, [this] { return !BrowserMode && PendingAdd.isEmpty(); },
-        [this](const QRect &band, bool adding) { selectTouching(band, adding); });
+        WorkSpace, [this] { return !BrowserMode && m_editor->PendingAdd.isEmpty(); },
+        [this](const QRect &band, bool adding) { m_editor->selectTouching(band, adding); });
     layoutAids = new LayoutAids(*this);
     lblPlace = new QLabel(statusBar());
     lblPlace->setObjectName(QStringLiteral("lblPlace"));
     lblPlace->hide();
     statusBar()->addPermanentWidget(lblPlace);
-    m_selectionFrame = new SelectionFrame(WorkSpace);
-    WorkSpace->keepAbove(m_selectionFrame);
+    m_editor->createSelectionFrame();
     WorkSpace->keepAbove(shp);
 
     createPanelContainer();
@@ -288,9 +287,9 @@ void Form1::createToolStrip()
     cmdAddPicture =
         makeButton(Picture1, "cmdAddPicture", QStringLiteral("Add Picture"), QRect(8, 56, 73, 17));
     cmdAddPicture->hide();
-    connect(cmdAddButton, &QPushButton::clicked, this, &Form1::cmdAddButton_Click);
-    connect(cmdAddLabel, &QPushButton::clicked, this, &Form1::cmdAddLabel_Click);
-    connect(cmdAddPicture, &QPushButton::clicked, this, &Form1::cmdAddPicture_Click);
+    connect(cmdAddButton, &QPushButton::clicked, m_editor, &Editor::cmdAddButton_Click);
+    connect(cmdAddLabel, &QPushButton::clicked, m_editor, &Editor::cmdAddLabel_Click);
+    connect(cmdAddPicture, &QPushButton::clicked, m_editor, &Editor::cmdAddPicture_Click);
 }
 
 void Form1::createPanelContainer()
@@ -302,16 +301,8 @@ void Form1::createPanelContainer()
 
     cmdApply = makeButton(Picture2, "cmdApply", QStringLiteral("Apply"),
                           QRect(0, PanelHeight + 15, PanelContainerWidth, 21));
-    connect(cmdApply, &QPushButton::clicked, this, &Form1::cmdApply_Click);
-    m_panels = std::make_unique<PropertyPanels>(
-        Picture2, QSize(PanelContainerWidth, PanelHeight),
-        PropertyPanels::Choosers{[this](QFrame *swatch) { chooseSwatchColour(swatch); },
-                                 [this](QLineEdit *field) { choosePictureFile(field); }});
-    m_selection = std::make_unique<ElementSelection>(ElementSelection::TagHolders{
-        Picture2, m_panels->panelOf(ElementKind::Button), m_panels->panelOf(ElementKind::Label),
-        m_panels->panelOf(ElementKind::Picture)});
-    new AltKeysTypeNothing(Picture2);
-    layOutPanels();
+    connect(cmdApply, &QPushButton::clicked, m_editor, &Editor::cmdApply_Click);
+    m_editor->createPanels(Picture2, QSize(PanelContainerWidth, PanelHeight));
 }
 
 void Form1::createActions()
@@ -478,7 +469,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == pctInternet && event->type() == QEvent::Resize)
         layOutBrowserStrip();
-    if (watched == Picture2 && panelContainerEvent(event))
+    if (watched == Picture2 && m_editor->panelContainerEvent(event))
         return true;
     // A line edit takes Ctrl+E to move its cursor to the end; in the address box the window's
     // Edit This Page comes first.
@@ -553,25 +544,10 @@ bool addsToSelection(Qt::KeyboardModifiers modifiers)
 void Form1::elementClicked(PageElement *element)
 {
     if (!BrowserMode && addsToSelection(element->pressModifiers())) {
-        toggleElement(element);
+        m_editor->toggleElement(element);
         return;
     }
-    showElement(element);
-}
-
-void Form1::showElement(PageElement *element)
-{
-    switch (element->kind()) {
-    case ElementKind::Button:
-        Buttonn_Click(element->index());
-        break;
-    case ElementKind::Label:
-        Labell_Click(element->index());
-        break;
-    case ElementKind::Picture:
-        Picturee_Click(element->index());
-        break;
-    }
+    m_editor->showElement(element);
 }
 
 void Form1::elementMouseDown(PageElement *element, Qt::MouseButton button)
@@ -582,17 +558,17 @@ void Form1::elementMouseDown(PageElement *element, Qt::MouseButton button)
             return;
         // A press on one of several selected elements keeps them all, for a drag of them all; the
         // click that may follow selects that one alone.
-        if (m_selection->contains({element->kind(), element->index()}) &&
-            selectedElements().size() > 1)
+        if (m_editor->selection().contains({element->kind(), element->index()}) &&
+            m_editor->selectedElements().size() > 1)
             return;
     }
     if (element->kind() == ElementKind::Button)
-        Buttonn_MouseDown(element->index(), int(button), 0, 0, 0);
+        m_editor->Buttonn_MouseDown(element->index(), int(button), 0, 0, 0);
 }
 
 void Form1::elementMouseMove(PageElement *element)
 {
-    Element_MouseMove(element);
+    m_editor->Element_MouseMove(element);
 }
 
 void Form1::canvasMouseDown(Qt::MouseButton button, QPointF position)
@@ -604,5 +580,5 @@ void Form1::canvasMouseDown(Qt::MouseButton button, QPointF position)
         code = 2;
     else if (button == Qt::MiddleButton)
         code = 4;
-    WorkSpace_MouseDown(code, 0, float(position.x()), float(position.y()));
+    m_editor->WorkSpace_MouseDown(code, 0, float(position.x()), float(position.y()));
 }

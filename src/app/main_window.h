@@ -6,9 +6,7 @@
 #include "browser/history.h"
 #include "document/edit_view.h"
 #include "document/page_document.h"
-#include "editor/arrange.h"
-#include "editor/element_geometry.h"
-#include "editor/element_selection.h"
+#include "editor/editor.h"
 #include "page/page.h"
 #include "page/page_text.h"
 
@@ -32,12 +30,8 @@ class CanvasArea;
 class CommonDialog;
 class DebugView;
 class DragOutline;
-class ElementPanel;
-class PropertyPanels;
 class FileWatch;
 class FindBar;
-struct ElementState;
-class GroupFrames;
 class LayoutAids;
 class Inet;
 class PictureNotice;
@@ -47,7 +41,6 @@ class ExportSiteCommand;
 class PublishSiteCommand;
 class PageOutputCommands;
 class SaveSiteCommand;
-class SelectionFrame;
 class SitePanel;
 class SiteMapPanel;
 class UnsavedChanges;
@@ -56,13 +49,11 @@ class ZoomControl;
 struct StartRequest;
 class QAction;
 class QActionGroup;
-class QDrag;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QMimeData;
 class QPushButton;
 class QSplitter;
 class QTimer;
@@ -74,6 +65,9 @@ class QUndoStack;
 class Form1 : public PageWindow, private PageEvents
 {
     Q_OBJECT
+    // The editor's handlers reach the controls, the page and the undo stack the window holds.
+    friend class Editor;
+
 public:
     static constexpr int SlotCount = 100;
     static constexpr int ReservedRows = 100;
@@ -96,11 +90,6 @@ public:
 
     // Window state shared by the commands.
     bool BrowserMode = false;
-    QString PendingAdd;
-    int OutlineLeft = 0;
-    int OutlineTop = 0;
-    int OutlineWidth = 0;
-    int OutlineHeight = 0;
 
     // Element pools.
     void LockElements();
@@ -194,96 +183,15 @@ public:
     // file nor an address, the page that elements were first pasted into it from.
     QString referenceBase() const;
 
-    // Editor.
-    void cmdAddButton_Click();
-    void cmdAddLabel_Click();
-    void cmdAddPicture_Click();
-    void WorkSpace_MouseDown(int button, int shift, float x, float y);
-    void Buttonn_Click(int index);
-    void Buttonn_MouseDown(int index, int button, int shift, float x, float y);
-    void Labell_Click(int index);
-    void Picturee_Click(int index);
-    void cmdApply_Click();
-    void pctWorkColor_Click();
-    void pctLabelForeColor_Click();
-    void pctLabelBackColor_Click();
-    void cmdBackPicBrowse_Click();
-    void cmdPicBrowse_Click();
-
-    // Editing. Every edit is a step of the undo stack; undo, redo and the commands below act in
-    // editor mode only.
-    SelectionFrame *selectionFrame() const { return m_selectionFrame; }
-    const ElementSelection &selection() const { return *m_selection; }
-    // The element the selection names when it is shown; nullptr while the canvas is selected.
-    PageElement *selectedElement() const override;
-    void selectElement(PageElement *element) override;
-    void selectCanvas() override;
-    // Several elements selected at once. The selected elements that are shown, the primary last;
-    // empty while the canvas is selected.
-    QList<PageElement *> selectedElements() const;
-    // Selects the elements of the list that are shown, the last of them the primary, whose panel
-    // shows; the canvas when none is.
-    void selectElements(const QList<ElementRef> &elements);
-    // Shift+click or Ctrl+click: adds the element to the selection or takes it out.
-    void toggleElement(PageElement *element);
-    // Edit > Select All (Ctrl+A): every element of the page.
-    void mnuSelectAll_Click();
-    // Escape: the canvas is selected, and so no element.
-    void clearSelection();
-    // A rubber band let go: selects what it touches, in the canvas's coordinates, or adds it.
-    void selectTouching(const QRect &band, bool adding);
-    // A command of the Arrange menu on the selected elements, one undo step.
-    void arrangeSelection(Arrangement arrangement);
-    GroupFrames *groupFrames() const { return m_groupFrames; }
-    PropertyPanels &propertyPanels() const { return *m_panels; }
-    // After an undo or redo: selects the element when it is shown, or else the canvas when the
-    // element was the selection.
-    void showEdited(PageElement *element);
-    // The place and size fields follow the element when its panel shows it.
-    void refreshPanelPlace(const PageElement *element);
+    // The editor: the selection, the panels, placing, Apply, dragging and the clipboard commands.
+    Editor &editor() const { return *m_editor; }
+    PageElement *selectedElement() const override { return m_editor->selectedElement(); }
+    void selectElement(PageElement *element) override { m_editor->selectElement(element); }
+    void selectCanvas() override { m_editor->selectCanvas(); }
     // Shows the selection frame and enables the editing commands as the mode allows.
-    void refreshEditing();
-    // The slot a new element of the kind takes; none when the kind is full, which the status bar
-    // then says.
-    std::optional<int> nextFreeSlot(ElementKind kind);
-    void mnuCut_Click();
-    void mnuCopy_Click();
-    void mnuPaste_Click();
-    void mnuDuplicate_Click();
-    void mnuDelete_Click();
-    // The arrow keys: moves the selected element by (dx, dy), or with `resize` sizes it.
-    void nudgeSelection(int dx, int dy, bool resize);
-    void cancelPlacement();
-
-    // Dragging. The dragged element moves by the pointer's travel, so the point of it that was
-    // pressed stays under the pointer. A drop point over an element is its offset within that
-    // element, in pixels.
-    struct ElementDrag
-    {
-        PageElement *element = nullptr;
-        // The point pressed, in the element's widget.
-        QPoint grab;
-        // Alt held: the drag snaps to nothing.
-        bool free = false;
-    };
-    void WorkSpace_DragOver(const ElementDrag &source, float x, float y);
-    void WorkSpace_DragDrop(const ElementDrag &source, float x, float y);
-    void Buttonn_DragOver(int index, const ElementDrag &source, float x, float y);
-    void Labell_DragOver(int index, const ElementDrag &source, float x, float y);
-    void Picturee_DragOver(int index, const ElementDrag &source, float x, float y);
-    void Buttonn_DragDrop(int index, const ElementDrag &source, float x, float y);
-    void Labell_DragDrop(int index, const ElementDrag &source, float x, float y);
-    void Picturee_DragDrop(int index, const ElementDrag &source, float x, float y);
-    void Element_MouseMove(PageElement *element);
-    // The data of an element's drag, held at the point `grab` of its widget, in the private MIME
-    // type; and what drag data of this window names (no element for any other data).
-    QMimeData *elementDragData(PageElement *element, QPoint grab = {}) const;
-    ElementDrag dragOf(const QMimeData *data) const;
-    PageElement *draggedElement(const QMimeData *data) const { return dragOf(data).element; }
-    // Carries a started drag to its end and gives the drop's action, Qt::IgnoreAction when it was
-    // released away from the canvas and its elements. Empty means QDrag::exec; tests set their
-    // own, since a real drag runs an event loop of its own.
-    std::function<Qt::DropAction(QDrag *drag)> dragRunner;
+    void refreshEditing() { m_editor->refreshEditing(); }
+    // The place and size fields follow the element when its panel shows it.
+    void refreshPanelPlace(const PageElement *element) { m_editor->refreshPanelPlace(element); }
 
     // The status bar's message: it stays until the next Apply, placement or page replaces it, and
     // the tips shown while a menu is open only cover it for that time.
@@ -321,31 +229,7 @@ private:
     bool savePageTo(const QString &path);
     void createEditActions();
     void createEditMenus();
-    // The panels take the width of their container; Enter in the container applies the panel.
-    void layOutPanels();
-    bool panelContainerEvent(QEvent *event);
-    // The property panel of an element kind.
-    ElementPanel &panelOf(ElementKind kind) const;
-    // What a swatch's click and a picture field's "..." button ask for; Apply takes the choice.
-    void chooseSwatchColour(QFrame *swatch);
-    void choosePictureFile(QLineEdit *field);
-    void resizeSelection(ResizeHandle handle, QPoint travel, bool finished);
-    void removeSelection(const QString &verb);
-    // Fills the panel of the element's kind from it, as a click does.
-    void showElement(PageElement *element);
-    // Selects the element of the kind and slot and fills its kind's panel from it.
-    void showSelected(ElementKind kind, int index);
-    // The selection as the handlers of a click take it: the element alone, or made the primary
-    // while the panel is filled for a group.
-    void takeSelection(ElementRef element);
     void createArrangeMenu();
-    // Enables Select All, Escape and the Arrange menu for what is selected.
-    void refreshGroupCommands();
-    void pasteCopy(const ElementBlock &copy, const QString &verb);
-    void pasteCopies(const QList<ElementBlock> &copies, const QString &verb);
-    // Apply with several elements of the panel's kind selected; false when there are not.
-    bool applyToGroup(const ElementState &before, const ElementState &after,
-                      const QString &pictureRequest);
     // Returns slot i of every pool, and its picture source, to the template: nothing is there.
     void emptySlot(int slot);
     void Form_Resize();
@@ -543,18 +427,9 @@ private:
     QString m_lastAddressBeforeNavigation;
     History m_history;
     std::unique_ptr<BrowserMouse> m_browserMouse;
-    SelectionFrame *m_selectionFrame = nullptr;
-    GroupFrames *m_groupFrames = nullptr;
-    // Set while the panel is filled from the primary of a group, which stays selected.
-    bool m_keepGroup = false;
     // The Arrange menu's commands and what each arranges.
     QList<std::pair<QAction *, Arrangement>> m_arrangeActions;
-    // The panels keep naming the slot selected on a page before, but neither the frame nor a key
-    // acts on what the slot holds now.
-    std::unique_ptr<ElementSelection> m_selection;
     // The commands that only editor mode offers.
     QActionGroup *m_editorActions = nullptr;
-    // The selected element's geometry when a handle was pressed.
-    std::optional<ElementGeometry> m_resizeStart;
-    std::unique_ptr<PropertyPanels> m_panels;
+    Editor *m_editor = nullptr;
 };

@@ -27,45 +27,45 @@ PageElement *slotOnPanel(const PageWindow &window, ElementKind kind, const QWidg
 
 } // namespace
 
-void Form1::cmdApply_Click()
+void Editor::cmdApply_Click()
 {
     // Enter in a panel, too, waits for the page being built.
-    if (!cmdApply->isEnabled())
+    if (!m_window.cmdApply->isEnabled())
         return;
     // A complaint about an earlier Apply is stale now.
-    showStatus(QString());
+    m_window.showStatus(QString());
 
     // Apply is one undo step, made only when it changes something. Every Apply fetches the picture
     // it names again, whether or not that changes anything.
-    if (tagOf(Picture2) == QLatin1String("WorkSpace")) {
-        const PageState before = m_document->pageState();
+    if (tagOf(m_window.Picture2) == QLatin1String("WorkSpace")) {
+        const PageState before = m_window.m_document->pageState();
         PageState after = m_panels->pageAsApplied(before);
         // An emptied field takes the background picture off the page.
         const QString background = after.background;
         if (background.isEmpty())
             after.picture = QImage();
         if (after != before)
-            m_undoStack->push(
-                new ApplyPageCommand(editTarget(), tr("Change Page"), before, after, background));
+            m_window.m_undoStack->push(new ApplyPageCommand(
+                m_window.editTarget(), tr("Change Page"), before, after, background));
         else
-            m_pictureQueue->append(background, PictureQueue::BackgroundTarget,
-                                   editedPageAddress(background));
+            m_window.m_pictureQueue->append(background, PictureQueue::BackgroundTarget,
+                                            m_window.editedPageAddress(background));
         return;
     }
 
-    const std::optional<ElementKind> selected = kindNamed(tagOf(Picture2));
+    const std::optional<ElementKind> selected = kindNamed(tagOf(m_window.Picture2));
     if (!selected)
         return;
     const ElementPanel &panel = panelOf(*selected);
-    PageElement *element = slotOnPanel(*this, *selected, panel.widget());
+    PageElement *element = slotOnPanel(m_window, *selected, panel.widget());
     if (!element)
         return;
     // Every field of the panel is read before anything changes: a field that holds no number, or a
     // negative size, applies nothing and is framed until it is edited.
-    const ElementState before = captureElement(*this, *selected, element->index());
+    const ElementState before = captureElement(m_window, *selected, element->index());
     ElementState after = before;
     if (const std::optional<QString> problem = panel.read(after.block)) {
-        showStatus(*problem);
+        m_window.showStatus(*problem);
         return;
     }
     QString pictureRequest;
@@ -77,7 +77,7 @@ void Form1::cmdApply_Click()
         // The panel shows a picture without a size of its own at the size it is drawn at; left as
         // shown, the picture keeps taking its image's size.
         const ElementGeometry shown = shownGeometry(*element, geometryOf(*element));
-        const ElementPicture *shownPicture = picture(element->index());
+        const ElementPicture *shownPicture = m_window.picture(element->index());
         if (!shownPicture->hasOwnSize() && panel.showsSize(shown.width, shown.height)) {
             const auto &was = std::get<PictureBlock>(before.block);
             block->width = was.width;
@@ -87,18 +87,18 @@ void Form1::cmdApply_Click()
     if (applyToGroup(before, after, pictureRequest))
         return;
     if (after != before)
-        m_undoStack->push(
-            new ApplyCommand(editTarget(), tr("Change"), before, after, pictureRequest));
+        m_window.m_undoStack->push(
+            new ApplyCommand(m_window.editTarget(), tr("Change"), before, after, pictureRequest));
     else
-        m_pictureQueue->append(pictureRequest, QString::number(slotOf(after.block)),
-                               editedPageAddress(pictureRequest));
+        m_window.m_pictureQueue->append(pictureRequest, QString::number(slotOf(after.block)),
+                                        m_window.editedPageAddress(pictureRequest));
 }
 
 // With several elements of the panel's kind selected, the fields edited on the primary's panel go
 // to each of them, one step for all; their other fields stay. A picture whose source was edited is
 // fetched for each.
-bool Form1::applyToGroup(const ElementState &before, const ElementState &after,
-                         const QString &pictureRequest)
+bool Editor::applyToGroup(const ElementState &before, const ElementState &after,
+                          const QString &pictureRequest)
 {
     const ElementKind kind = kindOf(after.block);
     const int primary = slotOf(after.block);
@@ -114,10 +114,10 @@ bool Form1::applyToGroup(const ElementState &before, const ElementState &after,
     const bool sourceEdited =
         kind == ElementKind::Picture &&
         std::get<PictureBlock>(before.block).source != std::get<PictureBlock>(after.block).source;
-    auto *step =
-        new GroupSlotEdit(editTarget(), groupStepText(tr("Change"), members.size()), group, group);
+    auto *step = new GroupSlotEdit(m_window.editTarget(),
+                                   groupStepText(tr("Change"), members.size()), group, group);
     for (const PageElement *member : std::as_const(members)) {
-        const ElementState from = captureElement(*this, kind, member->index());
+        const ElementState from = captureElement(m_window, kind, member->index());
         ElementState to = after;
         QString request = pictureRequest;
         if (member->index() != primary) {
@@ -129,14 +129,14 @@ bool Form1::applyToGroup(const ElementState &before, const ElementState &after,
                 request.clear();
         }
         if (to != from)
-            new ApplyCommand(editTarget(), tr("Change"), from, to, request, step);
+            new ApplyCommand(m_window.editTarget(), tr("Change"), from, to, request, step);
         else
-            m_pictureQueue->append(request, QString::number(member->index()),
-                                   editedPageAddress(request));
+            m_window.m_pictureQueue->append(request, QString::number(member->index()),
+                                            m_window.editedPageAddress(request));
     }
     if (step->childCount() == 0)
         delete step;
     else
-        m_undoStack->push(step);
+        m_window.m_undoStack->push(step);
     return true;
 }

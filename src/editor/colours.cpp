@@ -16,22 +16,22 @@ void chooseColour(CommonDialog &dialogs, QWidget *parent, QFrame *swatch)
 
 } // namespace
 
-void Form1::chooseSwatchColour(QFrame *swatch)
+void Editor::chooseSwatchColour(QFrame *swatch)
 {
-    chooseColour(*Common, this, swatch);
+    chooseColour(*m_window.Common, &m_window, swatch);
 }
 
-void Form1::pctWorkColor_Click()
+void Editor::pctWorkColor_Click()
 {
     chooseSwatchColour(m_panels->control<QFrame>("pctWorkColor"));
 }
 
-void Form1::pctLabelForeColor_Click()
+void Editor::pctLabelForeColor_Click()
 {
     chooseSwatchColour(m_panels->control<QFrame>("pctLabelForeColor"));
 }
 
-void Form1::pctLabelBackColor_Click()
+void Editor::pctLabelBackColor_Click()
 {
     chooseSwatchColour(m_panels->control<QFrame>("pctLabelBackColor"));
 }

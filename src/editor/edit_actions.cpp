@@ -54,33 +54,33 @@ void Form1::createEditActions()
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     mnuRedo->setStatusTip(tr("Make the edit taken back again"));
     // Connected after the actions' own connections, so that browser mode keeps them disabled.
-    connect(m_undoStack, &QUndoStack::canUndoChanged, this, &Form1::refreshEditing);
-    connect(m_undoStack, &QUndoStack::canRedoChanged, this, &Form1::refreshEditing);
+    connect(m_undoStack, &QUndoStack::canUndoChanged, m_editor, &Editor::refreshEditing);
+    connect(m_undoStack, &QUndoStack::canRedoChanged, m_editor, &Editor::refreshEditing);
 
     auto makeAction = [this](const char *name, const QString &text, const QString &tip,
-                             void (Form1::*handler)()) {
+                             void (Editor::*handler)()) {
         auto *action = new QAction(text, this);
         action->setObjectName(QLatin1String(name));
         action->setStatusTip(tip);
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, m_editor, handler);
         m_editorActions->addAction(action);
         return action;
     };
     mnuCut = makeAction("mnuCut", tr("Cut"), tr("Move the selected element to the clipboard"),
-                        &Form1::mnuCut_Click);
+                        &Editor::mnuCut_Click);
     mnuCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     mnuCopy = makeAction("mnuCopy", tr("Copy"), tr("Copy the selected element to the clipboard"),
-                         &Form1::mnuCopy_Click);
+                         &Editor::mnuCopy_Click);
     mnuCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     mnuPaste = makeAction("mnuPaste", tr("Paste"), tr("Put the element on the clipboard here"),
-                          &Form1::mnuPaste_Click);
+                          &Editor::mnuPaste_Click);
     mnuPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     mnuDuplicate =
         makeAction("mnuDuplicate", tr("Duplicate"),
-                   tr("Put a copy of the selected element beside it"), &Form1::mnuDuplicate_Click);
+                   tr("Put a copy of the selected element beside it"), &Editor::mnuDuplicate_Click);
     mnuDuplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     mnuDelete = makeAction("mnuDelete", tr("Delete"), tr("Remove the selected element"),
-                           &Form1::mnuDelete_Click);
+                           &Editor::mnuDelete_Click);
     // Delete and Backspace belong to a text field while one is typed in: they work on the
     // selected element only while the canvas or an element has the keyboard.
     mnuDelete->setShortcuts({QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)});
@@ -89,13 +89,13 @@ void Form1::createEditActions()
 
     mnuInsertButton = makeAction("mnuInsertButton", tr("Button"),
                                  tr("Place a button where the canvas is pressed next"),
-                                 &Form1::cmdAddButton_Click);
-    mnuInsertLabel =
-        makeAction("mnuInsertLabel", tr("Label"),
-                   tr("Place a label where the canvas is pressed next"), &Form1::cmdAddLabel_Click);
+                                 &Editor::cmdAddButton_Click);
+    mnuInsertLabel = makeAction("mnuInsertLabel", tr("Label"),
+                                tr("Place a label where the canvas is pressed next"),
+                                &Editor::cmdAddLabel_Click);
     mnuInsertPicture = makeAction("mnuInsertPicture", tr("Picture"),
                                   tr("Place a picture where the canvas is pressed next"),
-                                  &Form1::cmdAddPicture_Click);
+                                  &Editor::cmdAddPicture_Click);
 
     // The arrow keys move the selected element, with Ctrl they size it, with Shift by ten pixels.
     for (const Direction &direction : Directions) {
@@ -113,7 +113,7 @@ void Form1::createEditActions()
                 action->setShortcut(QKeySequence(QKeyCombination(modifiers, direction.key)));
                 action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
                 connect(action, &QAction::triggered, this, [this, direction, step, resize] {
-                    nudgeSelection(direction.dx * step, direction.dy * step, resize);
+                    m_editor->nudgeSelection(direction.dx * step, direction.dy * step, resize);
                 });
                 m_editorActions->addAction(action);
                 WorkSpace->addAction(action);
@@ -125,15 +125,10 @@ void Form1::createEditActions()
     cancelPlacementAction->setObjectName(QStringLiteral("cancelPlacement"));
     cancelPlacementAction->setShortcut(QKeySequence(Qt::Key_Escape));
     cancelPlacementAction->setEnabled(false);
-    connect(cancelPlacementAction, &QAction::triggered, this, &Form1::cancelPlacement);
+    connect(cancelPlacementAction, &QAction::triggered, m_editor, &Editor::cancelPlacement);
     addAction(cancelPlacementAction);
 
-    connect(m_selectionFrame, &SelectionFrame::resizeStarted, this,
-            [this] { m_resizeStart.reset(); });
-    connect(m_selectionFrame, &SelectionFrame::resizing, this,
-            [this](ResizeHandle handle, QPoint travel) { resizeSelection(handle, travel, false); });
-    connect(m_selectionFrame, &SelectionFrame::resizeFinished, this,
-            [this](ResizeHandle handle, QPoint travel) { resizeSelection(handle, travel, true); });
+    m_editor->connectResizing();
 }
 
 void Form1::createEditMenus()
@@ -156,42 +151,53 @@ void Form1::createEditMenus()
     mnuInsert->addAction(mnuInsertPicture);
 }
 
+void Editor::connectResizing()
+{
+    connect(m_selectionFrame, &SelectionFrame::resizeStarted, this,
+            [this] { m_resizeStart.reset(); });
+    connect(m_selectionFrame, &SelectionFrame::resizing, this,
+            [this](ResizeHandle handle, QPoint travel) { resizeSelection(handle, travel, false); });
+    connect(m_selectionFrame, &SelectionFrame::resizeFinished, this,
+            [this](ResizeHandle handle, QPoint travel) { resizeSelection(handle, travel, true); });
+}
+
 // The element follows the handle live; the step is pushed when the handle is let go.
-void Form1::resizeSelection(ResizeHandle handle, QPoint travel, bool finished)
+void Editor::resizeSelection(ResizeHandle handle, QPoint travel, bool finished)
 {
     auto *element = dynamic_cast<PageElement *>(m_selectionFrame->target());
-    if (!element || BrowserMode)
+    if (!element || m_window.BrowserMode)
         return;
     const ElementGeometry current = geometryOf(*element);
     if (!m_resizeStart)
         m_resizeStart = current;
     // The handle travels on the screen; the element is sized in page pixels.
-    const QPointF pageTravel = Zoom::toPage(QPointF(travel), WorkSpace->zoom());
+    const QPointF pageTravel = Zoom::toPage(QPointF(travel), m_window.WorkSpace->zoom());
     const ElementGeometry pulled =
         resizedGeometry(shownGeometry(*element, *m_resizeStart), handle, pageTravel.toPoint());
     // Alt sizes freely.
     const bool free = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
     const Snapped snapped =
-        layoutAids->snaps() ? layoutAids->size(pulled, handle, othersOnPage(*this, {element}), free)
-                            : Snapped{pulled, {}};
+        m_window.layoutAids->snaps()
+            ? m_window.layoutAids->size(pulled, handle, othersOnPage(m_window, {element}), free)
+            : Snapped{pulled, {}};
     const ElementGeometry resized = snapped.box;
     if (!finished) {
         changeGeometry(*element, current, resized);
         refreshPanelPlace(element);
-        showPlace(&resized);
-        const double factor = WorkSpace->zoom();
+        m_window.showPlace(&resized);
+        const double factor = m_window.WorkSpace->zoom();
         QList<QLine> guides;
         for (const QLineF &guide : snapped.guides)
             guides << QLineF(guide.p1() * factor, guide.p2() * factor).toLine();
         m_groupFrames->setGuides(guides);
         return;
     }
-    showPlace(nullptr);
+    m_window.showPlace(nullptr);
     m_groupFrames->setGuides({});
     const ElementGeometry start = *std::exchange(m_resizeStart, std::nullopt);
     changeGeometry(*element, current, start);
     if (resized != start)
-        m_undoStack->push(new ResizeCommand(editTarget(), tr("Resize"),
-                                            ElementRef{element->kind(), element->index()}, start,
-                                            resized));
+        m_window.m_undoStack->push(new ResizeCommand(m_window.editTarget(), tr("Resize"),
+                                                     ElementRef{element->kind(), element->index()},
+                                                     start, resized));
 }

@@ -19,24 +19,24 @@ ElementRef refOf(const PageElement *element)
 
 } // namespace
 
-QList<PageElement *> Form1::selectedElements() const
+QList<PageElement *> Editor::selectedElements() const
 {
     QList<PageElement *> shown;
     for (const ElementRef &member : m_selection->elements()) {
-        PageElement *selected = element(member.kind, member.slot);
+        PageElement *selected = m_window.element(member.kind, member.slot);
         if (selected && !selected->widget()->isHidden())
             shown << selected;
     }
     return shown;
 }
 
-void Form1::selectElements(const QList<ElementRef> &elements)
+void Editor::selectElements(const QList<ElementRef> &elements)
 {
-    if (BrowserMode)
+    if (m_window.BrowserMode)
         return;
     QList<ElementRef> shown;
     for (const ElementRef &member : elements) {
-        const PageElement *selected = element(member.kind, member.slot);
+        const PageElement *selected = m_window.element(member.kind, member.slot);
         if (selected && !selected->widget()->isHidden() && !shown.contains(member))
             shown << member;
     }
@@ -46,13 +46,13 @@ void Form1::selectElements(const QList<ElementRef> &elements)
     }
     m_selection->selectAll(shown);
     m_keepGroup = true;
-    showElement(element(shown.last().kind, shown.last().slot));
+    showElement(m_window.element(shown.last().kind, shown.last().slot));
     m_keepGroup = false;
 }
 
-void Form1::toggleElement(PageElement *element)
+void Editor::toggleElement(PageElement *element)
 {
-    if (BrowserMode)
+    if (m_window.BrowserMode)
         return;
     QList<ElementRef> members;
     for (const PageElement *selected : selectedElements())
@@ -62,16 +62,16 @@ void Form1::toggleElement(PageElement *element)
     selectElements(members);
 }
 
-void Form1::mnuSelectAll_Click()
+void Editor::mnuSelectAll_Click()
 {
-    if (BrowserMode)
+    if (m_window.BrowserMode)
         return;
     QList<ElementRef> every;
     for (ElementKind kind : {ElementKind::Button, ElementKind::Label, ElementKind::Picture}) {
-        for (int slot = 1; slot <= SlotCount; ++slot) {
+        for (int slot = 1; slot <= m_window.SlotCount; ++slot) {
             // A slot shown at no size (one the page file left without lines) is nothing the user
             // can see or click, and nothing to arrange.
-            const PageElement *candidate = element(kind, slot);
+            const PageElement *candidate = m_window.element(kind, slot);
             if (candidate && !candidate->widget()->isHidden() &&
                 !candidate->widget()->size().isEmpty())
                 every << ElementRef{kind, slot};
@@ -80,15 +80,15 @@ void Form1::mnuSelectAll_Click()
     selectElements(every);
 }
 
-void Form1::clearSelection()
+void Editor::clearSelection()
 {
-    if (!BrowserMode)
+    if (!m_window.BrowserMode)
         selectCanvas();
 }
 
-void Form1::selectTouching(const QRect &band, bool adding)
+void Editor::selectTouching(const QRect &band, bool adding)
 {
-    if (BrowserMode)
+    if (m_window.BrowserMode)
         return;
     QList<ElementRef> touched;
     if (adding) {
@@ -96,8 +96,8 @@ void Form1::selectTouching(const QRect &band, bool adding)
             touched << refOf(selected);
     }
     for (ElementKind kind : {ElementKind::Button, ElementKind::Label, ElementKind::Picture}) {
-        for (int slot = 1; slot <= SlotCount; ++slot) {
-            const PageElement *candidate = element(kind, slot);
+        for (int slot = 1; slot <= m_window.SlotCount; ++slot) {
+            const PageElement *candidate = m_window.element(kind, slot);
             if (candidate && !candidate->widget()->isHidden() &&
                 candidate->widget()->geometry().intersects(band))
                 touched << ElementRef{kind, slot};
@@ -106,9 +106,10 @@ void Form1::selectTouching(const QRect &band, bool adding)
     selectElements(touched);
 }
 
-void Form1::arrangeSelection(Arrangement arrangement)
+void Editor::arrangeSelection(Arrangement arrangement)
 {
-    const QList<PageElement *> elements = BrowserMode ? QList<PageElement *>() : selectedElements();
+    const QList<PageElement *> elements =
+        m_window.BrowserMode ? QList<PageElement *>() : selectedElements();
     if (elements.size() < fewestToArrange(arrangement))
         return;
     // Pictures without a size of their own are arranged by the size they show; they keep having
@@ -132,11 +133,12 @@ void Form1::arrangeSelection(Arrangement arrangement)
         changes << GroupGeometryEdit::Change{refOf(elements.at(index)), before, after};
     }
     const auto found =
-        std::find_if(m_arrangeActions.cbegin(), m_arrangeActions.cend(),
+        std::find_if(m_window.m_arrangeActions.cbegin(), m_window.m_arrangeActions.cend(),
                      [arrangement](const auto &entry) { return entry.second == arrangement; });
     // An arrangement that changes nothing is no step.
-    if (changed && found != m_arrangeActions.cend())
-        m_undoStack->push(new GroupGeometryEdit(editTarget(), found->first->text(), changes));
+    if (changed && found != m_window.m_arrangeActions.cend())
+        m_window.m_undoStack->push(
+            new GroupGeometryEdit(m_window.editTarget(), found->first->text(), changes));
 }
 
 void Form1::createArrangeMenu()
@@ -147,7 +149,7 @@ void Form1::createArrangeMenu()
     mnuSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     // Ctrl+A in a text field selects its text.
     mnuSelectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(mnuSelectAll, &QAction::triggered, this, &Form1::mnuSelectAll_Click);
+    connect(mnuSelectAll, &QAction::triggered, m_editor, &Editor::mnuSelectAll_Click);
     m_editorActions->addAction(mnuSelectAll);
     WorkSpace->addAction(mnuSelectAll);
     mnuEdit->addSeparator();
@@ -157,7 +159,7 @@ void Form1::createArrangeMenu()
     clearSelectionAction->setObjectName(QStringLiteral("clearSelection"));
     clearSelectionAction->setShortcut(QKeySequence(Qt::Key_Escape));
     clearSelectionAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(clearSelectionAction, &QAction::triggered, this, &Form1::clearSelection);
+    connect(clearSelectionAction, &QAction::triggered, m_editor, &Editor::clearSelection);
     WorkSpace->addAction(clearSelectionAction);
 
     mnuArrange = menuBar()->addMenu(tr("Arrange"));
@@ -202,8 +204,8 @@ void Form1::createArrangeMenu()
         if (command.shortcut != QKeyCombination())
             action->setShortcut(QKeySequence(command.shortcut));
         const Arrangement arrangement = command.arrangement;
-        connect(action, &QAction::triggered, this,
-                [this, arrangement] { arrangeSelection(arrangement); });
+        connect(action, &QAction::triggered, m_editor,
+                [this, arrangement] { m_editor->arrangeSelection(arrangement); });
         this->*command.action = action;
         m_arrangeActions.append({action, arrangement});
         mnuArrange->addAction(action);
@@ -212,17 +214,17 @@ void Form1::createArrangeMenu()
             arrangement == Arrangement::DistributeVertically)
             mnuArrange->addSeparator();
     }
-    refreshGroupCommands();
+    m_editor->refreshGroupCommands();
 }
 
-void Form1::refreshGroupCommands()
+void Editor::refreshGroupCommands()
 {
     // Called by refreshEditing from the start, before the menus are made.
-    if (!mnuArrange)
+    if (!m_window.mnuArrange)
         return;
-    const bool editing = !BrowserMode;
+    const bool editing = !m_window.BrowserMode;
     const qsizetype selected = editing ? selectedElements().size() : 0;
-    clearSelectionAction->setEnabled(editing && PendingAdd.isEmpty() && selected > 0);
-    for (const auto &[action, arrangement] : std::as_const(m_arrangeActions))
+    m_window.clearSelectionAction->setEnabled(editing && PendingAdd.isEmpty() && selected > 0);
+    for (const auto &[action, arrangement] : std::as_const(m_window.m_arrangeActions))
         action->setEnabled(selected >= fewestToArrange(arrangement));
 }

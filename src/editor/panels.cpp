@@ -5,19 +5,19 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-ElementPanel &Form1::panelOf(ElementKind kind) const
+ElementPanel &Editor::panelOf(ElementKind kind) const
 {
     return m_panels->elementPanel(kind);
 }
 
-void Form1::layOutPanels()
+void Editor::layOutPanels()
 {
-    const int width = Picture2->width();
+    const int width = m_window.Picture2->width();
     m_panels->layOut(width);
-    cmdApply->resize(width, cmdApply->height());
+    m_window.cmdApply->resize(width, m_window.cmdApply->height());
 }
 
-bool Form1::panelContainerEvent(QEvent *event)
+bool Editor::panelContainerEvent(QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
         layOutPanels();

@@ -53,17 +53,17 @@ QString Form1::referenceBase() const
     return base.isEmpty() ? m_adoptedBase : base;
 }
 
-void Form1::cmdBackPicBrowse_Click()
+void Editor::cmdBackPicBrowse_Click()
 {
     choosePictureFile(m_panels->control<QLineEdit>("txtBackPic"));
 }
 
-void Form1::choosePictureFile(QLineEdit *field)
+void Editor::choosePictureFile(QLineEdit *field)
 {
-    choosePicture(*this, field);
+    choosePicture(m_window, field);
 }
 
-void Form1::cmdPicBrowse_Click()
+void Editor::cmdPicBrowse_Click()
 {
     choosePictureFile(m_panels->control<QLineEdit>("txtPicPicture"));
 }

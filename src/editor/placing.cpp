@@ -44,18 +44,18 @@ QString placementPrompt(ElementKind kind)
 void arm(Form1 &window, ElementKind kind)
 {
     window.canvas()->setCursor(placementCursor());
-    window.PendingAdd = kindName(kind);
+    window.editor().PendingAdd = kindName(kind);
     window.refreshEditing();
     window.showStatus(placementPrompt(kind));
 }
 
 void disarm(Form1 &window)
 {
-    if (const std::optional<ElementKind> kind = kindNamed(window.PendingAdd);
+    if (const std::optional<ElementKind> kind = kindNamed(window.editor().PendingAdd);
         kind && window.statusText() == placementPrompt(*kind))
         window.showStatus(QString());
     window.canvas()->unsetCursor();
-    window.PendingAdd.clear();
+    window.editor().PendingAdd.clear();
     window.refreshEditing();
 }
 
@@ -76,43 +76,43 @@ QPointF placedPosition(Form1 &window, ElementKind kind, float x, float y)
 
 } // namespace
 
-void Form1::cmdAddButton_Click()
+void Editor::cmdAddButton_Click()
 {
-    arm(*this, ElementKind::Button);
+    arm(m_window, ElementKind::Button);
 }
 
-void Form1::cmdAddLabel_Click()
+void Editor::cmdAddLabel_Click()
 {
-    arm(*this, ElementKind::Label);
+    arm(m_window, ElementKind::Label);
 }
 
-void Form1::cmdAddPicture_Click()
+void Editor::cmdAddPicture_Click()
 {
-    arm(*this, ElementKind::Picture);
+    arm(m_window, ElementKind::Picture);
 }
 
-void Form1::cancelPlacement()
+void Editor::cancelPlacement()
 {
-    disarm(*this);
+    disarm(m_window);
 }
 
-std::optional<int> Form1::nextFreeSlot(ElementKind kind)
+std::optional<int> Editor::nextFreeSlot(ElementKind kind)
 {
     // The pools end at slot 100: a new element is refused only when every slot shows one.
-    const std::optional<int> slot = m_document->slotForNewElement(kind);
+    const std::optional<int> slot = m_window.m_document->slotForNewElement(kind);
     if (!slot) {
         const QString kinds = kind == ElementKind::Button  ? tr("buttons")
                               : kind == ElementKind::Label ? tr("labels")
                                                            : tr("pictures");
-        showStatus(tr("No more than %1 %2 on a page.").arg(SlotCount).arg(kinds));
+        m_window.showStatus(tr("No more than %1 %2 on a page.").arg(m_window.SlotCount).arg(kinds));
         return std::nullopt;
     }
     return slot;
 }
 
-void Form1::WorkSpace_MouseDown(int mouseButton, int, float x, float y)
+void Editor::WorkSpace_MouseDown(int mouseButton, int, float x, float y)
 {
-    if (BrowserMode)
+    if (m_window.BrowserMode)
         return;
 
     if (mouseButton == 2)
@@ -122,31 +122,31 @@ void Form1::WorkSpace_MouseDown(int mouseButton, int, float x, float y)
     if (!kind)
         return;
     // A complaint about an earlier placement is stale now.
-    showStatus(QString());
+    m_window.showStatus(QString());
     const std::optional<int> slot = nextFreeSlot(*kind);
-    disarm(*this);
+    disarm(m_window);
     if (!slot)
         return;
     // Every placed picture adds a row to the picture-source list; the slot's own row keeps its
     // text.
     if (*kind == ElementKind::Picture)
-        lstPictureUrls->addItem(QString());
+        m_window.lstPictureUrls->addItem(QString());
 
     // The new element starts as the template is, whatever a deleted element left in its slot, and
     // is centred on the press point, on whole pixels, or snapped as a drag would be; near an edge
     // it may reach past the canvas.
-    const ElementState before = captureElement(*this, *kind, *slot);
-    ElementState after = captureElement(*this, *kind, 0);
+    const ElementState before = captureElement(m_window, *kind, *slot);
+    ElementState after = captureElement(m_window, *kind, 0);
     setSlot(after.block, *slot);
     if (*kind != ElementKind::Picture)
         setCaption(after.block, QStringLiteral("%1 %2").arg(kindName(*kind)).arg(*slot));
-    setPosition(after.block, placedPosition(*this, *kind, x, y));
+    setPosition(after.block, placedPosition(m_window, *kind, x, y));
     // A new picture has no size of its own: it takes its image's once it has one.
     if (auto *picture = std::get_if<PictureBlock>(&after.block)) {
         picture->width = 0;
         picture->height = 0;
     }
     after.shown = true;
-    m_undoStack->push(
-        new PlaceCommand(editTarget(), tr("Place"), before, after, m_document->counter(*kind)));
+    m_window.m_undoStack->push(new PlaceCommand(m_window.editTarget(), tr("Place"), before, after,
+                                                m_window.m_document->counter(*kind)));
 }

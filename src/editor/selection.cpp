@@ -19,15 +19,15 @@ namespace {
 // The element the selection names, shown or not; nullptr while the canvas is selected.
 PageElement *namedBySelection(const Form1 &window)
 {
-    const std::optional<ElementRef> named = window.selection().named();
+    const std::optional<ElementRef> named = window.editor().selection().named();
     return named ? window.element(named->kind, named->slot) : nullptr;
 }
 
 } // namespace
 
-void Form1::showSelected(ElementKind kind, int index)
+void Editor::showSelected(ElementKind kind, int index)
 {
-    PageElement *element = this->element(kind, index);
+    PageElement *element = m_window.element(kind, index);
     if (!element)
         return;
     ElementPanel &panel = panelOf(kind);
@@ -36,7 +36,7 @@ void Form1::showSelected(ElementKind kind, int index)
     ElementBlock block = blockShownBy(*element);
     if (auto *shownPicture = std::get_if<PictureBlock>(&block)) {
         // The row of slot 100 exists only once a picture has been placed; a missing row is empty.
-        const QListWidgetItem *source = lstPictureUrls->item(index);
+        const QListWidgetItem *source = m_window.lstPictureUrls->item(index);
         shownPicture->source = source ? source->text() : QString();
     }
     panel.fill(block);
@@ -46,61 +46,76 @@ void Form1::showSelected(ElementKind kind, int index)
     refreshEditing();
 }
 
-void Form1::Buttonn_Click(int index)
+void Editor::Buttonn_Click(int index)
 {
     // In browser mode the click follows the element's link instead.
-    if (BrowserMode) {
-        followLink(button(index));
+    if (m_window.BrowserMode) {
+        m_window.followLink(m_window.button(index));
         return;
     }
     showSelected(ElementKind::Button, index);
 }
 
-void Form1::Buttonn_MouseDown(int index, int, int, float, float)
+void Editor::Buttonn_MouseDown(int index, int, int, float, float)
 {
     // A press selects whatever the mouse button; in browser mode only the click counts.
-    if (BrowserMode)
+    if (m_window.BrowserMode)
         return;
     Buttonn_Click(index);
 }
 
-void Form1::Labell_Click(int index)
+void Editor::Labell_Click(int index)
 {
     // In browser mode the click follows the element's link instead.
-    if (BrowserMode) {
-        followLink(label(index));
+    if (m_window.BrowserMode) {
+        m_window.followLink(m_window.label(index));
         return;
     }
     showSelected(ElementKind::Label, index);
 }
 
-void Form1::Picturee_Click(int index)
+void Editor::Picturee_Click(int index)
 {
     // In browser mode the click follows the element's link instead.
-    if (BrowserMode) {
-        followLink(picture(index));
+    if (m_window.BrowserMode) {
+        m_window.followLink(m_window.picture(index));
         return;
     }
     showSelected(ElementKind::Picture, index);
 }
 
-void Form1::selectCanvas()
+void Editor::showElement(PageElement *element)
+{
+    switch (element->kind()) {
+    case ElementKind::Button:
+        Buttonn_Click(element->index());
+        break;
+    case ElementKind::Label:
+        Labell_Click(element->index());
+        break;
+    case ElementKind::Picture:
+        Picturee_Click(element->index());
+        break;
+    }
+}
+
+void Editor::selectCanvas()
 {
     m_panels->show(m_panels->workspacePanel());
     m_selection->selectCanvas();
-    const Page &page = m_document->page();
+    const Page &page = m_window.m_document->page();
     m_panels->showPage(page.title, page.colour, page.background);
     refreshEditing();
 }
 
-void Form1::selectElement(PageElement *element)
+void Editor::selectElement(PageElement *element)
 {
-    if (BrowserMode || !element)
+    if (m_window.BrowserMode || !element)
         return;
     showElement(element);
 }
 
-void Form1::takeSelection(ElementRef element)
+void Editor::takeSelection(ElementRef element)
 {
     if (m_keepGroup && m_selection->contains(element))
         m_selection->selectAll(m_selection->elements());
@@ -108,44 +123,44 @@ void Form1::takeSelection(ElementRef element)
         m_selection->select(element);
 }
 
-PageElement *Form1::selectedElement() const
+PageElement *Editor::selectedElement() const
 {
     if (!m_selection->isOnPage())
         return nullptr;
-    PageElement *element = namedBySelection(*this);
+    PageElement *element = namedBySelection(m_window);
     return element && !element->widget()->isHidden() ? element : nullptr;
 }
 
-void Form1::showEdited(PageElement *element)
+void Editor::showEdited(PageElement *element)
 {
     if (!element->widget()->isHidden())
         selectElement(element);
-    else if (namedBySelection(*this) == element)
+    else if (namedBySelection(m_window) == element)
         selectCanvas();
 }
 
-void Form1::refreshPanelPlace(const PageElement *element)
+void Editor::refreshPanelPlace(const PageElement *element)
 {
-    if (namedBySelection(*this) != element)
+    if (namedBySelection(m_window) != element)
         return;
     panelOf(element->kind()).showPlace(shownGeometry(*element, geometryOf(*element)));
 }
 
-void Form1::refreshEditing()
+void Editor::refreshEditing()
 {
-    const bool editing = !BrowserMode;
-    m_editorActions->setEnabled(editing);
-    mnuUndo->setEnabled(editing && m_undoStack->canUndo());
-    mnuRedo->setEnabled(editing && m_undoStack->canRedo());
+    const bool editing = !m_window.BrowserMode;
+    m_window.m_editorActions->setEnabled(editing);
+    m_window.mnuUndo->setEnabled(editing && m_window.m_undoStack->canUndo());
+    m_window.mnuRedo->setEnabled(editing && m_window.m_undoStack->canRedo());
     // Escape is taken only while a placement waits for the canvas: elsewhere it means something
     // else, or nothing.
-    cancelPlacementAction->setEnabled(editing && !PendingAdd.isEmpty());
+    m_window.cancelPlacementAction->setEnabled(editing && !PendingAdd.isEmpty());
     m_selectionFrame->setSuppressed(!editing);
-    PageElement *selected = m_selection->isOnPage() ? namedBySelection(*this) : nullptr;
+    PageElement *selected = m_selection->isOnPage() ? namedBySelection(m_window) : nullptr;
     m_selectionFrame->setTarget(selected ? selected->widget() : nullptr);
     QList<QWidget *> others;
     for (const ElementRef &member : m_selection->elements()) {
-        PageElement *shown = element(member.kind, member.slot);
+        PageElement *shown = m_window.element(member.kind, member.slot);
         if (shown && shown != selected)
             others << shown->widget();
     }

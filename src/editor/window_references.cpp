@@ -21,7 +21,7 @@ void rewriteWindowReferences(Form1 &window, const ReferenceRewrite &rewrite)
     }
     // What a panel shows, and what the user typed there and has not applied yet, was written
     // against the folder before as well.
-    window.propertyPanels().rewriteReferences(rewrite);
+    window.editor().propertyPanels().rewriteReferences(rewrite);
     const QUndoStack &steps = window.undoStack();
     for (int step = 0; step < steps.count(); ++step)
         rewriteStepReferences(*steps.command(step), rewrite);

@@ -88,7 +88,7 @@ inline void focusCanvas(Form1 &window)
 // the frame, which follows the element it resizes, at the same point of the canvas.
 inline void dragHandle(Form1 &window, ResizeHandle handle, QPoint travel, int steps = 2)
 {
-    SelectionFrame *frame = window.selectionFrame();
+    SelectionFrame *frame = window.editor().selectionFrame();
     QWidget *canvas = window.canvas();
     const QPoint start = frame->mapTo(canvas, frame->handleRect(handle).center());
     QTest::mousePress(frame, Qt::LeftButton, {}, frame->mapFrom(canvas, start));
