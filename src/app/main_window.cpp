@@ -374,7 +374,7 @@ void Form1::createActions()
     addAction(focusAddress);
 
     createBrowserActions();
-    createEditActions();
+    m_editor->createActions();
 }
 
 void Form1::createMenus()
@@ -399,8 +399,7 @@ void Form1::createMenus()
     mnuFile->addSeparator();
     mnuFile->addAction(mnuQuit);
 
-    createEditMenus();
-    createArrangeMenu();
+    m_editor->createMenus();
 
     mnuType = menuBar()->addMenu(tr("Type"));
     mnuType->setObjectName(QStringLiteral("mnuType"));

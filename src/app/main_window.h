@@ -227,9 +227,6 @@ private:
     // Writes the page to the file, asking first where the file is not the page's own; true when
     // it was written.
     bool savePageTo(const QString &path);
-    void createEditActions();
-    void createEditMenus();
-    void createArrangeMenu();
     // Returns slot i of every pool, and its picture source, to the template: nothing is there.
     void emptySlot(int slot);
     void Form_Resize();
@@ -306,33 +303,6 @@ public:
     QAction *mnuSave = nullptr;
     QAction *mnuSaveAs = nullptr;
     QAction *mnuQuit = nullptr;
-    QMenu *mnuEdit = nullptr;
-    QAction *mnuUndo = nullptr;
-    QAction *mnuRedo = nullptr;
-    QAction *mnuCut = nullptr;
-    QAction *mnuCopy = nullptr;
-    QAction *mnuPaste = nullptr;
-    QAction *mnuDuplicate = nullptr;
-    QAction *mnuDelete = nullptr;
-    QAction *mnuSelectAll = nullptr;
-    QAction *clearSelectionAction = nullptr;
-    // Arrange: the six alignments, the two distributions, Same Width and Same Height.
-    QMenu *mnuArrange = nullptr;
-    QAction *mnuAlignLeft = nullptr;
-    QAction *mnuAlignHorizontalCentres = nullptr;
-    QAction *mnuAlignRight = nullptr;
-    QAction *mnuAlignTop = nullptr;
-    QAction *mnuAlignVerticalCentres = nullptr;
-    QAction *mnuAlignBottom = nullptr;
-    QAction *mnuDistributeHorizontally = nullptr;
-    QAction *mnuDistributeVertically = nullptr;
-    QAction *mnuSameWidth = nullptr;
-    QAction *mnuSameHeight = nullptr;
-    QMenu *mnuInsert = nullptr;
-    QAction *mnuInsertButton = nullptr;
-    QAction *mnuInsertLabel = nullptr;
-    QAction *mnuInsertPicture = nullptr;
-    QAction *cancelPlacementAction = nullptr;
     QMenu *mnuType = nullptr;
     QAction *mnuInternet = nullptr;
     QAction *mnuWorkspace = nullptr;
@@ -427,9 +397,5 @@ private:
     QString m_lastAddressBeforeNavigation;
     History m_history;
     std::unique_ptr<BrowserMouse> m_browserMouse;
-    // The Arrange menu's commands and what each arranges.
-    QList<std::pair<QAction *, Arrangement>> m_arrangeActions;
-    // The commands that only editor mode offers.
-    QActionGroup *m_editorActions = nullptr;
     Editor *m_editor = nullptr;
 };

@@ -38,31 +38,31 @@ constexpr int FarStep = 10;
 
 } // namespace
 
-void Form1::createEditActions()
+void Editor::createActions()
 {
-    m_editorActions = new QActionGroup(this);
+    m_editorActions = new QActionGroup(&m_window);
     m_editorActions->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
 
     // The stack names the step in the actions' texts: "Undo Move Button 3".
-    mnuUndo = m_undoStack->createUndoAction(this, tr("Undo"));
+    mnuUndo = m_window.m_undoStack->createUndoAction(&m_window, tr("Undo"));
     mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuUndo->setStatusTip(tr("Take back the last edit of the page"));
-    mnuRedo = m_undoStack->createRedoAction(this, tr("Redo"));
+    mnuRedo = m_window.m_undoStack->createRedoAction(&m_window, tr("Redo"));
     mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
     mnuRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     mnuRedo->setStatusTip(tr("Make the edit taken back again"));
     // Connected after the actions' own connections, so that browser mode keeps them disabled.
-    connect(m_undoStack, &QUndoStack::canUndoChanged, m_editor, &Editor::refreshEditing);
-    connect(m_undoStack, &QUndoStack::canRedoChanged, m_editor, &Editor::refreshEditing);
+    connect(m_window.m_undoStack, &QUndoStack::canUndoChanged, this, &Editor::refreshEditing);
+    connect(m_window.m_undoStack, &QUndoStack::canRedoChanged, this, &Editor::refreshEditing);
 
     auto makeAction = [this](const char *name, const QString &text, const QString &tip,
                              void (Editor::*handler)()) {
-        auto *action = new QAction(text, this);
+        auto *action = new QAction(text, &m_window);
         action->setObjectName(QLatin1String(name));
         action->setStatusTip(tip);
-        connect(action, &QAction::triggered, m_editor, handler);
+        connect(action, &QAction::triggered, this, handler);
         m_editorActions->addAction(action);
         return action;
     };
@@ -85,7 +85,7 @@ void Form1::createEditActions()
     // selected element only while the canvas or an element has the keyboard.
     mnuDelete->setShortcuts({QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)});
     mnuDelete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    WorkSpace->addAction(mnuDelete);
+    m_window.WorkSpace->addAction(mnuDelete);
 
     mnuInsertButton = makeAction("mnuInsertButton", tr("Button"),
                                  tr("Place a button where the canvas is pressed next"),
@@ -105,7 +105,7 @@ void Form1::createEditActions()
                 const QString name = QStringLiteral("%1%2%3").arg(
                     resize ? QStringLiteral("resize") : QStringLiteral("move"),
                     QLatin1String(direction.name), far ? QStringLiteral("Far") : QString());
-                auto *action = new QAction(this);
+                auto *action = new QAction(&m_window);
                 action->setObjectName(name);
                 const Qt::KeyboardModifiers modifiers =
                     (resize ? Qt::ControlModifier : Qt::NoModifier) |
@@ -113,27 +113,27 @@ void Form1::createEditActions()
                 action->setShortcut(QKeySequence(QKeyCombination(modifiers, direction.key)));
                 action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
                 connect(action, &QAction::triggered, this, [this, direction, step, resize] {
-                    m_editor->nudgeSelection(direction.dx * step, direction.dy * step, resize);
+                    nudgeSelection(direction.dx * step, direction.dy * step, resize);
                 });
                 m_editorActions->addAction(action);
-                WorkSpace->addAction(action);
+                m_window.WorkSpace->addAction(action);
             }
         }
     }
 
-    cancelPlacementAction = new QAction(tr("Cancel Placement"), this);
+    cancelPlacementAction = new QAction(tr("Cancel Placement"), &m_window);
     cancelPlacementAction->setObjectName(QStringLiteral("cancelPlacement"));
     cancelPlacementAction->setShortcut(QKeySequence(Qt::Key_Escape));
     cancelPlacementAction->setEnabled(false);
-    connect(cancelPlacementAction, &QAction::triggered, m_editor, &Editor::cancelPlacement);
-    addAction(cancelPlacementAction);
+    connect(cancelPlacementAction, &QAction::triggered, this, &Editor::cancelPlacement);
+    m_window.addAction(cancelPlacementAction);
 
-    m_editor->connectResizing();
+    connectResizing();
 }
 
-void Form1::createEditMenus()
+void Editor::createEditMenus()
 {
-    mnuEdit = menuBar()->addMenu(tr("Edit"));
+    mnuEdit = m_window.menuBar()->addMenu(tr("Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuEdit->addAction(mnuUndo);
     mnuEdit->addAction(mnuRedo);
@@ -144,7 +144,7 @@ void Form1::createEditMenus()
     mnuEdit->addAction(mnuDuplicate);
     mnuEdit->addAction(mnuDelete);
 
-    mnuInsert = menuBar()->addMenu(tr("Insert"));
+    mnuInsert = m_window.menuBar()->addMenu(tr("Insert"));
     mnuInsert->setObjectName(QStringLiteral("mnuInsert"));
     mnuInsert->addAction(mnuInsertButton);
     mnuInsert->addAction(mnuInsertLabel);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class ElementPanel;
 class Form1;
@@ -21,12 +22,15 @@ class GroupFrames;
 class PageElement;
 class PropertyPanels;
 class SelectionFrame;
+class QAction;
+class QActionGroup;
 class QDrag;
 class QDragMoveEvent;
 class QDropEvent;
 class QEvent;
 class QFrame;
 class QLineEdit;
+class QMenu;
 class QMimeData;
 class QRect;
 class QWidget;
@@ -41,6 +45,15 @@ class Editor : public QObject
 public:
     explicit Editor(Form1 &window);
     ~Editor() override;
+
+    // The Edit, Insert and Arrange commands, and the keys that move and size the selection; then
+    // the Edit, Insert and Arrange menus on the window's menu bar.
+    void createActions();
+    void createMenus()
+    {
+        createEditMenus();
+        createArrangeMenu();
+    }
 
     // The frames on the canvas: around the members of a group, and the selected element's, with
     // its handles.
@@ -187,6 +200,9 @@ private:
     void chooseSwatchColour(QFrame *swatch);
     void choosePictureFile(QLineEdit *field);
 
+    void createEditMenus();
+    void createArrangeMenu();
+
     Form1 &m_window;
     SelectionFrame *m_selectionFrame = nullptr;
     GroupFrames *m_groupFrames = nullptr;
@@ -198,4 +214,36 @@ private:
     // The selected element's geometry when a handle was pressed.
     std::optional<ElementGeometry> m_resizeStart;
     std::unique_ptr<PropertyPanels> m_panels;
+
+    // The commands that only editor mode offers.
+    QActionGroup *m_editorActions = nullptr;
+    QMenu *mnuEdit = nullptr;
+    QAction *mnuUndo = nullptr;
+    QAction *mnuRedo = nullptr;
+    QAction *mnuCut = nullptr;
+    QAction *mnuCopy = nullptr;
+    QAction *mnuPaste = nullptr;
+    QAction *mnuDuplicate = nullptr;
+    QAction *mnuDelete = nullptr;
+    QAction *mnuSelectAll = nullptr;
+    QAction *clearSelectionAction = nullptr;
+    // Arrange: the six alignments, the two distributions, Same Width and Same Height.
+    QMenu *mnuArrange = nullptr;
+    QAction *mnuAlignLeft = nullptr;
+    QAction *mnuAlignHorizontalCentres = nullptr;
+    QAction *mnuAlignRight = nullptr;
+    QAction *mnuAlignTop = nullptr;
+    QAction *mnuAlignVerticalCentres = nullptr;
+    QAction *mnuAlignBottom = nullptr;
+    QAction *mnuDistributeHorizontally = nullptr;
+    QAction *mnuDistributeVertically = nullptr;
+    QAction *mnuSameWidth = nullptr;
+    QAction *mnuSameHeight = nullptr;
+    QMenu *mnuInsert = nullptr;
+    QAction *mnuInsertButton = nullptr;
+    QAction *mnuInsertLabel = nullptr;
+    QAction *mnuInsertPicture = nullptr;
+    QAction *cancelPlacementAction = nullptr;
+    // The Arrange menu's commands and what each arranges.
+    QList<std::pair<QAction *, Arrangement>> m_arrangeActions;
 };

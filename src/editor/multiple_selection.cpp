@@ -133,79 +133,79 @@ void Editor::arrangeSelection(Arrangement arrangement)
         changes << GroupGeometryEdit::Change{refOf(elements.at(index)), before, after};
     }
     const auto found =
-        std::find_if(m_window.m_arrangeActions.cbegin(), m_window.m_arrangeActions.cend(),
+        std::find_if(m_arrangeActions.cbegin(), m_arrangeActions.cend(),
                      [arrangement](const auto &entry) { return entry.second == arrangement; });
     // An arrangement that changes nothing is no step.
-    if (changed && found != m_window.m_arrangeActions.cend())
+    if (changed && found != m_arrangeActions.cend())
         m_window.m_undoStack->push(
             new GroupGeometryEdit(m_window.editTarget(), found->first->text(), changes));
 }
 
-void Form1::createArrangeMenu()
+void Editor::createArrangeMenu()
 {
-    mnuSelectAll = new QAction(tr("Select All"), this);
+    mnuSelectAll = new QAction(tr("Select All"), &m_window);
     mnuSelectAll->setObjectName(QStringLiteral("mnuSelectAll"));
     mnuSelectAll->setStatusTip(tr("Select every element of the page"));
     mnuSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     // Ctrl+A in a text field selects its text.
     mnuSelectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(mnuSelectAll, &QAction::triggered, m_editor, &Editor::mnuSelectAll_Click);
+    connect(mnuSelectAll, &QAction::triggered, this, &Editor::mnuSelectAll_Click);
     m_editorActions->addAction(mnuSelectAll);
-    WorkSpace->addAction(mnuSelectAll);
+    m_window.WorkSpace->addAction(mnuSelectAll);
     mnuEdit->addSeparator();
     mnuEdit->addAction(mnuSelectAll);
 
-    clearSelectionAction = new QAction(tr("Select None"), this);
+    clearSelectionAction = new QAction(tr("Select None"), &m_window);
     clearSelectionAction->setObjectName(QStringLiteral("clearSelection"));
     clearSelectionAction->setShortcut(QKeySequence(Qt::Key_Escape));
     clearSelectionAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(clearSelectionAction, &QAction::triggered, m_editor, &Editor::clearSelection);
-    WorkSpace->addAction(clearSelectionAction);
+    connect(clearSelectionAction, &QAction::triggered, this, &Editor::clearSelection);
+    m_window.WorkSpace->addAction(clearSelectionAction);
 
-    mnuArrange = menuBar()->addMenu(tr("Arrange"));
+    mnuArrange = m_window.menuBar()->addMenu(tr("Arrange"));
     mnuArrange->setObjectName(QStringLiteral("mnuArrange"));
     struct Command
     {
-        QAction *Form1::*action;
+        QAction *Editor::*action;
         const char *name;
         const char *text;
         QKeyCombination shortcut;
         Arrangement arrangement;
     };
     const Command commands[] = {
-        {&Form1::mnuAlignLeft, "mnuAlignLeft", QT_TR_NOOP("Align Left"), Qt::ALT | Qt::Key_A,
+        {&Editor::mnuAlignLeft, "mnuAlignLeft", QT_TR_NOOP("Align Left"), Qt::ALT | Qt::Key_A,
          Arrangement::AlignLeft},
-        {&Form1::mnuAlignHorizontalCentres, "mnuAlignHorizontalCentres",
+        {&Editor::mnuAlignHorizontalCentres, "mnuAlignHorizontalCentres",
          QT_TR_NOOP("Align Horizontal Centres"), Qt::ALT | Qt::Key_H,
          Arrangement::AlignHorizontalCentres},
-        {&Form1::mnuAlignRight, "mnuAlignRight", QT_TR_NOOP("Align Right"), Qt::ALT | Qt::Key_D,
+        {&Editor::mnuAlignRight, "mnuAlignRight", QT_TR_NOOP("Align Right"), Qt::ALT | Qt::Key_D,
          Arrangement::AlignRight},
-        {&Form1::mnuAlignTop, "mnuAlignTop", QT_TR_NOOP("Align Top"), Qt::ALT | Qt::Key_W,
+        {&Editor::mnuAlignTop, "mnuAlignTop", QT_TR_NOOP("Align Top"), Qt::ALT | Qt::Key_W,
          Arrangement::AlignTop},
-        {&Form1::mnuAlignVerticalCentres, "mnuAlignVerticalCentres",
+        {&Editor::mnuAlignVerticalCentres, "mnuAlignVerticalCentres",
          QT_TR_NOOP("Align Vertical Centres"), Qt::ALT | Qt::Key_V,
          Arrangement::AlignVerticalCentres},
-        {&Form1::mnuAlignBottom, "mnuAlignBottom", QT_TR_NOOP("Align Bottom"), Qt::ALT | Qt::Key_S,
+        {&Editor::mnuAlignBottom, "mnuAlignBottom", QT_TR_NOOP("Align Bottom"), Qt::ALT | Qt::Key_S,
          Arrangement::AlignBottom},
-        {&Form1::mnuDistributeHorizontally, "mnuDistributeHorizontally",
+        {&Editor::mnuDistributeHorizontally, "mnuDistributeHorizontally",
          QT_TR_NOOP("Distribute Horizontally"), Qt::ALT | Qt::SHIFT | Qt::Key_H,
          Arrangement::DistributeHorizontally},
-        {&Form1::mnuDistributeVertically, "mnuDistributeVertically",
+        {&Editor::mnuDistributeVertically, "mnuDistributeVertically",
          QT_TR_NOOP("Distribute Vertically"), Qt::ALT | Qt::SHIFT | Qt::Key_V,
          Arrangement::DistributeVertically},
-        {&Form1::mnuSameWidth, "mnuSameWidth", QT_TR_NOOP("Same Width"), QKeyCombination(),
+        {&Editor::mnuSameWidth, "mnuSameWidth", QT_TR_NOOP("Same Width"), QKeyCombination(),
          Arrangement::SameWidth},
-        {&Form1::mnuSameHeight, "mnuSameHeight", QT_TR_NOOP("Same Height"), QKeyCombination(),
+        {&Editor::mnuSameHeight, "mnuSameHeight", QT_TR_NOOP("Same Height"), QKeyCombination(),
          Arrangement::SameHeight},
     };
     for (const Command &command : commands) {
-        auto *action = new QAction(tr(command.text), this);
+        auto *action = new QAction(tr(command.text), &m_window);
         action->setObjectName(QLatin1String(command.name));
         if (command.shortcut != QKeyCombination())
             action->setShortcut(QKeySequence(command.shortcut));
         const Arrangement arrangement = command.arrangement;
-        connect(action, &QAction::triggered, m_editor,
-                [this, arrangement] { m_editor->arrangeSelection(arrangement); });
+        connect(action, &QAction::triggered, this,
+                [this, arrangement] { arrangeSelection(arrangement); });
         this->*command.action = action;
         m_arrangeActions.append({action, arrangement});
         mnuArrange->addAction(action);
@@ -214,17 +214,17 @@ void Form1::createArrangeMenu()
             arrangement == Arrangement::DistributeVertically)
             mnuArrange->addSeparator();
     }
-    m_editor->refreshGroupCommands();
+    refreshGroupCommands();
 }
 
 void Editor::refreshGroupCommands()
 {
     // Called by refreshEditing from the start, before the menus are made.
-    if (!m_window.mnuArrange)
+    if (!mnuArrange)
         return;
     const bool editing = !m_window.BrowserMode;
     const qsizetype selected = editing ? selectedElements().size() : 0;
-    m_window.clearSelectionAction->setEnabled(editing && PendingAdd.isEmpty() && selected > 0);
-    for (const auto &[action, arrangement] : std::as_const(m_window.m_arrangeActions))
+    clearSelectionAction->setEnabled(editing && PendingAdd.isEmpty() && selected > 0);
+    for (const auto &[action, arrangement] : std::as_const(m_arrangeActions))
         action->setEnabled(selected >= fewestToArrange(arrangement));
 }

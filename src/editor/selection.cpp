@@ -149,12 +149,12 @@ void Editor::refreshPanelPlace(const PageElement *element)
 void Editor::refreshEditing()
 {
     const bool editing = !m_window.BrowserMode;
-    m_window.m_editorActions->setEnabled(editing);
-    m_window.mnuUndo->setEnabled(editing && m_window.m_undoStack->canUndo());
-    m_window.mnuRedo->setEnabled(editing && m_window.m_undoStack->canRedo());
+    m_editorActions->setEnabled(editing);
+    mnuUndo->setEnabled(editing && m_window.m_undoStack->canUndo());
+    mnuRedo->setEnabled(editing && m_window.m_undoStack->canRedo());
     // Escape is taken only while a placement waits for the canvas: elsewhere it means something
     // else, or nothing.
-    m_window.cancelPlacementAction->setEnabled(editing && !PendingAdd.isEmpty());
+    cancelPlacementAction->setEnabled(editing && !PendingAdd.isEmpty());
     m_selectionFrame->setSuppressed(!editing);
     PageElement *selected = m_selection->isOnPage() ? namedBySelection(m_window) : nullptr;
     m_selectionFrame->setTarget(selected ? selected->widget() : nullptr);
