@@ -25,6 +25,7 @@
 #include "editor/rubber_band.h"
 #include "editor/selection_frame.h"
 #include "editor/window_edit_view.h"
+#include "editor/window_editor_host.h"
 #include "site/check_site_command.h"
 #include "site/export_site_command.h"
 #include "site/new_page_from_link.h"
@@ -123,7 +124,7 @@ Form1::Form1(QWidget *parent)
 {
     m_document = new PageDocument(this);
     m_editView = std::make_unique<WindowEditView>(*this);
-    m_editor = new Editor(*this);
+    m_editor = new Editor(*this, std::make_unique<WindowEditorHost>(*this));
     // The private directory is made at start, and made again should it vanish later.
     programDirectory();
     setObjectName(QStringLiteral("Form1"));

@@ -65,8 +65,8 @@ class QUndoStack;
 class Form1 : public PageWindow, private PageEvents
 {
     Q_OBJECT
-    // The editor's handlers reach the controls, the page and the undo stack the window holds.
-    friend class Editor;
+    // The editor reaches the window through it.
+    friend class WindowEditorHost;
 
 public:
     static constexpr int SlotCount = 100;

@@ -1,7 +1,11 @@
-#include "app/main_window.h"
+#include "editor/editor.h"
 
 #include "app/common_dialog.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "editor/colour_swatch.h"
+#include "editor/editor_window.h"
 #include "editor/property_panels.h"
 
 namespace {
@@ -18,7 +22,7 @@ void chooseColour(CommonDialog &dialogs, QWidget *parent, QFrame *swatch)
 
 void Editor::chooseSwatchColour(QFrame *swatch)
 {
-    chooseColour(*m_window.Common, &m_window, swatch);
+    chooseColour(m_page.commonDialog(), &m_page, swatch);
 }
 
 void Editor::pctWorkColor_Click()

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "editor/editor_window.h"
 
 #include "app/canvas.h"
 #include "app/zoom.h"
@@ -32,7 +33,7 @@ int outlineValue(double value)
 
 // Names the window that started a drag, so that an element dragged from another window, or from
 // another run of the program, is never taken for one of this window's own.
-QString dragOrigin(const Form1 *window)
+QString dragOrigin(const QObject *window)
 {
     return QStringLiteral("%1:%2")
         .arg(QCoreApplication::applicationPid())
@@ -45,7 +46,7 @@ QMimeData *Editor::elementDragData(PageElement *element, QPoint grab) const
 {
     auto *data = new QMimeData;
     const QString text = QStringLiteral("%1 %2 %3 %4 %5")
-                             .arg(dragOrigin(&m_window), kindName(element->kind()))
+                             .arg(dragOrigin(&m_page), kindName(element->kind()))
                              .arg(element->index())
                              .arg(grab.x())
                              .arg(grab.y());
@@ -59,7 +60,7 @@ Editor::ElementDrag Editor::dragOf(const QMimeData *data) const
         return {};
     const QStringList parts =
         QString::fromUtf8(data->data(ElementMimeType)).split(QLatin1Char(' '));
-    if (parts.size() != 5 || parts.at(0) != dragOrigin(&m_window))
+    if (parts.size() != 5 || parts.at(0) != dragOrigin(&m_page))
         return {};
     bool slotRead = false;
     bool xRead = false;
@@ -69,7 +70,7 @@ Editor::ElementDrag Editor::dragOf(const QMimeData *data) const
     const std::optional<ElementKind> kind = kindNamed(parts.at(1));
     if (!slotRead || !xRead || !yRead || !kind)
         return {};
-    return {m_window.element(*kind, slot), grab};
+    return {m_page.element(*kind, slot), grab};
 }
 
 void Editor::elementDragStart(PageElement *element)
@@ -83,7 +84,7 @@ void Editor::elementDragStart(PageElement *element)
     m_window.showPlace(nullptr);
     // A release away from the canvas and its elements runs no drop handler; the outline goes.
     if (action == Qt::IgnoreAction)
-        m_window.shp->hide();
+        m_window.outline().hide();
 }
 
 namespace {
@@ -113,19 +114,19 @@ std::optional<DropPoint> dropPointOf(const Editor &editor, QDropEvent *event, do
 
 void Editor::canvasDragOver(QDragMoveEvent *event)
 {
-    if (const std::optional<DropPoint> drop = dropPointOf(*this, event, m_window.WorkSpace->zoom()))
+    if (const std::optional<DropPoint> drop = dropPointOf(*this, event, m_page.canvas()->zoom()))
         WorkSpace_DragOver(drop->source, drop->x, drop->y);
 }
 
 void Editor::canvasDragDrop(QDropEvent *event)
 {
-    if (const std::optional<DropPoint> drop = dropPointOf(*this, event, m_window.WorkSpace->zoom()))
+    if (const std::optional<DropPoint> drop = dropPointOf(*this, event, m_page.canvas()->zoom()))
         WorkSpace_DragDrop(drop->source, drop->x, drop->y);
 }
 
 void Editor::elementDragOver(PageElement *target, QDragMoveEvent *event)
 {
-    const std::optional<DropPoint> drop = dropPointOf(*this, event, m_window.WorkSpace->zoom());
+    const std::optional<DropPoint> drop = dropPointOf(*this, event, m_page.canvas()->zoom());
     if (!drop)
         return;
     switch (target->kind()) {
@@ -143,7 +144,7 @@ void Editor::elementDragOver(PageElement *target, QDragMoveEvent *event)
 
 void Editor::elementDragDrop(PageElement *target, QDropEvent *event)
 {
-    const std::optional<DropPoint> drop = dropPointOf(*this, event, m_window.WorkSpace->zoom());
+    const std::optional<DropPoint> drop = dropPointOf(*this, event, m_page.canvas()->zoom());
     if (!drop)
         return;
     switch (target->kind()) {
@@ -184,9 +185,9 @@ QPointF onCanvas(const PageElement *target, float x, float y)
 
 // The elements a drag moves: all those selected when the dragged element is one of them, or else
 // the dragged element alone.
-QList<PageElement *> draggedGroup(const Form1 &window, PageElement *dragged)
+QList<PageElement *> draggedGroup(const Editor &editor, PageElement *dragged)
 {
-    const QList<PageElement *> group = window.editor().selectedElements();
+    const QList<PageElement *> group = editor.selectedElements();
     return group.size() > 1 && group.contains(dragged) ? group : QList<PageElement *>{dragged};
 }
 
@@ -226,16 +227,16 @@ ElementGeometry movedBy(const ElementGeometry &from, QPointF shift)
 
 // How far the dragged element goes, snapped as the View menu says unless Alt is held: the box
 // around everything the drag moves snaps, to the grid or to the elements that stay.
-Landing snappedLanding(const Form1 &window, const Editor::ElementDrag &source, QPointF pointer)
+Landing snappedLanding(const Editor &editor, const Editor::ElementDrag &source, QPointF pointer)
 {
     const ElementGeometry start = geometryOf(*source.element);
     ElementGeometry place = landing(source, pointer);
     QList<QLineF> guides;
-    if (window.layoutAids->snaps() && !source.free) {
-        const QList<PageElement *> group = draggedGroup(window, source.element);
-        const QList<ElementGeometry> others = othersOnPage(window, group);
+    if (editor.host().layoutAids().snaps() && !source.free) {
+        const QList<PageElement *> group = draggedGroup(editor, source.element);
+        const QList<ElementGeometry> others = editor.host().othersOnPage(group);
         const ElementGeometry box = movedBounds(group, source.element, place);
-        const Snapped snapped = window.layoutAids->place(box, others, source.free);
+        const Snapped snapped = editor.host().layoutAids().place(box, others, source.free);
         place.left += snapped.box.left - box.left;
         place.top += snapped.box.top - box.top;
         guides = snapped.guides;
@@ -245,37 +246,36 @@ Landing snappedLanding(const Form1 &window, const Editor::ElementDrag &source, Q
 
 // Moves the outline to where the element would land, keeping it above every element, with the
 // guides it snapped to and its place in the status bar.
-void placeOutline(Form1 &window, const Editor::ElementDrag &source, QPointF pointer)
+void placeOutline(Editor &editor, const Editor::ElementDrag &source, QPointF pointer)
 {
-    const Landing landed = snappedLanding(window, source, pointer);
+    const Landing landed = snappedLanding(editor, source, pointer);
     const ElementGeometry place = movedBy(geometryOf(*source.element), landed.shift);
-    const double factor = window.canvas()->zoom();
+    const double factor = editor.page().canvas()->zoom();
     QList<QLine> guides;
     for (const QLineF &guide : landed.guides)
         guides << QLineF(guide.p1() * factor, guide.p2() * factor).toLine();
-    window.editor().groupFrames()->setGuides(guides);
-    window.showPlace(&place);
+    editor.groupFrames()->setGuides(guides);
+    editor.host().showPlace(&place);
     // The outline of a group surrounds all of it.
-    const QList<PageElement *> group = draggedGroup(window, source.element);
+    const QList<PageElement *> group = draggedGroup(editor, source.element);
     const ElementGeometry outline =
         group.size() > 1 ? movedBounds(group, source.element, place) : place;
-    window.editor().OutlineWidth = outlineValue(outline.width);
-    window.editor().OutlineHeight = outlineValue(outline.height);
-    window.editor().OutlineLeft = outlineValue(outline.left);
-    window.editor().OutlineTop = outlineValue(outline.top);
-    const double zoom = window.canvas()->zoom();
-    window.shp->setGeometry(qRound(window.editor().OutlineLeft * zoom),
-                            qRound(window.editor().OutlineTop * zoom),
-                            qMax(0, qRound(window.editor().OutlineWidth * zoom)),
-                            qMax(0, qRound(window.editor().OutlineHeight * zoom)));
-    window.shp->raise();
+    editor.OutlineWidth = outlineValue(outline.width);
+    editor.OutlineHeight = outlineValue(outline.height);
+    editor.OutlineLeft = outlineValue(outline.left);
+    editor.OutlineTop = outlineValue(outline.top);
+    const double zoom = editor.page().canvas()->zoom();
+    editor.host().outline().setGeometry(
+        qRound(editor.OutlineLeft * zoom), qRound(editor.OutlineTop * zoom),
+        qMax(0, qRound(editor.OutlineWidth * zoom)), qMax(0, qRound(editor.OutlineHeight * zoom)));
+    editor.host().outline().raise();
 }
 
 // One of several selected elements dragged moves them all by its travel, as one step; each lands
 // on whole pixels.
-bool dropGroup(Form1 &window, const Editor::ElementDrag &source, QPointF shift)
+bool dropGroup(Editor &editor, const Editor::ElementDrag &source, QPointF shift)
 {
-    const QList<PageElement *> group = window.editor().selectedElements();
+    const QList<PageElement *> group = editor.selectedElements();
     if (group.size() < 2 || !group.contains(source.element))
         return false;
     QList<GroupGeometryEdit::Change> changes;
@@ -288,25 +288,25 @@ bool dropGroup(Form1 &window, const Editor::ElementDrag &source, QPointF shift)
     }
     // A travel too short to reach another whole pixel is no step.
     if (moved)
-        window.undoStack().push(
-            new GroupGeometryEdit(window.editTarget(), Form1::tr("Move"), changes));
+        editor.page().undoStack().push(
+            new GroupGeometryEdit(editor.host().editTarget(), Editor::tr("Move"), changes));
     return true;
 }
 
 // The move is one undo step; the panel's fields follow it when they show the element.
-void drop(Form1 &window, const Editor::ElementDrag &source, QPointF pointer)
+void drop(Editor &editor, const Editor::ElementDrag &source, QPointF pointer)
 {
-    window.shp->hide();
-    window.editor().groupFrames()->setGuides({});
-    window.showPlace(nullptr);
-    const QPointF shift = snappedLanding(window, source, pointer).shift;
-    if (dropGroup(window, source, shift))
+    editor.host().outline().hide();
+    editor.groupFrames()->setGuides({});
+    editor.host().showPlace(nullptr);
+    const QPointF shift = snappedLanding(editor, source, pointer).shift;
+    if (dropGroup(editor, source, shift))
         return;
     const ElementGeometry before = geometryOf(*source.element);
     const ElementGeometry after = movedBy(before, shift);
     if (after != before)
-        window.undoStack().push(new MoveCommand(
-            window.editTarget(), Form1::tr("Move"),
+        editor.page().undoStack().push(new MoveCommand(
+            editor.host().editTarget(), Editor::tr("Move"),
             ElementRef{source.element->kind(), source.element->index()}, before, after));
 }
 
@@ -314,62 +314,62 @@ void drop(Form1 &window, const Editor::ElementDrag &source, QPointF pointer)
 
 void Editor::WorkSpace_DragOver(const ElementDrag &source, float x, float y)
 {
-    m_window.shp->show();
-    placeOutline(m_window, source, QPointF(x, y));
+    m_window.outline().show();
+    placeOutline(*this, source, QPointF(x, y));
 }
 
 void Editor::WorkSpace_DragDrop(const ElementDrag &source, float x, float y)
 {
-    if (m_window.BrowserMode)
+    if (m_page.browserMode())
         return;
-    drop(m_window, source, QPointF(x, y));
+    drop(*this, source, QPointF(x, y));
 }
 
 void Editor::Buttonn_DragOver(int index, const ElementDrag &source, float x, float y)
 {
-    m_window.shp->show();
-    if (m_window.BrowserMode || !m_window.button(index))
+    m_window.outline().show();
+    if (m_page.browserMode() || !m_page.button(index))
         return;
-    placeOutline(m_window, source, onCanvas(m_window.button(index), x, y));
+    placeOutline(*this, source, onCanvas(m_page.button(index), x, y));
 }
 
 void Editor::Labell_DragOver(int index, const ElementDrag &source, float x, float y)
 {
-    if (m_window.BrowserMode || !m_window.label(index))
+    if (m_page.browserMode() || !m_page.label(index))
         return;
-    placeOutline(m_window, source, onCanvas(m_window.label(index), x, y));
-    m_window.shp->show();
+    placeOutline(*this, source, onCanvas(m_page.label(index), x, y));
+    m_window.outline().show();
 }
 
 void Editor::Picturee_DragOver(int index, const ElementDrag &source, float x, float y)
 {
-    m_window.shp->show();
-    if (m_window.BrowserMode || !m_window.picture(index))
+    m_window.outline().show();
+    if (m_page.browserMode() || !m_page.picture(index))
         return;
-    placeOutline(m_window, source, onCanvas(m_window.picture(index), x, y));
+    placeOutline(*this, source, onCanvas(m_page.picture(index), x, y));
 }
 
 // Over another element the drop moves only the dragged one; the element below is just where the
 // pointer was.
 void Editor::Buttonn_DragDrop(int index, const ElementDrag &source, float x, float y)
 {
-    if (m_window.BrowserMode || !m_window.button(index))
+    if (m_page.browserMode() || !m_page.button(index))
         return;
-    drop(m_window, source, onCanvas(m_window.button(index), x, y));
+    drop(*this, source, onCanvas(m_page.button(index), x, y));
 }
 
 void Editor::Labell_DragDrop(int index, const ElementDrag &source, float x, float y)
 {
-    if (m_window.BrowserMode || !m_window.label(index))
+    if (m_page.browserMode() || !m_page.label(index))
         return;
-    drop(m_window, source, onCanvas(m_window.label(index), x, y));
+    drop(*this, source, onCanvas(m_page.label(index), x, y));
 }
 
 void Editor::Picturee_DragDrop(int index, const ElementDrag &source, float x, float y)
 {
-    if (m_window.BrowserMode || !m_window.picture(index))
+    if (m_page.browserMode() || !m_page.picture(index))
         return;
-    drop(m_window, source, onCanvas(m_window.picture(index), x, y));
+    drop(*this, source, onCanvas(m_page.picture(index), x, y));
 }
 
 void Editor::Element_MouseMove(PageElement *element)

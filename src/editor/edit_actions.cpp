@@ -1,8 +1,12 @@
-#include "app/main_window.h"
+#include "editor/editor.h"
 
 #include "app/canvas.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "app/zoom.h"
 #include "document/edit_commands.h"
+#include "document/page_document.h"
+#include "editor/editor_window.h"
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"
 #include "editor/selection_frame.h"
@@ -40,26 +44,26 @@ constexpr int FarStep = 10;
 
 void Editor::createActions()
 {
-    m_editorActions = new QActionGroup(&m_window);
+    m_editorActions = new QActionGroup(&m_page);
     m_editorActions->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
 
     // The stack names the step in the actions' texts: "Undo Move Button 3".
-    mnuUndo = m_window.m_undoStack->createUndoAction(&m_window, tr("Undo"));
+    mnuUndo = m_page.undoStack().createUndoAction(&m_page, tr("Undo"));
     mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuUndo->setStatusTip(tr("Take back the last edit of the page"));
-    mnuRedo = m_window.m_undoStack->createRedoAction(&m_window, tr("Redo"));
+    mnuRedo = m_page.undoStack().createRedoAction(&m_page, tr("Redo"));
     mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
     mnuRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     mnuRedo->setStatusTip(tr("Make the edit taken back again"));
     // Connected after the actions' own connections, so that browser mode keeps them disabled.
-    connect(m_window.m_undoStack, &QUndoStack::canUndoChanged, this, &Editor::refreshEditing);
-    connect(m_window.m_undoStack, &QUndoStack::canRedoChanged, this, &Editor::refreshEditing);
+    connect(&m_page.undoStack(), &QUndoStack::canUndoChanged, this, &Editor::refreshEditing);
+    connect(&m_page.undoStack(), &QUndoStack::canRedoChanged, this, &Editor::refreshEditing);
 
     auto makeAction = [this](const char *name, const QString &text, const QString &tip,
                              void (Editor::*handler)()) {
-        auto *action = new QAction(text, &m_window);
+        auto *action = new QAction(text, &m_page);
         action->setObjectName(QLatin1String(name));
         action->setStatusTip(tip);
         connect(action, &QAction::triggered, this, handler);
@@ -85,7 +89,7 @@ void Editor::createActions()
     // selected element only while the canvas or an element has the keyboard.
     mnuDelete->setShortcuts({QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)});
     mnuDelete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    m_window.WorkSpace->addAction(mnuDelete);
+    m_page.canvas()->addAction(mnuDelete);
 
     mnuInsertButton = makeAction("mnuInsertButton", tr("Button"),
                                  tr("Place a button where the canvas is pressed next"),
@@ -105,7 +109,7 @@ void Editor::createActions()
                 const QString name = QStringLiteral("%1%2%3").arg(
                     resize ? QStringLiteral("resize") : QStringLiteral("move"),
                     QLatin1String(direction.name), far ? QStringLiteral("Far") : QString());
-                auto *action = new QAction(&m_window);
+                auto *action = new QAction(&m_page);
                 action->setObjectName(name);
                 const Qt::KeyboardModifiers modifiers =
                     (resize ? Qt::ControlModifier : Qt::NoModifier) |
@@ -116,24 +120,24 @@ void Editor::createActions()
                     nudgeSelection(direction.dx * step, direction.dy * step, resize);
                 });
                 m_editorActions->addAction(action);
-                m_window.WorkSpace->addAction(action);
+                m_page.canvas()->addAction(action);
             }
         }
     }
 
-    cancelPlacementAction = new QAction(tr("Cancel Placement"), &m_window);
+    cancelPlacementAction = new QAction(tr("Cancel Placement"), &m_page);
     cancelPlacementAction->setObjectName(QStringLiteral("cancelPlacement"));
     cancelPlacementAction->setShortcut(QKeySequence(Qt::Key_Escape));
     cancelPlacementAction->setEnabled(false);
     connect(cancelPlacementAction, &QAction::triggered, this, &Editor::cancelPlacement);
-    m_window.addAction(cancelPlacementAction);
+    m_page.addAction(cancelPlacementAction);
 
     connectResizing();
 }
 
 void Editor::createEditMenus()
 {
-    mnuEdit = m_window.menuBar()->addMenu(tr("Edit"));
+    mnuEdit = m_page.menuBar()->addMenu(tr("Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuEdit->addAction(mnuUndo);
     mnuEdit->addAction(mnuRedo);
@@ -144,7 +148,7 @@ void Editor::createEditMenus()
     mnuEdit->addAction(mnuDuplicate);
     mnuEdit->addAction(mnuDelete);
 
-    mnuInsert = m_window.menuBar()->addMenu(tr("Insert"));
+    mnuInsert = m_page.menuBar()->addMenu(tr("Insert"));
     mnuInsert->setObjectName(QStringLiteral("mnuInsert"));
     mnuInsert->addAction(mnuInsertButton);
     mnuInsert->addAction(mnuInsertLabel);
@@ -165,27 +169,27 @@ void Editor::connectResizing()
 void Editor::resizeSelection(ResizeHandle handle, QPoint travel, bool finished)
 {
     auto *element = dynamic_cast<PageElement *>(m_selectionFrame->target());
-    if (!element || m_window.BrowserMode)
+    if (!element || m_page.browserMode())
         return;
     const ElementGeometry current = geometryOf(*element);
     if (!m_resizeStart)
         m_resizeStart = current;
     // The handle travels on the screen; the element is sized in page pixels.
-    const QPointF pageTravel = Zoom::toPage(QPointF(travel), m_window.WorkSpace->zoom());
+    const QPointF pageTravel = Zoom::toPage(QPointF(travel), m_page.canvas()->zoom());
     const ElementGeometry pulled =
         resizedGeometry(shownGeometry(*element, *m_resizeStart), handle, pageTravel.toPoint());
     // Alt sizes freely.
     const bool free = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
     const Snapped snapped =
-        m_window.layoutAids->snaps()
-            ? m_window.layoutAids->size(pulled, handle, othersOnPage(m_window, {element}), free)
+        m_window.layoutAids().snaps()
+            ? m_window.layoutAids().size(pulled, handle, m_window.othersOnPage({element}), free)
             : Snapped{pulled, {}};
     const ElementGeometry resized = snapped.box;
     if (!finished) {
         changeGeometry(*element, current, resized);
         refreshPanelPlace(element);
         m_window.showPlace(&resized);
-        const double factor = m_window.WorkSpace->zoom();
+        const double factor = m_page.canvas()->zoom();
         QList<QLine> guides;
         for (const QLineF &guide : snapped.guides)
             guides << QLineF(guide.p1() * factor, guide.p2() * factor).toLine();
@@ -197,7 +201,7 @@ void Editor::resizeSelection(ResizeHandle handle, QPoint travel, bool finished)
     const ElementGeometry start = *std::exchange(m_resizeStart, std::nullopt);
     changeGeometry(*element, current, start);
     if (resized != start)
-        m_window.m_undoStack->push(new ResizeCommand(m_window.editTarget(), tr("Resize"),
-                                                     ElementRef{element->kind(), element->index()},
-                                                     start, resized));
+        m_page.undoStack().push(new ResizeCommand(m_window.editTarget(), tr("Resize"),
+                                                  ElementRef{element->kind(), element->index()},
+                                                  start, resized));
 }

@@ -1,9 +1,13 @@
-#include "app/main_window.h"
+#include "editor/editor.h"
 
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "document/edit_commands.h"
-#include "editor/element_state.h"
 #include "document/element_clipboard.h"
+#include "document/page_document.h"
 #include "document/slot_use.h"
+#include "editor/editor_window.h"
+#include "editor/element_state.h"
 #include "editor/pasted_references.h"
 
 #include <QClipboard>
@@ -19,16 +23,16 @@ namespace {
 // How far right of and below its original a pasted or duplicated element lands.
 constexpr float CopyOffset = 10;
 
-ElementBlock blockOf(const Form1 &window, const PageElement &element)
+ElementBlock blockOf(const Editor &editor, const PageElement &element)
 {
-    return captureElement(window, element.kind(), element.index()).block;
+    return captureElement(editor.page(), element.kind(), element.index()).block;
 }
 
-QList<ElementBlock> blocksOf(const Form1 &window, const QList<PageElement *> &elements)
+QList<ElementBlock> blocksOf(const Editor &editor, const QList<PageElement *> &elements)
 {
     QList<ElementBlock> blocks;
     for (const PageElement *element : elements)
-        blocks << blockOf(window, *element);
+        blocks << blockOf(editor, *element);
     return blocks;
 }
 
@@ -42,9 +46,9 @@ QList<ElementRef> refsOf(const QList<PageElement *> &elements)
 
 QString kindsName(ElementKind kind)
 {
-    return kind == ElementKind::Button  ? Form1::tr("buttons")
-           : kind == ElementKind::Label ? Form1::tr("labels")
-                                        : Form1::tr("pictures");
+    return kind == ElementKind::Button  ? Editor::tr("buttons")
+           : kind == ElementKind::Label ? Editor::tr("labels")
+                                        : Editor::tr("pictures");
 }
 
 } // namespace
@@ -55,21 +59,20 @@ void Editor::mnuCopy_Click()
 {
     const QString origin = m_window.referenceBase();
     const QList<PageElement *> elements =
-        m_window.BrowserMode ? QList<PageElement *>() : selectedElements();
+        m_page.browserMode() ? QList<PageElement *>() : selectedElements();
     if (elements.size() > 1) {
-        QGuiApplication::clipboard()->setMimeData(
-            clipboardData(blocksOf(m_window, elements), origin));
+        QGuiApplication::clipboard()->setMimeData(clipboardData(blocksOf(*this, elements), origin));
         return;
     }
-    const PageElement *element = m_window.BrowserMode ? nullptr : selectedElement();
+    const PageElement *element = m_page.browserMode() ? nullptr : selectedElement();
     if (!element)
         return;
-    QGuiApplication::clipboard()->setMimeData(clipboardData(blockOf(m_window, *element), origin));
+    QGuiApplication::clipboard()->setMimeData(clipboardData(blockOf(*this, *element), origin));
 }
 
 void Editor::mnuCut_Click()
 {
-    if (m_window.BrowserMode || (!selectedElement() && selectedElements().isEmpty()))
+    if (m_page.browserMode() || (!selectedElement() && selectedElements().isEmpty()))
         return;
     mnuCopy_Click();
     removeSelection(tr("Cut"));
@@ -86,40 +89,40 @@ void Editor::mnuDelete_Click()
 void Editor::removeSelection(const QString &verb)
 {
     const QList<PageElement *> group =
-        m_window.BrowserMode ? QList<PageElement *>() : selectedElements();
+        m_page.browserMode() ? QList<PageElement *>() : selectedElements();
     if (group.size() > 1) {
         auto *step = new GroupSlotEdit(m_window.editTarget(), groupStepText(verb, group.size()), {},
                                        refsOf(group));
         for (const PageElement *member : group) {
-            const ElementState before = captureElement(m_window, member->kind(), member->index());
+            const ElementState before = captureElement(m_page, member->kind(), member->index());
             ElementState after = before;
             after.shown = false;
             setCaption(after.block, FreeSlotMarker);
             new DeleteCommand(m_window.editTarget(), verb, before, after, step);
         }
-        m_window.m_undoStack->push(step);
+        m_page.undoStack().push(step);
         return;
     }
-    const PageElement *element = m_window.BrowserMode ? nullptr : selectedElement();
+    const PageElement *element = m_page.browserMode() ? nullptr : selectedElement();
     if (!element)
         return;
-    const ElementState before = captureElement(m_window, element->kind(), element->index());
+    const ElementState before = captureElement(m_page, element->kind(), element->index());
     ElementState after = before;
     after.shown = false;
     setCaption(after.block, FreeSlotMarker);
-    m_window.m_undoStack->push(new DeleteCommand(m_window.editTarget(), verb, before, after));
+    m_page.undoStack().push(new DeleteCommand(m_window.editTarget(), verb, before, after));
 }
 
 void Editor::mnuPaste_Click()
 {
-    if (m_window.BrowserMode)
+    if (m_page.browserMode())
         return;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     const QString origin = clipboardOrigin(data);
     // Pasted into a page that has no folder yet, the copies' relative references lead from where
     // they came from until the page is saved, when Save rewrites them for its folder.
     if (m_window.referenceBase().isEmpty())
-        m_window.m_adoptedBase = origin;
+        m_window.adoptReferenceBase(origin);
     const QString base = m_window.referenceBase();
     QList<ElementBlock> copies = elementsFromClipboard(data);
     for (ElementBlock &copy : copies)
@@ -135,14 +138,14 @@ void Editor::mnuPaste_Click()
 void Editor::mnuDuplicate_Click()
 {
     const QList<PageElement *> group =
-        m_window.BrowserMode ? QList<PageElement *>() : selectedElements();
+        m_page.browserMode() ? QList<PageElement *>() : selectedElements();
     if (group.size() > 1) {
-        pasteCopies(blocksOf(m_window, group), tr("Duplicate"));
+        pasteCopies(blocksOf(*this, group), tr("Duplicate"));
         return;
     }
-    const PageElement *element = m_window.BrowserMode ? nullptr : selectedElement();
+    const PageElement *element = m_page.browserMode() ? nullptr : selectedElement();
     if (element)
-        pasteCopy(blockOf(m_window, *element), tr("Duplicate"));
+        pasteCopy(blockOf(*this, *element), tr("Duplicate"));
 }
 
 // The copy takes the next slot of its kind, as a placed element does; a full kind refuses it.
@@ -150,7 +153,7 @@ void Editor::mnuDuplicate_Click()
 void Editor::pasteCopy(const ElementBlock &copy, const QString &verb)
 {
     const ElementKind kind = kindOf(copy);
-    m_window.showStatus(QString());
+    m_page.showStatus(QString());
     const std::optional<int> slot = nextFreeSlot(kind);
     if (!slot)
         return;
@@ -159,16 +162,16 @@ void Editor::pasteCopy(const ElementBlock &copy, const QString &verb)
     setSlot(after.block, *slot);
     setPosition(after.block, positionOf(copy) + QPointF(CopyOffset, CopyOffset));
     after.shown = true;
-    m_window.m_undoStack->push(new PasteCommand(m_window.editTarget(), verb,
-                                                captureElement(m_window, kind, *slot), after,
-                                                m_window.m_document->counter(kind)));
+    m_page.undoStack().push(new PasteCommand(m_window.editTarget(), verb,
+                                             captureElement(m_page, kind, *slot), after,
+                                             m_page.document().counter(kind)));
 }
 
 // Each copy takes a slot of its kind as pasteCopy gives one, and keeps its place beside the
 // others. When a kind has too few slots left nothing is pasted, and the status bar says so.
 void Editor::pasteCopies(const QList<ElementBlock> &copies, const QString &verb)
 {
-    m_window.showStatus(QString());
+    m_page.showStatus(QString());
     struct Slots
     {
         qint16 counter;
@@ -181,20 +184,20 @@ void Editor::pasteCopies(const QList<ElementBlock> &copies, const QString &verb)
         const ElementKind kind = kindOf(copy);
         auto found = slotsOf.find(kind);
         if (found == slotsOf.end())
-            found = slotsOf.emplace(kind, Slots{m_window.m_document->counter(kind), {}}).first;
+            found = slotsOf.emplace(kind, Slots{m_page.document().counter(kind), {}}).first;
         Slots &kindSlots = found->second;
-        const SlotShown shown = m_window.m_document->slotShown(kind);
+        const SlotShown shown = m_page.document().slotShown(kind);
         const std::optional<int> slot = slotForNewElement(
             kindSlots.counter,
             [&](int candidate) { return shown(candidate) || kindSlots.taken.contains(candidate); },
-            m_window.SlotCount);
+            Page::SlotCount);
         if (!slot) {
             const auto needed = std::count_if(copies.cbegin(), copies.cend(),
                                               [kind](const auto &b) { return kindOf(b) == kind; });
-            m_window.showStatus(tr("No room for %1 more %2: no more than %3 %2 on a page.")
-                                    .arg(needed)
-                                    .arg(kindsName(kind))
-                                    .arg(m_window.SlotCount));
+            m_page.showStatus(tr("No room for %1 more %2: no more than %3 %2 on a page.")
+                                  .arg(needed)
+                                  .arg(kindsName(kind))
+                                  .arg(Page::SlotCount));
             return;
         }
         countersBefore << kindSlots.counter;
@@ -215,16 +218,16 @@ void Editor::pasteCopies(const QList<ElementBlock> &copies, const QString &verb)
     for (qsizetype index = 0; index < placed.size(); ++index) {
         const ElementState &after = placed.at(index);
         new PasteCommand(m_window.editTarget(), verb,
-                         captureElement(m_window, kindOf(after.block), slotOf(after.block)), after,
+                         captureElement(m_page, kindOf(after.block), slotOf(after.block)), after,
                          countersBefore.at(index), step);
     }
-    m_window.m_undoStack->push(step);
+    m_page.undoStack().push(step);
 }
 
 void Editor::nudgeSelection(int dx, int dy, bool resize)
 {
     const QList<PageElement *> group =
-        m_window.BrowserMode ? QList<PageElement *>() : selectedElements();
+        m_page.browserMode() ? QList<PageElement *>() : selectedElements();
     if (group.size() > 1) {
         QList<GroupGeometryEdit::Change> changes;
         for (const PageElement *member : group) {
@@ -235,19 +238,19 @@ void Editor::nudgeSelection(int dx, int dy, bool resize)
                 nudgedGeometry(resize ? shownGeometry(*member, before) : before, dx, dy, resize)};
         }
         using Merging = GroupGeometryEdit::Merging;
-        m_window.m_undoStack->push(
-            new GroupGeometryEdit(m_window.editTarget(), resize ? tr("Resize") : tr("Move"),
-                                  changes, resize ? Merging::Resizes : Merging::Moves));
+        m_page.undoStack().push(new GroupGeometryEdit(m_window.editTarget(),
+                                                      resize ? tr("Resize") : tr("Move"), changes,
+                                                      resize ? Merging::Resizes : Merging::Moves));
         return;
     }
-    const PageElement *element = m_window.BrowserMode ? nullptr : selectedElement();
+    const PageElement *element = m_page.browserMode() ? nullptr : selectedElement();
     if (!element)
         return;
     const ElementGeometry before = geometryOf(*element);
     const ElementGeometry after =
         nudgedGeometry(resize ? shownGeometry(*element, before) : before, dx, dy, resize);
     if (after != before)
-        m_window.m_undoStack->push(
+        m_page.undoStack().push(
             new NudgeCommand(m_window.editTarget(), resize ? tr("Resize") : tr("Move"),
                              ElementRef{element->kind(), element->index()}, before, after, resize));
 }

@@ -1,8 +1,9 @@
 #include "editor/editor.h"
 
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "editor/alt_keys.h"
+#include "editor/editor_window.h"
 #include "editor/group_frames.h"
 #include "editor/property_panels.h"
 #include "editor/selection_frame.h"
@@ -10,20 +11,22 @@
 #include <QFrame>
 #include <QLineEdit>
 
-Editor::Editor(Form1 &window) : QObject(&window), m_window(window) {}
+Editor::Editor(PageWindow &page, std::unique_ptr<EditorWindow> window)
+    : QObject(&page), m_page(page), m_host(std::move(window)), m_window(*m_host)
+{}
 
 Editor::~Editor() = default;
 
 void Editor::createGroupFrames()
 {
-    m_groupFrames = new GroupFrames(m_window.WorkSpace);
-    m_window.WorkSpace->keepAbove(m_groupFrames);
+    m_groupFrames = new GroupFrames(m_page.canvas());
+    m_page.canvas()->keepAbove(m_groupFrames);
 }
 
 void Editor::createSelectionFrame()
 {
-    m_selectionFrame = new SelectionFrame(m_window.WorkSpace);
-    m_window.WorkSpace->keepAbove(m_selectionFrame);
+    m_selectionFrame = new SelectionFrame(m_page.canvas());
+    m_page.canvas()->keepAbove(m_selectionFrame);
 }
 
 void Editor::createPanels(QWidget *container, QSize stackSize)

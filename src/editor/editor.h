@@ -17,7 +17,8 @@
 #include <utility>
 
 class ElementPanel;
-class Form1;
+class EditorWindow;
+class PageWindow;
 class GroupFrames;
 class PageElement;
 class PropertyPanels;
@@ -37,13 +38,14 @@ class QWidget;
 
 // The editor: what is selected and the panels that show it, placing new elements, Apply, dragging,
 // sizing and nudging, and cut, copy, paste, duplicate and delete. Every edit is a step of the undo
-// stack; the commands act in editor mode only. The window owns it, and gives it the page, the
-// canvas, the undo stack and the status bar.
+// stack; the commands act in editor mode only. The window owns it; the editor reaches it as a page
+// window (the page, its canvas and elements, the undo stack, the status bar, the dialogs) and
+// through the little more an editor needs (EditorWindow).
 class Editor : public QObject
 {
     Q_OBJECT
 public:
-    explicit Editor(Form1 &window);
+    Editor(PageWindow &page, std::unique_ptr<EditorWindow> window);
     ~Editor() override;
 
     // The Edit, Insert and Arrange commands, and the keys that move and size the selection; then
@@ -180,7 +182,8 @@ public:
     void layOutPanels();
     bool panelContainerEvent(QEvent *event);
 
-    Form1 &window() const { return m_window; }
+    PageWindow &page() const { return m_page; }
+    EditorWindow &host() const { return *m_host; }
 
 private:
     void removeSelection(const QString &verb);
@@ -203,7 +206,9 @@ private:
     void createEditMenus();
     void createArrangeMenu();
 
-    Form1 &m_window;
+    PageWindow &m_page;
+    std::unique_ptr<EditorWindow> m_host;
+    EditorWindow &m_window;
     SelectionFrame *m_selectionFrame = nullptr;
     GroupFrames *m_groupFrames = nullptr;
     // Set while the panel is filled from the primary of a group, which stays selected.

@@ -1,8 +1,9 @@
 #include "editor/element_state.h"
 
-#include "app/main_window.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 
-ElementState captureElement(const Form1 &window, ElementKind kind, int slot)
+ElementState captureElement(const PageWindow &window, ElementKind kind, int slot)
 {
     // Slot 0 is the kind's template, which holds the design values a new element starts from.
     if (slot == 0) {

@@ -1,7 +1,11 @@
-#include "app/main_window.h"
+#include "editor/editor.h"
 
 #include "app/canvas.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "document/edit_commands.h"
+#include "document/page_document.h"
+#include "editor/editor_window.h"
 #include "editor/group_frames.h"
 
 #include <QAction>
@@ -23,7 +27,7 @@ QList<PageElement *> Editor::selectedElements() const
 {
     QList<PageElement *> shown;
     for (const ElementRef &member : m_selection->elements()) {
-        PageElement *selected = m_window.element(member.kind, member.slot);
+        PageElement *selected = m_page.element(member.kind, member.slot);
         if (selected && !selected->widget()->isHidden())
             shown << selected;
     }
@@ -32,11 +36,11 @@ QList<PageElement *> Editor::selectedElements() const
 
 void Editor::selectElements(const QList<ElementRef> &elements)
 {
-    if (m_window.BrowserMode)
+    if (m_page.browserMode())
         return;
     QList<ElementRef> shown;
     for (const ElementRef &member : elements) {
-        const PageElement *selected = m_window.element(member.kind, member.slot);
+        const PageElement *selected = m_page.element(member.kind, member.slot);
         if (selected && !selected->widget()->isHidden() && !shown.contains(member))
             shown << member;
     }
@@ -46,13 +50,13 @@ void Editor::selectElements(const QList<ElementRef> &elements)
     }
     m_selection->selectAll(shown);
     m_keepGroup = true;
-    showElement(m_window.element(shown.last().kind, shown.last().slot));
+    showElement(m_page.element(shown.last().kind, shown.last().slot));
     m_keepGroup = false;
 }
 
 void Editor::toggleElement(PageElement *element)
 {
-    if (m_window.BrowserMode)
+    if (m_page.browserMode())
         return;
     QList<ElementRef> members;
     for (const PageElement *selected : selectedElements())
@@ -64,14 +68,14 @@ void Editor::toggleElement(PageElement *element)
 
 void Editor::mnuSelectAll_Click()
 {
-    if (m_window.BrowserMode)
+    if (m_page.browserMode())
         return;
     QList<ElementRef> every;
     for (ElementKind kind : {ElementKind::Button, ElementKind::Label, ElementKind::Picture}) {
-        for (int slot = 1; slot <= m_window.SlotCount; ++slot) {
+        for (int slot = 1; slot <= Page::SlotCount; ++slot) {
             // A slot shown at no size (one the page file left without lines) is nothing the user
             // can see or click, and nothing to arrange.
-            const PageElement *candidate = m_window.element(kind, slot);
+            const PageElement *candidate = m_page.element(kind, slot);
             if (candidate && !candidate->widget()->isHidden() &&
                 !candidate->widget()->size().isEmpty())
                 every << ElementRef{kind, slot};
@@ -82,13 +86,13 @@ void Editor::mnuSelectAll_Click()
 
 void Editor::clearSelection()
 {
-    if (!m_window.BrowserMode)
+    if (!m_page.browserMode())
         selectCanvas();
 }
 
 void Editor::selectTouching(const QRect &band, bool adding)
 {
-    if (m_window.BrowserMode)
+    if (m_page.browserMode())
         return;
     QList<ElementRef> touched;
     if (adding) {
@@ -96,8 +100,8 @@ void Editor::selectTouching(const QRect &band, bool adding)
             touched << refOf(selected);
     }
     for (ElementKind kind : {ElementKind::Button, ElementKind::Label, ElementKind::Picture}) {
-        for (int slot = 1; slot <= m_window.SlotCount; ++slot) {
-            const PageElement *candidate = m_window.element(kind, slot);
+        for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+            const PageElement *candidate = m_page.element(kind, slot);
             if (candidate && !candidate->widget()->isHidden() &&
                 candidate->widget()->geometry().intersects(band))
                 touched << ElementRef{kind, slot};
@@ -109,7 +113,7 @@ void Editor::selectTouching(const QRect &band, bool adding)
 void Editor::arrangeSelection(Arrangement arrangement)
 {
     const QList<PageElement *> elements =
-        m_window.BrowserMode ? QList<PageElement *>() : selectedElements();
+        m_page.browserMode() ? QList<PageElement *>() : selectedElements();
     if (elements.size() < fewestToArrange(arrangement))
         return;
     // Pictures without a size of their own are arranged by the size they show; they keep having
@@ -137,13 +141,13 @@ void Editor::arrangeSelection(Arrangement arrangement)
                      [arrangement](const auto &entry) { return entry.second == arrangement; });
     // An arrangement that changes nothing is no step.
     if (changed && found != m_arrangeActions.cend())
-        m_window.m_undoStack->push(
+        m_page.undoStack().push(
             new GroupGeometryEdit(m_window.editTarget(), found->first->text(), changes));
 }
 
 void Editor::createArrangeMenu()
 {
-    mnuSelectAll = new QAction(tr("Select All"), &m_window);
+    mnuSelectAll = new QAction(tr("Select All"), &m_page);
     mnuSelectAll->setObjectName(QStringLiteral("mnuSelectAll"));
     mnuSelectAll->setStatusTip(tr("Select every element of the page"));
     mnuSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -151,18 +155,18 @@ void Editor::createArrangeMenu()
     mnuSelectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(mnuSelectAll, &QAction::triggered, this, &Editor::mnuSelectAll_Click);
     m_editorActions->addAction(mnuSelectAll);
-    m_window.WorkSpace->addAction(mnuSelectAll);
+    m_page.canvas()->addAction(mnuSelectAll);
     mnuEdit->addSeparator();
     mnuEdit->addAction(mnuSelectAll);
 
-    clearSelectionAction = new QAction(tr("Select None"), &m_window);
+    clearSelectionAction = new QAction(tr("Select None"), &m_page);
     clearSelectionAction->setObjectName(QStringLiteral("clearSelection"));
     clearSelectionAction->setShortcut(QKeySequence(Qt::Key_Escape));
     clearSelectionAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(clearSelectionAction, &QAction::triggered, this, &Editor::clearSelection);
-    m_window.WorkSpace->addAction(clearSelectionAction);
+    m_page.canvas()->addAction(clearSelectionAction);
 
-    mnuArrange = m_window.menuBar()->addMenu(tr("Arrange"));
+    mnuArrange = m_page.menuBar()->addMenu(tr("Arrange"));
     mnuArrange->setObjectName(QStringLiteral("mnuArrange"));
     struct Command
     {
@@ -199,7 +203,7 @@ void Editor::createArrangeMenu()
          Arrangement::SameHeight},
     };
     for (const Command &command : commands) {
-        auto *action = new QAction(tr(command.text), &m_window);
+        auto *action = new QAction(tr(command.text), &m_page);
         action->setObjectName(QLatin1String(command.name));
         if (command.shortcut != QKeyCombination())
             action->setShortcut(QKeySequence(command.shortcut));
@@ -222,7 +226,7 @@ void Editor::refreshGroupCommands()
     // Called by refreshEditing from the start, before the menus are made.
     if (!mnuArrange)
         return;
-    const bool editing = !m_window.BrowserMode;
+    const bool editing = !m_page.browserMode();
     const qsizetype selected = editing ? selectedElements().size() : 0;
     clearSelectionAction->setEnabled(editing && PendingAdd.isEmpty() && selected > 0);
     for (const auto &[action, arrangement] : std::as_const(m_arrangeActions))

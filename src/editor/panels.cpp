@@ -1,5 +1,6 @@
-#include "app/main_window.h"
+#include "editor/editor.h"
 
+#include "editor/editor_window.h"
 #include "editor/property_panels.h"
 
 #include <QKeyEvent>
@@ -12,9 +13,12 @@ ElementPanel &Editor::panelOf(ElementKind kind) const
 
 void Editor::layOutPanels()
 {
-    const int width = m_window.Picture2->width();
+    const QWidget &container = m_window.panelContainer();
+    const int width = container.width();
     m_panels->layOut(width);
-    m_window.cmdApply->resize(width, m_window.cmdApply->height());
+    // Apply sits below the panels, as wide.
+    if (auto *apply = container.findChild<QPushButton *>(QStringLiteral("cmdApply")))
+        apply->resize(width, apply->height());
 }
 
 bool Editor::panelContainerEvent(QEvent *event)

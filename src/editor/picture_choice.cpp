@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "editor/editor_window.h"
 
 #include "app/common_dialog.h"
 #include "browser/address.h"
@@ -15,11 +16,11 @@ namespace {
 
 // The dialog starts beside the page's file, or in the pictures folder for a page without one. The
 // chosen file reaches the page only with Apply; a cancel keeps the field.
-void choosePicture(Form1 &window, QLineEdit *field)
+void choosePicture(Editor &editor, QLineEdit *field)
 {
     // A new page reads its references from the page it was pasted into from, if any.
-    QString pageFile = window.pageFilePath();
-    const QString base = window.referenceBase();
+    QString pageFile = editor.page().pageFilePath();
+    const QString base = editor.host().referenceBase();
     if (pageFile.isEmpty() && kindOfAddress(base) == AddressKind::Local) {
         if (const std::optional<QUrl> url = urlOfAddress(base))
             pageFile = url->toLocalFile();
@@ -31,7 +32,7 @@ void choosePicture(Form1 &window, QLineEdit *field)
         pageFile.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
                            : QFileInfo(pageFile).absolutePath();
     const std::optional<QString> chosen =
-        window.commonDialog().showOpenPicture(&window, startFolder);
+        editor.page().commonDialog().showOpenPicture(&editor.page(), startFolder);
     if (!chosen || chosen->isEmpty())
         return;
     field->setText(pictureReference(*chosen, fromTheWeb ? QString() : pageFile));
@@ -60,7 +61,7 @@ void Editor::cmdBackPicBrowse_Click()
 
 void Editor::choosePictureFile(QLineEdit *field)
 {
-    choosePicture(m_window, field);
+    choosePicture(*this, field);
 }
 
 void Editor::cmdPicBrowse_Click()

@@ -1,7 +1,11 @@
-#include "app/main_window.h"
+#include "editor/editor.h"
 
 #include "app/canvas.h"
 #include "app/element_blocks.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
+#include "editor/editor_window.h"
 #include "editor/element_panel.h"
 #include "editor/element_selection.h"
 #include "editor/group_frames.h"
@@ -17,17 +21,17 @@
 namespace {
 
 // The element the selection names, shown or not; nullptr while the canvas is selected.
-PageElement *namedBySelection(const Form1 &window)
+PageElement *namedBySelection(const Editor &editor)
 {
-    const std::optional<ElementRef> named = window.editor().selection().named();
-    return named ? window.element(named->kind, named->slot) : nullptr;
+    const std::optional<ElementRef> named = editor.selection().named();
+    return named ? editor.page().element(named->kind, named->slot) : nullptr;
 }
 
 } // namespace
 
 void Editor::showSelected(ElementKind kind, int index)
 {
-    PageElement *element = m_window.element(kind, index);
+    PageElement *element = m_page.element(kind, index);
     if (!element)
         return;
     ElementPanel &panel = panelOf(kind);
@@ -36,7 +40,7 @@ void Editor::showSelected(ElementKind kind, int index)
     ElementBlock block = blockShownBy(*element);
     if (auto *shownPicture = std::get_if<PictureBlock>(&block)) {
         // The row of slot 100 exists only once a picture has been placed; a missing row is empty.
-        const QListWidgetItem *source = m_window.lstPictureUrls->item(index);
+        const QListWidgetItem *source = m_window.pictureSources().item(index);
         shownPicture->source = source ? source->text() : QString();
     }
     panel.fill(block);
@@ -49,8 +53,8 @@ void Editor::showSelected(ElementKind kind, int index)
 void Editor::Buttonn_Click(int index)
 {
     // In browser mode the click follows the element's link instead.
-    if (m_window.BrowserMode) {
-        m_window.followLink(m_window.button(index));
+    if (m_page.browserMode()) {
+        m_window.followLink(m_page.button(index));
         return;
     }
     showSelected(ElementKind::Button, index);
@@ -59,7 +63,7 @@ void Editor::Buttonn_Click(int index)
 void Editor::Buttonn_MouseDown(int index, int, int, float, float)
 {
     // A press selects whatever the mouse button; in browser mode only the click counts.
-    if (m_window.BrowserMode)
+    if (m_page.browserMode())
         return;
     Buttonn_Click(index);
 }
@@ -67,8 +71,8 @@ void Editor::Buttonn_MouseDown(int index, int, int, float, float)
 void Editor::Labell_Click(int index)
 {
     // In browser mode the click follows the element's link instead.
-    if (m_window.BrowserMode) {
-        m_window.followLink(m_window.label(index));
+    if (m_page.browserMode()) {
+        m_window.followLink(m_page.label(index));
         return;
     }
     showSelected(ElementKind::Label, index);
@@ -77,8 +81,8 @@ void Editor::Labell_Click(int index)
 void Editor::Picturee_Click(int index)
 {
     // In browser mode the click follows the element's link instead.
-    if (m_window.BrowserMode) {
-        m_window.followLink(m_window.picture(index));
+    if (m_page.browserMode()) {
+        m_window.followLink(m_page.picture(index));
         return;
     }
     showSelected(ElementKind::Picture, index);
@@ -103,14 +107,14 @@ void Editor::selectCanvas()
 {
     m_panels->show(m_panels->workspacePanel());
     m_selection->selectCanvas();
-    const Page &page = m_window.m_document->page();
+    const Page &page = m_page.document().page();
     m_panels->showPage(page.title, page.colour, page.background);
     refreshEditing();
 }
 
 void Editor::selectElement(PageElement *element)
 {
-    if (m_window.BrowserMode || !element)
+    if (m_page.browserMode() || !element)
         return;
     showElement(element);
 }
@@ -127,7 +131,7 @@ PageElement *Editor::selectedElement() const
 {
     if (!m_selection->isOnPage())
         return nullptr;
-    PageElement *element = namedBySelection(m_window);
+    PageElement *element = namedBySelection(*this);
     return element && !element->widget()->isHidden() ? element : nullptr;
 }
 
@@ -135,32 +139,32 @@ void Editor::showEdited(PageElement *element)
 {
     if (!element->widget()->isHidden())
         selectElement(element);
-    else if (namedBySelection(m_window) == element)
+    else if (namedBySelection(*this) == element)
         selectCanvas();
 }
 
 void Editor::refreshPanelPlace(const PageElement *element)
 {
-    if (namedBySelection(m_window) != element)
+    if (namedBySelection(*this) != element)
         return;
     panelOf(element->kind()).showPlace(shownGeometry(*element, geometryOf(*element)));
 }
 
 void Editor::refreshEditing()
 {
-    const bool editing = !m_window.BrowserMode;
+    const bool editing = !m_page.browserMode();
     m_editorActions->setEnabled(editing);
-    mnuUndo->setEnabled(editing && m_window.m_undoStack->canUndo());
-    mnuRedo->setEnabled(editing && m_window.m_undoStack->canRedo());
+    mnuUndo->setEnabled(editing && m_page.undoStack().canUndo());
+    mnuRedo->setEnabled(editing && m_page.undoStack().canRedo());
     // Escape is taken only while a placement waits for the canvas: elsewhere it means something
     // else, or nothing.
     cancelPlacementAction->setEnabled(editing && !PendingAdd.isEmpty());
     m_selectionFrame->setSuppressed(!editing);
-    PageElement *selected = m_selection->isOnPage() ? namedBySelection(m_window) : nullptr;
+    PageElement *selected = m_selection->isOnPage() ? namedBySelection(*this) : nullptr;
     m_selectionFrame->setTarget(selected ? selected->widget() : nullptr);
     QList<QWidget *> others;
     for (const ElementRef &member : m_selection->elements()) {
-        PageElement *shown = m_window.element(member.kind, member.slot);
+        PageElement *shown = m_page.element(member.kind, member.slot);
         if (shown && shown != selected)
             others << shown->widget();
     }
