@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/edit_commands.h"
+#include "document/edit_view.h"
 #include "document/element_state.h"
 
 #include <QList>
