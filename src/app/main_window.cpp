@@ -17,12 +17,15 @@
 #include "browser/save_site_command.h"
 #include "document/recovery_copy.h"
 #include "document/unsaved_changes.h"
+#include "editor/alt_keys.h"
 #include "editor/element_selection.h"
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"
+#include "editor/property_panels.h"
 #include "editor/rubber_band.h"
 #include "editor/selection_frame.h"
 #include "editor/window_edit_view.h"
+#include "editor/window_editor_host.h"
 #include "site/check_site_command.h"
 #include "site/export_site_command.h"
 #include "site/new_page_from_link.h"
@@ -114,6 +117,7 @@ Form1::Form1(QWidget *parent) : PageWindow(parent), Common(std::make_unique<Desk
 {
     m_document = new PageDocument(this);
     m_editView = std::make_unique<WindowEditView>(*this);
+    m_editor = new Editor(*this, std::make_unique<WindowEditorHost>(*this));
     // The private directory is made at start, and made again should it vanish later.
     programDirectory();
     setObjectName(QStringLiteral("Form1"));
@@ -187,19 +191,17 @@ void Form1::createControls()
     canvasArea = new CanvasArea(WorkSpace, panelSplitter);
     panelSplitter->addWidget(canvasArea);
     shp = new DragOutline(WorkSpace);
-    m_groupFrames = new GroupFrames(WorkSpace);
-    WorkSpace->keepAbove(m_groupFrames);
+    m_editor->createGroupFrames();
     // The canvas owns the band that selects what it touches.
     new RubberBand(
-        WorkSpace, [this] { return !BrowserMode && PendingAdd.isEmpty(); },
-        [this](const QRect &band, bool adding) { selectTouching(band, adding); });
+        WorkSpace, [this] { return !BrowserMode && m_editor->PendingAdd.isEmpty(); },
+        [this](const QRect &band, bool adding) { m_editor->selectTouching(band, adding); });
     layoutAids = new LayoutAids(*this);
     lblPlace = new QLabel(statusBar());
     lblPlace->setObjectName(QStringLiteral("lblPlace"));
     lblPlace->hide();
     statusBar()->addPermanentWidget(lblPlace);
-    m_selectionFrame = new SelectionFrame(WorkSpace);
-    WorkSpace->keepAbove(m_selectionFrame);
+    m_editor->createSelectionFrame();
     WorkSpace->keepAbove(shp);
 
     createPanelContainer();
@@ -243,9 +245,9 @@ void Form1::createToolStrip()
     cmdAddPicture =
         makeButton(Picture1, "cmdAddPicture", QStringLiteral("Add Picture"), QRect(8, 56, 73, 17));
     cmdAddPicture->hide();
-    connect(cmdAddButton, &QPushButton::clicked, this, &Form1::cmdAddButton_Click);
-    connect(cmdAddLabel, &QPushButton::clicked, this, &Form1::cmdAddLabel_Click);
-    connect(cmdAddPicture, &QPushButton::clicked, this, &Form1::cmdAddPicture_Click);
+    connect(cmdAddButton, &QPushButton::clicked, m_editor, &Editor::cmdAddButton_Click);
+    connect(cmdAddLabel, &QPushButton::clicked, m_editor, &Editor::cmdAddLabel_Click);
+    connect(cmdAddPicture, &QPushButton::clicked, m_editor, &Editor::cmdAddPicture_Click);
 }
 
 void Form1::createPanelContainer()
@@ -255,33 +257,10 @@ void Form1::createPanelContainer()
     Picture2->setMinimumWidth(PanelContainerMinimumWidth);
     Picture2->installEventFilter(this);
 
-    auto *stackArea = new QWidget(Picture2);
-    stackArea->setObjectName(QStringLiteral("panelStack"));
-    stackArea->setGeometry(0, 0, PanelContainerWidth, PanelHeight);
-    panelStack = new QStackedLayout(stackArea);
-    panelStack->setObjectName(QStringLiteral("panelStack"));
-    panelStack->setContentsMargins(0, 0, 0, 0);
-    auto makePanel = [this](const char *name) {
-        auto *panel = new QWidget;
-        panel->setObjectName(QLatin1String(name));
-        setTag(panel, QStringLiteral("0"));
-        panelStack->addWidget(panel);
-        return panel;
-    };
-    Idle = makePanel("Idle");
-    pctButton = makePanel("pctButton");
-    pctLabel = makePanel("pctLabel");
-    pctPicture = makePanel("pctPicture");
-    pctWorkspace = makePanel("pctWorkspace");
-    panelStack->setCurrentWidget(pctWorkspace);
-    m_selection = std::make_unique<ElementSelection>(
-        ElementSelection::TagHolders{Picture2, pctButton, pctLabel, pctPicture});
-
     cmdApply = makeButton(Picture2, "cmdApply", QStringLiteral("Apply"),
                           QRect(0, PanelHeight + 15, PanelContainerWidth, 21));
-    connect(cmdApply, &QPushButton::clicked, this, &Form1::cmdApply_Click);
-
-    createPanelFields();
+    connect(cmdApply, &QPushButton::clicked, m_editor, &Editor::cmdApply_Click);
+    m_editor->createPanels(Picture2, QSize(PanelContainerWidth, PanelHeight));
 }
 
 void Form1::createActions()
@@ -353,7 +332,7 @@ void Form1::createActions()
     addAction(m_menus.focusAddress);
 
     createBrowserActions();
-    createEditActions();
+    m_editor->createActions();
 }
 
 void Form1::createMenus()
@@ -378,8 +357,7 @@ void Form1::createMenus()
     m_menus.mnuFile->addSeparator();
     m_menus.mnuFile->addAction(m_menus.mnuQuit);
 
-    createEditMenus();
-    createArrangeMenu();
+    m_editor->createMenus();
 
     m_menus.mnuType = menuBar()->addMenu(tr("Type"));
     m_menus.mnuType->setObjectName(QStringLiteral("mnuType"));
@@ -450,7 +428,7 @@ void Form1::resizeEvent(QResizeEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Picture2 && panelContainerEvent(event))
+    if (watched == Picture2 && m_editor->panelContainerEvent(event))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }
@@ -506,25 +484,10 @@ bool addsToSelection(Qt::KeyboardModifiers modifiers)
 void Form1::elementClicked(PageElement *element)
 {
     if (!BrowserMode && addsToSelection(element->pressModifiers())) {
-        toggleElement(element);
+        m_editor->toggleElement(element);
         return;
     }
-    showElement(element);
-}
-
-void Form1::showElement(PageElement *element)
-{
-    switch (element->kind()) {
-    case ElementKind::Button:
-        Buttonn_Click(element->index());
-        break;
-    case ElementKind::Label:
-        Labell_Click(element->index());
-        break;
-    case ElementKind::Picture:
-        Picturee_Click(element->index());
-        break;
-    }
+    m_editor->showElement(element);
 }
 
 void Form1::elementMouseDown(PageElement *element, Qt::MouseButton button)
@@ -535,17 +498,17 @@ void Form1::elementMouseDown(PageElement *element, Qt::MouseButton button)
             return;
         // A press on one of several selected elements keeps them all, for a drag of them all; the
         // click that may follow selects that one alone.
-        if (m_selection->contains({element->kind(), element->index()}) &&
-            selectedElements().size() > 1)
+        if (m_editor->selection().contains({element->kind(), element->index()}) &&
+            m_editor->selectedElements().size() > 1)
             return;
     }
     if (element->kind() == ElementKind::Button)
-        Buttonn_MouseDown(element->index(), int(button), 0, 0, 0);
+        m_editor->Buttonn_MouseDown(element->index(), int(button), 0, 0, 0);
 }
 
 void Form1::elementMouseMove(PageElement *element)
 {
-    Element_MouseMove(element);
+    m_editor->Element_MouseMove(element);
 }
 
 void Form1::canvasMouseDown(Qt::MouseButton button, QPointF position)
@@ -557,5 +520,5 @@ void Form1::canvasMouseDown(Qt::MouseButton button, QPointF position)
         code = 2;
     else if (button == Qt::MiddleButton)
         code = 4;
-    WorkSpace_MouseDown(code, 0, float(position.x()), float(position.y()));
+    m_editor->WorkSpace_MouseDown(code, 0, float(position.x()), float(position.y()));
 }

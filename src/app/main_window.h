@@ -11,9 +11,7 @@
 #include "browser/navigation.h"
 #include "document/edit_view.h"
 #include "document/page_document.h"
-#include "editor/arrange.h"
-#include "editor/element_geometry.h"
-#include "editor/element_selection.h"
+#include "editor/editor.h"
 #include "page/page.h"
 #include "page/page_text.h"
 
@@ -38,27 +36,19 @@ class DebugView;
 class DragOutline;
 class ElementPools;
 class FindBar;
-struct ElementState;
-class GroupFrames;
 class LayoutAids;
 class Inet;
 class PictureQueue;
-class SelectionFrame;
 struct StartRequest;
 class QAction;
 class QActionGroup;
-class QCheckBox;
-class QComboBox;
-class QDrag;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QMimeData;
 class QPushButton;
 class QSplitter;
-class QStackedLayout;
 class QUndoStack;
 
 // The one window of the program. It owns the controls and the state that the commands share;
@@ -68,6 +58,9 @@ class Form1 : public PageWindow, private PageEvents, public WindowTestHooks,
               private NavigationHost, private PageFilesHost
 {
     Q_OBJECT
+    // The editor reaches the window through it.
+    friend class WindowEditorHost;
+
 public:
     static constexpr int SlotCount = 100;
     static constexpr int ReservedRows = 100;
@@ -89,11 +82,6 @@ public:
 
     // Window state shared by the commands.
     bool BrowserMode = false;
-    QString PendingAdd;
-    int OutlineLeft = 0;
-    int OutlineTop = 0;
-    int OutlineWidth = 0;
-    int OutlineHeight = 0;
 
     // Element pools.
     void LockElements();
@@ -153,95 +141,16 @@ public:
     // file nor an address, the page that elements were first pasted into it from.
     QString referenceBase() const override;
 
-    // Editor.
-    void cmdAddButton_Click();
-    void cmdAddLabel_Click();
-    void cmdAddPicture_Click();
-    void WorkSpace_MouseDown(int button, int shift, float x, float y);
-    void Buttonn_Click(int index);
-    void Buttonn_MouseDown(int index, int button, int shift, float x, float y);
-    void Labell_Click(int index);
-    void Picturee_Click(int index);
-    void cmdApply_Click();
-    void pctWorkColor_Click();
-    void pctLabelForeColor_Click();
-    void pctLabelBackColor_Click();
-    void cmdBackPicBrowse_Click();
-    void cmdPicBrowse_Click();
-
-    // Editing. Every edit is a step of the undo stack; undo, redo and the commands below act in
-    // editor mode only.
-    SelectionFrame *selectionFrame() const { return m_selectionFrame; }
-    const ElementSelection &selection() const { return *m_selection; }
-    // The element the selection names when it is shown; nullptr while the canvas is selected.
-    PageElement *selectedElement() const override;
-    void selectElement(PageElement *element) override;
-    void selectCanvas() override;
-    // Several elements selected at once. The selected elements that are shown, the primary last;
-    // empty while the canvas is selected.
-    QList<PageElement *> selectedElements() const override;
-    // Selects the elements of the list that are shown, the last of them the primary, whose panel
-    // shows; the canvas when none is.
-    void selectElements(const QList<ElementRef> &elements);
-    // Shift+click or Ctrl+click: adds the element to the selection or takes it out.
-    void toggleElement(PageElement *element);
-    // Edit > Select All (Ctrl+A): every element of the page.
-    void mnuSelectAll_Click();
-    // Escape: the canvas is selected, and so no element.
-    void clearSelection();
-    // A rubber band let go: selects what it touches, in the canvas's coordinates, or adds it.
-    void selectTouching(const QRect &band, bool adding);
-    // A command of the Arrange menu on the selected elements, one undo step.
-    void arrangeSelection(Arrangement arrangement);
-    GroupFrames *groupFrames() const { return m_groupFrames; }
-    // After an undo or redo: selects the element when it is shown, or else the canvas when the
-    // element was the selection.
-    void showEdited(PageElement *element);
-    // The place and size fields follow the element when its panel shows it.
-    void refreshPanelPlace(const PageElement *element);
+    // The editor: the selection, the panels, placing, Apply, dragging and the clipboard commands.
+    Editor &editor() const { return *m_editor; }
+    PageElement *selectedElement() const override { return m_editor->selectedElement(); }
+    void selectElement(PageElement *element) override { m_editor->selectElement(element); }
+    void selectCanvas() override { m_editor->selectCanvas(); }
+    QList<PageElement *> selectedElements() const override { return m_editor->selectedElements(); }
     // Shows the selection frame and enables the editing commands as the mode allows.
-    void refreshEditing();
-    // The slot a new element of the kind takes; none when the kind is full, which the status bar
-    // then says.
-    std::optional<int> nextFreeSlot(ElementKind kind);
-    void mnuCut_Click();
-    void mnuCopy_Click();
-    void mnuPaste_Click();
-    void mnuDuplicate_Click();
-    void mnuDelete_Click();
-    // The arrow keys: moves the selected element by (dx, dy), or with `resize` sizes it.
-    void nudgeSelection(int dx, int dy, bool resize);
-    void cancelPlacement();
-
-    // Dragging. The dragged element moves by the pointer's travel, so the point of it that was
-    // pressed stays under the pointer. A drop point over an element is its offset within that
-    // element, in pixels.
-    struct ElementDrag
-    {
-        PageElement *element = nullptr;
-        // The point pressed, in the element's widget.
-        QPoint grab;
-        // Alt held: the drag snaps to nothing.
-        bool free = false;
-    };
-    void WorkSpace_DragOver(const ElementDrag &source, float x, float y);
-    void WorkSpace_DragDrop(const ElementDrag &source, float x, float y);
-    void Buttonn_DragOver(int index, const ElementDrag &source, float x, float y);
-    void Labell_DragOver(int index, const ElementDrag &source, float x, float y);
-    void Picturee_DragOver(int index, const ElementDrag &source, float x, float y);
-    void Buttonn_DragDrop(int index, const ElementDrag &source, float x, float y);
-    void Labell_DragDrop(int index, const ElementDrag &source, float x, float y);
-    void Picturee_DragDrop(int index, const ElementDrag &source, float x, float y);
-    void Element_MouseMove(PageElement *element);
-    // The data of an element's drag, held at the point `grab` of its widget, in the private MIME
-    // type; and what drag data of this window names (no element for any other data).
-    QMimeData *elementDragData(PageElement *element, QPoint grab = {}) const;
-    ElementDrag dragOf(const QMimeData *data) const;
-    PageElement *draggedElement(const QMimeData *data) const { return dragOf(data).element; }
-    // Carries a started drag to its end and gives the drop's action, Qt::IgnoreAction when it was
-    // released away from the canvas and its elements. Empty means QDrag::exec; tests set their
-    // own, since a real drag runs an event loop of its own.
-    std::function<Qt::DropAction(QDrag *drag)> dragRunner;
+    void refreshEditing() { m_editor->refreshEditing(); }
+    // The place and size fields follow the element when its panel shows it.
+    void refreshPanelPlace(const PageElement *element) { m_editor->refreshPanelPlace(element); }
 
     // The status bar's message: it stays until the next Apply, placement or page replaces it, and
     // the tips shown while a menu is open only cover it for that time.
@@ -274,30 +183,9 @@ private:
     void createControls();
     void createToolStrip();
     void createPanelContainer();
-    void createPanelFields();
     void createActions();
     void createMenus();
     void createSlots();
-    void createEditActions();
-    void createEditMenus();
-    // The panels take the width of their container; Enter in the container applies the panel.
-    void layOutPanels();
-    bool panelContainerEvent(QEvent *event);
-    void resizeSelection(ResizeHandle handle, QPoint travel, bool finished);
-    void removeSelection(const QString &verb);
-    // Fills the panel of the element's kind from it, as a click does.
-    void showElement(PageElement *element);
-    // The selection as the handlers of a click take it: the element alone, or made the primary
-    // while the panel is filled for a group.
-    void takeSelection(ElementRef element);
-    void createArrangeMenu();
-    // Enables Select All, Escape and the Arrange menu for what is selected.
-    void refreshGroupCommands();
-    void pasteCopy(const ElementBlock &copy, const QString &verb);
-    void pasteCopies(const QList<ElementBlock> &copies, const QString &verb);
-    // Apply with several elements of the panel's kind selected; false when there are not.
-    bool applyToGroup(const ElementState &before, const ElementState &after,
-                      const QString &pictureRequest);
     // Returns slot i of every pool, and its picture source, to the template: nothing is there.
     void emptySlot(int slot);
     void Form_Resize();
@@ -353,78 +241,10 @@ public:
     // Holds the canvas and the panel container, whose width the user can drag.
     QSplitter *panelSplitter = nullptr;
     QFrame *Picture2 = nullptr;
-    QStackedLayout *panelStack = nullptr;
-    QWidget *pctWorkspace = nullptr;
-    QWidget *pctPicture = nullptr;
-    QWidget *pctLabel = nullptr;
-    QWidget *pctButton = nullptr;
-    QWidget *Idle = nullptr;
     QPushButton *cmdApply = nullptr;
     QListWidget *lstPictureUrls = nullptr;
 
-    // Workspace panel fields.
-    QLineEdit *txtTitle = nullptr;
-    QFrame *pctWorkColor = nullptr;
-    QLineEdit *txtBackPic = nullptr;
-    QPushButton *cmdBackPicBrowse = nullptr;
-    // Button panel fields.
-    QLineEdit *txtcmdCaption = nullptr;
-    QLineEdit *txtcmdX = nullptr;
-    QLineEdit *txtcmdY = nullptr;
-    QLineEdit *txtcmdWidth = nullptr;
-    QLineEdit *txtcmdHeight = nullptr;
-    QLineEdit *txtcmdLink = nullptr;
-    // Label panel fields.
-    QLineEdit *txtlblCaption = nullptr;
-    QLineEdit *txtlblX = nullptr;
-    QLineEdit *txtlblY = nullptr;
-    QLineEdit *txtlblWidth = nullptr;
-    QLineEdit *txtlblHeight = nullptr;
-    QFrame *pctLabelForeColor = nullptr;
-    QFrame *pctLabelBackColor = nullptr;
-    QCheckBox *chklblOpaque = nullptr;
-    QCheckBox *chklblBorder = nullptr;
-    QComboBox *cmblblAlign = nullptr;
-    QLineEdit *txtlblFontSize = nullptr;
-    QLineEdit *txtlblLink = nullptr;
-    // Picture panel fields.
-    QLineEdit *txtpicX = nullptr;
-    QLineEdit *txtpicY = nullptr;
-    QLineEdit *txtpicWidth = nullptr;
-    QLineEdit *txtpicHeight = nullptr;
-    QLineEdit *txtPicPicture = nullptr;
-    QPushButton *cmdPicBrowse = nullptr;
-    QCheckBox *chkPicBorder = nullptr;
-    QLineEdit *txtpicLink = nullptr;
-
     // Menus.
-    QMenu *mnuEdit = nullptr;
-    QAction *mnuUndo = nullptr;
-    QAction *mnuRedo = nullptr;
-    QAction *mnuCut = nullptr;
-    QAction *mnuCopy = nullptr;
-    QAction *mnuPaste = nullptr;
-    QAction *mnuDuplicate = nullptr;
-    QAction *mnuDelete = nullptr;
-    QAction *mnuSelectAll = nullptr;
-    QAction *clearSelectionAction = nullptr;
-    // Arrange: the six alignments, the two distributions, Same Width and Same Height.
-    QMenu *mnuArrange = nullptr;
-    QAction *mnuAlignLeft = nullptr;
-    QAction *mnuAlignHorizontalCentres = nullptr;
-    QAction *mnuAlignRight = nullptr;
-    QAction *mnuAlignTop = nullptr;
-    QAction *mnuAlignVerticalCentres = nullptr;
-    QAction *mnuAlignBottom = nullptr;
-    QAction *mnuDistributeHorizontally = nullptr;
-    QAction *mnuDistributeVertically = nullptr;
-    QAction *mnuSameWidth = nullptr;
-    QAction *mnuSameHeight = nullptr;
-    QMenu *mnuInsert = nullptr;
-    QAction *mnuInsertButton = nullptr;
-    QAction *mnuInsertLabel = nullptr;
-    QAction *mnuInsertPicture = nullptr;
-    QAction *cancelPlacementAction = nullptr;
     // View > Show Grid, Snap to Grid and Snap to Elements.
     LayoutAids *layoutAids = nullptr;
     // "X: 20  Y: 40  W: 81  H: 33" in the status bar while an element is dragged or sized: its
@@ -467,17 +287,5 @@ private:
     // Browsing: downloads, the history, the pictures' ticks.
     Navigation *m_navigation = nullptr;
     PageFiles *m_pageFiles = nullptr;
-    SelectionFrame *m_selectionFrame = nullptr;
-    GroupFrames *m_groupFrames = nullptr;
-    // Set while the panel is filled from the primary of a group, which stays selected.
-    bool m_keepGroup = false;
-    // The Arrange menu's commands and what each arranges.
-    QList<std::pair<QAction *, Arrangement>> m_arrangeActions;
-    // The panels keep naming the slot selected on a page before, but neither the frame nor a key
-    // acts on what the slot holds now.
-    std::unique_ptr<ElementSelection> m_selection;
-    // The commands that only editor mode offers.
-    QActionGroup *m_editorActions = nullptr;
-    // The selected element's geometry when a handle was pressed.
-    std::optional<ElementGeometry> m_resizeStart;
+    Editor *m_editor = nullptr;
 };

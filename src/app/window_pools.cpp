@@ -59,7 +59,7 @@ void Form1::ClearPage()
 {
     ++m_pageGeneration;
     m_pageShown = true;
-    m_selection->leavePage();
+    m_editor->leavePage();
     m_pageFiles->forgetUnsavedChanges();
     // The pictures queued for the page go with it.
     m_pictureQueue->clear();

@@ -4,27 +4,28 @@
 
 QMimeData *Form1::dragDataOf(PageElement *element, QPoint grab) const
 {
-    return elementDragData(element, grab);
+    return m_editor->elementDragData(element, grab);
 }
 
 PageElement *Form1::draggedElementOf(const QMimeData *data) const
 {
-    return draggedElement(data);
+    return m_editor->draggedElement(data);
 }
 
 void Form1::setDragRunner(std::function<Qt::DropAction(QDrag *drag)> runner)
 {
-    dragRunner = std::move(runner);
+    m_editor->dragRunner = std::move(runner);
 }
 
 QRect Form1::dragOutlinePlace() const
 {
-    return {OutlineLeft, OutlineTop, OutlineWidth, OutlineHeight};
+    return {m_editor->OutlineLeft, m_editor->OutlineTop, m_editor->OutlineWidth,
+            m_editor->OutlineHeight};
 }
 
 QString Form1::pendingPlacement() const
 {
-    return PendingAdd;
+    return m_editor->PendingAdd;
 }
 
 void Form1::clearPage()

@@ -1,7 +1,12 @@
-#include "app/main_window.h"
+#include "editor/editor.h"
 
 #include "app/common_dialog.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 #include "editor/colour_swatch.h"
+#include "editor/editor_window.h"
+#include "editor/property_panels.h"
 
 namespace {
 
@@ -15,17 +20,22 @@ void chooseColour(CommonDialog &dialogs, QWidget *parent, QFrame *swatch)
 
 } // namespace
 
-void Form1::pctWorkColor_Click()
+void Editor::chooseSwatchColour(QFrame *swatch)
 {
-    chooseColour(*Common, this, pctWorkColor);
+    chooseColour(m_page.commonDialog(), &m_page, swatch);
 }
 
-void Form1::pctLabelForeColor_Click()
+void Editor::pctWorkColor_Click()
 {
-    chooseColour(*Common, this, pctLabelForeColor);
+    chooseSwatchColour(m_panels->control<QFrame>("pctWorkColor"));
 }
 
-void Form1::pctLabelBackColor_Click()
+void Editor::pctLabelForeColor_Click()
 {
-    chooseColour(*Common, this, pctLabelBackColor);
+    chooseSwatchColour(m_panels->control<QFrame>("pctLabelForeColor"));
+}
+
+void Editor::pctLabelBackColor_Click()
+{
+    chooseSwatchColour(m_panels->control<QFrame>("pctLabelBackColor"));
 }

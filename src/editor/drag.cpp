@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "editor/editor_window.h"
 
 #include "app/canvas.h"
 #include "app/zoom.h"
@@ -32,7 +33,7 @@ int outlineValue(double value)
 
 // Names the window that started a drag, so that an element dragged from another window, or from
 // another run of the program, is never taken for one of this window's own.
-QString dragOrigin(const Form1 *window)
+QString dragOrigin(const QObject *window)
 {
     return QStringLiteral("%1:%2")
         .arg(QCoreApplication::applicationPid())
@@ -41,11 +42,11 @@ QString dragOrigin(const Form1 *window)
 
 } // namespace
 
-QMimeData *Form1::elementDragData(PageElement *element, QPoint grab) const
+QMimeData *Editor::elementDragData(PageElement *element, QPoint grab) const
 {
     auto *data = new QMimeData;
     const QString text = QStringLiteral("%1 %2 %3 %4 %5")
-                             .arg(dragOrigin(this), kindName(element->kind()))
+                             .arg(dragOrigin(&m_page), kindName(element->kind()))
                              .arg(element->index())
                              .arg(grab.x())
                              .arg(grab.y());
@@ -53,13 +54,13 @@ QMimeData *Form1::elementDragData(PageElement *element, QPoint grab) const
     return data;
 }
 
-Form1::ElementDrag Form1::dragOf(const QMimeData *data) const
+Editor::ElementDrag Editor::dragOf(const QMimeData *data) const
 {
     if (!data || !data->hasFormat(ElementMimeType))
         return {};
     const QStringList parts =
         QString::fromUtf8(data->data(ElementMimeType)).split(QLatin1Char(' '));
-    if (parts.size() != 5 || parts.at(0) != dragOrigin(this))
+    if (parts.size() != 5 || parts.at(0) != dragOrigin(&m_page))
         return {};
     bool slotRead = false;
     bool xRead = false;
@@ -69,10 +70,10 @@ Form1::ElementDrag Form1::dragOf(const QMimeData *data) const
     const std::optional<ElementKind> kind = kindNamed(parts.at(1));
     if (!slotRead || !xRead || !yRead || !kind)
         return {};
-    return {element(*kind, slot), grab};
+    return {m_page.element(*kind, slot), grab};
 }
 
-void Form1::elementDragStart(PageElement *element)
+void Editor::elementDragStart(PageElement *element)
 {
     QPointer<QDrag> drag = new QDrag(element->widget());
     drag->setMimeData(elementDragData(element, element->pressPosition()));
@@ -80,10 +81,10 @@ void Form1::elementDragStart(PageElement *element)
     if (drag)
         drag->deleteLater();
     m_groupFrames->setGuides({});
-    showPlace(nullptr);
+    m_window.showPlace(nullptr);
     // A release away from the canvas and its elements runs no drop handler; the outline goes.
     if (action == Qt::IgnoreAction)
-        shp->hide();
+        m_window.outline().hide();
 }
 
 namespace {
@@ -91,15 +92,15 @@ namespace {
 // The element a drag event carries and the page point under the pointer.
 struct DropPoint
 {
-    Form1::ElementDrag source;
+    Editor::ElementDrag source;
     float x = 0;
     float y = 0;
 };
 
 // Nothing, with the event ignored, when the drag carries no element of this window.
-std::optional<DropPoint> dropPointOf(const Form1 &window, QDropEvent *event, double zoom)
+std::optional<DropPoint> dropPointOf(const Editor &editor, QDropEvent *event, double zoom)
 {
-    Form1::ElementDrag source = window.dragOf(event->mimeData());
+    Editor::ElementDrag source = editor.dragOf(event->mimeData());
     if (!source.element) {
         event->ignore();
         return std::nullopt;
@@ -111,21 +112,21 @@ std::optional<DropPoint> dropPointOf(const Form1 &window, QDropEvent *event, dou
 
 } // namespace
 
-void Form1::canvasDragOver(QDragMoveEvent *event)
+void Editor::canvasDragOver(QDragMoveEvent *event)
 {
-    if (const std::optional<DropPoint> drop = dropPointOf(*this, event, WorkSpace->zoom()))
+    if (const std::optional<DropPoint> drop = dropPointOf(*this, event, m_page.canvas()->zoom()))
         WorkSpace_DragOver(drop->source, drop->x, drop->y);
 }
 
-void Form1::canvasDragDrop(QDropEvent *event)
+void Editor::canvasDragDrop(QDropEvent *event)
 {
-    if (const std::optional<DropPoint> drop = dropPointOf(*this, event, WorkSpace->zoom()))
+    if (const std::optional<DropPoint> drop = dropPointOf(*this, event, m_page.canvas()->zoom()))
         WorkSpace_DragDrop(drop->source, drop->x, drop->y);
 }
 
-void Form1::elementDragOver(PageElement *target, QDragMoveEvent *event)
+void Editor::elementDragOver(PageElement *target, QDragMoveEvent *event)
 {
-    const std::optional<DropPoint> drop = dropPointOf(*this, event, WorkSpace->zoom());
+    const std::optional<DropPoint> drop = dropPointOf(*this, event, m_page.canvas()->zoom());
     if (!drop)
         return;
     switch (target->kind()) {
@@ -141,9 +142,9 @@ void Form1::elementDragOver(PageElement *target, QDragMoveEvent *event)
     }
 }
 
-void Form1::elementDragDrop(PageElement *target, QDropEvent *event)
+void Editor::elementDragDrop(PageElement *target, QDropEvent *event)
 {
-    const std::optional<DropPoint> drop = dropPointOf(*this, event, WorkSpace->zoom());
+    const std::optional<DropPoint> drop = dropPointOf(*this, event, m_page.canvas()->zoom());
     if (!drop)
         return;
     switch (target->kind()) {
@@ -164,7 +165,7 @@ namespace {
 // Where the dragged element lands with the pointer at a point of the canvas: it has moved by the
 // pointer's travel since the press, so the point pressed is under the pointer again. The element
 // has not moved while it was dragged, so its widget still shows where the press fell.
-ElementGeometry landing(const Form1::ElementDrag &source, QPointF pointer)
+ElementGeometry landing(const Editor::ElementDrag &source, QPointF pointer)
 {
     const ElementGeometry start = geometryOf(*source.element);
     const QPointF pressed = Zoom::toPage(QPointF(source.element->widget()->pos() + source.grab),
@@ -184,9 +185,9 @@ QPointF onCanvas(const PageElement *target, float x, float y)
 
 // The elements a drag moves: all those selected when the dragged element is one of them, or else
 // the dragged element alone.
-QList<PageElement *> draggedGroup(const Form1 &window, PageElement *dragged)
+QList<PageElement *> draggedGroup(const Editor &editor, PageElement *dragged)
 {
-    const QList<PageElement *> group = window.selectedElements();
+    const QList<PageElement *> group = editor.selectedElements();
     return group.size() > 1 && group.contains(dragged) ? group : QList<PageElement *>{dragged};
 }
 
@@ -226,16 +227,16 @@ ElementGeometry movedBy(const ElementGeometry &from, QPointF shift)
 
 // How far the dragged element goes, snapped as the View menu says unless Alt is held: the box
 // around everything the drag moves snaps, to the grid or to the elements that stay.
-Landing snappedLanding(const Form1 &window, const Form1::ElementDrag &source, QPointF pointer)
+Landing snappedLanding(const Editor &editor, const Editor::ElementDrag &source, QPointF pointer)
 {
     const ElementGeometry start = geometryOf(*source.element);
     ElementGeometry place = landing(source, pointer);
     QList<QLineF> guides;
-    if (window.layoutAids->snaps() && !source.free) {
-        const QList<PageElement *> group = draggedGroup(window, source.element);
-        const QList<ElementGeometry> others = othersOnPage(window, group);
+    if (editor.host().layoutAids().snaps() && !source.free) {
+        const QList<PageElement *> group = draggedGroup(editor, source.element);
+        const QList<ElementGeometry> others = editor.host().othersOnPage(group);
         const ElementGeometry box = movedBounds(group, source.element, place);
-        const Snapped snapped = window.layoutAids->place(box, others, source.free);
+        const Snapped snapped = editor.host().layoutAids().place(box, others, source.free);
         place.left += snapped.box.left - box.left;
         place.top += snapped.box.top - box.top;
         guides = snapped.guides;
@@ -245,36 +246,36 @@ Landing snappedLanding(const Form1 &window, const Form1::ElementDrag &source, QP
 
 // Moves the outline to where the element would land, keeping it above every element, with the
 // guides it snapped to and its place in the status bar.
-void placeOutline(Form1 &window, const Form1::ElementDrag &source, QPointF pointer)
+void placeOutline(Editor &editor, const Editor::ElementDrag &source, QPointF pointer)
 {
-    const Landing landed = snappedLanding(window, source, pointer);
+    const Landing landed = snappedLanding(editor, source, pointer);
     const ElementGeometry place = movedBy(geometryOf(*source.element), landed.shift);
-    const double factor = window.canvas()->zoom();
+    const double factor = editor.page().canvas()->zoom();
     QList<QLine> guides;
     for (const QLineF &guide : landed.guides)
         guides << QLineF(guide.p1() * factor, guide.p2() * factor).toLine();
-    window.groupFrames()->setGuides(guides);
-    window.showPlace(&place);
+    editor.groupFrames()->setGuides(guides);
+    editor.host().showPlace(&place);
     // The outline of a group surrounds all of it.
-    const QList<PageElement *> group = draggedGroup(window, source.element);
+    const QList<PageElement *> group = draggedGroup(editor, source.element);
     const ElementGeometry outline =
         group.size() > 1 ? movedBounds(group, source.element, place) : place;
-    window.OutlineWidth = outlineValue(outline.width);
-    window.OutlineHeight = outlineValue(outline.height);
-    window.OutlineLeft = outlineValue(outline.left);
-    window.OutlineTop = outlineValue(outline.top);
-    const double zoom = window.canvas()->zoom();
-    window.shp->setGeometry(qRound(window.OutlineLeft * zoom), qRound(window.OutlineTop * zoom),
-                            qMax(0, qRound(window.OutlineWidth * zoom)),
-                            qMax(0, qRound(window.OutlineHeight * zoom)));
-    window.shp->raise();
+    editor.OutlineWidth = outlineValue(outline.width);
+    editor.OutlineHeight = outlineValue(outline.height);
+    editor.OutlineLeft = outlineValue(outline.left);
+    editor.OutlineTop = outlineValue(outline.top);
+    const double zoom = editor.page().canvas()->zoom();
+    editor.host().outline().setGeometry(
+        qRound(editor.OutlineLeft * zoom), qRound(editor.OutlineTop * zoom),
+        qMax(0, qRound(editor.OutlineWidth * zoom)), qMax(0, qRound(editor.OutlineHeight * zoom)));
+    editor.host().outline().raise();
 }
 
 // One of several selected elements dragged moves them all by its travel, as one step; each lands
 // on whole pixels.
-bool dropGroup(Form1 &window, const Form1::ElementDrag &source, QPointF shift)
+bool dropGroup(Editor &editor, const Editor::ElementDrag &source, QPointF shift)
 {
-    const QList<PageElement *> group = window.selectedElements();
+    const QList<PageElement *> group = editor.selectedElements();
     if (group.size() < 2 || !group.contains(source.element))
         return false;
     QList<GroupGeometryEdit::Change> changes;
@@ -287,91 +288,91 @@ bool dropGroup(Form1 &window, const Form1::ElementDrag &source, QPointF shift)
     }
     // A travel too short to reach another whole pixel is no step.
     if (moved)
-        window.undoStack().push(
-            new GroupGeometryEdit(window.editTarget(), Form1::tr("Move"), changes));
+        editor.page().undoStack().push(
+            new GroupGeometryEdit(editor.host().editTarget(), Editor::tr("Move"), changes));
     return true;
 }
 
 // The move is one undo step; the panel's fields follow it when they show the element.
-void drop(Form1 &window, const Form1::ElementDrag &source, QPointF pointer)
+void drop(Editor &editor, const Editor::ElementDrag &source, QPointF pointer)
 {
-    window.shp->hide();
-    window.groupFrames()->setGuides({});
-    window.showPlace(nullptr);
-    const QPointF shift = snappedLanding(window, source, pointer).shift;
-    if (dropGroup(window, source, shift))
+    editor.host().outline().hide();
+    editor.groupFrames()->setGuides({});
+    editor.host().showPlace(nullptr);
+    const QPointF shift = snappedLanding(editor, source, pointer).shift;
+    if (dropGroup(editor, source, shift))
         return;
     const ElementGeometry before = geometryOf(*source.element);
     const ElementGeometry after = movedBy(before, shift);
     if (after != before)
-        window.undoStack().push(new MoveCommand(
-            window.editTarget(), Form1::tr("Move"),
+        editor.page().undoStack().push(new MoveCommand(
+            editor.host().editTarget(), Editor::tr("Move"),
             ElementRef{source.element->kind(), source.element->index()}, before, after));
 }
 
 } // namespace
 
-void Form1::WorkSpace_DragOver(const ElementDrag &source, float x, float y)
+void Editor::WorkSpace_DragOver(const ElementDrag &source, float x, float y)
 {
-    shp->show();
+    m_window.outline().show();
     placeOutline(*this, source, QPointF(x, y));
 }
 
-void Form1::WorkSpace_DragDrop(const ElementDrag &source, float x, float y)
+void Editor::WorkSpace_DragDrop(const ElementDrag &source, float x, float y)
 {
-    if (BrowserMode)
+    if (m_page.browserMode())
         return;
     drop(*this, source, QPointF(x, y));
 }
 
-void Form1::Buttonn_DragOver(int index, const ElementDrag &source, float x, float y)
+void Editor::Buttonn_DragOver(int index, const ElementDrag &source, float x, float y)
 {
-    shp->show();
-    if (BrowserMode || !button(index))
+    m_window.outline().show();
+    if (m_page.browserMode() || !m_page.button(index))
         return;
-    placeOutline(*this, source, onCanvas(button(index), x, y));
+    placeOutline(*this, source, onCanvas(m_page.button(index), x, y));
 }
 
-void Form1::Labell_DragOver(int index, const ElementDrag &source, float x, float y)
+void Editor::Labell_DragOver(int index, const ElementDrag &source, float x, float y)
 {
-    if (BrowserMode || !label(index))
+    if (m_page.browserMode() || !m_page.label(index))
         return;
-    placeOutline(*this, source, onCanvas(label(index), x, y));
-    shp->show();
+    placeOutline(*this, source, onCanvas(m_page.label(index), x, y));
+    m_window.outline().show();
 }
 
-void Form1::Picturee_DragOver(int index, const ElementDrag &source, float x, float y)
+void Editor::Picturee_DragOver(int index, const ElementDrag &source, float x, float y)
 {
-    shp->show();
-    if (BrowserMode || !picture(index))
+    m_window.outline().show();
+    if (m_page.browserMode() || !m_page.picture(index))
         return;
-    placeOutline(*this, source, onCanvas(picture(index), x, y));
+    placeOutline(*this, source, onCanvas(m_page.picture(index), x, y));
 }
 
 // Over another element the drop moves only the dragged one; the element below is just where the
 // pointer was.
-void Form1::Buttonn_DragDrop(int index, const ElementDrag &source, float x, float y)
+void Editor::Buttonn_DragDrop(int index, const ElementDrag &source, float x, float y)
 {
-    if (BrowserMode || !button(index))
+    if (m_page.browserMode() || !m_page.button(index))
         return;
-    drop(*this, source, onCanvas(button(index), x, y));
+    drop(*this, source, onCanvas(m_page.button(index), x, y));
 }
 
-void Form1::Labell_DragDrop(int index, const ElementDrag &source, float x, float y)
+void Editor::Labell_DragDrop(int index, const ElementDrag &source, float x, float y)
 {
-    if (BrowserMode || !label(index))
+    if (m_page.browserMode() || !m_page.label(index))
         return;
-    drop(*this, source, onCanvas(label(index), x, y));
+    drop(*this, source, onCanvas(m_page.label(index), x, y));
 }
 
-void Form1::Picturee_DragDrop(int index, const ElementDrag &source, float x, float y)
+void Editor::Picturee_DragDrop(int index, const ElementDrag &source, float x, float y)
 {
-    if (BrowserMode || !picture(index))
+    if (m_page.browserMode() || !m_page.picture(index))
         return;
-    drop(*this, source, onCanvas(picture(index), x, y));
+    drop(*this, source, onCanvas(m_page.picture(index), x, y));
 }
 
-void Form1::Element_MouseMove(PageElement *element)
+void Editor::Element_MouseMove(PageElement *element)
 {
     // Once shown, the link pointer stays, even after the link is emptied.
     if (!element->tag().isEmpty())
@@ -388,4 +389,30 @@ void Form1::showPlace(const ElementGeometry *place)
                           .arg(panelNumber(place->left), panelNumber(place->top),
                                panelNumber(place->width), panelNumber(place->height)));
     lblPlace->show();
+}
+
+// The elements and the canvas report a drag to the window, which hands it to the editor.
+void Form1::elementDragStart(PageElement *element)
+{
+    m_editor->elementDragStart(element);
+}
+
+void Form1::canvasDragOver(QDragMoveEvent *event)
+{
+    m_editor->canvasDragOver(event);
+}
+
+void Form1::canvasDragDrop(QDropEvent *event)
+{
+    m_editor->canvasDragDrop(event);
+}
+
+void Form1::elementDragOver(PageElement *target, QDragMoveEvent *event)
+{
+    m_editor->elementDragOver(target, event);
+}
+
+void Form1::elementDragDrop(PageElement *target, QDropEvent *event)
+{
+    m_editor->elementDragDrop(target, event);
 }

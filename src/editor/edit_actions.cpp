@@ -1,8 +1,12 @@
-#include "app/main_window.h"
+#include "editor/editor.h"
 
 #include "app/canvas.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "app/zoom.h"
 #include "document/edit_commands.h"
+#include "document/page_document.h"
+#include "editor/editor_window.h"
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"
 #include "editor/selection_frame.h"
@@ -38,28 +42,28 @@ constexpr int FarStep = 10;
 
 } // namespace
 
-void Form1::createEditActions()
+void Editor::createActions()
 {
-    m_editorActions = new QActionGroup(this);
+    m_editorActions = new QActionGroup(&m_page);
     m_editorActions->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
 
     // The stack names the step in the actions' texts: "Undo Move Button 3".
-    mnuUndo = m_undoStack->createUndoAction(this, tr("Undo"));
+    mnuUndo = m_page.undoStack().createUndoAction(&m_page, tr("Undo"));
     mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuUndo->setStatusTip(tr("Take back the last edit of the page"));
-    mnuRedo = m_undoStack->createRedoAction(this, tr("Redo"));
+    mnuRedo = m_page.undoStack().createRedoAction(&m_page, tr("Redo"));
     mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
     mnuRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     mnuRedo->setStatusTip(tr("Make the edit taken back again"));
     // Connected after the actions' own connections, so that browser mode keeps them disabled.
-    connect(m_undoStack, &QUndoStack::canUndoChanged, this, &Form1::refreshEditing);
-    connect(m_undoStack, &QUndoStack::canRedoChanged, this, &Form1::refreshEditing);
+    connect(&m_page.undoStack(), &QUndoStack::canUndoChanged, this, &Editor::refreshEditing);
+    connect(&m_page.undoStack(), &QUndoStack::canRedoChanged, this, &Editor::refreshEditing);
 
     auto makeAction = [this](const char *name, const QString &text, const QString &tip,
-                             void (Form1::*handler)()) {
-        auto *action = new QAction(text, this);
+                             void (Editor::*handler)()) {
+        auto *action = new QAction(text, &m_page);
         action->setObjectName(QLatin1String(name));
         action->setStatusTip(tip);
         connect(action, &QAction::triggered, this, handler);
@@ -67,35 +71,35 @@ void Form1::createEditActions()
         return action;
     };
     mnuCut = makeAction("mnuCut", tr("Cut"), tr("Move the selected element to the clipboard"),
-                        &Form1::mnuCut_Click);
+                        &Editor::mnuCut_Click);
     mnuCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     mnuCopy = makeAction("mnuCopy", tr("Copy"), tr("Copy the selected element to the clipboard"),
-                         &Form1::mnuCopy_Click);
+                         &Editor::mnuCopy_Click);
     mnuCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     mnuPaste = makeAction("mnuPaste", tr("Paste"), tr("Put the element on the clipboard here"),
-                          &Form1::mnuPaste_Click);
+                          &Editor::mnuPaste_Click);
     mnuPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     mnuDuplicate =
         makeAction("mnuDuplicate", tr("Duplicate"),
-                   tr("Put a copy of the selected element beside it"), &Form1::mnuDuplicate_Click);
+                   tr("Put a copy of the selected element beside it"), &Editor::mnuDuplicate_Click);
     mnuDuplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     mnuDelete = makeAction("mnuDelete", tr("Delete"), tr("Remove the selected element"),
-                           &Form1::mnuDelete_Click);
+                           &Editor::mnuDelete_Click);
     // Delete and Backspace belong to a text field while one is typed in: they work on the
     // selected element only while the canvas or an element has the keyboard.
     mnuDelete->setShortcuts({QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)});
     mnuDelete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    WorkSpace->addAction(mnuDelete);
+    m_page.canvas()->addAction(mnuDelete);
 
     mnuInsertButton = makeAction("mnuInsertButton", tr("Button"),
                                  tr("Place a button where the canvas is pressed next"),
-                                 &Form1::cmdAddButton_Click);
-    mnuInsertLabel =
-        makeAction("mnuInsertLabel", tr("Label"),
-                   tr("Place a label where the canvas is pressed next"), &Form1::cmdAddLabel_Click);
+                                 &Editor::cmdAddButton_Click);
+    mnuInsertLabel = makeAction("mnuInsertLabel", tr("Label"),
+                                tr("Place a label where the canvas is pressed next"),
+                                &Editor::cmdAddLabel_Click);
     mnuInsertPicture = makeAction("mnuInsertPicture", tr("Picture"),
                                   tr("Place a picture where the canvas is pressed next"),
-                                  &Form1::cmdAddPicture_Click);
+                                  &Editor::cmdAddPicture_Click);
 
     // The arrow keys move the selected element, with Ctrl they size it, with Shift by ten pixels.
     for (const Direction &direction : Directions) {
@@ -105,7 +109,7 @@ void Form1::createEditActions()
                 const QString name = QStringLiteral("%1%2%3").arg(
                     resize ? QStringLiteral("resize") : QStringLiteral("move"),
                     QLatin1String(direction.name), far ? QStringLiteral("Far") : QString());
-                auto *action = new QAction(this);
+                auto *action = new QAction(&m_page);
                 action->setObjectName(name);
                 const Qt::KeyboardModifiers modifiers =
                     (resize ? Qt::ControlModifier : Qt::NoModifier) |
@@ -116,29 +120,24 @@ void Form1::createEditActions()
                     nudgeSelection(direction.dx * step, direction.dy * step, resize);
                 });
                 m_editorActions->addAction(action);
-                WorkSpace->addAction(action);
+                m_page.canvas()->addAction(action);
             }
         }
     }
 
-    cancelPlacementAction = new QAction(tr("Cancel Placement"), this);
+    cancelPlacementAction = new QAction(tr("Cancel Placement"), &m_page);
     cancelPlacementAction->setObjectName(QStringLiteral("cancelPlacement"));
     cancelPlacementAction->setShortcut(QKeySequence(Qt::Key_Escape));
     cancelPlacementAction->setEnabled(false);
-    connect(cancelPlacementAction, &QAction::triggered, this, &Form1::cancelPlacement);
-    addAction(cancelPlacementAction);
+    connect(cancelPlacementAction, &QAction::triggered, this, &Editor::cancelPlacement);
+    m_page.addAction(cancelPlacementAction);
 
-    connect(m_selectionFrame, &SelectionFrame::resizeStarted, this,
-            [this] { m_resizeStart.reset(); });
-    connect(m_selectionFrame, &SelectionFrame::resizing, this,
-            [this](ResizeHandle handle, QPoint travel) { resizeSelection(handle, travel, false); });
-    connect(m_selectionFrame, &SelectionFrame::resizeFinished, this,
-            [this](ResizeHandle handle, QPoint travel) { resizeSelection(handle, travel, true); });
+    connectResizing();
 }
 
-void Form1::createEditMenus()
+void Editor::createEditMenus()
 {
-    mnuEdit = menuBar()->addMenu(tr("Edit"));
+    mnuEdit = m_page.menuBar()->addMenu(tr("Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuEdit->addAction(mnuUndo);
     mnuEdit->addAction(mnuRedo);
@@ -149,49 +148,60 @@ void Form1::createEditMenus()
     mnuEdit->addAction(mnuDuplicate);
     mnuEdit->addAction(mnuDelete);
 
-    mnuInsert = menuBar()->addMenu(tr("Insert"));
+    mnuInsert = m_page.menuBar()->addMenu(tr("Insert"));
     mnuInsert->setObjectName(QStringLiteral("mnuInsert"));
     mnuInsert->addAction(mnuInsertButton);
     mnuInsert->addAction(mnuInsertLabel);
     mnuInsert->addAction(mnuInsertPicture);
 }
 
+void Editor::connectResizing()
+{
+    connect(m_selectionFrame, &SelectionFrame::resizeStarted, this,
+            [this] { m_resizeStart.reset(); });
+    connect(m_selectionFrame, &SelectionFrame::resizing, this,
+            [this](ResizeHandle handle, QPoint travel) { resizeSelection(handle, travel, false); });
+    connect(m_selectionFrame, &SelectionFrame::resizeFinished, this,
+            [this](ResizeHandle handle, QPoint travel) { resizeSelection(handle, travel, true); });
+}
+
 // The element follows the handle live; the step is pushed when the handle is let go.
-void Form1::resizeSelection(ResizeHandle handle, QPoint travel, bool finished)
+void Editor::resizeSelection(ResizeHandle handle, QPoint travel, bool finished)
 {
     auto *element = dynamic_cast<PageElement *>(m_selectionFrame->target());
-    if (!element || BrowserMode)
+    if (!element || m_page.browserMode())
         return;
     const ElementGeometry current = geometryOf(*element);
     if (!m_resizeStart)
         m_resizeStart = current;
     // The handle travels on the screen; the element is sized in page pixels.
-    const QPointF pageTravel = Zoom::toPage(QPointF(travel), WorkSpace->zoom());
+    const QPointF pageTravel = Zoom::toPage(QPointF(travel), m_page.canvas()->zoom());
     const ElementGeometry pulled =
         resizedGeometry(shownGeometry(*element, *m_resizeStart), handle, pageTravel.toPoint());
     // Alt sizes freely.
     const bool free = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
     const Snapped snapped =
-        layoutAids->snaps() ? layoutAids->size(pulled, handle, othersOnPage(*this, {element}), free)
-                            : Snapped{pulled, {}};
+        m_window.layoutAids().snaps()
+            ? m_window.layoutAids().size(pulled, handle, m_window.othersOnPage({element}), free)
+            : Snapped{pulled, {}};
     const ElementGeometry resized = snapped.box;
     if (!finished) {
         changeGeometry(*element, current, resized);
         refreshPanelPlace(element);
-        showPlace(&resized);
-        const double factor = WorkSpace->zoom();
+        m_window.showPlace(&resized);
+        const double factor = m_page.canvas()->zoom();
         QList<QLine> guides;
         for (const QLineF &guide : snapped.guides)
             guides << QLineF(guide.p1() * factor, guide.p2() * factor).toLine();
         m_groupFrames->setGuides(guides);
         return;
     }
-    showPlace(nullptr);
+    m_window.showPlace(nullptr);
     m_groupFrames->setGuides({});
     const ElementGeometry start = *std::exchange(m_resizeStart, std::nullopt);
     changeGeometry(*element, current, start);
     if (resized != start)
-        m_undoStack->push(new ResizeCommand(editTarget(), tr("Resize"),
-                                            ElementRef{element->kind(), element->index()}, start,
-                                            resized));
+        m_page.undoStack().push(new ResizeCommand(m_window.editTarget(), tr("Resize"),
+                                                  ElementRef{element->kind(), element->index()},
+                                                  start, resized));
 }

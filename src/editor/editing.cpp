@@ -1,9 +1,13 @@
-#include "app/main_window.h"
+#include "editor/editor.h"
 
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "document/edit_commands.h"
-#include "editor/element_state.h"
 #include "document/element_clipboard.h"
+#include "document/page_document.h"
 #include "document/slot_use.h"
+#include "editor/editor_window.h"
+#include "editor/element_state.h"
 #include "editor/pasted_references.h"
 
 #include <QClipboard>
@@ -19,16 +23,16 @@ namespace {
 // How far right of and below its original a pasted or duplicated element lands.
 constexpr float CopyOffset = 10;
 
-ElementBlock blockOf(const Form1 &window, const PageElement &element)
+ElementBlock blockOf(const Editor &editor, const PageElement &element)
 {
-    return captureElement(window, element.kind(), element.index()).block;
+    return captureElement(editor.page(), element.kind(), element.index()).block;
 }
 
-QList<ElementBlock> blocksOf(const Form1 &window, const QList<PageElement *> &elements)
+QList<ElementBlock> blocksOf(const Editor &editor, const QList<PageElement *> &elements)
 {
     QList<ElementBlock> blocks;
     for (const PageElement *element : elements)
-        blocks << blockOf(window, *element);
+        blocks << blockOf(editor, *element);
     return blocks;
 }
 
@@ -42,38 +46,39 @@ QList<ElementRef> refsOf(const QList<PageElement *> &elements)
 
 QString kindsName(ElementKind kind)
 {
-    return kind == ElementKind::Button  ? Form1::tr("buttons")
-           : kind == ElementKind::Label ? Form1::tr("labels")
-                                        : Form1::tr("pictures");
+    return kind == ElementKind::Button  ? Editor::tr("buttons")
+           : kind == ElementKind::Label ? Editor::tr("labels")
+                                        : Editor::tr("pictures");
 }
 
 } // namespace
 
 // The copy names the page it came from, so that its relative references can be kept naming the
 // same files when it is pasted into a page of another folder.
-void Form1::mnuCopy_Click()
+void Editor::mnuCopy_Click()
 {
-    const QString origin = referenceBase();
-    const QList<PageElement *> elements = BrowserMode ? QList<PageElement *>() : selectedElements();
+    const QString origin = m_window.referenceBase();
+    const QList<PageElement *> elements =
+        m_page.browserMode() ? QList<PageElement *>() : selectedElements();
     if (elements.size() > 1) {
         QGuiApplication::clipboard()->setMimeData(clipboardData(blocksOf(*this, elements), origin));
         return;
     }
-    const PageElement *element = BrowserMode ? nullptr : selectedElement();
+    const PageElement *element = m_page.browserMode() ? nullptr : selectedElement();
     if (!element)
         return;
     QGuiApplication::clipboard()->setMimeData(clipboardData(blockOf(*this, *element), origin));
 }
 
-void Form1::mnuCut_Click()
+void Editor::mnuCut_Click()
 {
-    if (BrowserMode || (!selectedElement() && selectedElements().isEmpty()))
+    if (m_page.browserMode() || (!selectedElement() && selectedElements().isEmpty()))
         return;
     mnuCopy_Click();
     removeSelection(tr("Cut"));
 }
 
-void Form1::mnuDelete_Click()
+void Editor::mnuDelete_Click()
 {
     removeSelection(tr("Delete"));
 }
@@ -81,43 +86,44 @@ void Form1::mnuDelete_Click()
 // The slot is hidden and, for a button or a label, given the free-slot marker as its caption, as
 // a slot that never held an element has: saved now, the page leaves the element out for good.
 // The kind's counter comes down to the highest slot still in use.
-void Form1::removeSelection(const QString &verb)
+void Editor::removeSelection(const QString &verb)
 {
-    const QList<PageElement *> group = BrowserMode ? QList<PageElement *>() : selectedElements();
+    const QList<PageElement *> group =
+        m_page.browserMode() ? QList<PageElement *>() : selectedElements();
     if (group.size() > 1) {
-        auto *step =
-            new GroupSlotEdit(editTarget(), groupStepText(verb, group.size()), {}, refsOf(group));
+        auto *step = new GroupSlotEdit(m_window.editTarget(), groupStepText(verb, group.size()), {},
+                                       refsOf(group));
         for (const PageElement *member : group) {
-            const ElementState before = captureElement(*this, member->kind(), member->index());
+            const ElementState before = captureElement(m_page, member->kind(), member->index());
             ElementState after = before;
             after.shown = false;
             setCaption(after.block, FreeSlotMarker);
-            new DeleteCommand(editTarget(), verb, before, after, step);
+            new DeleteCommand(m_window.editTarget(), verb, before, after, step);
         }
-        m_undoStack->push(step);
+        m_page.undoStack().push(step);
         return;
     }
-    const PageElement *element = BrowserMode ? nullptr : selectedElement();
+    const PageElement *element = m_page.browserMode() ? nullptr : selectedElement();
     if (!element)
         return;
-    const ElementState before = captureElement(*this, element->kind(), element->index());
+    const ElementState before = captureElement(m_page, element->kind(), element->index());
     ElementState after = before;
     after.shown = false;
     setCaption(after.block, FreeSlotMarker);
-    m_undoStack->push(new DeleteCommand(editTarget(), verb, before, after));
+    m_page.undoStack().push(new DeleteCommand(m_window.editTarget(), verb, before, after));
 }
 
-void Form1::mnuPaste_Click()
+void Editor::mnuPaste_Click()
 {
-    if (BrowserMode)
+    if (m_page.browserMode())
         return;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     const QString origin = clipboardOrigin(data);
     // Pasted into a page that has no folder yet, the copies' relative references lead from where
     // they came from until the page is saved, when Save rewrites them for its folder.
-    if (referenceBase().isEmpty())
-        m_adoptedBase = origin;
-    const QString base = referenceBase();
+    if (m_window.referenceBase().isEmpty())
+        m_window.adoptReferenceBase(origin);
+    const QString base = m_window.referenceBase();
     QList<ElementBlock> copies = elementsFromClipboard(data);
     for (ElementBlock &copy : copies)
         copy = withRebasedReferences(copy, origin, base);
@@ -129,24 +135,25 @@ void Form1::mnuPaste_Click()
         pasteCopy(withRebasedReferences(*copy, origin, base), tr("Paste"));
 }
 
-void Form1::mnuDuplicate_Click()
+void Editor::mnuDuplicate_Click()
 {
-    const QList<PageElement *> group = BrowserMode ? QList<PageElement *>() : selectedElements();
+    const QList<PageElement *> group =
+        m_page.browserMode() ? QList<PageElement *>() : selectedElements();
     if (group.size() > 1) {
         pasteCopies(blocksOf(*this, group), tr("Duplicate"));
         return;
     }
-    const PageElement *element = BrowserMode ? nullptr : selectedElement();
+    const PageElement *element = m_page.browserMode() ? nullptr : selectedElement();
     if (element)
         pasteCopy(blockOf(*this, *element), tr("Duplicate"));
 }
 
 // The copy takes the next slot of its kind, as a placed element does; a full kind refuses it.
 // A picture's copy is fetched again from its source.
-void Form1::pasteCopy(const ElementBlock &copy, const QString &verb)
+void Editor::pasteCopy(const ElementBlock &copy, const QString &verb)
 {
     const ElementKind kind = kindOf(copy);
-    showStatus(QString());
+    m_page.showStatus(QString());
     const std::optional<int> slot = nextFreeSlot(kind);
     if (!slot)
         return;
@@ -155,15 +162,16 @@ void Form1::pasteCopy(const ElementBlock &copy, const QString &verb)
     setSlot(after.block, *slot);
     setPosition(after.block, positionOf(copy) + QPointF(CopyOffset, CopyOffset));
     after.shown = true;
-    m_undoStack->push(new PasteCommand(editTarget(), verb, captureElement(*this, kind, *slot),
-                                       after, m_document->counter(kind)));
+    m_page.undoStack().push(new PasteCommand(m_window.editTarget(), verb,
+                                             captureElement(m_page, kind, *slot), after,
+                                             m_page.document().counter(kind)));
 }
 
 // Each copy takes a slot of its kind as pasteCopy gives one, and keeps its place beside the
 // others. When a kind has too few slots left nothing is pasted, and the status bar says so.
-void Form1::pasteCopies(const QList<ElementBlock> &copies, const QString &verb)
+void Editor::pasteCopies(const QList<ElementBlock> &copies, const QString &verb)
 {
-    showStatus(QString());
+    m_page.showStatus(QString());
     struct Slots
     {
         qint16 counter;
@@ -176,20 +184,20 @@ void Form1::pasteCopies(const QList<ElementBlock> &copies, const QString &verb)
         const ElementKind kind = kindOf(copy);
         auto found = slotsOf.find(kind);
         if (found == slotsOf.end())
-            found = slotsOf.emplace(kind, Slots{m_document->counter(kind), {}}).first;
+            found = slotsOf.emplace(kind, Slots{m_page.document().counter(kind), {}}).first;
         Slots &kindSlots = found->second;
-        const SlotShown shown = m_document->slotShown(kind);
+        const SlotShown shown = m_page.document().slotShown(kind);
         const std::optional<int> slot = slotForNewElement(
             kindSlots.counter,
             [&](int candidate) { return shown(candidate) || kindSlots.taken.contains(candidate); },
-            SlotCount);
+            Page::SlotCount);
         if (!slot) {
             const auto needed = std::count_if(copies.cbegin(), copies.cend(),
                                               [kind](const auto &b) { return kindOf(b) == kind; });
-            showStatus(tr("No room for %1 more %2: no more than %3 %2 on a page.")
-                           .arg(needed)
-                           .arg(kindsName(kind))
-                           .arg(SlotCount));
+            m_page.showStatus(tr("No room for %1 more %2: no more than %3 %2 on a page.")
+                                  .arg(needed)
+                                  .arg(kindsName(kind))
+                                  .arg(Page::SlotCount));
             return;
         }
         countersBefore << kindSlots.counter;
@@ -205,20 +213,21 @@ void Form1::pasteCopies(const QList<ElementBlock> &copies, const QString &verb)
     QList<ElementRef> pasted;
     for (const ElementState &state : std::as_const(placed))
         pasted << ElementRef{kindOf(state.block), slotOf(state.block)};
-    auto *step = new GroupSlotEdit(editTarget(), groupStepText(verb, placed.size()), pasted,
-                                   refsOf(selectedElements()));
+    auto *step = new GroupSlotEdit(m_window.editTarget(), groupStepText(verb, placed.size()),
+                                   pasted, refsOf(selectedElements()));
     for (qsizetype index = 0; index < placed.size(); ++index) {
         const ElementState &after = placed.at(index);
-        new PasteCommand(editTarget(), verb,
-                         captureElement(*this, kindOf(after.block), slotOf(after.block)), after,
+        new PasteCommand(m_window.editTarget(), verb,
+                         captureElement(m_page, kindOf(after.block), slotOf(after.block)), after,
                          countersBefore.at(index), step);
     }
-    m_undoStack->push(step);
+    m_page.undoStack().push(step);
 }
 
-void Form1::nudgeSelection(int dx, int dy, bool resize)
+void Editor::nudgeSelection(int dx, int dy, bool resize)
 {
-    const QList<PageElement *> group = BrowserMode ? QList<PageElement *>() : selectedElements();
+    const QList<PageElement *> group =
+        m_page.browserMode() ? QList<PageElement *>() : selectedElements();
     if (group.size() > 1) {
         QList<GroupGeometryEdit::Change> changes;
         for (const PageElement *member : group) {
@@ -229,19 +238,19 @@ void Form1::nudgeSelection(int dx, int dy, bool resize)
                 nudgedGeometry(resize ? shownGeometry(*member, before) : before, dx, dy, resize)};
         }
         using Merging = GroupGeometryEdit::Merging;
-        m_undoStack->push(new GroupGeometryEdit(editTarget(), resize ? tr("Resize") : tr("Move"),
-                                                changes,
-                                                resize ? Merging::Resizes : Merging::Moves));
+        m_page.undoStack().push(new GroupGeometryEdit(m_window.editTarget(),
+                                                      resize ? tr("Resize") : tr("Move"), changes,
+                                                      resize ? Merging::Resizes : Merging::Moves));
         return;
     }
-    const PageElement *element = BrowserMode ? nullptr : selectedElement();
+    const PageElement *element = m_page.browserMode() ? nullptr : selectedElement();
     if (!element)
         return;
     const ElementGeometry before = geometryOf(*element);
     const ElementGeometry after =
         nudgedGeometry(resize ? shownGeometry(*element, before) : before, dx, dy, resize);
     if (after != before)
-        m_undoStack->push(new NudgeCommand(editTarget(), resize ? tr("Resize") : tr("Move"),
-                                           ElementRef{element->kind(), element->index()}, before,
-                                           after, resize));
+        m_page.undoStack().push(
+            new NudgeCommand(m_window.editTarget(), resize ? tr("Resize") : tr("Move"),
+                             ElementRef{element->kind(), element->index()}, before, after, resize));
 }

@@ -1,7 +1,11 @@
-#include "app/main_window.h"
+#include "editor/editor.h"
 
 #include "app/canvas.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "document/edit_commands.h"
+#include "document/page_document.h"
+#include "editor/editor_window.h"
 #include "editor/group_frames.h"
 
 #include <QAction>
@@ -19,24 +23,24 @@ ElementRef refOf(const PageElement *element)
 
 } // namespace
 
-QList<PageElement *> Form1::selectedElements() const
+QList<PageElement *> Editor::selectedElements() const
 {
     QList<PageElement *> shown;
     for (const ElementRef &member : m_selection->elements()) {
-        PageElement *selected = element(member.kind, member.slot);
+        PageElement *selected = m_page.element(member.kind, member.slot);
         if (selected && !selected->widget()->isHidden())
             shown << selected;
     }
     return shown;
 }
 
-void Form1::selectElements(const QList<ElementRef> &elements)
+void Editor::selectElements(const QList<ElementRef> &elements)
 {
-    if (BrowserMode)
+    if (m_page.browserMode())
         return;
     QList<ElementRef> shown;
     for (const ElementRef &member : elements) {
-        const PageElement *selected = element(member.kind, member.slot);
+        const PageElement *selected = m_page.element(member.kind, member.slot);
         if (selected && !selected->widget()->isHidden() && !shown.contains(member))
             shown << member;
     }
@@ -46,13 +50,13 @@ void Form1::selectElements(const QList<ElementRef> &elements)
     }
     m_selection->selectAll(shown);
     m_keepGroup = true;
-    showElement(element(shown.last().kind, shown.last().slot));
+    showElement(m_page.element(shown.last().kind, shown.last().slot));
     m_keepGroup = false;
 }
 
-void Form1::toggleElement(PageElement *element)
+void Editor::toggleElement(PageElement *element)
 {
-    if (BrowserMode)
+    if (m_page.browserMode())
         return;
     QList<ElementRef> members;
     for (const PageElement *selected : selectedElements())
@@ -62,16 +66,16 @@ void Form1::toggleElement(PageElement *element)
     selectElements(members);
 }
 
-void Form1::mnuSelectAll_Click()
+void Editor::mnuSelectAll_Click()
 {
-    if (BrowserMode)
+    if (m_page.browserMode())
         return;
     QList<ElementRef> every;
     for (ElementKind kind : {ElementKind::Button, ElementKind::Label, ElementKind::Picture}) {
-        for (int slot = 1; slot <= SlotCount; ++slot) {
+        for (int slot = 1; slot <= Page::SlotCount; ++slot) {
             // A slot shown at no size (one the page file left without lines) is nothing the user
             // can see or click, and nothing to arrange.
-            const PageElement *candidate = element(kind, slot);
+            const PageElement *candidate = m_page.element(kind, slot);
             if (candidate && !candidate->widget()->isHidden() &&
                 !candidate->widget()->size().isEmpty())
                 every << ElementRef{kind, slot};
@@ -80,15 +84,15 @@ void Form1::mnuSelectAll_Click()
     selectElements(every);
 }
 
-void Form1::clearSelection()
+void Editor::clearSelection()
 {
-    if (!BrowserMode)
+    if (!m_page.browserMode())
         selectCanvas();
 }
 
-void Form1::selectTouching(const QRect &band, bool adding)
+void Editor::selectTouching(const QRect &band, bool adding)
 {
-    if (BrowserMode)
+    if (m_page.browserMode())
         return;
     QList<ElementRef> touched;
     if (adding) {
@@ -96,8 +100,8 @@ void Form1::selectTouching(const QRect &band, bool adding)
             touched << refOf(selected);
     }
     for (ElementKind kind : {ElementKind::Button, ElementKind::Label, ElementKind::Picture}) {
-        for (int slot = 1; slot <= SlotCount; ++slot) {
-            const PageElement *candidate = element(kind, slot);
+        for (int slot = 1; slot <= Page::SlotCount; ++slot) {
+            const PageElement *candidate = m_page.element(kind, slot);
             if (candidate && !candidate->widget()->isHidden() &&
                 candidate->widget()->geometry().intersects(band))
                 touched << ElementRef{kind, slot};
@@ -106,9 +110,10 @@ void Form1::selectTouching(const QRect &band, bool adding)
     selectElements(touched);
 }
 
-void Form1::arrangeSelection(Arrangement arrangement)
+void Editor::arrangeSelection(Arrangement arrangement)
 {
-    const QList<PageElement *> elements = BrowserMode ? QList<PageElement *>() : selectedElements();
+    const QList<PageElement *> elements =
+        m_page.browserMode() ? QList<PageElement *>() : selectedElements();
     if (elements.size() < fewestToArrange(arrangement))
         return;
     // Pictures without a size of their own are arranged by the size they show; they keep having
@@ -136,68 +141,69 @@ void Form1::arrangeSelection(Arrangement arrangement)
                      [arrangement](const auto &entry) { return entry.second == arrangement; });
     // An arrangement that changes nothing is no step.
     if (changed && found != m_arrangeActions.cend())
-        m_undoStack->push(new GroupGeometryEdit(editTarget(), found->first->text(), changes));
+        m_page.undoStack().push(
+            new GroupGeometryEdit(m_window.editTarget(), found->first->text(), changes));
 }
 
-void Form1::createArrangeMenu()
+void Editor::createArrangeMenu()
 {
-    mnuSelectAll = new QAction(tr("Select All"), this);
+    mnuSelectAll = new QAction(tr("Select All"), &m_page);
     mnuSelectAll->setObjectName(QStringLiteral("mnuSelectAll"));
     mnuSelectAll->setStatusTip(tr("Select every element of the page"));
     mnuSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     // Ctrl+A in a text field selects its text.
     mnuSelectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(mnuSelectAll, &QAction::triggered, this, &Form1::mnuSelectAll_Click);
+    connect(mnuSelectAll, &QAction::triggered, this, &Editor::mnuSelectAll_Click);
     m_editorActions->addAction(mnuSelectAll);
-    WorkSpace->addAction(mnuSelectAll);
+    m_page.canvas()->addAction(mnuSelectAll);
     mnuEdit->addSeparator();
     mnuEdit->addAction(mnuSelectAll);
 
-    clearSelectionAction = new QAction(tr("Select None"), this);
+    clearSelectionAction = new QAction(tr("Select None"), &m_page);
     clearSelectionAction->setObjectName(QStringLiteral("clearSelection"));
     clearSelectionAction->setShortcut(QKeySequence(Qt::Key_Escape));
     clearSelectionAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(clearSelectionAction, &QAction::triggered, this, &Form1::clearSelection);
-    WorkSpace->addAction(clearSelectionAction);
+    connect(clearSelectionAction, &QAction::triggered, this, &Editor::clearSelection);
+    m_page.canvas()->addAction(clearSelectionAction);
 
-    mnuArrange = menuBar()->addMenu(tr("Arrange"));
+    mnuArrange = m_page.menuBar()->addMenu(tr("Arrange"));
     mnuArrange->setObjectName(QStringLiteral("mnuArrange"));
     struct Command
     {
-        QAction *Form1::*action;
+        QAction *Editor::*action;
         const char *name;
         const char *text;
         QKeyCombination shortcut;
         Arrangement arrangement;
     };
     const Command commands[] = {
-        {&Form1::mnuAlignLeft, "mnuAlignLeft", QT_TR_NOOP("Align Left"), Qt::ALT | Qt::Key_A,
+        {&Editor::mnuAlignLeft, "mnuAlignLeft", QT_TR_NOOP("Align Left"), Qt::ALT | Qt::Key_A,
          Arrangement::AlignLeft},
-        {&Form1::mnuAlignHorizontalCentres, "mnuAlignHorizontalCentres",
+        {&Editor::mnuAlignHorizontalCentres, "mnuAlignHorizontalCentres",
          QT_TR_NOOP("Align Horizontal Centres"), Qt::ALT | Qt::Key_H,
          Arrangement::AlignHorizontalCentres},
-        {&Form1::mnuAlignRight, "mnuAlignRight", QT_TR_NOOP("Align Right"), Qt::ALT | Qt::Key_D,
+        {&Editor::mnuAlignRight, "mnuAlignRight", QT_TR_NOOP("Align Right"), Qt::ALT | Qt::Key_D,
          Arrangement::AlignRight},
-        {&Form1::mnuAlignTop, "mnuAlignTop", QT_TR_NOOP("Align Top"), Qt::ALT | Qt::Key_W,
+        {&Editor::mnuAlignTop, "mnuAlignTop", QT_TR_NOOP("Align Top"), Qt::ALT | Qt::Key_W,
          Arrangement::AlignTop},
-        {&Form1::mnuAlignVerticalCentres, "mnuAlignVerticalCentres",
+        {&Editor::mnuAlignVerticalCentres, "mnuAlignVerticalCentres",
          QT_TR_NOOP("Align Vertical Centres"), Qt::ALT | Qt::Key_V,
          Arrangement::AlignVerticalCentres},
-        {&Form1::mnuAlignBottom, "mnuAlignBottom", QT_TR_NOOP("Align Bottom"), Qt::ALT | Qt::Key_S,
+        {&Editor::mnuAlignBottom, "mnuAlignBottom", QT_TR_NOOP("Align Bottom"), Qt::ALT | Qt::Key_S,
          Arrangement::AlignBottom},
-        {&Form1::mnuDistributeHorizontally, "mnuDistributeHorizontally",
+        {&Editor::mnuDistributeHorizontally, "mnuDistributeHorizontally",
          QT_TR_NOOP("Distribute Horizontally"), Qt::ALT | Qt::SHIFT | Qt::Key_H,
          Arrangement::DistributeHorizontally},
-        {&Form1::mnuDistributeVertically, "mnuDistributeVertically",
+        {&Editor::mnuDistributeVertically, "mnuDistributeVertically",
          QT_TR_NOOP("Distribute Vertically"), Qt::ALT | Qt::SHIFT | Qt::Key_V,
          Arrangement::DistributeVertically},
-        {&Form1::mnuSameWidth, "mnuSameWidth", QT_TR_NOOP("Same Width"), QKeyCombination(),
+        {&Editor::mnuSameWidth, "mnuSameWidth", QT_TR_NOOP("Same Width"), QKeyCombination(),
          Arrangement::SameWidth},
-        {&Form1::mnuSameHeight, "mnuSameHeight", QT_TR_NOOP("Same Height"), QKeyCombination(),
+        {&Editor::mnuSameHeight, "mnuSameHeight", QT_TR_NOOP("Same Height"), QKeyCombination(),
          Arrangement::SameHeight},
     };
     for (const Command &command : commands) {
-        auto *action = new QAction(tr(command.text), this);
+        auto *action = new QAction(tr(command.text), &m_page);
         action->setObjectName(QLatin1String(command.name));
         if (command.shortcut != QKeyCombination())
             action->setShortcut(QKeySequence(command.shortcut));
@@ -215,12 +221,12 @@ void Form1::createArrangeMenu()
     refreshGroupCommands();
 }
 
-void Form1::refreshGroupCommands()
+void Editor::refreshGroupCommands()
 {
     // Called by refreshEditing from the start, before the menus are made.
     if (!mnuArrange)
         return;
-    const bool editing = !BrowserMode;
+    const bool editing = !m_page.browserMode();
     const qsizetype selected = editing ? selectedElements().size() : 0;
     clearSelectionAction->setEnabled(editing && PendingAdd.isEmpty() && selected > 0);
     for (const auto &[action, arrangement] : std::as_const(m_arrangeActions))

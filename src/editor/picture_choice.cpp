@@ -1,9 +1,11 @@
 #include "app/main_window.h"
+#include "editor/editor_window.h"
 
 #include "app/common_dialog.h"
 #include "browser/address.h"
 #include "editor/pasted_references.h"
 #include "editor/picture_reference.h"
+#include "editor/property_panels.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -14,11 +16,11 @@ namespace {
 
 // The dialog starts beside the page's file, or in the pictures folder for a page without one. The
 // chosen file reaches the page only with Apply; a cancel keeps the field.
-void choosePicture(Form1 &window, QLineEdit *field)
+void choosePicture(Editor &editor, QLineEdit *field)
 {
     // A new page reads its references from the page it was pasted into from, if any.
-    QString pageFile = window.pageFilePath();
-    const QString base = window.referenceBase();
+    QString pageFile = editor.page().pageFilePath();
+    const QString base = editor.host().referenceBase();
     if (pageFile.isEmpty() && kindOfAddress(base) == AddressKind::Local) {
         if (const std::optional<QUrl> url = urlOfAddress(base))
             pageFile = url->toLocalFile();
@@ -30,7 +32,7 @@ void choosePicture(Form1 &window, QLineEdit *field)
         pageFile.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
                            : QFileInfo(pageFile).absolutePath();
     const std::optional<QString> chosen =
-        window.commonDialog().showOpenPicture(&window, startFolder);
+        editor.page().commonDialog().showOpenPicture(&editor.page(), startFolder);
     if (!chosen || chosen->isEmpty())
         return;
     field->setText(pictureReference(*chosen, fromTheWeb ? QString() : pageFile));
@@ -52,12 +54,17 @@ QString Form1::referenceBase() const
     return base.isEmpty() ? m_adoptedBase : base;
 }
 
-void Form1::cmdBackPicBrowse_Click()
+void Editor::cmdBackPicBrowse_Click()
 {
-    choosePicture(*this, txtBackPic);
+    choosePictureFile(m_panels->control<QLineEdit>("txtBackPic"));
 }
 
-void Form1::cmdPicBrowse_Click()
+void Editor::choosePictureFile(QLineEdit *field)
 {
-    choosePicture(*this, txtPicPicture);
+    choosePicture(*this, field);
+}
+
+void Editor::cmdPicBrowse_Click()
+{
+    choosePictureFile(m_panels->control<QLineEdit>("txtPicPicture"));
 }

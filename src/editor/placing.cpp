@@ -1,9 +1,13 @@
-#include "app/main_window.h"
+#include "editor/editor.h"
 
 #include "app/canvas.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "document/edit_commands.h"
-#include "editor/element_state.h"
+#include "document/page_document.h"
 #include "document/slot_use.h"
+#include "editor/editor_window.h"
+#include "editor/element_state.h"
 #include "editor/layout_aids.h"
 #include "editor/whole_pixels.h"
 
@@ -35,84 +39,84 @@ QCursor placementCursor()
 // What the status bar says while a placement waits for the canvas.
 QString placementPrompt(ElementKind kind)
 {
-    const QString element = kind == ElementKind::Button  ? Form1::tr("button")
-                            : kind == ElementKind::Label ? Form1::tr("label")
-                                                         : Form1::tr("picture");
-    return Form1::tr("Click the canvas where the %1 goes (Escape cancels)").arg(element);
+    const QString element = kind == ElementKind::Button  ? Editor::tr("button")
+                            : kind == ElementKind::Label ? Editor::tr("label")
+                                                         : Editor::tr("picture");
+    return Editor::tr("Click the canvas where the %1 goes (Escape cancels)").arg(element);
 }
 
-void arm(Form1 &window, ElementKind kind)
+void arm(Editor &editor, ElementKind kind)
 {
-    window.canvas()->setCursor(placementCursor());
-    window.PendingAdd = kindName(kind);
-    window.refreshEditing();
-    window.showStatus(placementPrompt(kind));
+    editor.page().canvas()->setCursor(placementCursor());
+    editor.PendingAdd = kindName(kind);
+    editor.refreshEditing();
+    editor.page().showStatus(placementPrompt(kind));
 }
 
-void disarm(Form1 &window)
+void disarm(Editor &editor)
 {
-    if (const std::optional<ElementKind> kind = kindNamed(window.PendingAdd);
-        kind && window.statusText() == placementPrompt(*kind))
-        window.showStatus(QString());
-    window.canvas()->unsetCursor();
-    window.PendingAdd.clear();
-    window.refreshEditing();
+    if (const std::optional<ElementKind> kind = kindNamed(editor.PendingAdd);
+        kind && editor.page().statusText() == placementPrompt(*kind))
+        editor.page().showStatus(QString());
+    editor.page().canvas()->unsetCursor();
+    editor.PendingAdd.clear();
+    editor.refreshEditing();
 }
 
 // Where a new element of the kind goes for a press at (x, y) in page pixels: its template's box
 // centred there and snapped to the grid or the other elements as the View menu says (Alt places
 // freely), its place in whole pixels.
-QPointF placedPosition(Form1 &window, ElementKind kind, float x, float y)
+QPointF placedPosition(Editor &editor, ElementKind kind, float x, float y)
 {
     ElementGeometry box =
-        shownGeometry(*window.element(kind, 0), geometryOf(*window.element(kind, 0)));
+        shownGeometry(*editor.page().element(kind, 0), geometryOf(*editor.page().element(kind, 0)));
     box.left = x - box.width / 2;
     box.top = y - box.height / 2;
     const bool free = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
-    if (window.layoutAids->snaps())
-        box = window.layoutAids->place(box, othersOnPage(window, {}), free).box;
+    if (editor.host().layoutAids().snaps())
+        box = editor.host().layoutAids().place(box, editor.host().othersOnPage({}), free).box;
     return QPointF(wholePixel(box.left), wholePixel(box.top));
 }
 
 } // namespace
 
-void Form1::cmdAddButton_Click()
+void Editor::cmdAddButton_Click()
 {
     arm(*this, ElementKind::Button);
 }
 
-void Form1::cmdAddLabel_Click()
+void Editor::cmdAddLabel_Click()
 {
     arm(*this, ElementKind::Label);
 }
 
-void Form1::cmdAddPicture_Click()
+void Editor::cmdAddPicture_Click()
 {
     arm(*this, ElementKind::Picture);
 }
 
-void Form1::cancelPlacement()
+void Editor::cancelPlacement()
 {
     disarm(*this);
 }
 
-std::optional<int> Form1::nextFreeSlot(ElementKind kind)
+std::optional<int> Editor::nextFreeSlot(ElementKind kind)
 {
     // The pools end at slot 100: a new element is refused only when every slot shows one.
-    const std::optional<int> slot = m_document->slotForNewElement(kind);
+    const std::optional<int> slot = m_page.document().slotForNewElement(kind);
     if (!slot) {
         const QString kinds = kind == ElementKind::Button  ? tr("buttons")
                               : kind == ElementKind::Label ? tr("labels")
                                                            : tr("pictures");
-        showStatus(tr("No more than %1 %2 on a page.").arg(SlotCount).arg(kinds));
+        m_page.showStatus(tr("No more than %1 %2 on a page.").arg(Page::SlotCount).arg(kinds));
         return std::nullopt;
     }
     return slot;
 }
 
-void Form1::WorkSpace_MouseDown(int mouseButton, int, float x, float y)
+void Editor::WorkSpace_MouseDown(int mouseButton, int, float x, float y)
 {
-    if (BrowserMode)
+    if (m_page.browserMode())
         return;
 
     if (mouseButton == 2)
@@ -122,7 +126,7 @@ void Form1::WorkSpace_MouseDown(int mouseButton, int, float x, float y)
     if (!kind)
         return;
     // A complaint about an earlier placement is stale now.
-    showStatus(QString());
+    m_page.showStatus(QString());
     const std::optional<int> slot = nextFreeSlot(*kind);
     disarm(*this);
     if (!slot)
@@ -130,13 +134,13 @@ void Form1::WorkSpace_MouseDown(int mouseButton, int, float x, float y)
     // Every placed picture adds a row to the picture-source list; the slot's own row keeps its
     // text.
     if (*kind == ElementKind::Picture)
-        lstPictureUrls->addItem(QString());
+        m_window.pictureSources().addItem(QString());
 
     // The new element starts as the template is, whatever a deleted element left in its slot, and
     // is centred on the press point, on whole pixels, or snapped as a drag would be; near an edge
     // it may reach past the canvas.
-    const ElementState before = captureElement(*this, *kind, *slot);
-    ElementState after = captureElement(*this, *kind, 0);
+    const ElementState before = captureElement(m_page, *kind, *slot);
+    ElementState after = captureElement(m_page, *kind, 0);
     setSlot(after.block, *slot);
     if (*kind != ElementKind::Picture)
         setCaption(after.block, QStringLiteral("%1 %2").arg(kindName(*kind)).arg(*slot));
@@ -147,6 +151,6 @@ void Form1::WorkSpace_MouseDown(int mouseButton, int, float x, float y)
         picture->height = 0;
     }
     after.shown = true;
-    m_undoStack->push(
-        new PlaceCommand(editTarget(), tr("Place"), before, after, m_document->counter(*kind)));
+    m_page.undoStack().push(new PlaceCommand(m_window.editTarget(), tr("Place"), before, after,
+                                             m_page.document().counter(*kind)));
 }

@@ -18,7 +18,7 @@ void WindowEditView::restoringSlot(ElementRef element)
 void WindowEditView::showEdited(ElementRef element)
 {
     if (PageElement *shown = m_window.element(element.kind, element.slot))
-        m_window.showEdited(shown);
+        m_window.editor().showEdited(shown);
 }
 
 void WindowEditView::selectElement(ElementRef element)
@@ -29,7 +29,7 @@ void WindowEditView::selectElement(ElementRef element)
 
 void WindowEditView::selectElements(const QList<ElementRef> &elements)
 {
-    m_window.selectElements(elements);
+    m_window.editor().selectElements(elements);
 }
 
 void WindowEditView::selectCanvas()

@@ -3,8 +3,8 @@
 #include "app/canvas.h"
 #include "app/main_window.h"
 #include "document/edit_commands.h"
+#include "editor/property_panels.h"
 
-#include <QLineEdit>
 #include <QListWidget>
 #include <QUndoStack>
 
@@ -21,9 +21,7 @@ void rewriteWindowReferences(Form1 &window, const ReferenceRewrite &rewrite)
     }
     // What a panel shows, and what the user typed there and has not applied yet, was written
     // against the folder before as well.
-    for (QLineEdit *field : {window.txtBackPic, window.txtPicPicture, window.txtcmdLink,
-                             window.txtlblLink, window.txtpicLink})
-        field->setText(rewrite(field->text()));
+    window.editor().propertyPanels().rewriteReferences(rewrite);
     const QUndoStack &steps = window.undoStack();
     for (int step = 0; step < steps.count(); ++step)
         rewriteStepReferences(*steps.command(step), rewrite);

@@ -3,46 +3,80 @@
 #include "page/page_text.h"
 #include "page/value_forms.h"
 
+#include <QtGlobal>
+
 #include <array>
 #include <cstdint>
 
 namespace {
 
 using L = QLatin1String;
+using FC = FieldControl;
 
+// Each row: the number, the suffix, the value form and the member; then the field's row on its
+// kind's panel: the control, its objectName, its caption and its row from the top.
+// clang-format off
 const std::array<Field<ButtonBlock>, 6> ButtonFields = {{
-    {0, L("bx"), ValueForm::Number, &ButtonBlock::left},
-    {1, L("by"), ValueForm::Number, &ButtonBlock::top},
-    {2, L("bwidth"), ValueForm::Size, &ButtonBlock::width},
-    {3, L("bheight"), ValueForm::Size, &ButtonBlock::height},
-    {4, L("bcap"), ValueForm::Text, &ButtonBlock::caption},
-    {5, L("blink"), ValueForm::Text, &ButtonBlock::link},
+    {0, L("bx"), ValueForm::Number, &ButtonBlock::left,
+        {FC::Number, L("txtcmdX"), L("X:"), 1}},
+    {1, L("by"), ValueForm::Number, &ButtonBlock::top,
+        {FC::Number, L("txtcmdY"), L("Y:"), 2}},
+    {2, L("bwidth"), ValueForm::Size, &ButtonBlock::width,
+        {FC::Number, L("txtcmdWidth"), L("Width:"), 3}},
+    {3, L("bheight"), ValueForm::Size, &ButtonBlock::height,
+        {FC::Number, L("txtcmdHeight"), L("Height:"), 4}},
+    {4, L("bcap"), ValueForm::Text, &ButtonBlock::caption,
+        {FC::Text, L("txtcmdCaption"), L("Caption:"), 0}},
+    {5, L("blink"), ValueForm::Text, &ButtonBlock::link,
+        {FC::Text, L("txtcmdLink"), L("Link:"), PanelFootRow}},
 }};
 
 const std::array<Field<LabelBlock>, 12> LabelFields = {{
-    {6, L("lx"), ValueForm::Number, &LabelBlock::left},
-    {7, L("ly"), ValueForm::Number, &LabelBlock::top},
-    {8, L("lcap"), ValueForm::Text, &LabelBlock::caption},
-    {9, L("lwidth"), ValueForm::Size, &LabelBlock::width},
-    {10, L("lheight"), ValueForm::Size, &LabelBlock::height},
-    {11, L("lbcolor"), ValueForm::Colour, &LabelBlock::backColour},
-    {12, L("lfcolor"), ValueForm::Colour, &LabelBlock::foreColour},
-    {13, L("lopaque"), ValueForm::Code, &LabelBlock::backStyle, 1},
-    {14, L("lalign"), ValueForm::Code, &LabelBlock::alignment, 2},
-    {15, L("lborder"), ValueForm::Code, &LabelBlock::borderStyle, 1},
-    {16, L("llink"), ValueForm::Text, &LabelBlock::link},
-    {17, L("lfontsize"), ValueForm::Size, &LabelBlock::fontSize},
+    {6, L("lx"), ValueForm::Number, &LabelBlock::left,
+        {FC::Number, L("txtlblX"), L("X:"), 1}},
+    {7, L("ly"), ValueForm::Number, &LabelBlock::top,
+        {FC::Number, L("txtlblY"), L("Y:"), 2}},
+    {8, L("lcap"), ValueForm::Text, &LabelBlock::caption,
+        {FC::Text, L("txtlblCaption"), L("Caption:"), 0}},
+    {9, L("lwidth"), ValueForm::Size, &LabelBlock::width,
+        {FC::Number, L("txtlblWidth"), L("Width:"), 3}},
+    {10, L("lheight"), ValueForm::Size, &LabelBlock::height,
+        {FC::Number, L("txtlblHeight"), L("Height:"), 4}},
+    {11, L("lbcolor"), ValueForm::Colour, &LabelBlock::backColour,
+        {FC::Colour, L("pctLabelBackColor"), L("Color2:"), 6,
+         QT_TRANSLATE_NOOP("Form1", "Background colour")}},
+    {12, L("lfcolor"), ValueForm::Colour, &LabelBlock::foreColour,
+        {FC::Colour, L("pctLabelForeColor"), L("Color1:"), 5,
+         QT_TRANSLATE_NOOP("Form1", "Text colour")}},
+    {13, L("lopaque"), ValueForm::Code, &LabelBlock::backStyle,
+        {FC::Check, L("chklblOpaque"), L("Opaque:"), 7}, 1},
+    {14, L("lalign"), ValueForm::Code, &LabelBlock::alignment,
+        {FC::Alignment, L("cmblblAlign"), L("Align:"), 9}, 2},
+    {15, L("lborder"), ValueForm::Code, &LabelBlock::borderStyle,
+        {FC::Check, L("chklblBorder"), L("Border:"), 8}, 1},
+    {16, L("llink"), ValueForm::Text, &LabelBlock::link,
+        {FC::Text, L("txtlblLink"), L("Link:"), PanelFootRow}},
+    {17, L("lfontsize"), ValueForm::Size, &LabelBlock::fontSize,
+        {FC::Number, L("txtlblFontSize"), L("FontSize:"), 10}},
 }};
 
 const std::array<Field<PictureBlock>, 7> PictureFields = {{
-    {18, L("px"), ValueForm::Number, &PictureBlock::left},
-    {19, L("py"), ValueForm::Number, &PictureBlock::top},
-    {20, L("pwidth"), ValueForm::Size, &PictureBlock::width},
-    {21, L("pheight"), ValueForm::Size, &PictureBlock::height},
-    {22, L("ppicture"), ValueForm::Text, &PictureBlock::source},
-    {23, L("plink"), ValueForm::Text, &PictureBlock::link},
-    {24, L("pborder"), ValueForm::Code, &PictureBlock::borderStyle, 1},
+    {18, L("px"), ValueForm::Number, &PictureBlock::left,
+        {FC::Number, L("txtpicX"), L("X:"), 0}},
+    {19, L("py"), ValueForm::Number, &PictureBlock::top,
+        {FC::Number, L("txtpicY"), L("Y:"), 1}},
+    {20, L("pwidth"), ValueForm::Size, &PictureBlock::width,
+        {FC::Number, L("txtpicWidth"), L("Width:"), 2}},
+    {21, L("pheight"), ValueForm::Size, &PictureBlock::height,
+        {FC::Number, L("txtpicHeight"), L("Height:"), 3}},
+    {22, L("ppicture"), ValueForm::Text, &PictureBlock::source,
+        {FC::PicturePath, L("txtPicPicture"), L("Picture:"), 4, nullptr, L("cmdPicBrowse")}},
+    {23, L("plink"), ValueForm::Text, &PictureBlock::link,
+        {FC::Text, L("txtpicLink"), L("Link:"), PanelFootRow}},
+    {24, L("pborder"), ValueForm::Code, &PictureBlock::borderStyle,
+        {FC::Check, L("chkPicBorder"), L("Border:"), 5}, 1},
 }};
+// clang-format on
 
 // The read order, by place in the tables above.
 template <typename Block, std::size_t Size, std::size_t... Places>

@@ -35,16 +35,43 @@ enum class ValueForm
     Text,   // the text verbatim
 };
 
+// The control that shows a field on its kind's panel in the editor.
+enum class FieldControl
+{
+    Text,        // a text box taken as typed: a caption, a link
+    Number,      // a text box that Apply reads as a number: a place, a size, a font size
+    Colour,      // a colour swatch that a click asks a new colour for
+    Check,       // a check box captioned "Yes": a code of 0 or 1
+    Alignment,   // a drop-down list of "Left", "Right" and "Center": the code is the entry's place
+    PicturePath, // a text box with a "..." button beside it that chooses a picture file
+};
+
+// Where and how a kind's panel shows a field: the control, its objectName, the caption at its left
+// (a number's name in Apply's complaints, without the colon), its row from the panel's top, and for
+// some a tool tip and the objectName of the "..." button beside it.
+struct PanelRow
+{
+    FieldControl control;
+    QLatin1String name;
+    QLatin1String caption;
+    int row;
+    const char *tip = nullptr;
+    QLatin1String browseButton = {};
+};
+// The row of the link, which sits at the panel's foot apart from the others.
+inline constexpr int PanelFootRow = 100;
+
 // One field of an element kind: its key suffix (the slot number in decimal goes before it), its
-// value form and the member of the slot's block that holds it. The template value is what that
-// member holds in a slot that no element has used. Fields are numbered 0 to 24 over the three
-// kinds.
+// value form, the member of the slot's block that holds it and where the editor's panel shows it.
+// The template value is what that member holds in a slot that no element has used. Fields are
+// numbered 0 to 24 over the three kinds.
 template <typename Block> struct Field
 {
     int number;
     QLatin1String suffix;
     ValueForm form;
     std::variant<float Block::*, int Block::*, quint32 Block::*, QString Block::*> member;
+    PanelRow panel;
     int highestCode = 0;
 };
 
