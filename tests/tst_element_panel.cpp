@@ -102,7 +102,7 @@ void ElementPanelTest::everyFieldHasItsControl()
     QFETCH(ElementKind, kind);
     QFETCH(QStringList, names);
     QWidget panel;
-    const auto built = ElementPanel::create(&panel, kind, {});
+    const auto built = ElementPanel::create(&panel, kind);
     QCOMPARE(built->kind(), kind);
     for (const QString &name : std::as_const(names)) {
         QWidget *control = panel.findChild<QWidget *>(name);
@@ -127,7 +127,7 @@ void ElementPanelTest::blockComesBackAsFilled()
 {
     QFETCH(ElementKind, kind);
     QWidget panel;
-    const auto built = ElementPanel::create(&panel, kind, {});
+    const auto built = ElementPanel::create(&panel, kind);
     const ElementBlock edited = editedBlock(kind);
     built->fill(edited);
     // Read into the template's block: every field comes from the panel, the slot stays the
@@ -168,7 +168,7 @@ void ElementPanelTest::badNumberLeavesTheBlock()
     QFETCH(QString, text);
     QFETCH(QString, complaint);
     QWidget panel;
-    const auto built = ElementPanel::create(&panel, kind, {});
+    const auto built = ElementPanel::create(&panel, kind);
     built->fill(editedBlock(kind));
     auto *edit = panel.findChild<QLineEdit *>(field);
     QVERIFY(edit);
@@ -184,7 +184,7 @@ void ElementPanelTest::badNumberLeavesTheBlock()
 void ElementPanelTest::alignmentOutsideTheListIsKept()
 {
     QWidget panel;
-    const auto built = ElementPanel::create(&panel, ElementKind::Label, {});
+    const auto built = ElementPanel::create(&panel, ElementKind::Label);
     auto label = std::get<LabelBlock>(editedBlock(ElementKind::Label));
     label.alignment = 7;
     built->fill(label);

@@ -3,13 +3,13 @@
 #include "app/canvas.h"
 #include "app/page_window.h"
 #include "editor/alt_keys.h"
+#include "editor/colour_swatch.h"
 #include "editor/editor_window.h"
 #include "editor/group_frames.h"
 #include "editor/property_panels.h"
 #include "editor/selection_frame.h"
 
-#include <QFrame>
-#include <QLineEdit>
+#include <QPushButton>
 
 Editor::Editor(PageWindow &page, std::unique_ptr<EditorWindow> window)
     : QObject(&page), m_page(page), m_host(std::move(window)), m_window(*m_host)
@@ -31,15 +31,29 @@ void Editor::createSelectionFrame()
 
 void Editor::createPanels(QWidget *container, QSize stackSize)
 {
-    m_panels = std::make_unique<PropertyPanels>(
-        container, stackSize,
-        PropertyPanels::Choosers{[this](QFrame *swatch) { chooseSwatchColour(swatch); },
-                                 [this](QLineEdit *field) { choosePictureFile(field); }});
+    m_panels = std::make_unique<PropertyPanels>(container, stackSize);
+    connectPanelButtons();
     m_selection = std::make_unique<ElementSelection>(ElementSelection::TagHolders{
         container, m_panels->panelOf(ElementKind::Button), m_panels->panelOf(ElementKind::Label),
         m_panels->panelOf(ElementKind::Picture)});
     new AltKeysTypeNothing(container);
     layOutPanels();
+}
+
+void Editor::connectPanelButtons()
+{
+    // Each swatch and "..." button of the panels has its handler by the control's name.
+    const auto swatch = [this](const char *name, void (Editor::*handler)()) {
+        connect(m_panels->control<ColourSwatch>(name), &ColourSwatch::clicked, this, handler);
+    };
+    swatch("pctWorkColor", &Editor::pctWorkColor_Click);
+    swatch("pctLabelForeColor", &Editor::pctLabelForeColor_Click);
+    swatch("pctLabelBackColor", &Editor::pctLabelBackColor_Click);
+    const auto browse = [this](const char *name, void (Editor::*handler)()) {
+        connect(m_panels->control<QPushButton>(name), &QPushButton::clicked, this, handler);
+    };
+    browse("cmdBackPicBrowse", &Editor::cmdBackPicBrowse_Click);
+    browse("cmdPicBrowse", &Editor::cmdPicBrowse_Click);
 }
 
 void Editor::leavePage()

@@ -202,6 +202,8 @@ private:
     // What a swatch's click and a picture field's "..." button ask for; Apply takes the choice.
     void chooseSwatchColour(QFrame *swatch);
     void choosePictureFile(QLineEdit *field);
+    // Connects the panels' swatches and "..." buttons to the handlers named after them.
+    void connectPanelButtons();
 
     void createEditMenus();
     void createArrangeMenu();

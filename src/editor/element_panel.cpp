@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <algorithm>
 #include <array>
@@ -69,13 +68,13 @@ template <typename Value, typename Block> Value Block::*memberOf(const Field<Blo
 template <typename Block> class KindPanel final : public ElementPanel
 {
 public:
-    KindPanel(QWidget *panel, const ElementPanel::Choosers &choosers) : ElementPanel(panel)
+    explicit KindPanel(QWidget *panel) : ElementPanel(panel)
     {
         std::vector<Field<Block>> rows(fieldsOf<Block>().begin(), fieldsOf<Block>().end());
         std::stable_sort(rows.begin(), rows.end(),
                          [](const auto &a, const auto &b) { return a.panel.row < b.panel.row; });
         for (const Field<Block> &field : rows)
-            m_controls[std::size_t(field.number)] = addRow(field, choosers);
+            m_controls[std::size_t(field.number)] = addRow(field);
     }
 
     ElementKind kind() const override { return kindOfBlock<Block>(); }
@@ -199,7 +198,7 @@ public:
     }
 
 private:
-    QWidget *addRow(const Field<Block> &field, const ElementPanel::Choosers &choosers)
+    QWidget *addRow(const Field<Block> &field)
     {
         using namespace PanelRows;
         QWidget *panel = widget();
@@ -213,23 +212,12 @@ private:
             break;
         case FieldControl::PicturePath: {
             QLineEdit *path = addTextRow(panel, row.name, row.caption, top);
-            QPushButton *browse = addBrowseButton(panel, row.browseButton, path);
-            QObject::connect(browse, &QPushButton::clicked, browse,
-                             [picture = choosers.picture, path] {
-                                 if (picture)
-                                     picture(path);
-                             });
+            addBrowseButton(panel, row.browseButton, path);
             control = path;
             break;
         }
         case FieldControl::Colour: {
-            ColourSwatch *swatch = addSwatchRow(panel, row.name, row.caption, top);
-            QObject::connect(swatch, &ColourSwatch::clicked, swatch,
-                             [colour = choosers.colour, swatch] {
-                                 if (colour)
-                                     colour(swatch);
-                             });
-            control = swatch;
+            control = addSwatchRow(panel, row.name, row.caption, top);
             break;
         }
         case FieldControl::Check:
@@ -269,16 +257,15 @@ private:
 
 } // namespace
 
-std::unique_ptr<ElementPanel> ElementPanel::create(QWidget *panel, ElementKind kind,
-                                                   const Choosers &choosers)
+std::unique_ptr<ElementPanel> ElementPanel::create(QWidget *panel, ElementKind kind)
 {
     switch (kind) {
     case ElementKind::Button:
-        return std::make_unique<KindPanel<ButtonBlock>>(panel, choosers);
+        return std::make_unique<KindPanel<ButtonBlock>>(panel);
     case ElementKind::Label:
-        return std::make_unique<KindPanel<LabelBlock>>(panel, choosers);
+        return std::make_unique<KindPanel<LabelBlock>>(panel);
     case ElementKind::Picture:
         break;
     }
-    return std::make_unique<KindPanel<PictureBlock>>(panel, choosers);
+    return std::make_unique<KindPanel<PictureBlock>>(panel);
 }

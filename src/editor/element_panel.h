@@ -7,12 +7,9 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
-class QFrame;
-class QLineEdit;
 class QWidget;
 
 // The property panel of one element kind in the editor: a control per field of the kind, made from
@@ -21,17 +18,9 @@ class QWidget;
 class ElementPanel
 {
 public:
-    // What the panel's own buttons ask of the window: a colour for a swatch, a picture file for a
-    // picture field. The choice reaches the element only with Apply.
-    struct Choosers
-    {
-        std::function<void(QFrame *swatch)> colour;
-        std::function<void(QLineEdit *field)> picture;
-    };
-
-    // Builds the kind's fields on `panel` from top to bottom, which is also their tab order.
-    static std::unique_ptr<ElementPanel> create(QWidget *panel, ElementKind kind,
-                                                const Choosers &choosers);
+    // Builds the kind's fields on `panel` from top to bottom, which is also their tab order. The
+    // swatches and "..." buttons are named by the field table; the editor connects their clicks.
+    static std::unique_ptr<ElementPanel> create(QWidget *panel, ElementKind kind);
     virtual ~ElementPanel() = default;
 
     QWidget *widget() const { return m_panel; }

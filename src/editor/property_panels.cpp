@@ -11,8 +11,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QObject>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QWidget>
 
@@ -26,7 +24,7 @@ QString windowText(const char *text)
 
 } // namespace
 
-PropertyPanels::PropertyPanels(QWidget *container, QSize stackSize, const Choosers &choosers)
+PropertyPanels::PropertyPanels(QWidget *container, QSize stackSize)
 {
     m_stackArea = new QWidget(container);
     m_stackArea->setObjectName(QStringLiteral("panelStack"));
@@ -50,7 +48,7 @@ PropertyPanels::PropertyPanels(QWidget *container, QSize stackSize, const Choose
     for (QWidget *panel : {m_workspace, buttons, labels, pictures})
         PanelRows::usePanelFont(panel);
 
-    createWorkspaceFields(choosers);
+    createWorkspaceFields();
     // Each element kind's panel is made from its rows of the field table.
     const std::pair<QWidget *, ElementKind> kinds[] = {
         {buttons, ElementKind::Button},
@@ -58,7 +56,7 @@ PropertyPanels::PropertyPanels(QWidget *container, QSize stackSize, const Choose
         {pictures, ElementKind::Picture},
     };
     for (const auto &[panel, kind] : kinds) {
-        m_elements[std::size_t(kind)] = ElementPanel::create(panel, kind, choosers);
+        m_elements[std::size_t(kind)] = ElementPanel::create(panel, kind);
         // Until something is selected the swatches show the colours a new element has.
         m_elements[std::size_t(kind)]->showTemplateColours();
     }
@@ -66,7 +64,7 @@ PropertyPanels::PropertyPanels(QWidget *container, QSize stackSize, const Choose
 
 PropertyPanels::~PropertyPanels() = default;
 
-void PropertyPanels::createWorkspaceFields(const Choosers &choosers)
+void PropertyPanels::createWorkspaceFields()
 {
     using namespace PanelRows;
     // The page's own fields are no element's, and no table's: they are listed here.
@@ -88,19 +86,9 @@ void PropertyPanels::createWorkspaceFields(const Choosers &choosers)
     m_background->setPlaceholderText(windowText("Back picture"));
     m_background->setToolTip(windowText("The page's background picture"));
     m_background->setAccessibleName(windowText("Back picture"));
-    QPushButton *browse =
-        addBrowseButton(m_workspace, QStringLiteral("cmdBackPicBrowse"), m_background);
+    addBrowseButton(m_workspace, QStringLiteral("cmdBackPicBrowse"), m_background);
     // Until something is selected the swatch shows the colour a new page has.
     colour->setColour(SystemColour::WindowBackground);
-    QObject::connect(colour, &ColourSwatch::clicked, colour, [chooser = choosers.colour, colour] {
-        if (chooser)
-            chooser(colour);
-    });
-    QObject::connect(browse, &QPushButton::clicked, browse,
-                     [chooser = choosers.picture, field = m_background] {
-                         if (chooser)
-                             chooser(field);
-                     });
 }
 
 void PropertyPanels::show(QWidget *panel)

@@ -10,12 +10,10 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QFrame;
 class QLineEdit;
-class QPushButton;
 class QStackedLayout;
 
 // The property panels in the panel container: a stack of the workspace panel, which shows the
@@ -24,12 +22,9 @@ class QStackedLayout;
 class PropertyPanels
 {
 public:
-    // What the panels' buttons ask of the window: a colour for a swatch, a picture file for a
-    // picture field. The choice reaches the page only with Apply.
-    using Choosers = ElementPanel::Choosers;
-
-    // Builds the stack in the container's top part, of the size given.
-    PropertyPanels(QWidget *container, QSize stackSize, const Choosers &choosers);
+    // Builds the stack in the container's top part, of the size given. The swatches and "..."
+    // buttons only show; the editor connects their clicks to its handlers, found by objectName.
+    PropertyPanels(QWidget *container, QSize stackSize);
     ~PropertyPanels();
 
     QWidget *workspacePanel() const { return m_workspace; }
@@ -57,7 +52,7 @@ public:
     void layOut(int width);
 
 private:
-    void createWorkspaceFields(const Choosers &choosers);
+    void createWorkspaceFields();
 
     QWidget *m_stackArea = nullptr;
     QStackedLayout *m_stack = nullptr;
