@@ -344,7 +344,10 @@ void PageReaderTest::whereReadingStops()
     QCOMPARE(
         (QList<int>{reading.page.buttonCount, reading.page.labelCount, reading.page.pictureCount}),
         counts);
-    QCOMPARE((QList<int>{reading.buttonsBegun, reading.labelsBegun, reading.picturesBegun}), begun);
+    QCOMPARE((QList<int>{slotsBegun(reading, ElementKind::Button),
+                         slotsBegun(reading, ElementKind::Label),
+                         slotsBegun(reading, ElementKind::Picture)}),
+             begun);
 }
 
 void PageReaderTest::slotsStartFromTheirTemplates()

@@ -45,8 +45,13 @@ void showPageReading(Form1 &window, const PageReading &reading)
     for (const PictureRequest &request : reading.pictureRequests)
         window.pictureRequests().append(request.reference, request.target, window.pageAddress());
 
-    // Row 100 of the picture-source list exists only once a picture has been placed there.
-    while (window.lstPictureUrls->count() <= reading.lastSourceRead)
+    // The slots begun, the last of them cut short when the reading stopped in it, and the highest
+    // picture slot whose source was read: row 100 of the picture-source list exists only once a
+    // picture has been placed there.
+    const int picturesBegun = slotsBegun(reading, ElementKind::Picture);
+    const int lastSourceRead =
+        pictureSourceRead(reading, picturesBegun) ? picturesBegun : picturesBegun - 1;
+    while (window.lstPictureUrls->count() <= lastSourceRead)
         window.lstPictureUrls->addItem(QString());
 
     // Each slot goes into the document as it was read; the elements follow it. A slot cut short
@@ -61,23 +66,18 @@ void showPageReading(Form1 &window, const PageReading &reading)
         return whole;
     };
 
-    for (int i = 1; i <= reading.picturesBegun; ++i) {
+    for (int i = 1; i <= picturesBegun; ++i) {
         window.WorkSpace->bringToFront(window.picture(i));
         PictureBlock block = page.picture(i);
         // Only the sources read have their row; the others keep what the slot held.
-        if (i > reading.lastSourceRead)
+        if (i > lastSourceRead)
             block.source = document.page().picture(i).source;
         if (slotRead(block, page.pictureCount))
             document.setStandsEmpty(i, block.standsEmpty);
     }
-    for (int i = reading.picturesBegun + 1; i <= reading.lastSourceRead; ++i) {
-        ElementState state = document.element({ElementKind::Picture, i});
-        std::get<PictureBlock>(state.block).source = page.picture(i).source;
-        document.setElement(state);
-    }
     document.setCounter(ElementKind::Picture, page.pictureCount);
 
-    for (int i = 1; i <= reading.buttonsBegun; ++i) {
+    for (int i = 1, begun = slotsBegun(reading, ElementKind::Button); i <= begun; ++i) {
         window.WorkSpace->bringToFront(window.button(i));
         if (slotRead(page.button(i), page.buttonCount))
             document.setCounter(ElementKind::Button, qint16(i));
@@ -85,7 +85,7 @@ void showPageReading(Form1 &window, const PageReading &reading)
             return;
     }
 
-    for (int i = 1; i <= reading.labelsBegun; ++i) {
+    for (int i = 1, begun = slotsBegun(reading, ElementKind::Label); i <= begun; ++i) {
         window.WorkSpace->bringToFront(window.label(i));
         if (slotRead(page.label(i), page.labelCount))
             document.setCounter(ElementKind::Label, qint16(i));

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <limits>
+#include <span>
+#include <variant>
 
 namespace {
 
@@ -99,8 +101,9 @@ private:
     // Reads slots 1 to count + 1 of a kind: `slotOf` gives a slot's block, `began` counts the slots
     // begun, `afterField` runs after each field read and `readWhole` once a slot is read whole.
     template <typename Block, typename SlotOf, typename AfterField, typename ReadWhole>
-    bool readSlots(qint16 count, const QString &countKey, std::span<const Field<Block>> fields,
-                   int &began, SlotOf slotOf, AfterField afterField, ReadWhole readWhole)
+    bool readSlots(qint16 count, const QString &countKey, ElementKind kind,
+                   std::span<const Field<Block>> fields, SlotOf slotOf, AfterField afterField,
+                   ReadWhole readWhole)
     {
         const std::optional<qint16> end = loopEnd(count);
         if (!end)
@@ -108,12 +111,13 @@ private:
         for (int i = 1; i - 1 != *end; ++i) {
             if (i > Page::SlotCount)
                 return stop(elementKey(i, fields.front().suffix), noSuchSlot());
-            ++began;
             Block &block = slotOf(i);
             if (const auto *bad = readBlock(m_text, block, fields, [&](const Field<Block> &field) {
                     afterField(block, field);
-                }))
+                })) {
+                m_reading.stoppedIn = StoppedSlot{kind, i, int(bad - fields.data())};
                 return stop(elementKey(i, bad->suffix), notOfItsForm(bad->form));
+            }
             readWhole(block);
         }
         return true;
@@ -125,10 +129,8 @@ private:
         const auto afterField = [this](const PictureBlock &picture,
                                        const Field<PictureBlock> &field) {
             const auto *text = std::get_if<QString PictureBlock::*>(&field.member);
-            if (text && *text == &PictureBlock::source) {
-                m_reading.lastSourceRead = picture.slot;
+            if (text && *text == &PictureBlock::source)
                 request(picture.source, slotTarget(picture.slot));
-            }
         };
         const auto readWhole = [this, &page](PictureBlock &picture) {
             picture.shown = true;
@@ -138,7 +140,7 @@ private:
             page.pictureCount = qint16(picture.slot);
         };
         return readSlots(
-            count, PageKeys::PictureCount, pictureFieldsInReadOrder(), m_reading.picturesBegun,
+            count, PageKeys::PictureCount, ElementKind::Picture, pictureFieldsInReadOrder(),
             [&page](int i) -> PictureBlock & { return page.picture(i); }, afterField, readWhole);
     }
 
@@ -146,7 +148,7 @@ private:
     {
         Page &page = m_reading.page;
         return readSlots(
-            count, PageKeys::ButtonCount, buttonFieldsInReadOrder(), m_reading.buttonsBegun,
+            count, PageKeys::ButtonCount, ElementKind::Button, buttonFieldsInReadOrder(),
             [&page](int i) -> ButtonBlock & { return page.button(i); },
             [](const ButtonBlock &, const Field<ButtonBlock> &) {},
             [&page](ButtonBlock &button) {
@@ -159,7 +161,7 @@ private:
     {
         Page &page = m_reading.page;
         return readSlots(
-            count, PageKeys::LabelCount, labelFieldsInReadOrder(), m_reading.labelsBegun,
+            count, PageKeys::LabelCount, ElementKind::Label, labelFieldsInReadOrder(),
             [&page](int i) -> LabelBlock & { return page.label(i); },
             [](const LabelBlock &, const Field<LabelBlock> &) {},
             [&page](LabelBlock &label) {
@@ -235,6 +237,32 @@ PageReading readPage(const PageText &text)
 PageReading readPage(const QByteArray &bytes)
 {
     return readPage(PageText::fromBytes(bytes));
+}
+
+int slotsBegun(const PageReading &reading, ElementKind kind)
+{
+    const Page &page = reading.page;
+    const int whole = kind == ElementKind::Button  ? page.buttonCount
+                      : kind == ElementKind::Label ? page.labelCount
+                                                   : page.pictureCount;
+    const bool cutShort = reading.stoppedIn && reading.stoppedIn->kind == kind;
+    return whole + (cutShort ? 1 : 0);
+}
+
+bool pictureSourceRead(const PageReading &reading, int slot)
+{
+    if (slot <= reading.page.pictureCount)
+        return true;
+    const std::optional<StoppedSlot> &stopped = reading.stoppedIn;
+    if (!stopped || stopped->kind != ElementKind::Picture || stopped->slot != slot)
+        return false;
+    const std::span<const Field<PictureBlock>> fields = pictureFieldsInReadOrder();
+    for (int at = 0; at < stopped->fieldsRead; ++at) {
+        const auto *text = std::get_if<QString PictureBlock::*>(&fields[std::size_t(at)].member);
+        if (text && *text == &PictureBlock::source)
+            return true;
+    }
+    return false;
 }
 
 std::optional<ElementBlock> readElement(const PageText &text, ElementKind kind, int slot)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class PageText;
 
 // A picture the page asks for, in the order the picture fetcher takes them: the reference as the
@@ -17,6 +19,17 @@ struct PictureRequest
     QString target;
 
     bool operator==(const PictureRequest &) const = default;
+};
+
+// A slot whose reading was cut short by a value not of its form: its kind and number, and how many
+// of its fields, in read order, were read before it.
+struct StoppedSlot
+{
+    ElementKind kind = ElementKind::Button;
+    int slot = 0;
+    int fieldsRead = 0;
+
+    bool operator==(const StoppedSlot &) const = default;
 };
 
 // What reading a page gave. The page holds every value read until the reading stopped, in slots
@@ -32,13 +45,9 @@ struct PageReading
     // exist, as "101bcap"), and why. Empty when complete.
     QString stoppedAt;
     QString reason;
-    // How many slots of each kind the reading began, counted from slot 1: the slots a window shows
-    // it building, the last of them cut short when the reading stopped in it.
-    int picturesBegun = 0;
-    int buttonsBegun = 0;
-    int labelsBegun = 0;
-    // The highest picture slot whose source was read: its row of the picture-source list exists.
-    int lastSourceRead = 0;
+    // The slot whose block the reading stopped in, when it stopped in one; it holds the values of
+    // the fields read before the one that stopped it.
+    std::optional<StoppedSlot> stoppedIn;
     QList<PictureRequest> pictureRequests;
 };
 
@@ -49,6 +58,13 @@ struct PageReading
 // shown. Needs no window.
 PageReading readPage(const PageText &text);
 PageReading readPage(const QByteArray &bytes);
+
+// How many slots of the kind the reading began, counted from slot 1: those read whole and the one
+// it stopped in.
+int slotsBegun(const PageReading &reading, ElementKind kind);
+// Whether the reading took the picture slot's source: every slot read whole, and the slot it
+// stopped in when the source comes before the value that stopped it.
+bool pictureSourceRead(const PageReading &reading, int slot);
 
 // The element that a slot's lines describe, read whole with the page loader's rules; nothing when
 // a value is not of its form. Lines missing read as 0 or empty text.
