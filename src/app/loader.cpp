@@ -2,18 +2,27 @@
 
 #include "app/canvas.h"
 #include "app/element_blocks.h"
+#include "app/elements.h"
 #include "app/focus_order.h"
-#include "app/main_window.h"
 #include "app/paced_repaints.h"
 #include "app/page_files.h"
+#include "app/page_window.h"
 #include "browser/picture_queue.h"
+#include "document/page_document.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QPointer>
 
 namespace {
+
+// The problems' words are the window's texts.
+QString windowText(const char *text)
+{
+    return QCoreApplication::translate("Form1", text);
+}
 
 // The slot whose reading was cut short is set up as far as it was read and stays hidden, as its
 // counter step was never reached.
@@ -24,15 +33,16 @@ bool readWhole(int slot, int counter)
 
 } // namespace
 
-void showPageReading(Form1 &window, const PageReading &reading)
+void showPageReading(const PageBuildTarget &target, const PageReading &reading)
 {
+    PageWindow &window = target.window;
     const Page &page = reading.page;
-    const QPointer<Form1> alive(&window);
-    const quint64 generation = window.pageGeneration();
-    const auto stillBuilding = [&] { return alive && window.pageGeneration() == generation; };
+    const QPointer<PageWindow> alive(&window);
+    const quint64 generation = target.pageGeneration();
+    const auto stillBuilding = [&] { return alive && target.pageGeneration() == generation; };
     // A window not yet on screen has no frame to show the page growing in.
     const bool paced = window.isVisible();
-    PacedRepaints pauses(window.WorkSpace);
+    PacedRepaints pauses(window.canvas());
     const auto pause = [&] {
         if (paced)
             pauses.pause();
@@ -43,7 +53,7 @@ void showPageReading(Form1 &window, const PageReading &reading)
         {page.title, page.colour, page.background, window.document().backgroundPicture()});
     // The requests keep the page's order: the background, then the pictures in slot order.
     for (const PictureRequest &request : reading.pictureRequests)
-        window.pictureRequests().append(request.reference, request.target, window.pageAddress());
+        target.pictureRequests.append(request.reference, request.target, window.pageAddress());
 
     // The slots begun, the last of them cut short when the reading stopped in it, and the highest
     // picture slot whose source was read: row 100 of the picture-source list exists only once a
@@ -51,8 +61,8 @@ void showPageReading(Form1 &window, const PageReading &reading)
     const int picturesBegun = slotsBegun(reading, ElementKind::Picture);
     const int lastSourceRead =
         pictureSourceRead(reading, picturesBegun) ? picturesBegun : picturesBegun - 1;
-    while (window.lstPictureUrls->count() <= lastSourceRead)
-        window.lstPictureUrls->addItem(QString());
+    while (target.pictureSources.count() <= lastSourceRead)
+        target.pictureSources.addItem(QString());
 
     // Each slot goes into the document as it was read; the elements follow it. A slot cut short
     // keeps what it showed before, which on a cleared page is nothing.
@@ -67,7 +77,7 @@ void showPageReading(Form1 &window, const PageReading &reading)
     };
 
     for (int i = 1; i <= picturesBegun; ++i) {
-        window.WorkSpace->bringToFront(window.picture(i));
+        window.canvas()->bringToFront(window.picture(i));
         PictureBlock block = page.picture(i);
         // Only the sources read have their row; the others keep what the slot held.
         if (i > lastSourceRead)
@@ -78,7 +88,7 @@ void showPageReading(Form1 &window, const PageReading &reading)
     document.setCounter(ElementKind::Picture, page.pictureCount);
 
     for (int i = 1, begun = slotsBegun(reading, ElementKind::Button); i <= begun; ++i) {
-        window.WorkSpace->bringToFront(window.button(i));
+        window.canvas()->bringToFront(window.button(i));
         if (slotRead(page.button(i), page.buttonCount))
             document.setCounter(ElementKind::Button, qint16(i));
         if (!pause())
@@ -86,7 +96,7 @@ void showPageReading(Form1 &window, const PageReading &reading)
     }
 
     for (int i = 1, begun = slotsBegun(reading, ElementKind::Label); i <= begun; ++i) {
-        window.WorkSpace->bringToFront(window.label(i));
+        window.canvas()->bringToFront(window.label(i));
         if (slotRead(page.label(i), page.labelCount))
             document.setCounter(ElementKind::Label, qint16(i));
         if (!pause())
@@ -126,8 +136,8 @@ std::optional<PageFileProblem> PageFiles::LoadPage(const QString &path)
 QString describePageFileProblem(const PageFileProblem &problem, const QString &name)
 {
     if (problem.kind == PageFileProblem::Kind::NoPageLines)
-        return Form1::tr("%1 holds no page lines").arg(name);
+        return windowText("%1 holds no page lines").arg(name);
     if (problem.kind == PageFileProblem::Kind::ReadInPart)
-        return Form1::tr("%1 was read only in part, %2").arg(name, problem.reason);
-    return Form1::tr("Could not open %1: %2").arg(name, problem.reason);
+        return windowText("%1 was read only in part, %2").arg(name, problem.reason);
+    return windowText("Could not open %1: %2").arg(name, problem.reason);
 }

@@ -57,7 +57,8 @@ void Form1::holdApply(bool held)
 
 void Form1::showPageReading(const PageReading &reading)
 {
-    ::showPageReading(*this, reading);
+    ::showPageReading(
+        {*this, pictureRequests(), *lstPictureUrls, [this] { return m_pageGeneration; }}, reading);
 }
 
 void Form1::showSavedText(const QString &text)
