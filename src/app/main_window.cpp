@@ -21,6 +21,7 @@
 #include "editor/element_selection.h"
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"
+#include "editor/panel_numbers.h"
 #include "editor/property_panels.h"
 #include "editor/rubber_band.h"
 #include "editor/selection_frame.h"
@@ -116,8 +117,8 @@ QIcon programIcon()
 Form1::Form1(QWidget *parent) : PageWindow(parent), Common(std::make_unique<DesktopDialogs>())
 {
     m_document = new PageDocument(this);
-    m_editView = std::make_unique<WindowEditView>(*this);
     m_editor = new Editor(*this, std::make_unique<WindowEditorHost>(*this));
+    m_editView = std::make_unique<WindowEditView>(*this, *m_editor);
     // The private directory is made at start, and made again should it vanish later.
     programDirectory();
     setObjectName(QStringLiteral("Form1"));
@@ -126,7 +127,7 @@ Form1::Form1(QWidget *parent) : PageWindow(parent), Common(std::make_unique<Desk
     m_undoStack = new QUndoStack(this);
     m_pageFiles = new PageFiles(*this, *this);
     createControls();
-    followDocument(*this);
+    followDocument(*this, *lstPictureUrls);
     createActions();
     createMenus();
     statusBar()->setObjectName(QStringLiteral("statusBar"));
@@ -521,4 +522,42 @@ void Form1::canvasMouseDown(Qt::MouseButton button, QPointF position)
     else if (button == Qt::MiddleButton)
         code = 4;
     m_editor->WorkSpace_MouseDown(code, 0, float(position.x()), float(position.y()));
+}
+
+void Form1::showPlace(const ElementGeometry *place)
+{
+    if (!place) {
+        lblPlace->hide();
+        return;
+    }
+    lblPlace->setText(tr("X: %1  Y: %2  W: %3  H: %4")
+                          .arg(panelNumber(place->left), panelNumber(place->top),
+                               panelNumber(place->width), panelNumber(place->height)));
+    lblPlace->show();
+}
+
+// The elements and the canvas report a drag to the window, which hands it to the editor.
+void Form1::elementDragStart(PageElement *element)
+{
+    m_editor->elementDragStart(element);
+}
+
+void Form1::canvasDragOver(QDragMoveEvent *event)
+{
+    m_editor->canvasDragOver(event);
+}
+
+void Form1::canvasDragDrop(QDropEvent *event)
+{
+    m_editor->canvasDragDrop(event);
+}
+
+void Form1::elementDragOver(PageElement *target, QDragMoveEvent *event)
+{
+    m_editor->elementDragOver(target, event);
+}
+
+void Form1::elementDragDrop(PageElement *target, QDropEvent *event)
+{
+    m_editor->elementDragDrop(target, event);
 }
