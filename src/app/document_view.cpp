@@ -87,10 +87,9 @@ void followDocument(PageWindow &window, QListWidget &pictureSources)
     QObject::connect(&document, &PageDocument::pageChanged, canvas, show);
     QObject::connect(&document, &PageDocument::replaced, canvas,
                      [&window, &pictureSources] { showEveryElement(window, pictureSources); });
-    QObject::connect(&document, &PageDocument::elementChanged, canvas,
-                     [&window, &pictureSources](ElementRef slot) {
-                         showElement(window, pictureSources, slot);
-                     });
+    QObject::connect(
+        &document, &PageDocument::elementChanged, canvas,
+        [&window, &pictureSources](ElementRef slot) { showElement(window, pictureSources, slot); });
     QObject::connect(&document, &PageDocument::geometryChanged, canvas,
                      [&window](ElementRef slot) { showGeometry(window, slot); });
 }

@@ -18,6 +18,7 @@
 #include "document/recovery_copy.h"
 #include "document/unsaved_changes.h"
 #include "editor/alt_keys.h"
+#include "editor/editor.h"
 #include "editor/element_selection.h"
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"
@@ -150,6 +151,26 @@ Form1::~Form1()
     m_undoStack->disconnect();
 }
 
+PageElement *Form1::selectedElement() const
+{
+    return m_editor->selectedElement();
+}
+
+void Form1::selectElement(PageElement *element)
+{
+    m_editor->selectElement(element);
+}
+
+void Form1::selectCanvas()
+{
+    m_editor->selectCanvas();
+}
+
+QList<PageElement *> Form1::selectedElements() const
+{
+    return m_editor->selectedElements();
+}
+
 std::unique_ptr<PageWindow> createPageWindow()
 {
     return std::make_unique<Form1>();
@@ -182,7 +203,8 @@ void Form1::createControls()
     createToolStrip();
     body->addWidget(Picture1);
 
-    panelSplitter = new QSplitter(Qt::Horizontal, form);
+    // Holds the canvas and the panel container, whose width the user can drag.
+    auto *panelSplitter = new QSplitter(Qt::Horizontal, form);
     panelSplitter->setObjectName(QStringLiteral("panelSplitter"));
     panelSplitter->setChildrenCollapsible(false);
     body->addWidget(panelSplitter, 1);
@@ -227,8 +249,6 @@ void Form1::createControls()
     m_pictureQueue = std::make_unique<PictureQueue>(form);
     m_pictureQueue->setParent(this);
     m_pictureQueue->setObjectName(QStringLiteral("pictureRequests"));
-    lstPics = m_pictureQueue->references();
-    lstPicsNum = m_pictureQueue->targets();
 
     m_navigation = new Navigation(*this, *this, *m_strip, m_menus, *m_pictureQueue);
 
@@ -239,11 +259,11 @@ void Form1::createToolStrip()
 {
     Picture1 = makeStrip(form, "Picture1", StripColour);
     Picture1->setFixedWidth(ToolStripWidth);
-    cmdAddButton =
+    QPushButton *cmdAddButton =
         makeButton(Picture1, "cmdAddButton", QStringLiteral("Add Button"), QRect(8, 8, 73, 17));
-    cmdAddLabel =
+    QPushButton *cmdAddLabel =
         makeButton(Picture1, "cmdAddLabel", QStringLiteral("Add Label"), QRect(8, 32, 73, 17));
-    cmdAddPicture =
+    QPushButton *cmdAddPicture =
         makeButton(Picture1, "cmdAddPicture", QStringLiteral("Add Picture"), QRect(8, 56, 73, 17));
     cmdAddPicture->hide();
     connect(cmdAddButton, &QPushButton::clicked, m_editor, &Editor::cmdAddButton_Click);
@@ -458,9 +478,11 @@ void Form1::closeEvent(QCloseEvent *event)
 
 void Form1::Form_Unload()
 {
-    QFile::remove(temporaryPageFile());
+    QFile::remove(m_programDirectory.temporaryPageFile());
 }
 
+// The message stays until the next Apply, placement or page replaces it; the tips shown while a
+// menu is open only cover it for that time.
 void Form1::showStatus(const QString &message)
 {
     if (m_statusMessage)

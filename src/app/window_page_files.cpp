@@ -7,6 +7,7 @@
 #include "app/page_pictures.h"
 #include "browser/browser_strip.h"
 #include "browser/picture_queue.h"
+#include "editor/editor.h"
 #include "editor/pasted_references.h"
 #include "editor/picture_reference.h"
 #include "editor/window_references.h"
@@ -18,7 +19,7 @@
 
 QString Form1::pageText() const
 {
-    return writePage(pageSnapshot());
+    return writePage(m_document->page());
 }
 
 void Form1::enterEditorModeForOpen()
