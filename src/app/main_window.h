@@ -25,6 +25,7 @@ class ElementPools;
 class FindBar;
 class LayoutAids;
 class PictureQueue;
+class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -161,7 +162,6 @@ private:
     QWidget *form = nullptr;
     QFrame *Picture1 = nullptr;
     Canvas *WorkSpace = nullptr;
-    // Scrolls the canvas when the page is larger than the window.
     CanvasArea *canvasArea = nullptr;
     DragOutline *shp = nullptr;
     QFrame *Picture2 = nullptr;
