@@ -3,12 +3,14 @@
 #include "app/command_line_modes.h"
 #include "app/file_size_limit.h"
 #include "app/first_frame_report.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "site/termination_signals.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -32,14 +34,14 @@ int main(int argc, char *argv[])
     quitOnTerminationSignals();
     letWritesFailAtFileSizeLimit();
 
-    Form1 window;
+    const std::unique_ptr<PageWindow> window = createPageWindow();
     // The page asked for, or the work recovered, is built before the window is shown, so that its
     // first frame holds the whole page.
-    window.startWith(commandLine.request);
-    window.show();
+    window->startWith(commandLine.request);
+    window->show();
     // Take the keyboard at once, so that the menu shortcuts work before the first click even on a
     // desktop without a window manager.
-    window.activateWindow();
-    reportFirstFrameWhenAsked(window.canvas(), sinceStart);
+    window->activateWindow();
+    reportFirstFrameWhenAsked(window->canvas(), sinceStart);
     return QApplication::exec();
 }

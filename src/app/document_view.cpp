@@ -2,7 +2,9 @@
 
 #include "app/canvas.h"
 #include "app/element_blocks.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
+#include "document/page_document.h"
 
 #include <QListWidget>
 
@@ -15,7 +17,7 @@ void showPageFields(Canvas &canvas, const PageDocument &document)
     canvas.setPicture(document.backgroundPicture());
 }
 
-void showElement(Form1 &window, ElementRef slot)
+void showElement(PageWindow &window, QListWidget &pictureSources, ElementRef slot)
 {
     const PageDocument &document = window.document();
     PageElement *element = window.element(slot.kind, slot.slot);
@@ -37,7 +39,7 @@ void showElement(Form1 &window, ElementRef slot)
         picture.setImage(document.picture(slot.slot));
         applyBlock(picture, block);
         picture.setStandsEmpty(block.standsEmpty);
-        if (QListWidgetItem *row = window.lstPictureUrls->item(slot.slot))
+        if (QListWidgetItem *row = pictureSources.item(slot.slot))
             row->setText(block.source);
         break;
     }
@@ -45,7 +47,7 @@ void showElement(Form1 &window, ElementRef slot)
     element->widget()->setVisible(document.isShown(slot));
 }
 
-void showGeometry(Form1 &window, ElementRef slot)
+void showGeometry(PageWindow &window, ElementRef slot)
 {
     PageElement *element = window.element(slot.kind, slot.slot);
     if (!element || !PageDocument::exists(slot))
@@ -63,20 +65,20 @@ void showGeometry(Form1 &window, ElementRef slot)
         element->setExactHeight(geometry.height);
 }
 
-void showEveryElement(Form1 &window)
+void showEveryElement(PageWindow &window, QListWidget &pictureSources)
 {
     for (ElementKind kind : {ElementKind::Button, ElementKind::Label, ElementKind::Picture}) {
         for (int slot = 1; slot <= Page::SlotCount; ++slot)
-            showElement(window, {kind, slot});
+            showElement(window, pictureSources, {kind, slot});
     }
 }
 
 } // namespace
 
-void followDocument(Form1 &window)
+void followDocument(PageWindow &window, QListWidget &pictureSources)
 {
     PageDocument &document = window.document();
-    Canvas *canvas = window.WorkSpace;
+    Canvas *canvas = window.canvas();
     // Before its first page the window shows the canvas's design colour, the desktop's window
     // background, and a page saved then keeps it.
     document.setColour(canvas->backColour());
@@ -84,9 +86,10 @@ void followDocument(Form1 &window)
     QObject::connect(&document, &PageDocument::replaced, canvas, show);
     QObject::connect(&document, &PageDocument::pageChanged, canvas, show);
     QObject::connect(&document, &PageDocument::replaced, canvas,
-                     [&window] { showEveryElement(window); });
-    QObject::connect(&document, &PageDocument::elementChanged, canvas,
-                     [&window](ElementRef slot) { showElement(window, slot); });
+                     [&window, &pictureSources] { showEveryElement(window, pictureSources); });
+    QObject::connect(
+        &document, &PageDocument::elementChanged, canvas,
+        [&window, &pictureSources](ElementRef slot) { showElement(window, pictureSources, slot); });
     QObject::connect(&document, &PageDocument::geometryChanged, canvas,
                      [&window](ElementRef slot) { showGeometry(window, slot); });
 }

@@ -18,9 +18,11 @@
 #include "document/recovery_copy.h"
 #include "document/unsaved_changes.h"
 #include "editor/alt_keys.h"
+#include "editor/editor.h"
 #include "editor/element_selection.h"
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"
+#include "editor/panel_numbers.h"
 #include "editor/property_panels.h"
 #include "editor/rubber_band.h"
 #include "editor/selection_frame.h"
@@ -116,8 +118,8 @@ QIcon programIcon()
 Form1::Form1(QWidget *parent) : PageWindow(parent), Common(std::make_unique<DesktopDialogs>())
 {
     m_document = new PageDocument(this);
-    m_editView = std::make_unique<WindowEditView>(*this);
     m_editor = new Editor(*this, std::make_unique<WindowEditorHost>(*this));
+    m_editView = std::make_unique<WindowEditView>(*this, *m_editor);
     // The private directory is made at start, and made again should it vanish later.
     programDirectory();
     setObjectName(QStringLiteral("Form1"));
@@ -126,7 +128,7 @@ Form1::Form1(QWidget *parent) : PageWindow(parent), Common(std::make_unique<Desk
     m_undoStack = new QUndoStack(this);
     m_pageFiles = new PageFiles(*this, *this);
     createControls();
-    followDocument(*this);
+    followDocument(*this, *lstPictureUrls);
     createActions();
     createMenus();
     statusBar()->setObjectName(QStringLiteral("statusBar"));
@@ -147,6 +149,26 @@ Form1::~Form1()
     // The undo stack, a child of the window, empties itself when it is destroyed, and by then the
     // window's own members are gone: no one may hear of it. A recovery copy stays as it is.
     m_undoStack->disconnect();
+}
+
+PageElement *Form1::selectedElement() const
+{
+    return m_editor->selectedElement();
+}
+
+void Form1::selectElement(PageElement *element)
+{
+    m_editor->selectElement(element);
+}
+
+void Form1::selectCanvas()
+{
+    m_editor->selectCanvas();
+}
+
+QList<PageElement *> Form1::selectedElements() const
+{
+    return m_editor->selectedElements();
 }
 
 std::unique_ptr<PageWindow> createPageWindow()
@@ -181,7 +203,8 @@ void Form1::createControls()
     createToolStrip();
     body->addWidget(Picture1);
 
-    panelSplitter = new QSplitter(Qt::Horizontal, form);
+    // Holds the canvas and the panel container, whose width the user can drag.
+    auto *panelSplitter = new QSplitter(Qt::Horizontal, form);
     panelSplitter->setObjectName(QStringLiteral("panelSplitter"));
     panelSplitter->setChildrenCollapsible(false);
     body->addWidget(panelSplitter, 1);
@@ -226,8 +249,6 @@ void Form1::createControls()
     m_pictureQueue = std::make_unique<PictureQueue>(form);
     m_pictureQueue->setParent(this);
     m_pictureQueue->setObjectName(QStringLiteral("pictureRequests"));
-    lstPics = m_pictureQueue->references();
-    lstPicsNum = m_pictureQueue->targets();
 
     m_navigation = new Navigation(*this, *this, *m_strip, m_menus, *m_pictureQueue);
 
@@ -238,11 +259,11 @@ void Form1::createToolStrip()
 {
     Picture1 = makeStrip(form, "Picture1", StripColour);
     Picture1->setFixedWidth(ToolStripWidth);
-    cmdAddButton =
+    QPushButton *cmdAddButton =
         makeButton(Picture1, "cmdAddButton", QStringLiteral("Add Button"), QRect(8, 8, 73, 17));
-    cmdAddLabel =
+    QPushButton *cmdAddLabel =
         makeButton(Picture1, "cmdAddLabel", QStringLiteral("Add Label"), QRect(8, 32, 73, 17));
-    cmdAddPicture =
+    QPushButton *cmdAddPicture =
         makeButton(Picture1, "cmdAddPicture", QStringLiteral("Add Picture"), QRect(8, 56, 73, 17));
     cmdAddPicture->hide();
     connect(cmdAddButton, &QPushButton::clicked, m_editor, &Editor::cmdAddButton_Click);
@@ -457,9 +478,11 @@ void Form1::closeEvent(QCloseEvent *event)
 
 void Form1::Form_Unload()
 {
-    QFile::remove(temporaryPageFile());
+    QFile::remove(m_programDirectory.temporaryPageFile());
 }
 
+// The message stays until the next Apply, placement or page replaces it; the tips shown while a
+// menu is open only cover it for that time.
 void Form1::showStatus(const QString &message)
 {
     if (m_statusMessage)
@@ -521,4 +544,42 @@ void Form1::canvasMouseDown(Qt::MouseButton button, QPointF position)
     else if (button == Qt::MiddleButton)
         code = 4;
     m_editor->WorkSpace_MouseDown(code, 0, float(position.x()), float(position.y()));
+}
+
+void Form1::showPlace(const ElementGeometry *place)
+{
+    if (!place) {
+        lblPlace->hide();
+        return;
+    }
+    lblPlace->setText(tr("X: %1  Y: %2  W: %3  H: %4")
+                          .arg(panelNumber(place->left), panelNumber(place->top),
+                               panelNumber(place->width), panelNumber(place->height)));
+    lblPlace->show();
+}
+
+// The elements and the canvas report a drag to the window, which hands it to the editor.
+void Form1::elementDragStart(PageElement *element)
+{
+    m_editor->elementDragStart(element);
+}
+
+void Form1::canvasDragOver(QDragMoveEvent *event)
+{
+    m_editor->canvasDragOver(event);
+}
+
+void Form1::canvasDragDrop(QDropEvent *event)
+{
+    m_editor->canvasDragDrop(event);
+}
+
+void Form1::elementDragOver(PageElement *target, QDragMoveEvent *event)
+{
+    m_editor->elementDragOver(target, event);
+}
+
+void Form1::elementDragDrop(PageElement *target, QDropEvent *event)
+{
+    m_editor->elementDragDrop(target, event);
 }

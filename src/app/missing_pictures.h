@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-class Form1;
+class PageWindow;
 
 // A picture the page asks for: its reference and its target, a picture slot in decimal or the
 // background (PictureQueue's targets).
@@ -18,4 +18,4 @@ struct PictureRequest
 // The background and the shown pictures whose relative references have given them no picture:
 // what a page that moves to a folder (a new page saved for the first time) asks for again from
 // there.
-QList<PictureRequest> relativePicturesNotShown(const Form1 &window);
+QList<PictureRequest> relativePicturesNotShown(const PageWindow &window);

@@ -1,8 +1,10 @@
 #include "app/page_pictures.h"
 
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "browser/address.h"
+#include "document/page_document.h"
 #include "editor/picture_reference.h"
 
 #include "site/site_write_journal.h"
@@ -12,10 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QListWidget>
 #include <QSet>
 
-QList<ShownPicture> shownPictures(const Form1 &window)
+QList<ShownPicture> shownPictures(const PageWindow &window)
 {
     QList<ShownPicture> pictures;
     QSet<QString> named;
@@ -26,11 +27,10 @@ QList<ShownPicture> shownPictures(const Form1 &window)
         pictures.append({reference, image});
     };
     add(window.canvas()->tag(), window.canvas()->picture());
-    for (int slot = 1; slot <= Form1::SlotCount; ++slot) {
+    for (int slot = 1; slot <= Page::SlotCount; ++slot) {
         const ElementPicture *picture = window.picture(slot);
-        const QListWidgetItem *row = window.lstPictureUrls->item(slot);
-        if (row && !picture->isHidden())
-            add(row->text(), picture->image());
+        if (!picture->isHidden())
+            add(window.document().page().picture(slot).source, picture->image());
     }
     return pictures;
 }

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class Form1;
+class PageWindow;
 
 // A picture the page shows, and the reference the page names it by.
 struct ShownPicture
@@ -19,7 +19,7 @@ struct ShownPicture
 };
 
 // The background picture and every shown picture element that has arrived, each reference once.
-QList<ShownPicture> shownPictures(const Form1 &window);
+QList<ShownPicture> shownPictures(const PageWindow &window);
 
 // Where a page saved at pageFile finds the picture of a relative reference, as its loader will
 // look for it; nothing for a reference that is not relative or leads out of the page's folder.

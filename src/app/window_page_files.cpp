@@ -7,6 +7,9 @@
 #include "app/page_pictures.h"
 #include "browser/browser_strip.h"
 #include "browser/picture_queue.h"
+#include "editor/editor.h"
+#include "editor/pasted_references.h"
+#include "editor/picture_reference.h"
 #include "editor/window_references.h"
 #include "page/page_writer.h"
 
@@ -16,7 +19,7 @@
 
 QString Form1::pageText() const
 {
-    return writePage(pageSnapshot());
+    return writePage(m_document->page());
 }
 
 void Form1::enterEditorModeForOpen()
@@ -73,7 +76,7 @@ QList<ShownPicture> Form1::picturesShown() const
 
 void Form1::followRewrittenReferences(const ReferenceRewrite &rewrite)
 {
-    rewriteWindowReferences(*this, rewrite);
+    rewriteWindowReferences(*this, m_editor->propertyPanels(), rewrite);
 }
 
 // Asks for the relative pictures that show nothing, unless they are asked for already.
@@ -88,4 +91,17 @@ void Form1::askForPicturesAgain()
         if (!waiting)
             queue.append(request.reference, request.target, editedPageAddress(request.reference));
     }
+}
+
+QString Form1::editedPageAddress(const QString &reference) const
+{
+    if (pageAddress().isEmpty() && pageFilePath().isEmpty())
+        return m_adoptedBase;
+    return pictureBaseFor(reference, pageAddress(), pageFilePath());
+}
+
+QString Form1::referenceBase() const
+{
+    const QString base = referenceBaseOf(pageAddress(), pageFilePath());
+    return base.isEmpty() ? m_adoptedBase : base;
 }

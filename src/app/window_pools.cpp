@@ -5,6 +5,7 @@
 #include "app/focus_order.h"
 #include "app/main_window.h"
 #include "browser/picture_queue.h"
+#include "editor/editor.h"
 #include "editor/element_selection.h"
 
 #include <QListWidget>
@@ -44,13 +45,13 @@ void Form1::LockElements()
 {
     m_pools->setBrowsing(true);
     orderElementFocus(*this);
-    refreshEditing();
+    m_editor->refreshEditing();
 }
 
 void Form1::UnlockElements()
 {
     m_pools->setBrowsing(false);
-    refreshEditing();
+    m_editor->refreshEditing();
 }
 
 // A cleared page holds nothing of the page before it: every slot is as it was at start-up, so that
@@ -69,8 +70,8 @@ void Form1::ClearPage()
     for (int slot = 1; slot <= SlotCount; ++slot)
         emptySlot(slot);
     m_document->replacePage(Page());
-    setPageAddress(QString());
-    setPageFilePath(QString());
+    m_document->setAddress(QString());
+    m_pageFiles->setPageFilePath(QString());
     m_adoptedBase.clear();
     showStatus(QString());
     // The panels name nothing of the page before: the canvas is selected, its panel filled from

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "editor/editor.h"
+
 #include <QMimeData>
 
 QMimeData *Form1::dragDataOf(PageElement *element, QPoint grab) const
@@ -35,17 +37,17 @@ void Form1::clearPage()
 
 void Form1::setPageOrigin(const QString &address)
 {
-    setPageAddress(address);
+    m_document->setAddress(address);
 }
 
 void Form1::setPageFile(const QString &path)
 {
-    setPageFilePath(path);
+    m_pageFiles->setPageFilePath(path);
 }
 
 std::optional<PageFileProblem> Form1::loadPageOntoCanvas(const QString &path)
 {
-    return LoadPage(path);
+    return m_pageFiles->LoadPage(path);
 }
 
 void Form1::lockElements(bool locked)
@@ -58,7 +60,7 @@ void Form1::lockElements(bool locked)
 
 const History &Form1::browsingHistory() const
 {
-    return history();
+    return m_navigation->history();
 }
 
 QString Form1::runDirectory() const
@@ -68,5 +70,5 @@ QString Form1::runDirectory() const
 
 QString Form1::temporaryPagePath() const
 {
-    return temporaryPageFile();
+    return m_programDirectory.temporaryPageFile();
 }

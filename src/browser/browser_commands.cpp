@@ -5,6 +5,7 @@
 #include "browser/address.h"
 #include "browser/bookmarks.h"
 #include "browser/picture_notice.h"
+#include "editor/editor.h"
 
 #include <QAction>
 #include <QStandardPaths>
@@ -59,8 +60,8 @@ void Form1::createBrowserActions()
 
 void Form1::connectBrowsing()
 {
-    m_navigation->connectBrowsing(
-        new PictureNotice(*this, [this](const QString &message) { showPictureStatus(message); }));
+    m_navigation->connectBrowsing(new PictureNotice(
+        *this, [this](const QString &message) { m_navigation->showPictureStatus(message); }));
 }
 
 void Form1::updateBrowserCommands()
@@ -74,8 +75,8 @@ std::optional<PageFileProblem> Form1::showTemporaryPage(const QString &address)
 {
     ClearPage();
     canvasArea->scrollToOrigin();
-    setPageAddress(address);
-    return LoadPage(temporaryPageFile());
+    m_document->setAddress(address);
+    return m_pageFiles->LoadPage(m_programDirectory.temporaryPageFile());
 }
 
 void Form1::raiseOutline()
@@ -85,7 +86,7 @@ void Form1::raiseOutline()
 
 void Form1::pictureResized(const PageElement *element)
 {
-    refreshPanelPlace(element);
+    m_editor->refreshPanelPlace(element);
 }
 
 // The page stays on the canvas, unlike Type > Workspace, and Save offers its own file: the file it
@@ -96,7 +97,7 @@ void Form1::mnuEditPage_Click()
         return;
     m_navigation->endNavigation();
     enterEditorModeForOpen();
-    setPageFilePath(pageFileOfAddress(
+    m_pageFiles->setPageFilePath(pageFileOfAddress(
         pageAddress(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     refreshWindowTitle();
 }

@@ -1,18 +1,18 @@
-#include "app/main_window.h"
-#include "editor/editor_window.h"
+#include "editor/editor.h"
 
 #include "app/canvas.h"
+#include "app/elements.h"
+#include "app/page_window.h"
 #include "app/zoom.h"
 #include "document/edit_commands.h"
+#include "editor/editor_window.h"
 #include "editor/group_frames.h"
 #include "editor/layout_aids.h"
-#include "editor/panel_numbers.h"
 #include "editor/whole_pixels.h"
 
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
-#include <QLabel>
 #include <QMimeData>
 #include <QPointer>
 #include <QUndoStack>
@@ -377,42 +377,4 @@ void Editor::Element_MouseMove(PageElement *element)
     // Once shown, the link pointer stays, even after the link is emptied.
     if (!element->tag().isEmpty())
         element->showLinkPointer();
-}
-
-void Form1::showPlace(const ElementGeometry *place)
-{
-    if (!place) {
-        lblPlace->hide();
-        return;
-    }
-    lblPlace->setText(tr("X: %1  Y: %2  W: %3  H: %4")
-                          .arg(panelNumber(place->left), panelNumber(place->top),
-                               panelNumber(place->width), panelNumber(place->height)));
-    lblPlace->show();
-}
-
-// The elements and the canvas report a drag to the window, which hands it to the editor.
-void Form1::elementDragStart(PageElement *element)
-{
-    m_editor->elementDragStart(element);
-}
-
-void Form1::canvasDragOver(QDragMoveEvent *event)
-{
-    m_editor->canvasDragOver(event);
-}
-
-void Form1::canvasDragDrop(QDropEvent *event)
-{
-    m_editor->canvasDragDrop(event);
-}
-
-void Form1::elementDragOver(PageElement *target, QDragMoveEvent *event)
-{
-    m_editor->elementDragOver(target, event);
-}
-
-void Form1::elementDragDrop(PageElement *target, QDropEvent *event)
-{
-    m_editor->elementDragDrop(target, event);
 }

@@ -1,9 +1,9 @@
-#include "app/main_window.h"
-#include "editor/editor_window.h"
+#include "editor/editor.h"
 
 #include "app/common_dialog.h"
+#include "app/page_window.h"
 #include "browser/address.h"
-#include "editor/pasted_references.h"
+#include "editor/editor_window.h"
 #include "editor/picture_reference.h"
 #include "editor/property_panels.h"
 
@@ -40,19 +40,6 @@ void choosePicture(Editor &editor, QLineEdit *field)
 }
 
 } // namespace
-
-QString Form1::editedPageAddress(const QString &reference) const
-{
-    if (pageAddress().isEmpty() && pageFilePath().isEmpty())
-        return m_adoptedBase;
-    return pictureBaseFor(reference, pageAddress(), pageFilePath());
-}
-
-QString Form1::referenceBase() const
-{
-    const QString base = referenceBaseOf(pageAddress(), pageFilePath());
-    return base.isEmpty() ? m_adoptedBase : base;
-}
 
 void Editor::cmdBackPicBrowse_Click()
 {

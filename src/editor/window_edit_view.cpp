@@ -1,8 +1,10 @@
 #include "editor/window_edit_view.h"
 
 #include "app/canvas.h"
-#include "app/main_window.h"
+#include "app/page_window.h"
 #include "browser/picture_queue.h"
+#include "editor/editor.h"
+#include "editor/editor_window.h"
 
 #include <QListWidget>
 
@@ -11,14 +13,15 @@ void WindowEditView::restoringSlot(ElementRef element)
     // The picture-source list has a row for each picture slot that an edit has given a state.
     if (element.kind != ElementKind::Picture || !m_window.element(element.kind, element.slot))
         return;
-    while (m_window.lstPictureUrls->count() <= element.slot)
-        m_window.lstPictureUrls->addItem(QString());
+    QListWidget &sources = m_editor.host().pictureSources();
+    while (sources.count() <= element.slot)
+        sources.addItem(QString());
 }
 
 void WindowEditView::showEdited(ElementRef element)
 {
     if (PageElement *shown = m_window.element(element.kind, element.slot))
-        m_window.editor().showEdited(shown);
+        m_editor.showEdited(shown);
 }
 
 void WindowEditView::selectElement(ElementRef element)
@@ -29,7 +32,7 @@ void WindowEditView::selectElement(ElementRef element)
 
 void WindowEditView::selectElements(const QList<ElementRef> &elements)
 {
-    m_window.editor().selectElements(elements);
+    m_editor.selectElements(elements);
 }
 
 void WindowEditView::selectCanvas()
@@ -40,23 +43,25 @@ void WindowEditView::selectCanvas()
 void WindowEditView::refreshPlace(ElementRef element)
 {
     if (const PageElement *placed = m_window.element(element.kind, element.slot))
-        m_window.refreshPanelPlace(placed);
+        m_editor.refreshPanelPlace(placed);
 }
 
 void WindowEditView::bringToFront(ElementRef element)
 {
     if (PageElement *raised = m_window.element(element.kind, element.slot))
-        m_window.WorkSpace->bringToFront(raised);
+        m_window.canvas()->bringToFront(raised);
 }
 
 void WindowEditView::requestPicture(const QString &reference, int slot)
 {
-    m_window.pictureRequests().append(reference, QString::number(slot),
-                                      m_window.editedPageAddress(reference));
+    EditorWindow &host = m_editor.host();
+    host.pictureRequests().append(reference, QString::number(slot),
+                                  host.editedPageAddress(reference));
 }
 
 void WindowEditView::requestBackground(const QString &reference)
 {
-    m_window.pictureRequests().append(reference, PictureQueue::BackgroundTarget,
-                                      m_window.editedPageAddress(reference));
+    EditorWindow &host = m_editor.host();
+    host.pictureRequests().append(reference, PictureQueue::BackgroundTarget,
+                                  host.editedPageAddress(reference));
 }

@@ -2,14 +2,15 @@
 
 #include "document/edit_view.h"
 
-class Form1;
+class Editor;
+class PageWindow;
 
 // The window as the view of the page its undo steps edit: its selection, panels, canvas and
 // picture fetcher.
 class WindowEditView : public EditView
 {
 public:
-    explicit WindowEditView(Form1 &window) : m_window(window) {}
+    WindowEditView(PageWindow &window, Editor &editor) : m_window(window), m_editor(editor) {}
 
     void restoringSlot(ElementRef element) override;
     void showEdited(ElementRef element) override;
@@ -22,5 +23,6 @@ public:
     void requestBackground(const QString &reference) override;
 
 private:
-    Form1 &m_window;
+    PageWindow &m_window;
+    Editor &m_editor;
 };

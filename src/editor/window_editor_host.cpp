@@ -10,12 +10,12 @@
 
 EditTarget WindowEditorHost::editTarget()
 {
-    return m_window.editTarget();
+    return {*m_window.m_document, *m_window.m_editView};
 }
 
 DragOutline &WindowEditorHost::outline()
 {
-    return *m_window.outline();
+    return *m_window.shp;
 }
 
 LayoutAids &WindowEditorHost::layoutAids()
@@ -60,7 +60,7 @@ PictureQueue &WindowEditorHost::pictureRequests()
 
 void WindowEditorHost::followLink(PageElement *element)
 {
-    m_window.followLink(element);
+    m_window.m_navigation->followLink(element);
 }
 
 bool WindowEditorHost::applyEnabled() const

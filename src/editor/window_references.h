@@ -2,10 +2,12 @@
 
 #include "editor/moved_references.h"
 
-class Form1;
+class PageWindow;
+class PropertyPanels;
 
 // The page on the canvas saved into another folder: the links and picture sources of its elements
 // and its background picture, the fields of the panels that show them and the steps of its undo
 // stack are rewritten so that they name the same files from there. Not an edit: the page says
 // what it said, and it is already in its file.
-void rewriteWindowReferences(Form1 &window, const ReferenceRewrite &rewrite);
+void rewriteWindowReferences(PageWindow &window, PropertyPanels &panels,
+                             const ReferenceRewrite &rewrite);
