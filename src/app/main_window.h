@@ -38,8 +38,6 @@ class Form1 : public PageWindow, private PageEvents, public WindowTestHooks,
 {
     Q_OBJECT
     friend class WindowEditorHost;
-    // Builds the page read onto the canvas, slot by slot (loader.cpp).
-    friend void showPageReading(Form1 &window, const PageReading &reading);
 
 public:
     explicit Form1(QWidget *parent = nullptr);
