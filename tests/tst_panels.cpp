@@ -39,6 +39,7 @@ private slots:
     void cancelledBrowseKeepsTheField();
     void applyKeepsTextsLongerThanAField_data();
     void applyKeepsTextsLongerThanAField();
+    void fieldOnceRefusedKeepsThePanelsFont();
 
 private:
     std::unique_ptr<PageWindow> window;
@@ -234,9 +235,6 @@ void PanelsTest::cancelledBrowseKeepsTheField()
     QCOMPARE(control<QLineEdit>(*window, "txtPicPicture")->text(), QStringLiteral("kept.png"));
 }
 
-QTEST_MAIN(PanelsTest)
-#include "tst_panels.moc"
-
 void PanelsTest::applyKeepsTextsLongerThanAField_data()
 {
     QTest::addColumn<bool>("edited");
@@ -272,3 +270,28 @@ void PanelsTest::applyKeepsTextsLongerThanAField()
     QCOMPARE(window->label(1)->caption(), edited ? QStringLiteral("short") : caption);
     QCOMPARE(window->label(1)->tag(), link);
 }
+
+// A field framed in red by a refused Apply goes back to looking like its neighbours once its text
+// is taken, the panel's small font included.
+void PanelsTest::fieldOnceRefusedKeepsThePanelsFont()
+{
+    clickElement(window->button(1));
+    auto *x = control<QLineEdit>(*window, "txtcmdX");
+    auto *y = control<QLineEdit>(*window, "txtcmdY");
+    auto *apply = control<QPushButton>(*window, "cmdApply");
+    const QFont panelFont = y->font();
+    QCOMPARE(x->font(), panelFont);
+
+    x->setText(QStringLiteral("abc"));
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QCOMPARE(x->property("invalid").toBool(), true);
+    x->setText(QStringLiteral("30"));
+    QTest::mouseClick(apply, Qt::LeftButton);
+
+    QCOMPARE(x->property("invalid").toBool(), false);
+    QCOMPARE(x->font(), panelFont);
+    QCOMPARE(x->fontInfo().pointSizeF(), y->fontInfo().pointSizeF());
+}
+
+QTEST_MAIN(PanelsTest)
+#include "tst_panels.moc"
