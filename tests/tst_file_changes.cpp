@@ -34,6 +34,8 @@ private slots:
     void ownSaveIsNoChange();
     void saveAsksBeforeOverwritingAChange_data();
     void saveAsksBeforeOverwritingAChange();
+    void pageOfARemovedFileIsKeptUntilSaved();
+    void cancelledReloadKeepsTheBar();
 
 private:
     QString path(const QString &name) const { return directory->filePath(name); }
@@ -244,6 +246,51 @@ void FileChangesTest::saveAsksBeforeOverwritingAChange()
     QVERIFY(readBytes(path("other.qvif")).contains("1lcap=Label 1"));
     QVERIFY(!window->hasUnsavedChanges());
     QVERIFY(dialogs->questions.isEmpty());
+}
+
+// Once another program removes the page's file, the window holds the only copy of the page: New
+// asks before it throws the page away, and Save writes the file again without calling it changed.
+void FileChangesTest::pageOfARemovedFileIsKeptUntilSaved()
+{
+    openPage();
+    QVERIFY(!window->hasUnsavedChanges());
+    QVERIFY(QFile::remove(path("page.qvif")));
+    QTRY_VERIFY(control<QFrame>(*window, "fileChangedBar")->isVisible());
+    QVERIFY(window->hasUnsavedChanges());
+    QVERIFY(window->isWindowModified());
+    window->findChild<QPushButton *>(QStringLiteral("cmdKeepChanged"))->click();
+    QVERIFY(window->hasUnsavedChanges());
+
+    dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Cancel);
+    action(*window, "mnuNew")->trigger();
+    QCOMPARE(dialogs->questions, QStringList({"Save changes to page.qvif?"}));
+    QCOMPARE(window->document().page().title, QStringLiteral("First"));
+
+    dialogs->questions.clear();
+    QVERIFY(window->savePage());
+    QVERIFY(dialogs->questions.isEmpty());
+    QVERIFY(readBytes(path("page.qvif")).contains("Title=First"));
+    QVERIFY(!window->hasUnsavedChanges());
+}
+
+// Reload with changes made since the bar showed asks first; cancelled, the bar and its Reload
+// stay for later.
+void FileChangesTest::cancelledReloadKeepsTheBar()
+{
+    openPage();
+    writeElsewhere(TestPage().title("Theirs").bytes(), false);
+    auto *fileChangedBar = control<QFrame>(*window, "fileChangedBar");
+    QTRY_VERIFY(fileChangedBar->isVisible());
+    action(*window, "mnuInsertLabel")->trigger();
+    QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, {250, 200});
+    QVERIFY(window->hasUnsavedChanges());
+
+    dialogs->saveChangesAnswers.enqueue(CommonDialog::SaveChangesAnswer::Cancel);
+    QTest::mouseClick(control<QPushButton>(*window, "cmdReloadChanged"), Qt::LeftButton);
+    QCOMPARE(dialogs->questions, QStringList({"Save changes to page.qvif?"}));
+    QVERIFY(fileChangedBar->isVisible());
+    QCOMPARE(window->document().page().title, QStringLiteral("First"));
+    QVERIFY(window->label(1)->isVisible());
 }
 
 QTEST_MAIN(FileChangesTest)

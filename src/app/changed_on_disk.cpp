@@ -4,6 +4,7 @@
 #include "app/page_window.h"
 #include "document/file_watch.h"
 #include "document/page_document.h"
+#include "document/unsaved_changes.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -54,7 +55,9 @@ void PageFiles::setPageFilePath(const QString &path)
 // the other program's work instead.
 void PageFiles::pageFileChangedOnDisk()
 {
-    if (hasUnsavedChanges())
+    // A page whose file went away is kept only by the window: it counts as unsaved from now on.
+    m_host.refreshWindowTitle();
+    if (m_unsavedChanges->exist())
         return;
     const QFileInfo file(m_window.pageFilePath());
     lblFileChanged->setText(file.exists()
@@ -68,15 +71,16 @@ void PageFiles::pageFileChangedOnDisk()
 void PageFiles::reloadChangedPage()
 {
     const QString path = m_window.pageFilePath();
-    fileChangedBar->hide();
+    // Cancelled, the question leaves the bar and its Reload where they were.
     if (path.isEmpty() || !askToSaveChanges())
         return;
+    fileChangedBar->hide();
     openPageFile(path);
 }
 
 bool PageFiles::mayOverwrite(const QString &path)
 {
-    if (path != m_window.pageFilePath())
+    if (path != m_window.pageFilePath() || pageFileRemoved())
         return true;
     if (m_pageFileReadInPart)
         return m_window.commonDialog().askOverwrite(
@@ -89,4 +93,11 @@ bool PageFiles::mayOverwrite(const QString &path)
     return m_window.commonDialog().askOverwrite(
         &m_window, QStringLiteral("Quorvane"),
         tr("%1 was changed by another program. Overwrite it?").arg(QFileInfo(path).fileName()));
+}
+
+bool PageFiles::pageFileRemoved() const
+{
+    const QString path = m_window.pageFilePath();
+    return m_fileWatch && m_fileWatch->changedOnDisk() && !path.isEmpty() &&
+           !QFileInfo::exists(path);
 }

@@ -102,6 +102,8 @@ private:
     void reloadChangedPage();
     // Asked before the page's own file is replaced when another program has changed it since.
     bool mayOverwrite(const QString &path);
+    // Another program removed the page's file: the window holds the only copy of the page.
+    bool pageFileRemoved() const;
     // Writes the page to the file, asking first where the file is not the page's own; true when
     // it was written.
     bool savePageTo(const QString &path);

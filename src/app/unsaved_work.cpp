@@ -59,7 +59,7 @@ PageFiles::~PageFiles() = default;
 
 bool PageFiles::hasUnsavedChanges() const
 {
-    return m_unsavedChanges->exist();
+    return m_unsavedChanges->exist() || pageFileRemoved();
 }
 
 void PageFiles::forgetUnsavedChanges()
