@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -19,6 +21,16 @@ void onTerminationSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(signalSockets[0], &byte, 1);
 }
 
+// Events processed outside every loop (a page painted while the window is built, before the main
+// loop runs) would take the signal to an exit that does nothing; the exit waits for a loop.
+void exitOnceALoopRuns()
+{
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+    else
+        QTimer::singleShot(0, QCoreApplication::instance(), exitOnceALoopRuns);
+}
+
 } // namespace
 
 void quitOnTerminationSignals()
@@ -26,7 +38,7 @@ void quitOnTerminationSignals()
     // Leaves every event loop, a dialog's or a download's as well as the main one, without
     // closing the window first: a question about unsaved changes would keep the program from
     // stopping. The changes are kept for the next start instead.
-    callOnTerminationSignals([] { QCoreApplication::exit(0); });
+    callOnTerminationSignals(exitOnceALoopRuns);
 }
 
 void callOnTerminationSignals(const std::function<void()> &stop)
