@@ -9,8 +9,6 @@
 #include "browser/navigation.h"
 #include "document/page_document.h"
 
-#include <QString>
-
 #include <memory>
 #include <optional>
 
@@ -33,8 +31,11 @@ class QPushButton;
 // The one window of the program. It owns the controls and the state that the commands share;
 // features reach it as a PageWindow, browsing (Navigation) through NavigationHost, the page's file
 // (PageFiles) through PageFilesHost and the editor through EditorWindow (WindowEditorHost).
-class Form1 : public PageWindow, private PageEvents, public WindowTestHooks,
-              private NavigationHost, private PageFilesHost
+class Form1 : public PageWindow,
+              private PageEvents,
+              public WindowTestHooks,
+              private NavigationHost,
+              private PageFilesHost
 {
     Q_OBJECT
     friend class WindowEditorHost;
