@@ -9,6 +9,7 @@
 #include "app/help_menu.h"
 #include "app/page_output_commands.h"
 #include "app/tag.h"
+#include "app/window_strips.h"
 #include "app/zoom.h"
 #include "browser/bookmarks.h"
 #include "browser/browser_strip.h"
@@ -64,28 +65,7 @@ constexpr int ToolStripWidth = 89;
 constexpr int PanelContainerWidth = 200;
 constexpr int PanelContainerMinimumWidth = 97;
 constexpr int PanelHeight = 241;
-const QColor StripColour(64, 64, 64);
 const QString PageFileFilter = QStringLiteral("QV Internet Files (*.qvif)|*.qvif");
-
-QFrame *makeStrip(QWidget *parent, const char *name, const QColor &colour)
-{
-    auto *strip = new QFrame(parent);
-    strip->setObjectName(QLatin1String(name));
-    strip->setAutoFillBackground(true);
-    QPalette palette = strip->palette();
-    palette.setColor(QPalette::Window, colour);
-    strip->setPalette(palette);
-    return strip;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption,
-                        const QRect &geometry)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    return button;
-}
 
 QListWidget *makeHiddenList(QWidget *parent, const char *name)
 {

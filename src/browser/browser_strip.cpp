@@ -1,5 +1,7 @@
 #include "browser/browser_strip.h"
 
+#include "app/window_strips.h"
+
 #include <QFont>
 #include <QFrame>
 #include <QKeyEvent>
@@ -11,29 +13,8 @@
 namespace {
 
 constexpr int BrowserStripHeight = 33;
-const QColor StripColour(64, 64, 64);
 // The address box's text at start-up: the root of the demo site served on this computer.
 const QString DefaultHomeAddress = QStringLiteral("http://127.0.0.1:8080/");
-
-QFrame *makeStrip(QWidget *parent, const char *name, const QColor &colour)
-{
-    auto *strip = new QFrame(parent);
-    strip->setObjectName(QLatin1String(name));
-    strip->setAutoFillBackground(true);
-    QPalette palette = strip->palette();
-    palette.setColor(QPalette::Window, colour);
-    strip->setPalette(palette);
-    return strip;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption,
-                        const QRect &geometry)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    return button;
-}
 
 } // namespace
 
