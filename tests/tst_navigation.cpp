@@ -5,6 +5,7 @@
 #include "app/tag.h"
 #include "browser/inet.h"
 #include "browser/picture_queue.h"
+#include "browser/web_cache.h"
 #include "document/page_document.h"
 #include "support/http_server.h"
 #include "support/picture_ticks.h"
@@ -17,6 +18,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QNetworkDiskCache>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTcpServer>
@@ -348,6 +350,10 @@ void NavigationTest::refusedConnectionIsTold()
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const QString nowhere = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
     closed.close();
+    // An earlier server on the same port may have left its page in the web cache, which would
+    // then be shown as an offline copy.
+    WebCache::shared()->remove(QUrl(nowhere + "index.qvif"));
+    QVERIFY(!WebCache::holds(QUrl(nowhere + "index.qvif")));
     goTo(nowhere);
     QCOMPARE(status(),
              QStringLiteral("Could not load %1index.qvif: connection refused").arg(nowhere));
