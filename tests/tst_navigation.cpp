@@ -60,6 +60,8 @@ private slots:
     void networkPageCannotOpenLocalFiles();
     void localFileStaysRefusedAfterAFailedNavigation();
     void typedLocalPageAndItsRelativeLinks();
+    void fullPathLinkLeadsFromTheSitesFolder_data();
+    void fullPathLinkLeadsFromTheSitesFolder();
     void usersCommandEndsANavigation_data();
     void usersCommandEndsANavigation();
     void laterNavigationWins_data();
@@ -614,6 +616,42 @@ void NavigationTest::overlayCoversTheCanvasAndTheWindowRepaintsDuringDownload()
     QVERIFY(coveredWhileBusy);
     QVERIFY(ticksWhileBusy > 0);
     QVERIFY(!overlay->isVisible());
+}
+
+void NavigationTest::fullPathLinkLeadsFromTheSitesFolder_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("reached");
+    // The site's folder is the nearest one above the page that holds an index.qvif.
+    QTest::newRow("home") << "/index.qvif"
+                          << "site/index.qvif";
+    QTest::newRow("folder") << "/other/"
+                            << "site/other/index.qvif";
+    QTest::newRow("page with a place") << "/sub/other.qvif#top"
+                                       << "site/sub/other.qvif";
+    QTest::newRow("above the server's root") << "/../index.qvif"
+                                             << "site/index.qvif";
+    QTest::newRow("full path into the site") << "SITE/sub/other.qvif"
+                                             << "site/sub/other.qvif";
+    QTest::newRow("file of this computer only") << "SITE/../elsewhere.qvif"
+                                                << "elsewhere.qvif";
+}
+
+void NavigationTest::fullPathLinkLeadsFromTheSitesFolder()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, reached);
+    link.replace(QStringLiteral("SITE"), site->filePath("site"));
+    serve("/site/index.qvif", TestPage().title("site/index.qvif").bytes());
+    serve("/site/other/index.qvif", TestPage().title("site/other/index.qvif").bytes());
+    serve("/site/sub/other.qvif", TestPage().title("site/sub/other.qvif").bytes());
+    serve("/elsewhere.qvif", TestPage().title("elsewhere.qvif").bytes());
+    serve("/site/sub/deep/start.qvif", TestPage().title("Start").button(1, "Go", link).bytes());
+    goTo(site->filePath("site/sub/deep/start.qvif"));
+    QCOMPARE(window->document().page().title, QStringLiteral("Start"));
+    QTest::mouseClick(window->button(1), Qt::LeftButton);
+    QCOMPARE(window->document().page().title, reached);
+    QCOMPARE(address()->text(), QUrl::fromLocalFile(site->filePath(reached)).toString());
 }
 
 void NavigationTest::demoSiteBrowses()

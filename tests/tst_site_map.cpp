@@ -54,7 +54,8 @@ void SiteMapTest::init()
 {
     m_site = std::make_unique<QTemporaryDir>();
     QVERIFY(m_site->isValid());
-    // index -> about, news/today (twice), gone.qvif (missing), the web; about -> index;
+    // index -> about, news/today (twice), gone.qvif (missing), the web; about -> index; news/today
+    // -> about, index;
     // lonely.qvif is reached by nothing.
     write("index.qvif", TestPage()
                             .title("Home")
@@ -66,7 +67,10 @@ void SiteMapTest::init()
                             .button(4, "Self", "index.qvif"));
     write("about.qvif", TestPage().title("About <us>").button(1, "Home", "index.qvif"));
     write("news/index.qvif", TestPage().title("News"));
-    write("news/today.qvif", TestPage().title("Today").button(1, "Up", "../about.qvif"));
+    write("news/today.qvif", TestPage()
+                                 .title("Today")
+                                 .button(1, "Up", "../about.qvif")
+                                 .button(2, "Home", "/index.qvif#top"));
     write("lonely.qvif", TestPage().title("Lonely").button(1, "Home", "index.qvif"));
 }
 
@@ -81,9 +85,11 @@ void SiteMapTest::linksBetweenPagesBecomeArrows()
     // A link to a folder leads to its index.qvif.
     QCOMPARE(link(map, "index.qvif", "news/index.qvif"), std::optional<bool>(false));
     QCOMPARE(link(map, "news/today.qvif", "about.qvif"), std::optional<bool>(false));
+    // A full path leads from the site's folder, the server's root once it is published.
+    QCOMPARE(link(map, "news/today.qvif", "index.qvif"), std::optional<bool>(false));
     QVERIFY(!link(map, "index.qvif", "index.qvif"));
     // One arrow for each pair of pages; the web is not on the map.
-    QCOMPARE(map.links.size(), 7);
+    QCOMPARE(map.links.size(), 8);
 }
 
 void SiteMapTest::aBrokenLinkLeadsToAMissingPage()
@@ -217,7 +223,7 @@ void SiteMapTest::theSvgShowsBrokenLinksInRedAndOrphans()
     QCOMPARE(orphans, 1);
     QCOMPARE(missing, 1);
     QCOMPARE(linkColours.count("broken-link=#cc0000"), 1);
-    QCOMPARE(linkColours.count("link=#555555"), 6);
+    QCOMPARE(linkColours.count("link=#555555"), 7);
     QVERIFY(texts.contains("About <us>"));
     QVERIFY(texts.contains("orphan"));
 }

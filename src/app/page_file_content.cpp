@@ -3,7 +3,7 @@
 #include "browser/address.h"
 #include "browser/fetch.h"
 #include "browser/inet.h"
-#include "browser/picture_address.h"
+#include "browser/site_reference.h"
 #include "document/picture_decoding.h"
 #include "page/page_reader.h"
 #include "page/page_text.h"
@@ -61,7 +61,7 @@ void loadPictures(const QString &path, const PageReading &reading, PageFileConte
         const QString what =
             background ? QObject::tr("background picture %1") : QObject::tr("picture %1");
         const QString address =
-            resolvePictureReference(request.reference, QFileInfo(path).absoluteFilePath());
+            resolveSiteReference(request.reference, QFileInfo(path).absoluteFilePath());
         const std::optional<QUrl> url = urlOfAddress(address);
         if (!url) {
             file.warnings.append({place, notAnAddress(what, request.reference)});

@@ -25,7 +25,7 @@ struct PageFileContent
 
 // Reads the page file at `path` by the window's rules, as far as the window would show it, and
 // loads the pictures it shows from disk: a relative reference from the page's folder, a full path
-// as resolvePictureReference takes it, read and decoded as the window reads a picture. Pictures on
+// as resolveSiteReference takes it, read and decoded as the window reads a picture. Pictures on
 // the web are not fetched, so that drawing a page never waits on a server; each is named in a
 // warning, as is every picture that cannot be shown and a file read only in part.
 PageFileContent readPageFileContent(const QString &path);

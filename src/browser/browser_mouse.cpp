@@ -4,6 +4,7 @@
 #include "app/elements.h"
 #include "app/page_window.h"
 #include "browser/address.h"
+#include "browser/site_reference.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,6 +82,6 @@ void BrowserMouse::showLink(PageElement *element)
 {
     if (!m_window.browserMode() || element->tag().isEmpty())
         return;
-    m_window.statusBar()->showMessage(resolveReference(element->tag(), m_window.pageAddress()));
+    m_window.statusBar()->showMessage(resolveSiteReference(element->tag(), m_window.pageAddress()));
     m_linkShownFor = element->widget();
 }

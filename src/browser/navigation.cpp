@@ -12,6 +12,7 @@
 #include "browser/module1.h"
 #include "browser/page_download.h"
 #include "browser/picture_queue.h"
+#include "browser/site_reference.h"
 #include "browser/transfer_limits.h"
 
 #include <QAction>
@@ -310,7 +311,7 @@ void Navigation::followLink(PageElement *element)
 {
     if (!element || element->tag().isEmpty())
         return;
-    const QString target = resolveReference(element->tag(), m_window.pageAddress());
+    const QString target = resolveSiteReference(element->tag(), m_window.pageAddress());
     if (const QString refusal = refusalOf(target, m_window.pageAddress()); !refusal.isEmpty()) {
         // The link's address, shown while the pointer stays on it, would hide the refusal.
         m_browserMouse->forgetLink();

@@ -2,7 +2,7 @@
 
 #include "browser/address.h"
 #include "browser/module1.h"
-#include "browser/picture_address.h"
+#include "browser/site_reference.h"
 #include "browser/web_cache.h"
 #include "editor/picture_reference.h"
 
@@ -91,7 +91,7 @@ void PictureQueue::startDownloads()
 
 void PictureQueue::startDownload(Request &request)
 {
-    request.address = resolvePictureReference(request.reference, request.pageAddress);
+    request.address = resolveSiteReference(request.reference, request.pageAddress);
     // A relative reference of a page that has no place yet, a new page not saved, leads nowhere;
     // fetched as a whole address, its first folder would be looked up as a server's name.
     if (request.pageAddress.isEmpty() && isRelativeReference(request.reference)) {

@@ -4,6 +4,7 @@
 #include "app/elements.h"
 #include "app/page_window.h"
 #include "browser/address.h"
+#include "browser/site_reference.h"
 #include "page/page.h"
 #include "page/page_writer.h"
 
@@ -16,7 +17,7 @@ std::optional<QString> missingPageOfLink(const QString &link, const QString &pag
     if (link.isEmpty())
         return std::nullopt;
     const std::optional<QUrl> url =
-        urlOfAddress(completePageAddress(resolveReference(link, pageAddress)));
+        urlOfAddress(completePageAddress(resolveSiteReference(link, pageAddress)));
     if (!url || !url->isLocalFile())
         return std::nullopt;
     const QString path = QDir::cleanPath(url->toLocalFile());

@@ -29,10 +29,15 @@ QStringList linksOf(const Page &page)
     return links;
 }
 
-// The page file of this computer that a link of the page leads to, clean and absolute.
-std::optional<QString> linkedFile(const QString &link, const QString &pagePath)
+// The page file of this computer that a link of the page leads to, clean and absolute. A full
+// path leads from the site's folder, as the site check and the export read it.
+std::optional<QString> linkedFile(const QString &link, const QString &pagePath,
+                                  const QString &siteFolder)
 {
-    const QString address = completePageAddress(resolveReference(link, pagePath));
+    const QString page = splitLink(link).page;
+    const QString fromSite =
+        QDir::isAbsolutePath(page) ? siteRootPath(page, siteFolder) + splitLink(link).rest : link;
+    const QString address = completePageAddress(resolveReference(fromSite, pagePath));
     const std::optional<QUrl> url = urlOfAddress(address);
     if (!url || !url->isLocalFile())
         return std::nullopt;
@@ -89,7 +94,7 @@ SiteMap siteMapOf(const QString &folder)
         const Page page = readPage(reading.text).page;
         map.pages[from].title = page.title;
         for (const QString &link : linksOf(page)) {
-            const std::optional<QString> target = linkedFile(link, path);
+            const std::optional<QString> target = linkedFile(link, path, root.absolutePath());
             if (!target)
                 continue;
             int to = places.value(*target, -1);
