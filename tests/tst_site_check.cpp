@@ -229,6 +229,21 @@ void SiteCheckTest::problems_data()
                        "/etc/passwd, which is outside the site folder",
                        "3 problems in 2 pages"}
         << 1;
+    // "//host/x": a path of another computer, which no export keeps, not a folder of the site.
+    QTest::newRow("another computer's paths")
+        << SiteFiles{{"index.qvif", page(1, 0, 1,
+                                         {button(1, 10, 10, 120, 40, "Away", "//other.host/p.qvif"),
+                                          "1px=0\n1py=120\n1pwidth=10\n1pheight=10\n"
+                                          "1ppicture=//server/a.png"})},
+                     {"other.host/p.qvif", page(0, 0, 0, {})},
+                     {"server/a.png", picture}}
+        << QStringList{"index.qvif:Button 1: broken-link: \"//other.host/p.qvif\" is a path of "
+                       "another computer, which an export leaves out",
+                       "index.qvif:Picture 1: missing-picture: \"//server/a.png\": a path of "
+                       "another computer",
+                       "other.host/p.qvif:Page: orphan: no link path from index.qvif reaches it",
+                       "3 problems in 2 pages"}
+        << 1;
     QTest::newRow("missing-picture")
         << SiteFiles{{"a.qvif", page(0, 0, 1,
                                      {"Background=words.png", "1px=0\n1py=0\n1pwidth=10\n"

@@ -48,15 +48,6 @@ bool leavesSite(const QString &sitePath)
            QDir::isAbsolutePath(sitePath);
 }
 
-// "//example.com/x" or "\\server\share": another computer's path, which a web page would
-// read as the address of another server, or as nothing.
-bool isNetworkPath(const QString &reference)
-{
-    const QStringView text = QStringView(reference).trimmed();
-    const auto isSlash = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
-    return text.size() >= 2 && isSlash(text[0]) && isSlash(text[1]);
-}
-
 ExportedReference refused(const QString &reason)
 {
     ExportedReference reference;

@@ -155,6 +155,8 @@ private:
         // folder names no file there but does from the computer's root: the site was copied, or a
         // subfolder of it is checked.
         bool outside = false;
+        // "//host/x.png": no file of this computer, and no picture once the site is exported.
+        bool otherComputers = false;
     };
 
     const PictureAddress &pictureAddress(const QString &reference)
@@ -162,6 +164,10 @@ private:
         if (const auto found = m_pictureFiles.constFind(reference); found != m_pictureFiles.cend())
             return *found;
         PictureAddress address;
+        if (isNetworkPath(reference)) {
+            address.otherComputers = true;
+            return *m_pictureFiles.insert(reference, address);
+        }
         const QString resolved = resolveReference(fromSiteRoot(reference), m_path);
         if (const std::optional<QUrl> url = urlOfAddress(resolved)) {
             if (url->isLocalFile())
@@ -212,6 +218,12 @@ private:
         if (const auto found = m_links.constFind(link); found != m_links.cend())
             return *found;
         LinkTarget target;
+        if (isNetworkPath(link)) {
+            target.broken =
+                QStringLiteral("%1 is a path of another computer, which an export leaves out")
+                    .arg(quoted(link));
+            return *m_links.insert(link, target);
+        }
         // Followed as a click on the published site follows it: resolved against the page, or a
         // full path against the site's folder, then completed. A place in the page ("#top") or a
         // query is no part of the file.
@@ -286,6 +298,11 @@ private:
         const PictureAddress &address = pictureAddress(reference);
         if (address.web)
             m_outcome.webReferences.append({*address.web, m_file, place, true});
+        if (address.otherComputers) {
+            report(place, ProblemCategory::MissingPicture,
+                   QStringLiteral("%1: a path of another computer").arg(quoted(reference)));
+            return;
+        }
         if (!address.file)
             return;
         if (address.outside) {
@@ -306,8 +323,6 @@ private:
         const LinkTarget &target = linkTarget(link);
         if (target.web)
             m_outcome.webReferences.append({*target.web, m_file, place, false});
-        if (!target.page)
-            return;
         if (target.place >= 0)
             m_outcome.linkedPages.append(target.place);
         if (!target.broken.isEmpty())

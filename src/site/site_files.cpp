@@ -85,6 +85,13 @@ QString siteRootPath(const QString &reference, const QString &siteFolder)
     return QDir::cleanPath(folder + path);
 }
 
+bool isNetworkPath(const QString &reference)
+{
+    const QStringView text = QStringView(reference).trimmed();
+    const auto isSlash = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
+    return text.size() >= 2 && isSlash(text[0]) && isSlash(text[1]);
+}
+
 QString siteFolderOfPage(const QString &pageFile)
 {
     const QString ownFolder = QDir::cleanPath(QFileInfo(pageFile).absolutePath());

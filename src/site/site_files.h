@@ -7,10 +7,10 @@
 
 // Every page file of a site: the relative paths, with "/" between folders and sorted, of the files
 // under the folder whose names end in ".qvif" in any letter case, also those that cannot be read
-// (a symbolic link to nothing, a FIFO), which are pages of the site all the same. Folders that are symbolic links
-// are not entered, so a link back up the tree cannot make the walk endless. With `leftovers`, the
-// files that writes of several files left beside a page in the same way ("a.qvif.quorvane-old",
-// "a.qvif.as-it-was"; see leftoverOf) are listed there too.
+// (a symbolic link to nothing, a FIFO), which are pages of the site all the same. Folders that are
+// symbolic links are not entered, so a link back up the tree cannot make the walk endless. With
+// `leftovers`, the files that writes of several files left beside a page in the same way
+// ("a.qvif.quorvane-old", "a.qvif.as-it-was"; see leftoverOf) are listed there too.
 QStringList sitePageFiles(const QString &folder, QStringList *leftovers = nullptr);
 
 // What a file that a site write leaves beside a file is, by its name: the file it was beside, and
@@ -31,6 +31,10 @@ QStringList siteFoldersToWatch(const QString &folder, qsizetype most = 1000);
 // a path into the site's folder names that file; any other, such as "/index.qvif", names the file
 // at that path from the site's folder, as the site is published at its server's root.
 QString siteRootPath(const QString &reference, const QString &siteFolder);
+
+// "//example.com/x" or "\\server\share": another computer's path, which a web page would
+// read as the address of another server, or as nothing.
+bool isNetworkPath(const QString &reference);
 
 // The folder of the site a page file of this computer belongs to: the nearest folder, from the
 // page's own upwards, that holds a home page "index.qvif"; the page's own folder when none does.
