@@ -88,7 +88,8 @@ private slots:
     void editedFileIsExportedAgainOnceItsBytesAreBack_data();
     void editedFileIsExportedAgainOnceItsBytesAreBack();
     void fileWrittenDuringTheExportIsKept();
-    void keptPageIsNoSuccess();
+    void keptFileIsNoSuccess_data();
+    void keptFileIsNoSuccess();
     void nothingIsRemovedThroughALinkOfTheUsers();
     void symbolicLinks();
     void nameCollisionLeavesOnlyThatPageOut();
@@ -361,10 +362,26 @@ void ExportSafetyTest::editedFileIsExportedAgainOnceItsBytesAreBack()
     QCOMPARE(besideTheOutput(out), QStringList());
 }
 
-// The command line says that a page's web page was kept, and exits 1, as for a page that could
-// not be exported.
-void ExportSafetyTest::keptPageIsNoSuccess()
+// The command line says which files of the output were kept, counts nothing kept as exported,
+// and exits 1, as for a page that could not be exported.
+void ExportSafetyTest::keptFileIsNoSuccess_data()
 {
+    QTest::addColumn<QStringList>("changed");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("a web page") << QStringList{"a.html"}
+                                << "Exported 2 pages and 1 picture to OUT; 1 web page kept as the "
+                                   "folder had it; 1 warning";
+    QTest::newRow("two web pages") << QStringList{"a.html", "index.html"}
+                                   << "Exported 1 page and 1 picture to OUT; 2 web pages kept as "
+                                      "the folder had them; 2 warnings";
+    QTest::newRow("a picture") << QStringList{"images/red.png"}
+                               << "Exported 3 pages and 0 pictures to OUT; 1 warning";
+}
+
+void ExportSafetyTest::keptFileIsNoSuccess()
+{
+    QFETCH(QStringList, changed);
+    QFETCH(QString, summary);
     const QString site = path("site");
     const QString out = path("out");
     writeSite(site);
@@ -373,16 +390,18 @@ void ExportSafetyTest::keptPageIsNoSuccess()
     program.start(QStringLiteral(QUORVANE_BINARY), arguments);
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY(writeText(out + "/a.html", "mine"));
+    QStringList expected;
+    for (const QString &file : changed) {
+        QVERIFY(writeText(out + "/" + file, "mine"));
+        expected << out + "/" + file +
+                        ": warning: kept as it is: changed since an export wrote it, so the "
+                        "exported one is not put here";
+    }
+    expected << summary.replace("OUT", out) << "";
     program.start(QStringLiteral(QUORVANE_BINARY), arguments);
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).split('\n'),
-             QStringList({out + "/a.html: warning: kept as it is: changed since an export wrote "
-                                "it, so the exported one is not put here",
-                          "Exported 2 pages and 1 picture to " + out +
-                              "; 1 web page kept as the folder had them; 1 warning",
-                          ""}));
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).split('\n'), expected);
 }
 
 void ExportSafetyTest::fileWrittenDuringTheExportIsKept()

@@ -22,10 +22,11 @@ QString exportSummary(const SiteExportResult &result, const QString &output)
     if (errors > 0)
         summary += QStringLiteral("; %1 could not be exported")
                        .arg(countOf(errors, QStringLiteral("page"), QStringLiteral("pages")));
-    if (result.keptPages > 0)
-        summary += QStringLiteral("; %1 kept as the folder had them")
-                       .arg(countOf(result.keptPages, QStringLiteral("web page"),
-                                    QStringLiteral("web pages")));
+    if (result.keptPages == 1)
+        summary += QStringLiteral("; 1 web page kept as the folder had it");
+    else if (result.keptPages > 1)
+        summary +=
+            QStringLiteral("; %1 web pages kept as the folder had them").arg(result.keptPages);
     if (warnings > 0)
         summary += QStringLiteral("; %1").arg(
             countOf(warnings, QStringLiteral("warning"), QStringLiteral("warnings")));

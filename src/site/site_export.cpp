@@ -217,12 +217,12 @@ private:
     QSet<QString> m_made;
 };
 
-// Copies the site's pictures into the staged export and counts them in `copied`, until `stop`
+// Copies the site's pictures into the staged export and lists them in `copied`, until `stop`
 // says so. One that cannot be copied is left out with a warning; nothing is answered unless the
 // export cannot go on, as when the disk is full.
 std::optional<QString> copyPictures(const QStringList &pictures, const QString &site,
                                     StagedExport &staged, StagedFolders &folders,
-                                    ExportPaths &paths, ExportReport &report, int &copied,
+                                    ExportPaths &paths, ExportReport &report, QStringList &copied,
                                     const std::function<bool()> &stop)
 {
     QString error;
@@ -254,7 +254,7 @@ std::optional<QString> copyPictures(const QStringList &pictures, const QString &
             continue;
         }
         staged.add(picture, *copy);
-        ++copied;
+        copied << picture;
     }
     return std::nullopt;
 }
@@ -468,8 +468,9 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
     }
     written = {};
 
+    QStringList copiedPictures;
     if (const std::optional<QString> failure = copyPictures(pictures, site, *staged, folders, paths,
-                                                            report, result.pictures, isCancelled))
+                                                            report, copiedPictures, isCancelled))
         return refuse(SiteExportResult::Status::Failed, *failure);
 
     // The stylesheet's font comes from the package the program depends on.
@@ -497,13 +498,16 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
                       QStringLiteral("cannot put the export in place in %1: %2")
                           .arg(output, placement.error));
     // A page whose web page was kept as the user had it (or left out with its folder) was not
-    // exported, however well it was written.
+    // exported, however well it was written; nor was a picture kept so.
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (isKept(webPageOf(pages.at(i)), placement.kept)) {
             --result.pages;
             ++result.keptPages;
         }
     }
+    result.pictures = int(std::count_if(
+        copiedPictures.cbegin(), copiedPictures.cend(),
+        [&placement](const QString &picture) { return !isKept(picture, placement.kept); }));
     result.status = report.pageFailed() || !placement.kept.isEmpty()
                         ? SiteExportResult::Status::Partly
                         : SiteExportResult::Status::Exported;
