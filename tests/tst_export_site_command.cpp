@@ -171,7 +171,7 @@ void ExportSiteCommandTest::warningsAreListedWithTheirElements()
     exportAction()->trigger();
     QTRY_COMPARE(m_window->statusText(),
                  QStringLiteral("Exported 2 pages and 1 picture to %1; 1 web page kept as the "
-                                "folder had them; 2 warnings")
+                                "folder had it; 2 warnings")
                      .arg(m_out));
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(),
@@ -180,6 +180,16 @@ void ExportSiteCommandTest::warningsAreListedWithTheirElements()
     // It is no page: a double-click leaves the page on the canvas.
     emit list->itemActivated(list->item(1));
     QCOMPARE(m_window->pageFilePath(), m_site + "/other.qvif");
+
+    // An export with nothing to say leaves no list of the one before to be read as its own.
+    QVERIFY(writeFile(m_site + "/other.qvif", TestPage().title("Other").bytes()));
+    const QString clean = m_folder->filePath("clean");
+    m_dialogs->folderAnswers << m_site << clean;
+    m_dialogs->textAnswers << QStringLiteral("en");
+    exportAction()->trigger();
+    QTRY_COMPARE(m_window->statusText(),
+                 QStringLiteral("Exported 3 pages and 1 picture to %1").arg(clean));
+    QCOMPARE(list->count(), 0);
     QVERIFY(m_dialogs->errors.isEmpty());
 }
 

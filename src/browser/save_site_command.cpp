@@ -168,9 +168,8 @@ void SaveSiteCommand::ended(SiteSaver::End end)
         message += keptSummary(kept);
     if (failures > 0)
         message += tr(" (%1 could not be saved)").arg(failures);
-    if (!problems.isEmpty() && m_checkSite)
-        m_checkSite->showProblems(problems, m_saver->folder(),
-                                  m_saver->messages(m_saver->folder()));
+    if (m_checkSite)
+        m_checkSite->showReport(problems, m_saver->folder(), m_saver->messages(m_saver->folder()));
     m_window.showStatus(message);
     if (m_progress) {
         m_progress->disconnect(m_saver);

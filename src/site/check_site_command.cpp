@@ -193,6 +193,7 @@ void CheckSiteCommand::askedTheWeb()
     for (const SiteProblem &problem : std::as_const(problems))
         lines.append(problem.line());
     showProblems(listed + problems, m_folder, lines);
+    m_listsAReport = false;
     const qsizetype warnings = m_filesChecked.warnings.size();
     // Finishing or undoing a move that was interrupted is said first, as it changed the site.
     QString status = m_filesChecked.recovered.join(QStringLiteral("; "));
@@ -213,6 +214,15 @@ void CheckSiteCommand::finish(const QString &status)
     m_cancelAction->setEnabled(false);
     m_action->setEnabled(true);
     m_window.showStatus(status);
+}
+
+void CheckSiteCommand::showReport(const QList<SiteProblem> &problems, const QString &folder,
+                                  const QStringList &lines)
+{
+    if (problems.isEmpty() && !m_listsAReport)
+        return;
+    showProblems(problems, folder, lines);
+    m_listsAReport = true;
 }
 
 void CheckSiteCommand::showProblems(const QList<SiteProblem> &problems, const QString &folder,

@@ -60,6 +60,11 @@ public:
     // relative to `folder`.
     void showProblems(const QList<SiteProblem> &problems, const QString &folder,
                       const QStringList &lines = {});
+    // What an export or Save Site As found, listed as showProblems lists it. One that found
+    // nothing empties the list of the export or save before, which no longer tells how things
+    // stand, but leaves a check's list, which still does.
+    void showReport(const QList<SiteProblem> &problems, const QString &folder,
+                    const QStringList &lines);
 
 private:
     void checked();
@@ -79,6 +84,8 @@ private:
     QPushButton *m_checkFromAbove;
     // The folder above the one checked that the dock offers to check from.
     QString m_folderAbove;
+    // Whether the dock lists what an export or a save found, rather than a check.
+    bool m_listsAReport = false;
     QPointer<SiteCheckThread> m_thread;
     // The web check that follows the check of the files, with what they found.
     QPointer<WebLinkCheck> m_web;

@@ -120,9 +120,12 @@ void ExportSiteCommand::ended(const SiteExportResult &result, const QString &sou
         m_progress->deleteLater();
     }
     const QString folder = QDir::toNativeSeparators(output);
-    // Every warning and error is listed where the user can read it and go to its element.
-    if (!result.problems.isEmpty() && m_checkSite)
-        m_checkSite->showProblems(result.problems, source, result.messages);
+    // Every warning and error is listed where the user can read it and go to its element; an
+    // export that ended with none tells that the list of the one before is done with.
+    const bool ended = result.status == SiteExportResult::Status::Exported ||
+                       result.status == SiteExportResult::Status::Partly;
+    if (m_checkSite && (ended || !result.problems.isEmpty()))
+        m_checkSite->showReport(result.problems, source, result.messages);
     QString message;
     switch (result.status) {
     case SiteExportResult::Status::Exported:
