@@ -17,6 +17,7 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLockFile>
 #include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -122,6 +123,8 @@ private slots:
     void theWindowSaysWhichPageChangedDuringTheQuestion();
     void theQuestionShowsAScreenfulAndScrollsTheRest();
     void movePageCommand();
+    void movePageCommandFinishesTheMoveItsPageWasIn();
+    void movePageCommandWaitsForAnotherRunsMove();
     void movePageCommandRefusals_data();
     void movePageCommandRefusals();
     void killedMovesOfThreeHundredPagesLeaveNoBrokenLink();
@@ -523,6 +526,56 @@ void PageMoveTest::movePageCommandRefusals()
              run.errors.constData());
     QCOMPARE(run.lines, QStringList());
     QCOMPARE(snapshot(), before);
+}
+
+// A crash interrupted the move of a page once its new version was on disk: the next move names
+// the page at its new place, where the interrupted move, completed first, puts it.
+void PageMoveTest::movePageCommandFinishesTheMoveItsPageWasIn()
+{
+    const QString site = m_site->path();
+    bool interrupted = false;
+    for (int step = 1; !interrupted; ++step) {
+        makeSite();
+        const auto planned = planPageMove(site, path("news/a.qvif"), path("archive/a2.qvif"));
+        QVERIFY(std::holds_alternative<PageMove>(planned));
+        const auto stopped = carryOut(std::get<PageMove>(planned), [step](int at) {
+            return at == step ? StepFault::Stop : StepFault::None;
+        });
+        QVERIFY2(stopped, "the move ended before any step left it to be completed");
+        QString problem;
+        const std::optional<SiteWriteJournal> journal = loadJournal(site, &problem);
+        interrupted = journal && journal->state == SiteWriteJournal::State::Replacing &&
+                      !QFileInfo::exists(path("archive/a2.qvif"));
+    }
+    const ProgramRun run =
+        runProgram(QUORVANE_BINARY, {"--move-page", site, "archive/a2.qvif", "news/a.qvif"});
+    QCOMPARE(run.errors, "quorvane: " + QDir::toNativeSeparators(site).toUtf8() +
+                             ": moving news/a.qvif to archive/a2.qvif was interrupted and "
+                             "completed\n");
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.last(), "Moved " + site + "/archive/a2.qvif to " + site + "/news/a.qvif");
+    QCOMPARE(linksOf("news/b.qvif"), (QStringList{"../", "a.qvif"}));
+}
+
+// Another run holds the site while its move has a page set aside: a move waits for it, and so
+// never plans without that page's links.
+void PageMoveTest::movePageCommandWaitsForAnotherRunsMove()
+{
+    const QString site = m_site->path();
+    QLockFile otherRun(site + '/' + SiteWriteLockName);
+    QVERIFY(otherRun.tryLock(0));
+    QVERIFY(QFile::rename(path("news/b.qvif"), path("news/b.qvif.set-aside")));
+    QProcess process;
+    process.start(QStringLiteral(QUORVANE_BINARY),
+                  {"--move-page", site, "news/a.qvif", "archive/a2.qvif"});
+    QVERIFY(process.waitForStarted());
+    QVERIFY(!process.waitForFinished(1500));
+    QVERIFY(QFile::rename(path("news/b.qvif.set-aside"), path("news/b.qvif")));
+    otherRun.unlock();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(linksOf("news/b.qvif"), (QStringList{"../", "../archive/a2.qvif"}));
 }
 
 void PageMoveTest::killedMovesOfThreeHundredPagesLeaveNoBrokenLink()

@@ -38,9 +38,13 @@ QString referenceTo(const QString &target, const QString &pageFolder, const QStr
 } // namespace
 
 std::variant<PageMove, QString> planPageMove(const QString &folder, const QString &from,
-                                             const QString &to)
+                                             const QString &to, QStringList *recovered)
 {
-    recoverInterruptedSiteWrites(folder);
+    const SiteReadHold hold = holdSiteForReading(folder, SiteWriteWaitMilliseconds);
+    if (recovered)
+        *recovered += hold.recovered;
+    if (!hold.busy.isEmpty())
+        return hold.busy;
     PageMove move;
     move.folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     move.from = QDir::cleanPath(QFileInfo(from).absoluteFilePath());

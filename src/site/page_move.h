@@ -34,9 +34,11 @@ struct PageMove
 
 // The move of the page `from` of the site in `folder` to `to`, with the pages to rewrite; the
 // reason when it cannot be made (no such page, a file already at `to`, a page that cannot be
-// read). A move of the site that a crash interrupted is completed or undone first.
+// read, another run using the site still after a wait). The site is held while it is read, so
+// that no other run's move is seen half made, and a move of the site that a crash interrupted is
+// completed or undone first; what that did is added to `recovered`, a line each.
 std::variant<PageMove, QString> planPageMove(const QString &folder, const QString &from,
-                                             const QString &to);
+                                             const QString &to, QStringList *recovered = nullptr);
 
 // Carries the move out whole or not at all, even across a crash (site_write.h). Each page is read
 // again at the moment it is replaced: a page changed since the plan was made (while the user was

@@ -336,10 +336,10 @@ void SitePanel::renameItem(QTreeWidgetItem *item)
 
     const QString current = QFileInfo(m_window.pageFilePath()).absoluteFilePath();
     // A move that a crash interrupted is finished or undone first, and said so.
-    const QStringList recovered = recoverInterruptedSiteWrites(m_folder);
+    QStringList recovered;
+    auto plan = planPageMove(m_folder, from, to, &recovered);
     if (!recovered.isEmpty())
         m_window.showStatus(recovered.join(QStringLiteral("; ")));
-    auto plan = planPageMove(m_folder, from, to);
     const auto changes = [&current](const PageMove &move) {
         if (move.from == current)
             return true;

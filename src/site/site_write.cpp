@@ -15,9 +15,6 @@ namespace {
 using State = SiteWriteJournal::State;
 using Entry = SiteWriteJournal::Entry;
 
-// How long a write waits for another run's write in the same site to end.
-constexpr int LockWaitMilliseconds = 5000;
-
 // The lock of the one run that writes in a site's folder at a time. A run killed while holding it
 // leaves it behind; the next run finds its process gone and takes it.
 class SiteLock
@@ -142,7 +139,7 @@ std::optional<SiteWriteFailure> writeSiteFiles(const QString &folder,
                                 file.isEmpty() ? reason : reason.arg(root.relativeFilePath(file))};
     };
     SiteLock lock(journal.folder);
-    if (!lock.take(LockWaitMilliseconds)) {
+    if (!lock.take(SiteWriteWaitMilliseconds)) {
         if (lock.refused())
             return failure(SiteWriteFailure::Kind::CannotWrite, {},
                            QStringLiteral("the site's folder cannot be written"));

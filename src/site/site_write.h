@@ -82,6 +82,8 @@ QStringList recoverInterruptedSiteWrites(const QString &folder, const SiteWriteF
 
 // How long a check or an export waits for a write of another run in its site (a move) to end.
 inline constexpr int SiteReadWaitMilliseconds = 10000;
+// How long a move waits for another run's check, export or move in its site to end.
+inline constexpr int SiteWriteWaitMilliseconds = 5000;
 
 // A site's folder held for reading (a check, an export), so that no run of the program moves a
 // page in it meanwhile and the reader never sees it half moved. Moves take the same lock, which is
