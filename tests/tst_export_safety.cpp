@@ -494,6 +494,7 @@ void ExportSafetyTest::symbolicLinks()
                                                 .picture(6, "loop.png")
                                                 .picture(7, "round/x.png")
                                                 .button(1, "Stolen", "stolen.qvif")
+                                                .button(2, "Outside", "d/page.qvif")
                                                 .bytes()));
     const QString out = path("out");
     const SiteExportResult result = exportInto(site, out);
@@ -511,6 +512,9 @@ void ExportSafetyTest::symbolicLinks()
                                           " left out: a symbolic link leads from it outside the "
                                           "site"),
                  qPrintable(picture));
+    // So is a link to a page there, which would lead nowhere on the web.
+    QVERIFY(result.messages.contains(site + "/index.qvif:2blink: warning: link d/page.qvif left "
+                                            "out: a symbolic link leads from it outside the site"));
     QVERIFY(result.messages.contains(site + "/index.qvif:6ppicture: warning: picture loop.png "
                                             "cannot be shown: no such file"));
     QVERIFY(result.messages.contains(site + "/index.qvif:7ppicture: warning: picture round/x.png "
@@ -524,6 +528,7 @@ void ExportSafetyTest::symbolicLinks()
         QVERIFY2(!QFileInfo(out + '/' + file).isSymLink(), qPrintable(file));
     }
     QVERIFY(!tree.contains("stolen.html") && !tree.contains("d/passwd"));
+    QVERIFY(!tree.value("index.html").contains("d/page.html"));
     for (const QString &file :
          {"pictures/red.png", "red-link.png", "images/up/images/up/images/red.png"})
         QVERIFY2(tree.value(file) == pngOfSize({4, 4}, Qt::red), qPrintable(file));

@@ -120,6 +120,7 @@ private slots:
     void pageThatIsNoFile();
     void referencesOutsideTheFolderChecked();
     void leftoversOfInterruptedWrites();
+    void symbolicLinksOutOfTheSiteLeadOutside();
     void waitsForAMoveUnderWay_data();
     void waitsForAMoveUnderWay();
     void cannotCheck_data();
@@ -775,6 +776,30 @@ void SiteCheckTest::leftoversOfInterruptedWrites()
     QCOMPARE(run.exitStatus, 1);
     for (const QString &file : leftovers)
         QVERIFY(QFileInfo::exists(site + '/' + file));
+}
+
+// A page or picture that a symbolic link leads to from outside the site is outside it, as the
+// export, which leaves them out, reads it.
+void SiteCheckTest::symbolicLinksOutOfTheSiteLeadOutside()
+{
+    QTemporaryDir place;
+    const QString site = place.filePath("site");
+    const QString outside = place.filePath("outside");
+    QVERIFY(writeFile(outside + "/page.qvif", page(-1, -1, -1, {})));
+    QVERIFY(writeFile(outside + "/a.png", pngPicture()));
+    QVERIFY(writeFile(site + "/index.qvif",
+                      page(1, 0, 1,
+                           {button(1, 10, 10, 120, 40, "Outside", "d/page.qvif"),
+                            "1px=0\n1py=120\n1pwidth=10\n1pheight=10\n1ppicture=d/a.png"})));
+    QVERIFY(QFile::link(outside, site + "/d"));
+    const Run run = checkSite({site});
+    QCOMPARE(run.output,
+             (QStringList{"index.qvif:Button 1: broken-link: \"d/page.qvif\" leads to d/page.qvif, "
+                          "which is outside the site folder",
+                          "index.qvif:Picture 1: missing-picture: \"d/a.png\": outside the site "
+                          "folder",
+                          "2 problems in 1 page"}));
+    QCOMPARE(run.exitStatus, 1);
 }
 
 void SiteCheckTest::waitsForAMoveUnderWay_data()

@@ -162,6 +162,12 @@ private:
             warn(place, QStringLiteral("link %1 left out: %2").arg(shown(link), target.reason));
             return std::nullopt;
         case ExportedReference::Kind::Site:
+            if (m_site.leadsOutside(target.file)) {
+                warn(place, QStringLiteral("link %1 left out: a symbolic link leads from it "
+                                           "outside the site")
+                                .arg(shown(link)));
+                return std::nullopt;
+            }
             if (leadsToOtherFile(target)) {
                 // Completed to a folder's page, it would lead to an address that is nowhere.
                 warn(place, QStringLiteral("link %1 left out: it leads to %2, which is not a page "

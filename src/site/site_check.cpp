@@ -64,9 +64,9 @@ class PageChecker
 public:
     PageChecker(const QString &root, const PagePlaces &pages, PictureFiles &pictures,
                 const SiteCheckOptions &options, const ReadabilitySetup &readability)
-        : m_root(root), m_pages(pages), m_pictures(pictures),
-          m_measure(options.buttonFont.value_or(pageFont()),
-                    options.labelFont.value_or(pageFont())),
+        : m_root(root), m_realRoot(QFileInfo(root).canonicalFilePath()), m_pages(pages),
+          m_pictures(pictures), m_measure(options.buttonFont.value_or(pageFont()),
+                                          options.labelFont.value_or(pageFont())),
           m_readability(readability)
     {}
 
@@ -138,6 +138,15 @@ private:
         return siteRootPath(reference, m_root.absolutePath());
     }
 
+    // Whether a file that is there lies in the site's folder once symbolic links are followed,
+    // as an export reads it: one a link leads to from outside is never exported.
+    bool reallyInSite(const QString &path) const
+    {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        return real.isEmpty() || m_realRoot.isEmpty() || real == m_realRoot ||
+               (real.startsWith(m_realRoot) && real.at(m_realRoot.size()) == QLatin1Char('/'));
+    }
+
     // Whether a path is the site's folder or lies in it.
     bool inSite(const QString &path) const
     {
@@ -175,7 +184,7 @@ private:
             else
                 address.web = url->toString();
         }
-        if (address.file && !inSite(*address.file))
+        if (address.file && (!inSite(*address.file) || !reallyInSite(*address.file)))
             address.outside = QFileInfo::exists(*address.file);
         else if (address.file && QDir::isAbsolutePath(reference))
             address.outside =
@@ -252,7 +261,8 @@ private:
         if (const std::optional<QUrl> url = urlOfAddress(resolved); url && url->isLocalFile())
             named = QDir::cleanPath(url->toLocalFile());
         const bool namesAFile = !exists && named != page && QFileInfo(named).isFile();
-        if ((exists || namesAFile) && !inSite(exists ? page : named))
+        if ((exists || namesAFile) &&
+            (!inSite(exists ? page : named) || !reallyInSite(exists ? page : named)))
             return QStringLiteral("%1 leads to %2, which is outside the site folder")
                 .arg(quoted(link), shownPath(exists ? page : named));
         if (exists)
@@ -330,6 +340,8 @@ private:
     }
 
     QDir m_root;
+    // The site's folder as it really is, symbolic links followed.
+    QString m_realRoot;
     const PagePlaces &m_pages;
     PictureFiles &m_pictures;
     CaptionMeasure m_measure;
