@@ -292,7 +292,6 @@ void SitePanelTest::hidesForWebPages()
     QTest::mouseClick(control<QPushButton>(*m_window, "cmdGo"), Qt::LeftButton);
     QCOMPARE(m_window->document().page().title, QStringLiteral("About us"));
     QTRY_VERIFY(dock->isHidden());
-
     // Taken into the editor, a web page still belongs to no site of this computer, whatever name
     // Save offers it, in either mode.
     action(*m_window, "mnuEditPage")->trigger();
@@ -310,6 +309,18 @@ void SitePanelTest::hidesForWebPages()
     QTRY_VERIFY(!dock->isHidden());
     QCOMPARE(sitePanel->currentSite(), m_site->path());
     QTRY_VERIFY(itemOf("saved.qvif") && itemOf("saved.qvif")->font(SitePanel::NameColumn).bold());
+
+    setBrowserMode(true);
+    control<QLineEdit>(*m_window, "txtAddress")->setText(server.url("/about.qvif"));
+    QTest::mouseClick(control<QPushButton>(*m_window, "cmdGo"), Qt::LeftButton);
+    QTRY_VERIFY(dock->isHidden());
+    // Asked for all the same, the panel says why it lists no page.
+    sitePanel->action()->trigger();
+    QVERIFY(!dock->isHidden());
+    auto *tree = control<QTreeWidget>(*m_window, "tvwSite");
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(tree->topLevelItem(0)->text(0), "No site: the page is no file of this computer");
+    QCOMPARE(tree->topLevelItem(0)->flags(), Qt::NoItemFlags);
 }
 
 QTEST_MAIN(SitePanelTest)

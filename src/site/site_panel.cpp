@@ -242,6 +242,11 @@ void SitePanel::refresh()
         m_busy = false;
         m_tree->clear();
         m_watch.watch({});
+        // Shown when the user asks for the panel with a page of the web, or a new one.
+        auto *none = new QTreeWidgetItem(m_tree, {tr("No site: the page is no file of this "
+                                                     "computer")});
+        none->setFlags(Qt::NoItemFlags);
+        m_tree->setFirstColumnSpanned(0, {}, true);
         return;
     }
     m_busy = true;
