@@ -66,6 +66,8 @@ private slots:
     void keyFollowsTheLink_data();
     void keyFollowsTheLink();
     void screenReaderPressFollowsTheLink();
+    void focusIsRingedBlackAndWhite_data();
+    void focusIsRingedBlackAndWhite();
 
 private:
     void browseHome();
@@ -410,6 +412,37 @@ void AccessibilityTest::screenReaderPressFollowsTheLink()
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(window->document().page().title, QStringLiteral("B"));
+}
+
+void AccessibilityTest::focusIsRingedBlackAndWhite_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("label") << "label";
+    QTest::newRow("picture") << "picture";
+}
+
+// The element that has the keyboard shows it plainly, on any colour: a black ring along its edge
+// with a white one inside, leaving the caption as it is.
+void AccessibilityTest::focusIsRingedBlackAndWhite()
+{
+    QFETCH(QString, kind);
+    browseHome();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QWidget *target = element(kind, 1)->widget();
+    const QImage before = target->grab().toImage();
+    target->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(target->hasFocus());
+    const QImage focused = target->grab().toImage();
+    const QPoint last(focused.width() - 1, focused.height() - 1);
+    for (const QPoint &edge : {QPoint(0, 0), QPoint(1, 1), last, last - QPoint(1, 1)})
+        QCOMPARE(focused.pixelColor(edge), QColor(Qt::black));
+    QCOMPARE(focused.pixelColor(2, 2), QColor(Qt::white));
+    QCOMPARE(focused.pixelColor(last - QPoint(2, 2)), QColor(Qt::white));
+    const QPoint centre = focused.rect().center();
+    QCOMPARE(focused.pixelColor(centre), before.pixelColor(centre));
+    target->clearFocus();
+    QTRY_COMPARE(target->grab().toImage(), before);
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 
 namespace {
 
@@ -101,11 +101,16 @@ void paintFocusFrame(QWidget &element, QPainter &painter)
 {
     if (!element.hasFocus())
         return;
-    QStyleOptionFocusRect option;
-    option.initFrom(&element);
-    // Inside the border, where it stays apart from it.
-    option.rect = element.rect().adjusted(2, 2, -2, -2);
-    element.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &element);
+    // A black ring with a white one inside, as the exported pages draw it: seen on any colour of
+    // the page and of the element. Only its edge, so that the caption stays readable.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(QRectF(element.rect()).adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(element.rect().adjusted(2, 2, -3, -3));
+    painter.restore();
 }
 
 void installElementAccessibility()
