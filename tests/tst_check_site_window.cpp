@@ -35,6 +35,7 @@ private slots:
 
     void problemOpensItsPageAndSelectsItsElement();
     void unsavedChangesAreAskedAboutFirst();
+    void thePageOnTheCanvasIsCheckedAsItShows();
     void escapeCancelsTheCheck();
     void pageWithNoFileHasNoSite();
     void webLinksAreCheckedWhenAsked();
@@ -145,6 +146,25 @@ void CheckSiteWindowTest::unsavedChangesAreAskedAboutFirst()
     QCOMPARE(m_dialogs->questions.size(), 1);
     QCOMPARE(m_window->pageFilePath(), path("index.qvif"));
     QCOMPARE(m_window->document().page().title, QString("Changed"));
+}
+
+// The page the user edits is checked as the canvas shows it, before it is saved, and its file is
+// left as it is.
+void CheckSiteWindowTest::thePageOnTheCanvasIsCheckedAsItShows()
+{
+    checkFromHome();
+    QTRY_COMPARE(problems()->count(), 1);
+    const QByteArray saved = readBytes(path("index.qvif"));
+    control<QLineEdit>(*m_window, "txtTitle")->setText("Helo");
+    QTest::mouseClick(control<QPushButton>(*m_window, "cmdApply"), Qt::LeftButton);
+    QVERIFY(m_window->hasUnsavedChanges());
+    QTest::keyClick(m_window.get(), Qt::Key_F7);
+    QTRY_VERIFY(!control<CheckSiteCommand>(*m_window, "checkSite")->isRunning());
+    QCOMPARE(problems()->count(), 2);
+    QCOMPARE(problems()->item(1)->text(),
+             QString("index.qvif:Page: spelling: \"Helo\" is not in the en-US dictionary"));
+    QCOMPARE(readBytes(path("index.qvif")), saved);
+    QVERIFY(m_window->hasUnsavedChanges());
 }
 
 void CheckSiteWindowTest::escapeCancelsTheCheck()

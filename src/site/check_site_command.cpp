@@ -2,7 +2,9 @@
 
 #include "app/elements.h"
 #include "app/page_window.h"
+#include "document/page_document.h"
 #include "document/page_font.h"
+#include "page/page_writer.h"
 #include "site/site_check_thread.h"
 #include "site/site_panel.h"
 
@@ -117,6 +119,11 @@ void CheckSiteCommand::run()
     options.labelFont = pageFont();
     // And with the colours it draws labels in, read here rather than on the check's thread.
     options.palette = QApplication::palette();
+    // The page on the canvas is checked as it shows, saved or not.
+    if (m_window.hasUnsavedChanges() && !m_window.pageFilePath().isEmpty())
+        options.unsavedPage = SiteCheckOptions::UnsavedPage{
+            QDir::cleanPath(QFileInfo(m_window.pageFilePath()).absoluteFilePath()),
+            writePage(m_window.document().page())};
     m_thread = new SiteCheckThread(folder, std::move(options), this);
     connect(m_thread, &SiteCheckThread::progressed, this,
             [this, folder = shownFolder(folder)](int checked, int total) {

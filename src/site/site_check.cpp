@@ -67,7 +67,7 @@ public:
         : m_root(root), m_realRoot(QFileInfo(root).canonicalFilePath()), m_pages(pages),
           m_pictures(pictures), m_measure(options.buttonFont.value_or(pageFont()),
                                           options.labelFont.value_or(pageFont())),
-          m_readability(readability)
+          m_readability(readability), m_unsaved(options.unsavedPage)
     {}
 
     PageOutcome check(const QString &file)
@@ -83,7 +83,11 @@ public:
             m_links.clear();
             m_pictureFiles.clear();
         }
-        const PageFileReading reading = readPageFile(m_path);
+        const PageFileReading reading = m_unsaved && m_unsaved->path == m_path
+                                            ? PageFileReading{PageFileReading::Status::Read,
+                                                              PageText::fromText(m_unsaved->text),
+                                                              {}}
+                                            : readPageFile(m_path);
         if (reading.status != PageFileReading::Status::Read) {
             report(ProblemPlace::page(), ProblemCategory::Unreadable,
                    QStringLiteral("cannot be read: %1").arg(reading.error));
@@ -346,6 +350,7 @@ private:
     PictureFiles &m_pictures;
     CaptionMeasure m_measure;
     PageReadability m_readability;
+    std::optional<SiteCheckOptions::UnsavedPage> m_unsaved;
     QString m_file;
     QString m_path;
     PageOutcome m_outcome;

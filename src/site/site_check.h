@@ -52,6 +52,16 @@ struct SiteCheck
 
 struct SiteCheckOptions
 {
+    // A page of the site as the window shows it, with changes not saved yet: checked in place of
+    // its file, so that the check tells of the page the user sees.
+    struct UnsavedPage
+    {
+        // Absolute and clean.
+        QString path;
+        // As Save would write it.
+        QString text;
+    };
+    std::optional<UnsavedPage> unsavedPage;
     // The fonts the canvas draws buttons and labels with; the page font when not given.
     std::optional<QFont> buttonFont;
     std::optional<QFont> labelFont;
