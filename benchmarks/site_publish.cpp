@@ -134,8 +134,9 @@ void BM_PublishSite(benchmark::State &state)
         clock.start();
         const PublishReport report = exportAndPublish(collection);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        // Every page and picture, the stylesheet and the page font.
         if (report.status != PublishReport::Status::Published ||
-            report.uploaded != Pages + Pictures + 1) {
+            report.uploaded != Pages + Pictures + 2) {
             state.SkipWithError("the site was not published whole");
             break;
         }
