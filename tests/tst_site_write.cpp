@@ -6,7 +6,11 @@
 #include <QLockFile>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 // The edits a test makes, by file; an empty content removes the file.
 using FileEdits = QMap<QString, QByteArray>;
@@ -24,6 +28,7 @@ private slots:
     void writesEveryChangeAndLeavesNothingBeside();
     void stoppedAtAnyStepIsRecoveredByTheNextRun();
     void failingAtAnyStepLeavesNoHalfWrite();
+    void aWriteTheDiskCannotTakeChangesNothing();
     void aFileChangedBeforeItsTurnStopsTheWrite();
     void aFileChangedSinceItWasReadIsNotTouched();
     void aWriteUnderWayInAnotherRunIsLeftToIt();
@@ -189,6 +194,29 @@ void SiteWriteTest::failingAtAnyStepLeavesNoHalfWrite()
             QVERIFY2(now == m_after, qPrintable(context + ": " + now.keys().join(' ')));
         }
     }
+}
+
+// A disk that takes only part of a new version (full, or over the process's file size limit,
+// which fails the same way) stops the write before any file is replaced, and says why.
+void SiteWriteTest::aWriteTheDiskCannotTakeChangesNothing()
+{
+    const QByteArray large(6000, 'x');
+    QList<FileChange> changes = this->changes();
+    changes[1].bytes = "Title=B\r\n1lcap=" + large + "\r\n";
+    const auto sigxfsz = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::optional<SiteWriteFailure> failure =
+        writeSiteFiles(m_site->path(), changes, QStringLiteral("a test write"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, sigxfsz);
+    QVERIFY(failure);
+    QCOMPARE(int(failure->kind), int(SiteWriteFailure::Kind::CannotWrite));
+    QCOMPARE(failure->reason, "news/b.qvif cannot be written: " + qt_error_string(EFBIG));
+    QCOMPARE(snapshot(), m_before);
 }
 
 void SiteWriteTest::aFileChangedBeforeItsTurnStopsTheWrite()

@@ -111,7 +111,7 @@ std::optional<QString> writePageOutput(const PageDrawing &drawing, const QString
     if (drawing.size().isEmpty())
         return QObject::tr("the page has no size");
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
     std::optional<QString> failure;
     switch (format) {

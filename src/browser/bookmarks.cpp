@@ -66,7 +66,8 @@ QString BookmarkFile::write(const XbelDocument &document) const
     if (!QDir().mkpath(QFileInfo(m_path).path()))
         return QObject::tr("its folder cannot be made");
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size() || !file.commit()) {
         const QString error = file.errorString();
         file.cancelWriting();
         return error;

@@ -27,8 +27,8 @@ TransferResult writeWhole(const QString &directory, const QString &fileName,
     }
     const QString path = directory + QLatin1Char('/') + fileName;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(transfer.bytes) != transfer.bytes.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(transfer.bytes) != transfer.bytes.size() || !file.commit()) {
         file.cancelWriting();
         result.status = TransferResult::Status::Failed;
         result.reason = QObject::tr("cannot write %1 (%2)")

@@ -96,7 +96,8 @@ void writeTemporaryPage(const QString &directory, const QString &fileName,
         return;
     }
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size())
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        file.write(*bytes) == bytes->size())
         file.commit();
 }
 

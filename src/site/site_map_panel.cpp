@@ -161,7 +161,8 @@ void SiteMapPanel::exportMap()
         return;
     QSaveFile file(*path);
     const QByteArray svg = siteMapSvg(m_view->map(), m_view->layout()).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(svg) != svg.size() ||
+        !file.commit())
         dialogs.showError(&m_window, tr("Export Site Map"),
                           tr("%1 cannot be written: %2").arg(*path, file.errorString()));
 }

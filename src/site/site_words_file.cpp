@@ -147,7 +147,7 @@ std::optional<QString> addSiteWord(const QString &siteFolder, const QString &wor
         const QByteArray after = before.bytes + QByteArray(encoder(added));
 
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         if (file.write(after) != after.size()) {
             const QString reason = file.errorString();

@@ -29,6 +29,8 @@ public:
     bool take(int milliseconds) { return m_lock.tryLock(milliseconds); }
     // Whether the lock could not be taken because the folder cannot be written.
     bool refused() const { return m_lock.error() == QLockFile::PermissionError; }
+    // Whether the lock file could not be made for another reason, such as a full disk.
+    bool unmade() const { return m_lock.error() == QLockFile::UnknownError; }
 
 private:
     QLockFile m_lock;
@@ -143,6 +145,11 @@ std::optional<SiteWriteFailure> writeSiteFiles(const QString &folder,
         if (lock.refused())
             return failure(SiteWriteFailure::Kind::CannotWrite, {},
                            QStringLiteral("the site's folder cannot be written"));
+        if (lock.unmade())
+            return failure(SiteWriteFailure::Kind::CannotWrite, {},
+                           QStringLiteral("the lock file %1 cannot be made in the site's folder "
+                                          "(is the disk full?)")
+                               .arg(SiteWriteLockName));
         return failure(SiteWriteFailure::Kind::Busy, {},
                        QStringLiteral("another run of the program is writing in the site"));
     }

@@ -112,7 +112,8 @@ std::optional<QString> saveJournal(const SiteWriteJournal &journal)
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
     // QSaveFile syncs the new journal to disk before it takes the old one's place.
     QSaveFile file(journal.folder + QLatin1Char('/') + SiteWriteJournalName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size() || !file.commit())
         return file.errorString();
     if (!syncFolder(journal.folder))
         return QStringLiteral("the folder %1 cannot be synced to disk")

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -68,11 +69,24 @@ SiteWriter::writeNewVersion(const Entry &entry, const QByteArray &bytes,
 {
     if (!mayChange())
         return QStringLiteral("the write failed");
+    // Unbuffered, so that a write the disk cannot take fails here rather than unseen when the
+    // file is closed.
     QSaveFile file(m_journal.newVersionOf(entry));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        // The system's reason ("No space left on device"), which the file does not keep.
+        const int reason = errno;
+        return reason != 0 ? qt_error_string(reason) : file.errorString();
+    }
+    if (!file.commit())
         return file.errorString();
     if (permissions && !QFile::setPermissions(file.fileName(), *permissions))
         return QStringLiteral("its permissions cannot be set");
+    // No file is replaced by a new version that is not whole.
+    if (fileContentHash(file.fileName()) != entry.after)
+        return QStringLiteral("it could not be written whole");
     return std::nullopt;
 }
 
@@ -101,6 +115,9 @@ std::optional<SiteWriteFailure> SiteWriter::forward()
         if (!entry.after)
             continue;
         if (somethingAt(fresh)) {
+            if (fileContentHash(fresh) != entry.after)
+                return undo(SiteWriteFailure::Kind::CannotWrite, file,
+                            QStringLiteral("the new version of %1 is not whole"));
             if (somethingAt(file))
                 return undo(SiteWriteFailure::Kind::Changed, file,
                             entry.before
