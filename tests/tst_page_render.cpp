@@ -270,6 +270,7 @@ private slots:
     void replacesOnlyItsOwnDrawings_data();
     void replacesOnlyItsOwnDrawings();
     void largeButtonKeepsItsFace();
+    void aPageBeyondTheLargestDrawingIsToldCut();
     void elementsLieInTheirOrder();
     void pdfShowsWhatTheWindowShows();
     void svgShowsWhatTheWindowShows();
@@ -395,12 +396,14 @@ void PageRenderTest::nothingIsWrittenOnAnError_data()
                               << "drawing.svg: error: a folder is there; name a file to draw into";
     QTest::newRow("a file of the user's")
         << DemoPage << "mine.png"
-        << "mine.png: error: a file that Quorvane did not draw is there; it is left as it is";
+        << "mine.png: error: a file that Quorvane did not draw, or changed since it drew it, is "
+           "there; it is left as it is";
     // OUT is looked at first: no warning is printed about a page that will not be drawn.
     QTest::newRow("a file of the user's for a page with warnings")
         << "warned.qvif"
         << "mine.png"
-        << "mine.png: error: a file that Quorvane did not draw is there; it is left as it is";
+        << "mine.png: error: a file that Quorvane did not draw, or changed since it drew it, is "
+           "there; it is left as it is";
 }
 
 void PageRenderTest::nothingIsWrittenOnAnError()
@@ -496,6 +499,17 @@ void PageRenderTest::replacesOnlyItsOwnDrawings()
     QVERIFY(readFile(path(name)).size() > 1000);
     QCOMPARE(runProgram({"--render", DemoPage, path(name)}).exitCode, 0);
 
+    // Changed since, the drawing keeps the program's mark but is the user's now.
+    QFile drawing(path(name));
+    QVERIFY(drawing.open(QIODevice::Append));
+    QVERIFY(drawing.write("\n% my notes\n") > 0);
+    drawing.close();
+    const QByteArray edited = readFile(path(name));
+    const Run refused = runProgram({"--render", DemoPage, path(name)});
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.errors.contains("or changed since it drew it"), qPrintable(refused.errors));
+    QCOMPARE(readFile(path(name)), edited);
+
     // A file of the same kind that another program made is the user's.
     QFile::remove(path(name));
     if (name.endsWith(".png")) {
@@ -515,7 +529,7 @@ void PageRenderTest::replacesOnlyItsOwnDrawings()
     QVERIFY(!mine.isEmpty());
     const Run run = runProgram({"--render", DemoPage, path(name)});
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.errors.contains("a file that Quorvane did not draw is there"),
+    QVERIFY2(run.errors.contains("a file that Quorvane did not draw, or changed since it drew it"),
              qPrintable(run.errors));
     QCOMPARE(readFile(path(name)), mine);
 }
@@ -544,6 +558,22 @@ void PageRenderTest::largeButtonKeepsItsFace()
         QVERIFY2(picture.pixelColor(edge) != page,
                  qPrintable(QStringLiteral("%1, %2").arg(edge.x()).arg(edge.y())));
     QVERIFY(picture.pixelColor(600, 990) != page);
+}
+
+// An element placed farther than any drawing reaches is left out of it, and said to be.
+void PageRenderTest::aPageBeyondTheLargestDrawingIsToldCut()
+{
+    QVERIFY(writeFile(path("far.qvif"),
+                      pageFile(QStringList{"PictureNum=1"}
+                               << pictureLines(1, QPoint(9000, 10), QSize(20, 20), QString()))));
+    const Run run = runProgram({"--render", path("far.qvif"), path("far.png")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(
+        run.output.split('\n'),
+        QStringList({path("far.qvif") + ":Page: warning: drawn only up to 8192 x 30 pixels, "
+                                        "of the 9020 x 30 its elements reach",
+                     "Drew " + path("far.qvif") + " into " + path("far.png") + ", 8192 x 30 pixels",
+                     ""}));
 }
 
 void PageRenderTest::elementsLieInTheirOrder()

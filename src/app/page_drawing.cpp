@@ -102,6 +102,8 @@ PageDrawing::PageDrawing(const PageContent &content)
     m_size = extent.isEmpty() ? content.blankSize
                               : QSize(std::clamp(extent.right() + 1, 1, LargestSide),
                                       std::clamp(extent.bottom() + 1, 1, LargestSide));
+    if (!extent.isEmpty())
+        m_fullSize = QSize(std::max(extent.right() + 1, 1), std::max(extent.bottom() + 1, 1));
     m_canvas->resize(m_size);
     if (!m_size.isEmpty())
         m_layers.prepend(m_canvas.get());

@@ -66,6 +66,8 @@ public:
     // or of the background picture, at most LargestSide each way; the blank size when the page
     // has nothing on it.
     QSize size() const { return m_size; }
+    // The size the page would have without the LargestSide bound; size() when it is within.
+    QSize fullSize() const { return m_fullSize.isValid() ? m_fullSize : m_size; }
 
     // Draws the page with its top-left corner at the painter's origin, a unit of the painter
     // being a pixel of the page: each layer in turn, cut to its box.
@@ -93,6 +95,7 @@ private:
     // The canvas, then the elements' widgets from the lowest.
     QList<QWidget *> m_layers;
     QSize m_size;
+    QSize m_fullSize;
 };
 
 // The order a page file's elements are shown in: pictures, then labels, then buttons, each kind

@@ -1,6 +1,7 @@
 #include "app/page_output.h"
 
 #include "app/document_device.h"
+#include "app/drawing_record.h"
 #include "app/layered_svg.h"
 #include "app/page_drawing.h"
 
@@ -134,6 +135,7 @@ std::optional<QString> writePageOutput(const PageDrawing &drawing, const QString
     }
     if (!file.commit())
         return file.errorString();
+    DrawingRecord().drawn(path);
     return std::nullopt;
 }
 
@@ -178,7 +180,10 @@ bool mayReplaceWithDrawing(const QString &path)
         return true;
     const std::optional<PageOutputFormat> format = pageOutputFormatOf(path);
     QFile file(path);
-    if (!format || !file.open(QIODevice::ReadOnly))
+    if (!format || !file.open(QIODevice::ReadOnly) ||
+        !file.read(MarkSearchBytes).contains(markOf(*format)))
         return false;
-    return file.read(MarkSearchBytes).contains(markOf(*format));
+    // Marked, but changed since it was drawn here, it is the user's now. One drawn by an earlier
+    // version, which kept no record, is replaced as it was then.
+    return DrawingRecord().isAsDrawn(path).value_or(true);
 }

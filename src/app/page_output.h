@@ -36,5 +36,6 @@ std::optional<double> printPage(const PageDrawing &drawing, QPrinter &printer);
 
 // Whether a file may be replaced by a drawing of a page without asking: there is none, it is
 // empty, or it is a drawing that Quorvane wrote, as the mark writePageOutput leaves at its start
-// says. Any other file is the user's own.
+// says, and unchanged since, as the record of drawings says (drawing_record.h). Any other file is
+// the user's own.
 bool mayReplaceWithDrawing(const QString &path);

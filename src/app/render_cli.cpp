@@ -34,7 +34,8 @@ std::optional<QString> refusalOf(const QString &output)
         return QStringLiteral("cannot be written: there is no folder %1")
             .arg(QDir::toNativeSeparators(info.dir().path()));
     if (!mayReplaceWithDrawing(output))
-        return QStringLiteral("a file that Quorvane did not draw is there; it is left as it is");
+        return QStringLiteral("a file that Quorvane did not draw, or changed since it drew it, is "
+                              "there; it is left as it is");
     return std::nullopt;
 }
 
@@ -63,6 +64,12 @@ int runRender(int &argc, char **argv, const QString &page, const QString &output
                     qPrintable(warning.detail));
     file.content.blankSize = BlankPageSize;
     const PageDrawing drawing(file.content);
+    const bool cut = drawing.fullSize() != drawing.size();
+    if (cut)
+        std::printf("%s:Page: warning: drawn only up to %d x %d pixels, of the %d x %d its "
+                    "elements reach\n",
+                    qPrintable(page), drawing.size().width(), drawing.size().height(),
+                    drawing.fullSize().width(), drawing.fullSize().height());
     // And again just before it would be replaced, so that a file put there meanwhile is kept too.
     if (const std::optional<QString> refusal = refusalOf(output))
         return fail(output, *refusal);
@@ -72,5 +79,5 @@ int runRender(int &argc, char **argv, const QString &page, const QString &output
     std::printf("Drew %s into %s, %d x %d pixels\n", qPrintable(page), qPrintable(output),
                 drawing.size().width(), drawing.size().height());
     std::fflush(stdout);
-    return file.warnings.isEmpty() ? 0 : 1;
+    return file.warnings.isEmpty() && !cut ? 0 : 1;
 }
