@@ -52,6 +52,7 @@ private slots:
     void init();
     void cleanup();
     void previewThenPublish();
+    void cancelledMidwayIsCompletedNextTime_data();
     void cancelledMidwayIsCompletedNextTime();
     void folderOfNoPagesIsRefused();
     void unsavedChangesAreOfferedToBeSaved_data();
@@ -102,6 +103,7 @@ void PublishWindowTest::init()
 
 void PublishWindowTest::cleanup()
 {
+    m_apache.resume();
     m_window.reset();
     m_folder.reset();
 }
@@ -170,8 +172,17 @@ void PublishWindowTest::previewThenPublish()
              qPrintable(m_dialogs->errors.first()));
 }
 
+void PublishWindowTest::cancelledMidwayIsCompletedNextTime_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("the server answering") << false;
+    // Cancel ends the transfers under way at once rather than waiting for their time to run out.
+    QTest::newRow("the server silent") << true;
+}
+
 void PublishWindowTest::cancelledMidwayIsCompletedNextTime()
 {
+    QFETCH(bool, silent);
     // Enough pages that the publish is still under way after its first upload.
     QFile home(m_site + QStringLiteral("/index.qvif"));
     QVERIFY(home.open(QIODevice::ReadOnly));
@@ -191,15 +202,27 @@ void PublishWindowTest::cancelledMidwayIsCompletedNextTime()
                              30000);
     QList<int> totals;
     QString status;
+    bool cancelled = false;
+    bool shownAgain = false;
     connect(publisher, &SitePublisher::progress, this, [&, this](int done, int total) {
         totals << total;
-        // As the user presses Cancel.
-        if (done == 1 && sitePublish()->progress()) {
+        if (cancelled && sitePublish()->progress() && sitePublish()->progress()->isVisible())
+            shownAgain = true;
+        // As the user presses Cancel, once the server has stopped answering.
+        if (done == 1 && sitePublish()->progress() && !cancelled) {
             status = m_window->statusText();
+            if (silent)
+                QVERIFY(m_apache.pause());
+            cancelled = true;
             sitePublish()->progress()->findChild<QPushButton *>()->click();
         }
     });
-    QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(cancelled, 30000);
+    // At once, not when the server's time runs out.
+    QTRY_VERIFY_WITH_TIMEOUT(results(), 10000);
+    m_apache.resume();
+    QVERIFY(!shownAgain);
+    QVERIFY(!sitePublish()->progress() || !sitePublish()->progress()->isVisible());
     const QString summary =
         results()->findChild<QLabel *>(QStringLiteral("publishSummary"))->text();
     QVERIFY2(summary.startsWith(QLatin1String("Publish cancelled: ")), qPrintable(summary));

@@ -229,7 +229,8 @@ void PublishSiteCommand::exported(const SiteExportResult &result, const QList<Lo
     m_publisher->setCredentials(m_user, m_password);
     m_password.clear();
     connect(m_publisher, &SitePublisher::progress, this, [this](int done, int total) {
-        if (m_progress) {
+        // Cancel hid the dialog; the answers that still come in must not show it again.
+        if (m_progress && !m_cancelled->load()) {
             m_progress->setLabelText(tr("Publishing: %1 of %2 files...").arg(done).arg(total));
             m_progress->setMaximum(total);
             m_progress->setValue(done);

@@ -10,6 +10,15 @@
 
 #include <algorithm>
 
+namespace {
+
+// How long a publish asked to stop waits for each answer it still needs (the manifest written, the
+// lock let go) without a byte coming, so that it ends within a second or two whatever the server
+// does; a server that answers at all answers these at once.
+constexpr int StopWaitMs = 1500;
+
+} // namespace
+
 SitePublisher::SitePublisher(const QString &folder, const QList<LocalFile> &files, const QUrl &site,
                              const PublishOptions &options, QObject *parent)
     : QObject(parent), m_folder(folder), m_files(files), m_options(options),
@@ -76,8 +85,14 @@ void SitePublisher::finish(PublishReport::Status status)
 void SitePublisher::cancel()
 {
     m_cancelled = true;
+    if (!m_running)
+        return;
     if (m_actions)
         m_actions->stop();
+    // The transfers under way end at once, recorded as not done (an upload as one whose arrival
+    // the next publish checks); once the record is being written, it and the lock's release are
+    // waited for a little instead.
+    m_client->hurry(StopWaitMs, !m_recording);
 }
 
 void SitePublisher::makeSiteCollection(const std::function<void()> &then)
@@ -232,6 +247,7 @@ void SitePublisher::refreshTags()
 
 void SitePublisher::writeManifest()
 {
+    m_recording = true;
     const bool announced = m_plan.count(PublishAction::Kind::Upload) > 0;
     const ServerState tagged = m_tags ? m_tags->server() : ServerState();
     PublishOutcome outcome;
@@ -281,8 +297,13 @@ void SitePublisher::writeManifest()
 
     const auto ended = [this](const QString &error) {
         if (!error.isEmpty()) {
-            say(QStringLiteral("%1: error: the manifest could not be written (%2); the next "
-                               "publish checks the files again")
+            // A write that got no answer may still be carried out by the server later; either
+            // way the manifest there names every upload of this publish as one to check.
+            say((m_manifestWriter->unanswered()
+                     ? QStringLiteral("%1: error: the manifest may not have been written (%2); "
+                                      "the next publish checks the files again")
+                     : QStringLiteral("%1: error: the manifest could not be written (%2); the "
+                                      "next publish checks the files again"))
                     .arg(PublishManifestName, error));
             ++m_report.failed;
         }

@@ -76,8 +76,8 @@ public:
 
     void setCredentials(const QString &user, const QString &password);
     void start();
-    // Starts nothing more; what is under way ends, the manifest is written, and the publish ends
-    // as Cancelled.
+    // Starts nothing more; the transfers under way are ended at once, the manifest is written, and
+    // the publish ends as Cancelled within a second or two, whether the server answers or not.
     void cancel();
     bool running() const { return m_running; }
     const PublishReport &report() const { return m_report; }
@@ -117,6 +117,8 @@ private:
     bool m_running = false;
     bool m_cancelled = false;
     bool m_collectionMade = false;
+    // The outcome is being recorded: the manifest written, the lock let go.
+    bool m_recording = false;
 
     PublishManifest m_manifest;
     ServerState m_server;
