@@ -113,6 +113,7 @@ private slots:
     void changeDuringThePublishIsCaught();
     void brokenOffMidwayThenCompleted();
     void cancelledWhileTheServerKeepsSilent();
+    void failedPageDeletionLeavesNoBrokenLink();
     void crashBetweenUploadsLeavesAManifest();
     void missingCollectionsAreMadeWithTheirParents();
     void refusals_data();
@@ -1098,6 +1099,43 @@ void PublishServerTest::programAskedToStopEndsInOrder()
     QCOMPARE(completed->files.size(), filesIn(served()).size());
     QVERIFY(completed->pending.isEmpty());
     QVERIFY(brokenReferences(served()).isEmpty());
+}
+
+void PublishServerTest::failedPageDeletionLeavesNoBrokenLink()
+{
+    useSetup(ApacheSetup{false, true, QStringLiteral("extra.html")});
+    writeSite({{"index.html", "<a href=\"a.html\">a</a>"},
+               {"a.html", "<a href=\"index.html\">home</a>"},
+               {"extra.html", "<a href=\"deep/d1.html\">d1</a>"},
+               {"deep/d1.html", "<a href=\"../deep/d2.html\">d2</a>"},
+               {"deep/d2.html", "<a href=\"../index.html\">home</a>"}});
+    PublishReport report = publish();
+    QCOMPARE(report.status, PublishReport::Status::Published);
+
+    // The three pages go; the server refuses to delete the first of the chain, which links to
+    // the others: they stay, for the next publish to delete.
+    for (const char *page : {"extra.html", "deep/d1.html", "deep/d2.html"})
+        QVERIFY(QFile::remove(m_local->filePath(QString::fromLatin1(page))));
+    report = publish();
+    QCOMPARE(report.status, PublishReport::Status::Partly);
+    QCOMPARE(report.deleted, 0);
+    QVERIFY2(
+        report.lines.contains(QStringLiteral("extra.html: error: DELETE %1: 403 Forbidden")
+                                  .arg(m_apache.url(QStringLiteral("site/extra.html")).toString())),
+        qPrintable(report.lines.join('\n')));
+    QVERIFY(report.lines.contains(
+        QStringLiteral("deep/d1.html: error: not deleted; the next publish does it")));
+    QVERIFY(report.lines.contains(
+        QStringLiteral("deep/d2.html: error: not deleted; the next publish does it")));
+    QVERIFY2(brokenReferences(served()).isEmpty(),
+             qPrintable(brokenReferences(served()).join(", ")));
+
+    // Allowed again, the next publish deletes them.
+    useSetup(ApacheSetup{});
+    report = publish();
+    QCOMPARE(report.status, PublishReport::Status::Published);
+    QCOMPARE(report.deleted, 3);
+    QCOMPARE(filesIn(served()), (QStringList{"a.html", "index.html"}));
 }
 
 void PublishServerTest::cancelledWhileTheServerKeepsSilent()

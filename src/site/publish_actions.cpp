@@ -53,7 +53,9 @@ bool PublishActions::mayStart(int index)
     };
     for (const int before : action.after) {
         const State state = m_states.at(before);
-        if (state == State::Failed || state == State::NotDone)
+        // A page kept rather than deleted still links to the pages deleted after it.
+        if (state == State::Failed || state == State::NotDone ||
+            (state == State::Kept && action.kind == PublishAction::Kind::Delete))
             return notDone();
         if (!settled(state))
             return false;

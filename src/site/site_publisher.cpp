@@ -1,10 +1,12 @@
 #include "site/site_publisher.h"
 
+#include "site/deletion_order.h"
 #include "site/manifest_writer.h"
 #include "site/publish_actions.h"
 #include "site/publish_folder.h"
 #include "site/publish_lock.h"
 #include "site/server_listing.h"
+#include "site/server_page_links.h"
 #include "site/server_survey.h"
 #include "site/webdav_client.h"
 
@@ -169,6 +171,20 @@ void SitePublisher::plan()
         return finish(m_report.kept > 0 ? PublishReport::Status::Partly
                                         : PublishReport::Status::Published);
     }
+    // The pages to delete are ordered by their links, which only the server's copies still hold.
+    const QStringList pagesToOrder = pageDeletionsToOrder(m_plan);
+    if (pagesToOrder.isEmpty())
+        return carryOut();
+    readServerPageLinks(*m_client, pagesToOrder, [this](const PageLinks &links) {
+        if (m_cancelled)
+            return fail({});
+        orderPageDeletions(m_plan, links);
+        carryOut();
+    });
+}
+
+void SitePublisher::carryOut()
+{
     if (m_plan.count(PublishAction::Kind::Upload) > 0)
         writeIntent();
     else

@@ -98,6 +98,8 @@ private:
 
     void survey();
     void plan();
+    // Writes the intent where there are uploads, then runs the actions.
+    void carryOut();
     void writeIntent();
     void runActions();
     void refreshTags();

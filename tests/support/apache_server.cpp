@@ -186,6 +186,10 @@ bool ApacheServer::launch()
     if (!m_setup.locking)
         setup += QStringLiteral("  AllowMethods GET HEAD OPTIONS PUT DELETE PROPFIND PROPPATCH "
                                 "MKCOL COPY MOVE\n");
+    if (!m_setup.refusedDeletion.isEmpty())
+        setup += QStringLiteral("  <Files \"%1\">\n    <Limit DELETE>\n      Require all denied\n"
+                                "    </Limit>\n  </Files>\n")
+                     .arg(m_setup.refusedDeletion);
     config += QStringLiteral("TypesConfig /etc/mime.types\nDocumentRoot %1\n"
                              "DavLockDB %2/lock/davlock\n"
                              "KeepAlive On\nMaxKeepAliveRequests 0\nKeepAliveTimeout 30\n"

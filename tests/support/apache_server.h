@@ -16,6 +16,8 @@ struct ApacheSetup
     bool directoryIndex = false;
     // False for a server without WebDAV locks (class 1): LOCK and UNLOCK are not allowed.
     bool locking = true;
+    // A file name whose deletion the server refuses (403 Forbidden), as a server's rules may.
+    QString refusedDeletion;
 
     bool operator==(const ApacheSetup &) const = default;
 };
