@@ -8,6 +8,7 @@
 #include "app/page_window.h"
 #include "document/page_document.h"
 #include "site/publish_site_command.h"
+#include "site/publish_site_dialog.h"
 #include "site/site_publisher.h"
 #include "support/apache_server.h"
 #include "support/scripted_dialogs.h"
@@ -58,6 +59,8 @@ private slots:
     void unsavedChangesAreOfferedToBeSaved_data();
     void unsavedChangesAreOfferedToBeSaved();
     void noKeyringAsksAgain();
+    void dialogTakesWhatTheCommandLineTakes_data();
+    void dialogTakesWhatTheCommandLineTakes();
 
 private:
     QAction *publishAction() const;
@@ -330,6 +333,64 @@ void PublishWindowTest::noKeyringAsksAgain()
     const QByteArray written = file.readAll();
     QVERIFY(written.contains(User.toUtf8()));
     QVERIFY(!written.contains(Password.toUtf8()));
+}
+
+void PublishWindowTest::dialogTakesWhatTheCommandLineTakes_data()
+{
+    QTest::addColumn<QString>("address");
+    // Why it cannot be published to, or empty when it can.
+    QTest::addColumn<QString>("problem");
+    // PORT: the test's Apache, which the site is then published to.
+    QTest::newRow("a folder with spaces") << "http://127.0.0.1:PORT/dir with space/"
+                                          << "";
+    QTest::newRow("https") << " https://example.org/dav/site "
+                           << "";
+    QTest::newRow("a query") << "http://h/dav/?x=1"
+                             << "http://h/dav/?x=1 has a query (?...) or a fragment (#...); give "
+                                "the address of the WebDAV collection without them";
+    QTest::newRow("a fragment") << "http://h/dav/#top"
+                                << "http://h/dav/#top has a query (?...) or a fragment (#...); "
+                                   "give the address of the WebDAV collection without them";
+    QTest::newRow("not http") << "ftp://h/dav/"
+                              << "ftp://h/dav/ is not an http or https address of a WebDAV "
+                                 "collection";
+    QTest::newRow("no scheme") << "h/dav/"
+                               << "h/dav/ is not an http or https address of a WebDAV collection";
+}
+
+void PublishWindowTest::dialogTakesWhatTheCommandLineTakes()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, problem);
+    address.replace(QStringLiteral("PORT"), QString::number(m_apache.port()));
+    PublishSiteDialog dialog(m_window.get(), {{}, User, {}, false, false});
+    const auto *said = dialog.findChild<QLabel *>(QStringLiteral("publishAddressProblem"));
+    auto *publish = dialog.findChild<QPushButton *>(QStringLiteral("publishButton"));
+    auto *preview = dialog.findChild<QPushButton *>(QStringLiteral("publishPreview"));
+    QVERIFY(said && publish && preview);
+    // Nothing typed yet: nothing to say.
+    QVERIFY(!publish->isEnabled());
+    QVERIFY(said->isHidden());
+
+    QTest::keyClicks(dialog.findChild<QLineEdit *>(QStringLiteral("publishAddress")), address);
+    QCOMPARE(publish->isEnabled(), problem.isEmpty());
+    QCOMPARE(preview->isEnabled(), problem.isEmpty());
+    QCOMPARE(said->isHidden(), problem.isEmpty());
+    QCOMPARE(said->text(), problem);
+    if (!address.contains(QLatin1String("dir with space")))
+        return;
+
+    // And publishes there as --publish does.
+    QVERIFY(m_apache.makeFolder(QStringLiteral("dir with space")));
+    m_dialogs->folderAnswers << m_site;
+    CommonDialog::PublishChoice choice = dialog.choice();
+    choice.password = Password;
+    m_dialogs->publishAnswers << choice;
+    publishAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
+    QVERIFY2(
+        QFileInfo(m_apache.documentRoot() + QStringLiteral("/dir with space/index.html")).isFile(),
+        qPrintable(m_window->statusText()));
 }
 
 QTEST_MAIN(PublishWindowTest)
