@@ -59,6 +59,8 @@ private slots:
     void unsavedChangesAreOfferedToBeSaved_data();
     void unsavedChangesAreOfferedToBeSaved();
     void noKeyringAsksAgain();
+    void failedPublishIsAskedAgainFilledIn_data();
+    void failedPublishIsAskedAgainFilledIn();
     void dialogTakesWhatTheCommandLineTakes_data();
     void dialogTakesWhatTheCommandLineTakes();
 
@@ -333,6 +335,52 @@ void PublishWindowTest::noKeyringAsksAgain()
     const QByteArray written = file.readAll();
     QVERIFY(written.contains(User.toUtf8()));
     QVERIFY(!written.contains(Password.toUtf8()));
+}
+
+void PublishWindowTest::failedPublishIsAskedAgainFilledIn_data()
+{
+    // The first answer: ADDRESS is the test's Apache's site.
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("error");
+    // The password offered again: a refused one is not.
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("a refused password")
+        << "ADDRESS"
+        << "wrong"
+        << "Site not published: 127.0.0.1 refused the user name and password (LOCK"
+        << "";
+    QTest::newRow("an address that is none")
+        << "ftp://127.0.0.1/site/" << Password
+        << "Site not published: ftp://127.0.0.1/site/ is not an http or https address" << Password;
+    QTest::newRow("a server not there") << "http://127.0.0.1:1/site/" << Password
+                                        << "Site not published: cannot reach 127.0.0.1" << Password;
+}
+
+void PublishWindowTest::failedPublishIsAskedAgainFilledIn()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, password);
+    QFETCH(QString, error);
+    QFETCH(QString, offered);
+    address.replace(QStringLiteral("ADDRESS"), this->address());
+    m_dialogs->folderAnswers << m_site;
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address, User, password, false, false}
+                              << CommonDialog::PublishChoice{this->address(), User, Password, false,
+                                                             false};
+    publishAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
+    QCOMPARE(m_dialogs->errors.size(), 1);
+    QVERIFY2(m_dialogs->errors.first().startsWith(error), qPrintable(m_dialogs->errors.first()));
+    // Asked again as given, for the same folder, which is not asked for again.
+    QCOMPARE(m_dialogs->folderStarts.size(), 1);
+    QCOMPARE(m_dialogs->publishStarts.size(), 2);
+    QCOMPARE(m_dialogs->publishStarts.at(1).address, address);
+    QCOMPARE(m_dialogs->publishStarts.at(1).user, User);
+    QCOMPARE(m_dialogs->publishStarts.at(1).password, offered);
+    QVERIFY2(m_window->statusText().startsWith(
+                 QStringLiteral("Published 11 files to %1").arg(this->address())),
+             qPrintable(m_window->statusText()));
 }
 
 void PublishWindowTest::dialogTakesWhatTheCommandLineTakes_data()

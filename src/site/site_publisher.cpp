@@ -71,6 +71,7 @@ void SitePublisher::fail(const QString &reason)
         return m_lock->release([this] { finish(PublishReport::Status::Cancelled); });
     m_report.reason = reason;
     m_report.credentialsWanted = m_client->credentialsWanted();
+    m_report.credentialsRefused = m_client->credentialsRefused();
     m_lock->release([this] { finish(PublishReport::Status::Failed); });
 }
 

@@ -49,6 +49,8 @@ struct PublishReport
     QString reason;
     // The server asked for a user name and password, and none was given.
     bool credentialsWanted = false;
+    // The server refused the user name and password given.
+    bool credentialsRefused = false;
     // The files of the site that the server holds as they are here once the publish ends: those
     // uploaded and those found there so already. (For a dry run, those it would hold.)
     int published = 0;

@@ -366,6 +366,8 @@ void WebDavClient::heard(QNetworkReply *reply, const Done &done)
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (answer.status == 401 && !answer.credentialsGiven)
             m_credentialsWanted = true;
+        else if (answer.status == 401)
+            m_credentialsRefused = true;
         if (reply->property("tooLarge").toBool()) {
             answer.status = 0;
             answer.error = QStringLiteral("the server's answer was larger than %1 MiB")

@@ -105,6 +105,8 @@ public:
     int requestsUnderWay() const { return int(m_replies.size()); }
     // Whether the server asked for a user name and password, and none was given.
     bool credentialsWanted() const { return m_credentialsWanted; }
+    // Whether the server refused the user name and password given.
+    bool credentialsRefused() const { return m_credentialsRefused; }
 
 private:
     QNetworkRequest requestFor(const QUrl &url) const;
@@ -122,6 +124,7 @@ private:
     QString m_password;
     QList<QNetworkReply *> m_replies;
     bool m_credentialsWanted = false;
+    bool m_credentialsRefused = false;
     int m_answerTimeoutMs;
     // Set by hurry: how long a request may wait without a byte, and whether one did in vain.
     int m_waitMs = 0;
