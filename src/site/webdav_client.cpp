@@ -292,10 +292,14 @@ void WebDavClient::hurry(int waitMs, bool stopUnderWay)
             watch(reply);
             continue;
         }
-        reply->setProperty("stopped", true);
         // Ended from the event loop: its Done may start more work, which is not to run within
-        // the caller's.
-        QTimer::singleShot(0, reply, [reply] { reply->abort(); });
+        // the caller's. One answered meanwhile keeps its answer.
+        QTimer::singleShot(0, reply, [reply] {
+            if (reply->isFinished())
+                return;
+            reply->setProperty("stopped", true);
+            reply->abort();
+        });
     }
 }
 
