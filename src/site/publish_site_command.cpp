@@ -269,6 +269,8 @@ void PublishSiteCommand::published()
     m_publisher->deleteLater();
     m_publisher = nullptr;
     m_staging.reset();
+    // Not kept once the publish has ended: the password is held no longer than needed.
+    CommonDialog::PublishChoice again = std::exchange(m_choice, {});
     QString summary;
     switch (report.status) {
     case PublishReport::Status::Failed: {
@@ -276,7 +278,6 @@ void PublishSiteCommand::published()
         m_window.showStatus(summary);
         m_window.commonDialog().showError(&m_window, tr("Publish Site"), summary);
         // A password the server refused is not kept, nor offered again.
-        CommonDialog::PublishChoice again = std::exchange(m_choice, {});
         if (report.credentialsRefused || report.credentialsWanted) {
             if (again.remember)
                 PasswordKeyring::forget(keyringKey(again.user, again.address));

@@ -64,10 +64,11 @@ struct PublishReport
 };
 
 // Publishes an exported site's folder to a WebDAV collection: takes the site's lock (see
-// PublishLock), reads the manifest the last publish left there and what the server holds, plans,
-// writes the manifest with the uploads about to be made (so that a publish broken off is completed
-// by the next), carries out the plan (see PublishActions), and writes the manifest of what the
-// server now holds (see ManifestWriter), then lets the lock go.
+// PublishLock), reads the manifest the last publish left there and what the server holds, plans
+// (ordering the deletions of pages by the links of the server's copies), writes the manifest with
+// the uploads about to be made (so that a publish broken off is completed by the next), carries
+// out the plan (see PublishActions), and writes the manifest of what the server now holds (see
+// ManifestWriter), then lets the lock go.
 class SitePublisher : public QObject
 {
     Q_OBJECT
