@@ -1,6 +1,7 @@
 // The publish plan as data: what the local files, the manifest the last publish left and what the
 // server lists lead to, with no server and no window.
 
+#include "site/deletion_order.h"
 #include "site/file_references.h"
 #include "site/publish_plan.h"
 
@@ -141,6 +142,8 @@ private slots:
     void aCircleOfPagesGoesUpTogether();
     void homePagesGoLastInTheirCircle();
     void deletionsComeLastPagesFirst();
+    void pagesAreDeletedBeforeThePagesTheyLinkTo_data();
+    void pagesAreDeletedBeforeThePagesTheyLinkTo();
     void carriedEntriesFollowTheServer();
     void filesToCompare_data();
     void filesToCompare();
@@ -360,6 +363,78 @@ void PublishPlanTest::deletionsComeLastPagesFirst()
     QCOMPARE(plan.actions.at(2).afterAllBefore, 2);
     QVERIFY(plan.actions.at(2).previous);
     QCOMPARE(plan.actions.at(2).previous->etag, QByteArray("\"2\""));
+}
+
+void PublishPlanTest::pagesAreDeletedBeforeThePagesTheyLinkTo_data()
+{
+    // "a.html>b.html,c.html": the server's a.html links to those; "a.html?": its links unknown.
+    QTest::addColumn<QStringList>("links");
+    // The deletions in order, each with the deletions it waits for.
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("none links to another") << QStringList{"a.html>", "b.html>x.html", "c.html>"}
+                                           << QStringList{"a.html", "b.html", "c.html", "old.png"};
+    QTest::newRow("a chain in order")
+        << QStringList{"a.html>b.html", "b.html>c.html", "c.html>"}
+        << QStringList{"a.html", "b.html after a.html", "c.html after b.html", "old.png"};
+    QTest::newRow("a chain the other way")
+        << QStringList{"a.html>", "b.html>a.html", "c.html>b.html,index.html"}
+        << QStringList{"c.html", "b.html after c.html", "a.html after b.html", "old.png"};
+    QTest::newRow("two pages linking to one")
+        << QStringList{"a.html>c.html", "b.html>c.html,old.png", "c.html>"}
+        << QStringList{"a.html", "b.html", "c.html after a.html,b.html", "old.png"};
+    // Deleted one after the other, so that a failure stops the rest of the circle.
+    QTest::newRow("a circle") << QStringList{"a.html>b.html", "b.html>a.html", "c.html>"}
+                              << QStringList{"a.html", "b.html after a.html", "c.html", "old.png"};
+    // A page that could not be read may link to any: it goes first, and the rest wait for it.
+    QTest::newRow("links unknown")
+        << QStringList{"a.html>", "b.html>", "c.html?"}
+        << QStringList{"c.html", "a.html after c.html", "b.html after c.html", "old.png"};
+}
+
+void PublishPlanTest::pagesAreDeletedBeforeThePagesTheyLinkTo()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, expected);
+    // An upload, the three pages' deletions and a picture's, as planPublish lays them out.
+    PublishPlan plan;
+    plan.actions << PublishAction{PublishAction::Kind::Upload, QStringLiteral("index.html")};
+    for (const char *page : {"a.html", "b.html", "c.html"}) {
+        plan.actions << PublishAction{PublishAction::Kind::Delete, QString::fromLatin1(page)};
+        plan.actions.last().afterAllBefore = 1;
+    }
+    plan.actions << PublishAction{PublishAction::Kind::Delete, QStringLiteral("old.png")};
+    plan.actions.last().afterAllBefore = 4;
+    QCOMPARE(pageDeletionsToOrder(plan), (QStringList{"a.html", "b.html", "c.html"}));
+
+    PageLinks known;
+    for (const QString &row : std::as_const(links)) {
+        if (row.endsWith(QLatin1Char('?')))
+            known.insert(row.chopped(1), std::nullopt);
+        else
+            known.insert(
+                row.section(QLatin1Char('>'), 0, 0),
+                row.section(QLatin1Char('>'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    }
+    orderPageDeletions(plan, known);
+    QStringList order;
+    for (int i = 1; i < plan.actions.size(); ++i) {
+        const PublishAction &action = plan.actions.at(i);
+        QStringList after;
+        for (const int before : action.after) {
+            QVERIFY(before < i);
+            after << plan.actions.at(before).path;
+        }
+        order << (after.isEmpty() ? action.path
+                                  : action.path + QStringLiteral(" after ") + after.join(','));
+        // Every page deletion still waits for the uploads, the picture's for the pages'.
+        QCOMPARE(action.afterAllBefore, action.path == u"old.png" ? 4 : 1);
+    }
+    QCOMPARE(order, expected);
+    QCOMPARE(plan.actions.first().path, QStringLiteral("index.html"));
+
+    // One page alone needs no order.
+    plan.actions.remove(1, 2);
+    QVERIFY(pageDeletionsToOrder(plan).isEmpty());
 }
 
 void PublishPlanTest::carriedEntriesFollowTheServer()

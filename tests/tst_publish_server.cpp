@@ -3,7 +3,8 @@
 // once, a file changed on the server before and during a publish or written again with the same
 // bytes, a manifest without tags, a publish broken off midway or by a crash and then completed,
 // collections made with their parents, refusals, the real program with credentials from ~/.netrc
-// and the environment, given a folder of no pages, and killed or asked to stop midway.
+// and the environment, given a folder of no pages, and killed or asked to stop midway, also while
+// the server has stopped answering.
 
 #include "site/publish_folder.h"
 #include "site/publish_manifest.h"
@@ -19,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -109,6 +112,8 @@ private slots:
     void sameBytesAreNotAChange();
     void changeDuringThePublishIsCaught();
     void brokenOffMidwayThenCompleted();
+    void cancelledWhileTheServerKeepsSilent();
+    void failedPageDeletionLeavesNoBrokenLink();
     void crashBetweenUploadsLeavesAManifest();
     void missingCollectionsAreMadeWithTheirParents();
     void refusals_data();
@@ -124,6 +129,7 @@ private slots:
     void programRefusesAFolderOfNoPages_data();
     void programRefusesAFolderOfNoPages();
     void programKilledMidwayIsCompletedNextRun();
+    void programAskedToStopEndsInOrder_data();
     void programAskedToStopEndsInOrder();
     void programAskedToStopWhileExporting();
 
@@ -163,6 +169,7 @@ void PublishServerTest::init()
 
 void PublishServerTest::cleanup()
 {
+    m_apache.resume();
     m_local.reset();
 }
 
@@ -1016,44 +1023,185 @@ void PublishServerTest::programKilledMidwayIsCompletedNextRun()
     QVERIFY(manifestFromBytes(readFile(served(PublishManifestName)))->pending.isEmpty());
 }
 
+void PublishServerTest::programAskedToStopEndsInOrder_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("ignoredAtStart");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false << false;
+    // A shell starts its background jobs with SIGINT ignored; one sent to them is still a stop.
+    QTest::newRow("SIGINT to a background job") << int(SIGINT) << true << false;
+    // The transfers under way are ended at once, not waited for until their time runs out.
+    QTest::newRow("SIGTERM while the server keeps silent") << int(SIGTERM) << false << true;
+}
+
 void PublishServerTest::programAskedToStopEndsInOrder()
 {
+    QFETCH(int, signal);
+    QFETCH(bool, ignoredAtStart);
+    QFETCH(bool, silent);
     QTemporaryDir work;
     const QString site = work.filePath(QStringLiteral("site"));
     QVERIFY(writeChainOfPages(site));
+    const QStringList arguments{QStringLiteral("--publish"), site,
+                                m_apache.url(QStringLiteral("site/")).toString(),
+                                QStringLiteral("--user"), User};
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUORVANE_PASSWORD"), Password);
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QUORVANE_BINARY),
-                  {QStringLiteral("--publish"), site,
-                   m_apache.url(QStringLiteral("site/")).toString(), QStringLiteral("--user"),
-                   User});
+    if (ignoredAtStart)
+        program.setChildProcessModifier([] { ::signal(SIGINT, SIG_IGN); });
+    program.start(QStringLiteral(QUORVANE_BINARY), arguments);
     QVERIFY(program.waitForStarted());
     while (program.state() == QProcess::Running &&
            QDir(served()).entryList({QStringLiteral("*.html")}, QDir::Files).size() < 30)
         program.waitForFinished(5);
     if (program.state() != QProcess::Running)
         QSKIP("the publish ended before it could be stopped");
+    if (silent)
+        QVERIFY(m_apache.pause());
     const qint64 process = program.processId();
-    program.terminate();
-    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(::kill(pid_t(process), signal), 0);
+    const bool ended = program.waitForFinished(10000);
+    m_apache.resume();
+    QVERIFY2(ended, "the program did not end within 10 s of being asked to stop");
 
-    // What was under way ended, the manifest names what arrived, and the export was removed.
+    // What was under way ended, the manifest names every file on the server as published or as
+    // one whose arrival the next publish checks, and the export was removed.
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
     QVERIFY2(out.contains(QLatin1String("\nPublish stopped: ")), qPrintable(out.right(300)));
+    QVERIFY2(!out.contains(QLatin1String("Operation canceled")), qPrintable(out.right(600)));
+    if (silent)
+        QVERIFY2(out.contains(QStringLiteral("stopped before 127.0.0.1 answered")),
+                 qPrintable(out.right(600)));
     const std::optional<PublishManifest> manifest =
         manifestFromBytes(readFile(served(PublishManifestName)));
     QVERIFY(manifest);
-    QCOMPARE(manifest->files.size(), filesIn(served()).size());
-    QVERIFY(manifest->pending.isEmpty());
+    for (const QString &file : filesIn(served()))
+        QVERIFY2(manifest->files.contains(file) || manifest->pending.contains(file),
+                 qPrintable(file));
     QVERIFY(brokenReferences(served()).isEmpty());
     for (const QString &parent : {QStringLiteral("/dev/shm"), QDir::tempPath()})
         QVERIFY(QDir(parent)
                     .entryList({QStringLiteral("quorvane-publish-%1-*").arg(process)}, QDir::Dirs)
                     .isEmpty());
+
+    // The next run completes it.
+    const auto [status, next, errors] = run(arguments);
+    QVERIFY2(status == 0, qPrintable(next.right(300) + errors));
+    QCOMPARE(QDir(served()).entryList({QStringLiteral("*.html")}, QDir::Files).size(), Pages);
+    const std::optional<PublishManifest> completed =
+        manifestFromBytes(readFile(served(PublishManifestName)));
+    QVERIFY(completed);
+    QCOMPARE(completed->files.size(), filesIn(served()).size());
+    QVERIFY(completed->pending.isEmpty());
+    QVERIFY(brokenReferences(served()).isEmpty());
+}
+
+void PublishServerTest::failedPageDeletionLeavesNoBrokenLink()
+{
+    useSetup(ApacheSetup{false, true, QStringLiteral("extra.html")});
+    writeSite({{"index.html", "<a href=\"a.html\">a</a>"},
+               {"a.html", "<a href=\"index.html\">home</a>"},
+               {"extra.html", "<a href=\"deep/d1.html\">d1</a>"},
+               {"deep/d1.html", "<a href=\"../deep/d2.html\">d2</a>"},
+               {"deep/d2.html", "<a href=\"../index.html\">home</a>"}});
+    PublishReport report = publish();
+    QCOMPARE(report.status, PublishReport::Status::Published);
+
+    // The three pages go; the server refuses to delete the first of the chain, which links to
+    // the others: they stay, for the next publish to delete.
+    for (const char *page : {"extra.html", "deep/d1.html", "deep/d2.html"})
+        QVERIFY(QFile::remove(m_local->filePath(QString::fromLatin1(page))));
+    report = publish();
+    QCOMPARE(report.status, PublishReport::Status::Partly);
+    QCOMPARE(report.deleted, 0);
+    QVERIFY2(
+        report.lines.contains(QStringLiteral("extra.html: error: DELETE %1: 403 Forbidden")
+                                  .arg(m_apache.url(QStringLiteral("site/extra.html")).toString())),
+        qPrintable(report.lines.join('\n')));
+    QVERIFY(report.lines.contains(
+        QStringLiteral("deep/d1.html: error: not deleted; the next publish does it")));
+    QVERIFY(report.lines.contains(
+        QStringLiteral("deep/d2.html: error: not deleted; the next publish does it")));
+    QVERIFY2(brokenReferences(served()).isEmpty(),
+             qPrintable(brokenReferences(served()).join(", ")));
+
+    // Allowed again, the next publish deletes them.
+    useSetup(ApacheSetup{});
+    report = publish();
+    QCOMPARE(report.status, PublishReport::Status::Published);
+    QCOMPARE(report.deleted, 3);
+    QCOMPARE(filesIn(served()), (QStringList{"a.html", "index.html"}));
+}
+
+void PublishServerTest::cancelledWhileTheServerKeepsSilent()
+{
+    QMap<QString, QByteArray> site;
+    for (int i = 0; i < 200; ++i)
+        site.insert(QStringLiteral("page%1.html").arg(i),
+                    QStringLiteral("<a href=\"page%1.html\">next</a>").arg((i + 1) % 200).toUtf8());
+    writeSite(site);
+    QString error;
+    const std::optional<QList<LocalFile>> files = filesToPublish(m_local->path(), error);
+    QVERIFY2(files, qPrintable(error));
+
+    // Midway the server stops answering; the user cancels a moment later.
+    SitePublisher *running = nullptr;
+    QElapsedTimer sinceCancel;
+    bool paused = false;
+    PublishOptions options;
+    options.connections = 2;
+    options.betweenActions = [&](int ended) {
+        if (ended == 20) {
+            paused = m_apache.pause();
+            QTimer::singleShot(300, running, [&] {
+                sinceCancel.start();
+                running->cancel();
+            });
+        }
+        return true;
+    };
+    SitePublisher publisher(m_local->path(), *files, m_apache.url(QStringLiteral("site/")),
+                            options);
+    running = &publisher;
+    publisher.setCredentials(User, Password);
+    QSignalSpy finished(&publisher, &SitePublisher::finished);
+    publisher.start();
+    QTRY_VERIFY_WITH_TIMEOUT(sinceCancel.isValid() || !publisher.running(), 60000);
+    QVERIFY(paused);
+    const bool ended = !finished.isEmpty() || finished.wait(10000);
+    const qint64 waited = sinceCancel.elapsed();
+    m_apache.resume();
+    QVERIFY2(ended && waited < 10000, "the publish did not end within 10 s of the cancel");
+
+    // Said as what it was: a stop, and a server that gave no answer.
+    const PublishReport &report = publisher.report();
+    QCOMPARE(report.status, PublishReport::Status::Cancelled);
+    const QString said = report.lines.join(QLatin1Char('\n'));
+    QVERIFY2(!said.contains(QLatin1String("Operation canceled")), qPrintable(said));
+    QVERIFY2(
+        said.contains(QLatin1String(": error: stopped before 127.0.0.1 answered (PUT http://")),
+        qPrintable(said));
+    QVERIFY2(said.contains(QLatin1String("; the next publish checks whether it arrived")),
+             qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("%1: error: the manifest ").arg(PublishManifestName)),
+             qPrintable(said));
+
+    // Once the server answers again, the next publish completes it.
+    const PublishReport next = publish();
+    QCOMPARE(next.status, PublishReport::Status::Published);
+    QCOMPARE(next.published, 200);
+    QCOMPARE(filesIn(served()), filesIn(m_local->path()));
+    QVERIFY(brokenReferences(served()).isEmpty());
+    const std::optional<PublishManifest> manifest =
+        manifestFromBytes(readFile(served(PublishManifestName)));
+    QVERIFY(manifest);
+    QCOMPARE(manifest->files.size(), 200);
+    QVERIFY(manifest->pending.isEmpty());
 }
 
 void PublishServerTest::programAskedToStopWhileExporting()

@@ -8,6 +8,7 @@
 #include "app/page_window.h"
 #include "document/page_document.h"
 #include "site/publish_site_command.h"
+#include "site/publish_site_dialog.h"
 #include "site/site_publisher.h"
 #include "support/apache_server.h"
 #include "support/scripted_dialogs.h"
@@ -52,11 +53,16 @@ private slots:
     void init();
     void cleanup();
     void previewThenPublish();
+    void cancelledMidwayIsCompletedNextTime_data();
     void cancelledMidwayIsCompletedNextTime();
     void folderOfNoPagesIsRefused();
     void unsavedChangesAreOfferedToBeSaved_data();
     void unsavedChangesAreOfferedToBeSaved();
     void noKeyringAsksAgain();
+    void failedPublishIsAskedAgainFilledIn_data();
+    void failedPublishIsAskedAgainFilledIn();
+    void dialogTakesWhatTheCommandLineTakes_data();
+    void dialogTakesWhatTheCommandLineTakes();
 
 private:
     QAction *publishAction() const;
@@ -102,6 +108,7 @@ void PublishWindowTest::init()
 
 void PublishWindowTest::cleanup()
 {
+    m_apache.resume();
     m_window.reset();
     m_folder.reset();
 }
@@ -170,8 +177,17 @@ void PublishWindowTest::previewThenPublish()
              qPrintable(m_dialogs->errors.first()));
 }
 
+void PublishWindowTest::cancelledMidwayIsCompletedNextTime_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("the server answering") << false;
+    // Cancel ends the transfers under way at once rather than waiting for their time to run out.
+    QTest::newRow("the server silent") << true;
+}
+
 void PublishWindowTest::cancelledMidwayIsCompletedNextTime()
 {
+    QFETCH(bool, silent);
     // Enough pages that the publish is still under way after its first upload.
     QFile home(m_site + QStringLiteral("/index.qvif"));
     QVERIFY(home.open(QIODevice::ReadOnly));
@@ -191,15 +207,27 @@ void PublishWindowTest::cancelledMidwayIsCompletedNextTime()
                              30000);
     QList<int> totals;
     QString status;
+    bool cancelled = false;
+    bool shownAgain = false;
     connect(publisher, &SitePublisher::progress, this, [&, this](int done, int total) {
         totals << total;
-        // As the user presses Cancel.
-        if (done == 1 && sitePublish()->progress()) {
+        if (cancelled && sitePublish()->progress() && sitePublish()->progress()->isVisible())
+            shownAgain = true;
+        // As the user presses Cancel, once the server has stopped answering.
+        if (done == 1 && sitePublish()->progress() && !cancelled) {
             status = m_window->statusText();
+            if (silent)
+                QVERIFY(m_apache.pause());
+            cancelled = true;
             sitePublish()->progress()->findChild<QPushButton *>()->click();
         }
     });
-    QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(cancelled, 30000);
+    // At once, not when the server's time runs out.
+    QTRY_VERIFY_WITH_TIMEOUT(results(), 10000);
+    m_apache.resume();
+    QVERIFY(!shownAgain);
+    QVERIFY(!sitePublish()->progress() || !sitePublish()->progress()->isVisible());
     const QString summary =
         results()->findChild<QLabel *>(QStringLiteral("publishSummary"))->text();
     QVERIFY2(summary.startsWith(QLatin1String("Publish cancelled: ")), qPrintable(summary));
@@ -307,6 +335,110 @@ void PublishWindowTest::noKeyringAsksAgain()
     const QByteArray written = file.readAll();
     QVERIFY(written.contains(User.toUtf8()));
     QVERIFY(!written.contains(Password.toUtf8()));
+}
+
+void PublishWindowTest::failedPublishIsAskedAgainFilledIn_data()
+{
+    // The first answer: ADDRESS is the test's Apache's site.
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("error");
+    // The password offered again: a refused one is not.
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("a refused password")
+        << "ADDRESS"
+        << "wrong"
+        << "Site not published: 127.0.0.1 refused the user name and password (LOCK"
+        << "";
+    QTest::newRow("an address that is none")
+        << "ftp://127.0.0.1/site/" << Password
+        << "Site not published: ftp://127.0.0.1/site/ is not an http or https address" << Password;
+    QTest::newRow("a server not there") << "http://127.0.0.1:1/site/" << Password
+                                        << "Site not published: cannot reach 127.0.0.1" << Password;
+}
+
+void PublishWindowTest::failedPublishIsAskedAgainFilledIn()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, password);
+    QFETCH(QString, error);
+    QFETCH(QString, offered);
+    address.replace(QStringLiteral("ADDRESS"), this->address());
+    m_dialogs->folderAnswers << m_site;
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address, User, password, false, false}
+                              << CommonDialog::PublishChoice{this->address(), User, Password, false,
+                                                             false};
+    publishAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
+    QCOMPARE(m_dialogs->errors.size(), 1);
+    QVERIFY2(m_dialogs->errors.first().startsWith(error), qPrintable(m_dialogs->errors.first()));
+    // Asked again as given, for the same folder, which is not asked for again.
+    QCOMPARE(m_dialogs->folderStarts.size(), 1);
+    QCOMPARE(m_dialogs->publishStarts.size(), 2);
+    QCOMPARE(m_dialogs->publishStarts.at(1).address, address);
+    QCOMPARE(m_dialogs->publishStarts.at(1).user, User);
+    QCOMPARE(m_dialogs->publishStarts.at(1).password, offered);
+    QVERIFY2(m_window->statusText().startsWith(
+                 QStringLiteral("Published 11 files to %1").arg(this->address())),
+             qPrintable(m_window->statusText()));
+}
+
+void PublishWindowTest::dialogTakesWhatTheCommandLineTakes_data()
+{
+    QTest::addColumn<QString>("address");
+    // Why it cannot be published to, or empty when it can.
+    QTest::addColumn<QString>("problem");
+    // PORT: the test's Apache, which the site is then published to.
+    QTest::newRow("a folder with spaces") << "http://127.0.0.1:PORT/dir with space/"
+                                          << "";
+    QTest::newRow("https") << " https://example.org/dav/site "
+                           << "";
+    QTest::newRow("a query") << "http://h/dav/?x=1"
+                             << "http://h/dav/?x=1 has a query (?...) or a fragment (#...); give "
+                                "the address of the WebDAV collection without them";
+    QTest::newRow("a fragment") << "http://h/dav/#top"
+                                << "http://h/dav/#top has a query (?...) or a fragment (#...); "
+                                   "give the address of the WebDAV collection without them";
+    QTest::newRow("not http") << "ftp://h/dav/"
+                              << "ftp://h/dav/ is not an http or https address of a WebDAV "
+                                 "collection";
+    QTest::newRow("no scheme") << "h/dav/"
+                               << "h/dav/ is not an http or https address of a WebDAV collection";
+}
+
+void PublishWindowTest::dialogTakesWhatTheCommandLineTakes()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, problem);
+    address.replace(QStringLiteral("PORT"), QString::number(m_apache.port()));
+    PublishSiteDialog dialog(m_window.get(), {{}, User, {}, false, false});
+    const auto *said = dialog.findChild<QLabel *>(QStringLiteral("publishAddressProblem"));
+    auto *publish = dialog.findChild<QPushButton *>(QStringLiteral("publishButton"));
+    auto *preview = dialog.findChild<QPushButton *>(QStringLiteral("publishPreview"));
+    QVERIFY(said && publish && preview);
+    // Nothing typed yet: nothing to say.
+    QVERIFY(!publish->isEnabled());
+    QVERIFY(said->isHidden());
+
+    QTest::keyClicks(dialog.findChild<QLineEdit *>(QStringLiteral("publishAddress")), address);
+    QCOMPARE(publish->isEnabled(), problem.isEmpty());
+    QCOMPARE(preview->isEnabled(), problem.isEmpty());
+    QCOMPARE(said->isHidden(), problem.isEmpty());
+    QCOMPARE(said->text(), problem);
+    if (!address.contains(QLatin1String("dir with space")))
+        return;
+
+    // And publishes there as --publish does.
+    QVERIFY(m_apache.makeFolder(QStringLiteral("dir with space")));
+    m_dialogs->folderAnswers << m_site;
+    CommonDialog::PublishChoice choice = dialog.choice();
+    choice.password = Password;
+    m_dialogs->publishAnswers << choice;
+    publishAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(results(), 30000);
+    QVERIFY2(
+        QFileInfo(m_apache.documentRoot() + QStringLiteral("/dir with space/index.html")).isFile(),
+        qPrintable(m_window->statusText()));
 }
 
 QTEST_MAIN(PublishWindowTest)

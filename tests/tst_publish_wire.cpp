@@ -1,6 +1,7 @@
 // What a publish reads and writes besides the site: the manifest and what a publish's outcome
 // makes of it, the server's listings and locks, the lock's owner, the addresses of files and of
-// the site, the messages of failed requests, and credentials from ~/.netrc and the environment.
+// the site, the messages of failed requests (a server that keeps silent too), and credentials from
+// ~/.netrc and the environment.
 
 #include "site/netrc.h"
 #include "site/publish_address.h"
@@ -12,6 +13,8 @@
 #include "site/webdav_listing.h"
 
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,6 +49,8 @@ private slots:
     void siteAddresses();
     void failuresNameTheRequest_data();
     void failuresNameTheRequest();
+    void silenceIsToldAsSuch_data();
+    void silenceIsToldAsSuch();
     void locks();
     void lockOwners();
     void netrc_data();
@@ -284,6 +289,61 @@ void PublishWireTest::failuresNameTheRequest()
     answer.credentialsGiven = credentialsGiven;
     answer.request = QStringLiteral("PROPFIND http://h/site/");
     QCOMPARE(describeFailure(answer, QUrl(QStringLiteral("http://h/site/"))), expected);
+}
+
+void PublishWireTest::silenceIsToldAsSuch_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QStringList>("expected");
+    // A server that stops answering is not a request cancelled, nor one that cannot be reached.
+    QTest::newRow("no answer in time")
+        << "before" << QStringList{"no answer from 127.0.0.1 within 0.4 s (PUT URL)"};
+    // Asked to stop: the request under way ends at once, said as a stop.
+    QTest::newRow("stopped while under way")
+        << "under way" << QStringList{"stopped before 127.0.0.1 answered (PUT URL)"};
+    // After a stop, a request waits a little only, and once one got no answer the rest are not
+    // sent.
+    QTest::newRow("sent after a stop")
+        << "after"
+        << QStringList{"no answer from 127.0.0.1 within 0.4 s (PUT URL)",
+                       "not sent, as 127.0.0.1 gave no answer to an earlier request (PUT URL)"};
+}
+
+void PublishWireTest::silenceIsToldAsSuch()
+{
+    QFETCH(QString, when);
+    QFETCH(QStringList, expected);
+    // Takes connections and never answers, as a server that hangs.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> held;
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (server.hasPendingConnections())
+            held << server.nextPendingConnection();
+    });
+    const QUrl site(QStringLiteral("http://127.0.0.1:%1/site/").arg(server.serverPort()));
+    WebDavClient client(site);
+    if (when == u"before")
+        client.setAnswerTimeout(400);
+    else if (when == u"after")
+        client.hurry(400, true);
+    QStringList said;
+    const auto put = [&] {
+        client.put(QStringLiteral("a.html"), "page", {},
+                   [&](const DavAnswer &answer) { said << describeFailure(answer, site); });
+    };
+    put();
+    if (when == u"under way") {
+        QTRY_VERIFY(!held.isEmpty());
+        client.hurry(400, true);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, 10000);
+    if (expected.size() > 1) {
+        put();
+        QTRY_COMPARE_WITH_TIMEOUT(said.size(), 2, 10000);
+    }
+    said.replaceInStrings(client.urlOf(QStringLiteral("a.html")).toString(), QStringLiteral("URL"));
+    QCOMPARE(said, expected);
 }
 
 void PublishWireTest::locks()

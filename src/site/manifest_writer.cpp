@@ -19,6 +19,7 @@ void ManifestWriter::put(const QByteArray &bytes, const Written &done)
     RequestCondition condition = m_condition;
     condition.lockToken = m_lockToken;
     m_client.put(PublishManifestName, bytes, condition, [this, bytes, done](const DavAnswer &put) {
+        m_unanswered = put.silence == DavAnswer::Silence::NoAnswer;
         if (!put.succeeded())
             return done(put);
         // The server seldom says the new entity tag: the manifest is read back for it. Should it

@@ -37,6 +37,8 @@ public:
     // string once it is written.
     void writeOutcome(const PublishManifest &read, const PublishOutcome &outcome,
                       const std::function<void(const QString &error)> &done);
+    // Whether the last write failed for want of an answer: the server may carry it out later.
+    bool unanswered() const { return m_unanswered; }
 
 private:
     void put(const QByteArray &bytes, const Written &done);
@@ -46,4 +48,5 @@ private:
     WebDavClient &m_client;
     RequestCondition m_condition{RequestCondition::Kind::NoFile, {}, {}};
     QByteArray m_lockToken;
+    bool m_unanswered = false;
 };

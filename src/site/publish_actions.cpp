@@ -53,7 +53,9 @@ bool PublishActions::mayStart(int index)
     };
     for (const int before : action.after) {
         const State state = m_states.at(before);
-        if (state == State::Failed || state == State::NotDone)
+        // A page kept rather than deleted still links to the pages deleted after it.
+        if (state == State::Failed || state == State::NotDone ||
+            (state == State::Kept && action.kind == PublishAction::Kind::Delete))
             return notDone();
         if (!settled(state))
             return false;
@@ -147,7 +149,16 @@ void PublishActions::answered(int index, const DavAnswer &answer)
         return lookAgain(index);
     if (answer.serverTrouble() || answer.status == 401)
         m_stopped = true;
-    ended(index, State::Failed, describeFailure(answer, m_client.site()));
+    QString detail = describeFailure(answer, m_client.site());
+    // Sent but not answered: the server may carry it out yet.
+    if (answer.silence == DavAnswer::Silence::NoAnswer ||
+        answer.silence == DavAnswer::Silence::Stopped) {
+        if (action.kind == PublishAction::Kind::Upload)
+            detail += QStringLiteral("; the next publish checks whether it arrived");
+        else if (action.kind == PublishAction::Kind::Delete)
+            detail += QStringLiteral("; the next publish deletes it if it is still there");
+    }
+    ended(index, State::Failed, detail);
 }
 
 void PublishActions::lookAgain(int index)
@@ -162,6 +173,11 @@ void PublishActions::lookAgain(int index)
             deletion ? ChangedOnServer + QStringLiteral("; not deleted") : ChangedOnServer;
         if (deletion && answer.status == 404)
             return ended(index, State::Succeeded);
+        // Not looked at (no answer, the publish stopped): nothing is known of a change.
+        if (answer.status == 0) {
+            m_stopped = true;
+            return ended(index, State::Failed, describeFailure(answer, m_client.site()));
+        }
         if (!answer.succeeded())
             return ended(index, State::Kept, changed);
         const QByteArray hash =

@@ -14,7 +14,8 @@ class WebDavClient;
 struct DavAnswer;
 
 // Carries out the actions of a publish plan, several at once in the plan's order: each starts once
-// the actions it waits for have succeeded, and is not done when one of them failed. A failure of
+// the actions it waits for have succeeded, and is not done when one of them failed (or, for a
+// deletion, was kept: a page still there that may link to this one). A failure of
 // the server or of the way there starts nothing more. An upload or deletion whose condition fails
 // is looked at again before the file is called changed: a file that holds what is being uploaded
 // is as good as uploaded, and one that still holds what was published (written again with the same

@@ -60,10 +60,26 @@ PublishedFile listedEntry(qint64 size, const QByteArray &hash, const ServerFile 
     return {size, hash, listed.etag, listed.lastModified};
 }
 
-// The files grouped so that each group refers only to itself and to groups before it: the
-// strongly connected components of the references, in the order Tarjan's walk finds them (every
-// group after the groups it refers to), each sorted. Walked with a stack of its own rather than
-// by recursion, so that a long chain of links cannot overflow the call stack.
+// 0 for a file that is no home page; for a folder's home page (its index.html), the higher the
+// nearer the site's top, whose home page ranks highest.
+int homePageRank(const QString &path)
+{
+    if (path.section(QLatin1Char('/'), -1)
+            .compare(QLatin1String("index.html"), Qt::CaseInsensitive) != 0)
+        return 0;
+    return 1000000 - int(path.count(QLatin1Char('/')));
+}
+
+} // namespace
+
+bool isWebPage(const QString &path)
+{
+    return path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
+           path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
+}
+
+// Walked with a stack of its own rather than by recursion, so that a long chain of links cannot
+// overflow the call stack.
 QList<QList<int>> referenceGroups(const QList<QList<int>> &references)
 {
     const qsizetype count = references.size();
@@ -116,24 +132,6 @@ QList<QList<int>> referenceGroups(const QList<QList<int>> &references)
         }
     }
     return groups;
-}
-
-// 0 for a file that is no home page; for a folder's home page (its index.html), the higher the
-// nearer the site's top, whose home page ranks highest.
-int homePageRank(const QString &path)
-{
-    if (path.section(QLatin1Char('/'), -1)
-            .compare(QLatin1String("index.html"), Qt::CaseInsensitive) != 0)
-        return 0;
-    return 1000000 - int(path.count(QLatin1Char('/')));
-}
-
-} // namespace
-
-bool isWebPage(const QString &path)
-{
-    return path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
-           path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
 }
 
 int PublishPlan::count(PublishAction::Kind kind) const

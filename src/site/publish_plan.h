@@ -144,3 +144,8 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
 
 // Whether the path is a web page, which is uploaded after what it refers to.
 bool isWebPage(const QString &path);
+
+// The files, by index, grouped so that each group refers only to itself and to groups before it:
+// the strongly connected components of `references` (each file's list of the files it refers to),
+// in the order Tarjan's walk finds them (every group after the groups it refers to), each sorted.
+QList<QList<int>> referenceGroups(const QList<QList<int>> &references);

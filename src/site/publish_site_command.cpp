@@ -96,18 +96,33 @@ void PublishSiteCommand::run()
     if (initial.remember && !initial.address.isEmpty())
         initial.password =
             PasswordKeyring::read(keyringKey(initial.user, initial.address)).value_or(QString());
-    const std::optional<CommonDialog::PublishChoice> choice =
-        m_window.commonDialog().askPublish(&m_window, initial);
-    if (!choice)
-        return;
-    QString addressError;
-    const std::optional<QUrl> url = publishAddress(choice->address, addressError);
-    if (!url) {
-        m_window.commonDialog().showError(&m_window, tr("Publish Site"),
-                                          tr("Site not published: %1").arg(addressError));
-        return;
+    askAndPublish(*source, initial);
+}
+
+void PublishSiteCommand::askAndPublish(const QString &source, CommonDialog::PublishChoice initial)
+{
+    std::optional<CommonDialog::PublishChoice> choice;
+    std::optional<QUrl> url;
+    // Asked again, filled in as given, until the address is one to publish to or the user
+    // cancels.
+    while (!url) {
+        choice = m_window.commonDialog().askPublish(&m_window, initial);
+        if (!choice)
+            return;
+        QString addressError;
+        url = publishAddress(choice->address, addressError);
+        if (!url) {
+            m_window.commonDialog().showError(&m_window, tr("Publish Site"),
+                                              tr("Site not published: %1").arg(addressError));
+            initial.address = choice->address;
+            initial.user = choice->user;
+            initial.password = choice->password;
+            initial.remember = choice->remember;
+        }
     }
-    settings.setValue(QStringLiteral("folder"), QDir::cleanPath(*source));
+    QSettings settings(QStringLiteral("Quorvane"), QStringLiteral("Quorvane"));
+    settings.beginGroup(settingsGroup(source));
+    settings.setValue(QStringLiteral("folder"), QDir::cleanPath(source));
     settings.setValue(QStringLiteral("address"), choice->address);
     settings.setValue(QStringLiteral("user"), choice->user);
     settings.setValue(QStringLiteral("remember"), choice->remember);
@@ -120,6 +135,7 @@ void PublishSiteCommand::run()
     } else if (!choice->remember && initial.remember) {
         PasswordKeyring::forget(keyringKey(initial.user, initial.address));
     }
+    m_choice = *choice;
     m_address = url->toString();
     m_user = choice->user;
     m_password = choice->password;
@@ -140,7 +156,7 @@ void PublishSiteCommand::run()
     });
 
     // The site is exported into a private folder, which the publish then reads.
-    const QString stagingParent = stagingParentFor(*source);
+    const QString stagingParent = stagingParentFor(source);
     removeAbandonedStaging(stagingParent);
     m_staging = std::make_unique<QTemporaryDir>(stagingTemplate(stagingParent));
     const QString output = m_staging->filePath(QStringLiteral("site"));
@@ -148,8 +164,8 @@ void PublishSiteCommand::run()
     auto result = std::make_shared<SiteExportResult>();
     auto files = std::make_shared<QList<LocalFile>>();
     auto error = std::make_shared<QString>();
-    m_source = *source;
-    m_thread = QThread::create([=, cancelled = m_cancelled, source = *source] {
+    m_source = source;
+    m_thread = QThread::create([=, cancelled = m_cancelled] {
         *result = exportSite(source, output, look, cancelled.get());
         if (result->status == SiteExportResult::Status::Exported ||
             result->status == SiteExportResult::Status::Partly) {
@@ -162,7 +178,7 @@ void PublishSiteCommand::run()
         m_thread = nullptr;
         exported(*result, *files, *error);
     });
-    m_window.showStatus(tr("Exporting %1...").arg(QDir::toNativeSeparators(*source)));
+    m_window.showStatus(tr("Exporting %1...").arg(QDir::toNativeSeparators(source)));
     m_thread->start();
 }
 
@@ -229,7 +245,8 @@ void PublishSiteCommand::exported(const SiteExportResult &result, const QList<Lo
     m_publisher->setCredentials(m_user, m_password);
     m_password.clear();
     connect(m_publisher, &SitePublisher::progress, this, [this](int done, int total) {
-        if (m_progress) {
+        // Cancel hid the dialog; the answers that still come in must not show it again.
+        if (m_progress && !m_cancelled->load()) {
             m_progress->setLabelText(tr("Publishing: %1 of %2 files...").arg(done).arg(total));
             m_progress->setMaximum(total);
             m_progress->setValue(done);
@@ -252,13 +269,25 @@ void PublishSiteCommand::published()
     m_publisher->deleteLater();
     m_publisher = nullptr;
     m_staging.reset();
+    // Not kept once the publish has ended: the password is held no longer than needed.
+    CommonDialog::PublishChoice again = std::exchange(m_choice, {});
     QString summary;
     switch (report.status) {
-    case PublishReport::Status::Failed:
+    case PublishReport::Status::Failed: {
         summary = tr("Site not published: %1").arg(report.reason);
         m_window.showStatus(summary);
         m_window.commonDialog().showError(&m_window, tr("Publish Site"), summary);
+        // A password the server refused is not kept, nor offered again.
+        if (report.credentialsRefused || report.credentialsWanted) {
+            if (again.remember)
+                PasswordKeyring::forget(keyringKey(again.user, again.address));
+            again.password.clear();
+        }
+        // Asked again, filled in, for the user to correct and retry without choosing the folder
+        // again.
+        askAndPublish(m_source, again);
         return;
+    }
     case PublishReport::Status::Cancelled:
         summary = tr("Publish cancelled: %1 uploaded, %2 deleted; the next publish completes it")
                       .arg(report.uploaded)

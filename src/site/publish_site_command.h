@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common_dialog.h"
 #include "site/publish_plan.h"
 #include "site/site_export.h"
 
@@ -22,7 +23,8 @@ class SitePublisher;
 // site), the user name and the password (kept in the desktop's keyring when "Remember" is ticked);
 // exports the site into a private temporary folder off the user-interface thread and publishes it
 // with a progress bar whose Cancel leaves the server whole and the publish resumable; then lists
-// what it did. Preview lists what a publish would do and changes nothing.
+// what it did, or, when it failed, asks again, filled in. Preview lists what a publish would do and
+// changes nothing.
 class PublishSiteCommand : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,9 @@ private:
     // Offers to save the page's unsaved changes when it is a page of the site in `source`; false
     // when the publish is not to go on.
     bool saveChangesFirst(const QString &source);
+    // Asks where and as whom to publish the site in `source`, offering `initial`, and publishes it
+    // there.
+    void askAndPublish(const QString &source, CommonDialog::PublishChoice initial);
     void exported(const SiteExportResult &result, const QList<LocalFile> &files,
                   const QString &error);
     void published();
@@ -62,6 +67,8 @@ private:
     QString m_address;
     QString m_user;
     QString m_password;
+    // What the user chose, offered again when the publish fails.
+    CommonDialog::PublishChoice m_choice;
     bool m_preview = false;
     // Said after the summary when the password could not be kept.
     QString m_keyringNote;

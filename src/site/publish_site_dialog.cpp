@@ -1,12 +1,13 @@
 #include "site/publish_site_dialog.h"
 
+#include "site/publish_address.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 PublishSiteDialog::PublishSiteDialog(QWidget *parent, const CommonDialog::PublishChoice &initial)
@@ -25,8 +26,16 @@ PublishSiteDialog::PublishSiteDialog(QWidget *parent, const CommonDialog::Publis
     m_remember->setChecked(initial.remember);
     m_remember->setToolTip(tr("Keep the password in the desktop's keyring"));
 
+    // Why the address cannot be published to, while it cannot.
+    auto *problem = new QLabel(this);
+    problem->setObjectName(QStringLiteral("publishAddressProblem"));
+    problem->setWordWrap(true);
+    problem->setTextFormat(Qt::PlainText);
+    problem->hide();
+
     auto *form = new QFormLayout;
     form->addRow(tr("&Address:"), m_address);
+    form->addRow(QString(), problem);
     form->addRow(tr("&User name:"), m_user);
     form->addRow(tr("&Password:"), m_password);
     form->addRow(QString(), m_remember);
@@ -41,13 +50,15 @@ PublishSiteDialog::PublishSiteDialog(QWidget *parent, const CommonDialog::Publis
     QPushButton *publish = buttons->addButton(tr("Publish"), QDialogButtonBox::AcceptRole);
     publish->setObjectName(QStringLiteral("publishButton"));
     publish->setDefault(true);
-    const auto updateButtons = [this, preview, publish] {
-        const QUrl url(m_address->text().trimmed(), QUrl::StrictMode);
-        const QString scheme = url.scheme().toLower();
-        const bool valid = url.isValid() && !url.host().isEmpty() &&
-                           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    const auto updateButtons = [this, preview, publish, problem] {
+        // What --publish takes: spaces and the like are percent-encoded.
+        QString error;
+        const bool empty = m_address->text().trimmed().isEmpty();
+        const bool valid = !empty && publishAddress(m_address->text(), error).has_value();
         preview->setEnabled(valid);
         publish->setEnabled(valid);
+        problem->setText(valid || empty ? QString() : error);
+        problem->setVisible(!valid && !empty);
     };
     updateButtons();
     connect(m_address, &QLineEdit::textChanged, this, updateButtons);

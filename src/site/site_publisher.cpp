@@ -1,14 +1,25 @@
 #include "site/site_publisher.h"
 
+#include "site/deletion_order.h"
 #include "site/manifest_writer.h"
 #include "site/publish_actions.h"
 #include "site/publish_folder.h"
 #include "site/publish_lock.h"
 #include "site/server_listing.h"
+#include "site/server_page_links.h"
 #include "site/server_survey.h"
 #include "site/webdav_client.h"
 
 #include <algorithm>
+
+namespace {
+
+// How long a publish asked to stop waits for each answer it still needs (the manifest written, the
+// lock let go) without a byte coming, so that it ends within a second or two whatever the server
+// does; a server that answers at all answers these at once.
+constexpr int StopWaitMs = 1500;
+
+} // namespace
 
 SitePublisher::SitePublisher(const QString &folder, const QList<LocalFile> &files, const QUrl &site,
                              const PublishOptions &options, QObject *parent)
@@ -60,6 +71,7 @@ void SitePublisher::fail(const QString &reason)
         return m_lock->release([this] { finish(PublishReport::Status::Cancelled); });
     m_report.reason = reason;
     m_report.credentialsWanted = m_client->credentialsWanted();
+    m_report.credentialsRefused = m_client->credentialsRefused();
     m_lock->release([this] { finish(PublishReport::Status::Failed); });
 }
 
@@ -76,8 +88,14 @@ void SitePublisher::finish(PublishReport::Status status)
 void SitePublisher::cancel()
 {
     m_cancelled = true;
+    if (!m_running)
+        return;
     if (m_actions)
         m_actions->stop();
+    // The transfers under way end at once, recorded as not done (an upload as one whose arrival
+    // the next publish checks); once the record is being written, it and the lock's release are
+    // waited for a little instead.
+    m_client->hurry(StopWaitMs, !m_recording);
 }
 
 void SitePublisher::makeSiteCollection(const std::function<void()> &then)
@@ -154,6 +172,20 @@ void SitePublisher::plan()
         return finish(m_report.kept > 0 ? PublishReport::Status::Partly
                                         : PublishReport::Status::Published);
     }
+    // The pages to delete are ordered by their links, which only the server's copies still hold.
+    const QStringList pagesToOrder = pageDeletionsToOrder(m_plan);
+    if (pagesToOrder.isEmpty())
+        return carryOut();
+    readServerPageLinks(*m_client, pagesToOrder, [this](const PageLinks &links) {
+        if (m_cancelled)
+            return fail({});
+        orderPageDeletions(m_plan, links);
+        carryOut();
+    });
+}
+
+void SitePublisher::carryOut()
+{
     if (m_plan.count(PublishAction::Kind::Upload) > 0)
         writeIntent();
     else
@@ -232,6 +264,7 @@ void SitePublisher::refreshTags()
 
 void SitePublisher::writeManifest()
 {
+    m_recording = true;
     const bool announced = m_plan.count(PublishAction::Kind::Upload) > 0;
     const ServerState tagged = m_tags ? m_tags->server() : ServerState();
     PublishOutcome outcome;
@@ -281,8 +314,13 @@ void SitePublisher::writeManifest()
 
     const auto ended = [this](const QString &error) {
         if (!error.isEmpty()) {
-            say(QStringLiteral("%1: error: the manifest could not be written (%2); the next "
-                               "publish checks the files again")
+            // A write that got no answer may still be carried out by the server later; either
+            // way the manifest there names every upload of this publish as one to check.
+            say((m_manifestWriter->unanswered()
+                     ? QStringLiteral("%1: error: the manifest may not have been written (%2); "
+                                      "the next publish checks the files again")
+                     : QStringLiteral("%1: error: the manifest could not be written (%2); the "
+                                      "next publish checks the files again"))
                     .arg(PublishManifestName, error));
             ++m_report.failed;
         }

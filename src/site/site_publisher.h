@@ -49,6 +49,8 @@ struct PublishReport
     QString reason;
     // The server asked for a user name and password, and none was given.
     bool credentialsWanted = false;
+    // The server refused the user name and password given.
+    bool credentialsRefused = false;
     // The files of the site that the server holds as they are here once the publish ends: those
     // uploaded and those found there so already. (For a dry run, those it would hold.)
     int published = 0;
@@ -62,10 +64,11 @@ struct PublishReport
 };
 
 // Publishes an exported site's folder to a WebDAV collection: takes the site's lock (see
-// PublishLock), reads the manifest the last publish left there and what the server holds, plans,
-// writes the manifest with the uploads about to be made (so that a publish broken off is completed
-// by the next), carries out the plan (see PublishActions), and writes the manifest of what the
-// server now holds (see ManifestWriter), then lets the lock go.
+// PublishLock), reads the manifest the last publish left there and what the server holds, plans
+// (ordering the deletions of pages by the links of the server's copies), writes the manifest with
+// the uploads about to be made (so that a publish broken off is completed by the next), carries
+// out the plan (see PublishActions), and writes the manifest of what the server now holds (see
+// ManifestWriter), then lets the lock go.
 class SitePublisher : public QObject
 {
     Q_OBJECT
@@ -76,8 +79,8 @@ public:
 
     void setCredentials(const QString &user, const QString &password);
     void start();
-    // Starts nothing more; what is under way ends, the manifest is written, and the publish ends
-    // as Cancelled.
+    // Starts nothing more; the transfers under way are ended at once, the manifest is written, and
+    // the publish ends as Cancelled within a second or two, whether the server answers or not.
     void cancel();
     bool running() const { return m_running; }
     const PublishReport &report() const { return m_report; }
@@ -98,6 +101,8 @@ private:
 
     void survey();
     void plan();
+    // Writes the intent where there are uploads, then runs the actions.
+    void carryOut();
     void writeIntent();
     void runActions();
     void refreshTags();
@@ -117,6 +122,8 @@ private:
     bool m_running = false;
     bool m_cancelled = false;
     bool m_collectionMade = false;
+    // The outcome is being recorded: the manifest written, the lock let go.
+    bool m_recording = false;
 
     PublishManifest m_manifest;
     ServerState m_server;

@@ -58,9 +58,12 @@ void callOnTerminationSignals(const std::function<void()> &stop)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        // A signal ignored when the program starts (SIGHUP under nohup) stays ignored.
+        // SIGHUP ignored when the program starts (under nohup) stays ignored. SIGINT ignored so
+        // is only a shell's doing for the jobs it starts in the background: a SIGINT sent to one
+        // of them is still a request to stop, told as SIGTERM is.
         struct sigaction inherited = {};
-        if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+        if (signal == SIGHUP && ::sigaction(signal, nullptr, &inherited) == 0 &&
+            inherited.sa_handler == SIG_IGN)
             continue;
         ::sigaction(signal, &action, nullptr);
     }

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace {
 
@@ -28,6 +29,18 @@ QString sentAsUtf8(const QString &text)
 QString describeFailure(const DavAnswer &answer, const QUrl &site)
 {
     const QString status = QStringLiteral("%1 %2").arg(answer.status).arg(answer.error).trimmed();
+    switch (answer.silence) {
+    case DavAnswer::Silence::None:
+        break;
+    case DavAnswer::Silence::NoAnswer:
+        return QStringLiteral("no answer from %1 within %2 s (%3)")
+            .arg(site.host(), QString::number(answer.waitedMs / 1000.0), answer.request);
+    case DavAnswer::Silence::NotSent:
+        return QStringLiteral("not sent, as %1 gave no answer to an earlier request (%2)")
+            .arg(site.host(), answer.request);
+    case DavAnswer::Silence::Stopped:
+        return QStringLiteral("stopped before %1 answered (%2)").arg(site.host(), answer.request);
+    }
     if (answer.status == 0)
         return QStringLiteral("cannot reach %1: %2 (%3)")
             .arg(site.host(), answer.error, answer.request);
@@ -52,7 +65,8 @@ RequestCondition conditionOfAnswer(const DavAnswer &answer)
 }
 
 WebDavClient::WebDavClient(const QUrl &site, QObject *parent)
-    : QObject(parent), m_site(site), m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_site(site), m_network(new QNetworkAccessManager(this)),
+      m_answerTimeoutMs(TransferTimeoutMs)
 {
     if (!m_site.path().endsWith(QLatin1Char('/')))
         m_site.setPath(m_site.path() + QLatin1Char('/'));
@@ -93,7 +107,7 @@ QUrl WebDavClient::urlOf(const QString &path, bool collection) const
 QNetworkRequest WebDavClient::requestFor(const QUrl &url) const
 {
     QNetworkRequest request(url);
-    request.setTransferTimeout(TransferTimeoutMs);
+    request.setTransferTimeout(m_answerTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     return request;
@@ -104,7 +118,7 @@ void WebDavClient::list(const QString &collection, const Done &done)
     QNetworkRequest request = requestFor(urlOf(collection, true));
     request.setRawHeader("Depth", "1");
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
-    send(m_network->sendCustomRequest(request, "PROPFIND", listingRequestBody()), done);
+    send(request, "PROPFIND", listingRequestBody(), done);
 }
 
 void WebDavClient::properties(const QString &path, const Done &done, const QByteArray &body)
@@ -112,9 +126,7 @@ void WebDavClient::properties(const QString &path, const Done &done, const QByte
     QNetworkRequest request = requestFor(urlOf(path));
     request.setRawHeader("Depth", "0");
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
-    send(m_network->sendCustomRequest(request, "PROPFIND",
-                                      body.isEmpty() ? listingRequestBody() : body),
-         done);
+    send(request, "PROPFIND", body.isEmpty() ? listingRequestBody() : body, done);
 }
 
 void WebDavClient::get(const QString &path, const Done &done)
@@ -124,7 +136,7 @@ void WebDavClient::get(const QString &path, const Done &done)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setRawHeader("Accept-Encoding", "identity");
-    send(m_network->get(request), done);
+    send(request, "GET", {}, done);
 }
 
 namespace {
@@ -198,19 +210,19 @@ void WebDavClient::put(const QString &path, const QByteArray &content,
                           ? type.name().toLatin1() + "; charset=utf-8"
                           : type.name().toLatin1());
     addCondition(request, condition);
-    send(m_network->put(request, content), done);
+    send(request, "PUT", content, done);
 }
 
 void WebDavClient::remove(const QString &path, const RequestCondition &condition, const Done &done)
 {
     QNetworkRequest request = requestFor(urlOf(path));
     addCondition(request, condition);
-    send(m_network->sendCustomRequest(request, "DELETE"), done);
+    send(request, "DELETE", {}, done);
 }
 
 void WebDavClient::makeCollection(const QString &path, const Done &done)
 {
-    send(m_network->sendCustomRequest(requestFor(urlOf(path, true)), "MKCOL"), done);
+    send(requestFor(urlOf(path, true)), "MKCOL", {}, done);
 }
 
 void WebDavClient::makeSiteCollection(const Done &done)
@@ -220,22 +232,21 @@ void WebDavClient::makeSiteCollection(const Done &done)
 
 void WebDavClient::makeCollectionAt(const QUrl &url, int levelsAbove, const Done &done)
 {
-    send(m_network->sendCustomRequest(requestFor(url), "MKCOL"),
-         [this, url, levelsAbove, done](const DavAnswer &answer) {
-             // 409: a collection above is missing (404 on some servers). It is made first, once,
-             // and this one again; the server's root is never made.
-             const QUrl parent = url.resolved(QUrl(QStringLiteral("..")));
-             if ((answer.status != 409 && answer.status != 404) || parent.path() == url.path() ||
-                 parent.path() == QLatin1String("/") || levelsAbove > 64)
-                 return done(answer);
-             makeCollectionAt(
-                 parent, levelsAbove + 1, [this, url, levelsAbove, done](const DavAnswer &made) {
-                     // 405: it is there already.
-                     if (!made.succeeded() && made.status != 405)
-                         return done(made);
-                     send(m_network->sendCustomRequest(requestFor(url), "MKCOL"), done);
-                 });
-         });
+    send(requestFor(url), "MKCOL", {}, [this, url, levelsAbove, done](const DavAnswer &answer) {
+        // 409: a collection above is missing (404 on some servers). It is made first, once,
+        // and this one again; the server's root is never made.
+        const QUrl parent = url.resolved(QUrl(QStringLiteral("..")));
+        if ((answer.status != 409 && answer.status != 404) || parent.path() == url.path() ||
+            parent.path() == QLatin1String("/") || levelsAbove > 64)
+            return done(answer);
+        makeCollectionAt(parent, levelsAbove + 1,
+                         [this, url, levelsAbove, done](const DavAnswer &made) {
+                             // 405: it is there already.
+                             if (!made.succeeded() && made.status != 405)
+                                 return done(made);
+                             send(requestFor(url), "MKCOL", {}, done);
+                         });
+    });
 }
 
 void WebDavClient::lock(const QString &path, const QString &owner, int seconds, const Done &done)
@@ -244,7 +255,7 @@ void WebDavClient::lock(const QString &path, const QString &owner, int seconds, 
     request.setRawHeader("Depth", "0");
     request.setRawHeader("Timeout", timeoutHeader(seconds));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
-    send(m_network->sendCustomRequest(request, "LOCK", lockRequestBody(owner)), done);
+    send(request, "LOCK", lockRequestBody(owner), done);
 }
 
 void WebDavClient::refreshLock(const QString &path, const QByteArray &token, int seconds,
@@ -253,14 +264,14 @@ void WebDavClient::refreshLock(const QString &path, const QByteArray &token, int
     QNetworkRequest request = requestFor(urlOf(path));
     request.setRawHeader("Timeout", timeoutHeader(seconds));
     request.setRawHeader("If", "(" + lockTokenList(token) + ")");
-    send(m_network->sendCustomRequest(request, "LOCK"), done);
+    send(request, "LOCK", {}, done);
 }
 
 void WebDavClient::unlock(const QString &path, const QByteArray &token, const Done &done)
 {
     QNetworkRequest request = requestFor(urlOf(path));
     request.setRawHeader("Lock-Token", lockTokenList(token));
-    send(m_network->sendCustomRequest(request, "UNLOCK"), done);
+    send(request, "UNLOCK", {}, done);
 }
 
 void WebDavClient::abandon()
@@ -273,7 +284,73 @@ void WebDavClient::abandon()
     }
 }
 
-void WebDavClient::send(QNetworkReply *reply, const Done &done)
+void WebDavClient::hurry(int waitMs, bool stopUnderWay)
+{
+    m_waitMs = waitMs;
+    for (QNetworkReply *reply : std::as_const(m_replies)) {
+        if (!stopUnderWay) {
+            watch(reply);
+            continue;
+        }
+        // Ended from the event loop: its Done may start more work, which is not to run within
+        // the caller's. One answered meanwhile keeps its answer.
+        QTimer::singleShot(0, reply, [reply] {
+            if (reply->isFinished())
+                return;
+            reply->setProperty("stopped", true);
+            reply->abort();
+        });
+    }
+}
+
+void WebDavClient::watch(QNetworkReply *reply)
+{
+    if (reply->property("watched").toBool())
+        return;
+    reply->setProperty("watched", true);
+    auto *silence = new QTimer(reply);
+    silence->setSingleShot(true);
+    connect(silence, &QTimer::timeout, this, [this, reply] {
+        if (reply->isFinished() || reply->property("stopped").toBool())
+            return;
+        reply->setProperty("unanswered", m_waitMs);
+        m_silent = true;
+        reply->abort();
+    });
+    const auto restart = [this, silence] { silence->start(m_waitMs); };
+    connect(reply, &QNetworkReply::uploadProgress, silence, restart);
+    connect(reply, &QNetworkReply::downloadProgress, silence, restart);
+    silence->start(m_waitMs);
+}
+
+void WebDavClient::send(const QNetworkRequest &request, const QByteArray &verb,
+                        const QByteArray &body, const Done &done)
+{
+    if (m_silent) {
+        // Asking a server that keeps silent would only wait in vain again.
+        DavAnswer answer;
+        answer.request =
+            QStringLiteral("%1 %2").arg(QString::fromLatin1(verb), request.url().toDisplayString());
+        answer.silence = DavAnswer::Silence::NotSent;
+        answer.error = QStringLiteral("not sent");
+        QTimer::singleShot(0, this, [answer, done] { done(answer); });
+        return;
+    }
+    QNetworkReply *reply = nullptr;
+    if (verb == "GET")
+        reply = m_network->get(request);
+    else if (verb == "PUT")
+        reply = m_network->put(request, body);
+    else if (body.isEmpty())
+        reply = m_network->sendCustomRequest(request, verb);
+    else
+        reply = m_network->sendCustomRequest(request, verb, body);
+    heard(reply, done);
+    if (m_waitMs > 0)
+        watch(reply);
+}
+
+void WebDavClient::heard(QNetworkReply *reply, const Done &done)
 {
     m_replies << reply;
     connect(reply, &QNetworkReply::readyRead, this, [reply] {
@@ -293,10 +370,27 @@ void WebDavClient::send(QNetworkReply *reply, const Done &done)
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (answer.status == 401 && !answer.credentialsGiven)
             m_credentialsWanted = true;
+        else if (answer.status == 401)
+            m_credentialsRefused = true;
         if (reply->property("tooLarge").toBool()) {
             answer.status = 0;
             answer.error = QStringLiteral("the server's answer was larger than %1 MiB")
                                .arg(MostAnswerBytes / (1024 * 1024));
+        } else if (reply->property("stopped").toBool()) {
+            answer.status = 0;
+            answer.silence = DavAnswer::Silence::Stopped;
+            answer.error = QStringLiteral("stopped");
+        } else if (const int waited = reply->property("unanswered").toInt(); waited > 0) {
+            answer.status = 0;
+            answer.silence = DavAnswer::Silence::NoAnswer;
+            answer.waitedMs = waited;
+            answer.error = QStringLiteral("no answer");
+        } else if (answer.status == 0 && reply->error() == QNetworkReply::OperationCanceledError) {
+            // Ended by the request's transfer timeout, which Qt words as a cancel: nothing else
+            // ends a request so (abandon calls no Done), and nobody cancelled it.
+            answer.silence = DavAnswer::Silence::NoAnswer;
+            answer.waitedMs = reply->request().transferTimeout();
+            answer.error = reply->errorString();
         } else if (answer.status == 0) {
             answer.error = reply->errorString();
         } else {

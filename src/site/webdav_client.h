@@ -29,6 +29,18 @@ struct DavAnswer
     QString request;
     // Whether the server asked for credentials and was given some.
     bool credentialsGiven = false;
+    // Why no answer came, where none did and the way there did not fail: the server kept silent
+    // for `waitedMs`, was not asked as it had kept silent to an earlier request, or the publish
+    // was stopped before it answered.
+    enum class Silence
+    {
+        None,
+        NoAnswer,
+        NotSent,
+        Stopped,
+    };
+    Silence silence = Silence::None;
+    int waitedMs = 0;
 
     bool succeeded() const { return status >= 200 && status < 300; }
     // Whether the server or the way there failed, rather than refused this one request.
@@ -36,8 +48,8 @@ struct DavAnswer
 };
 
 // Why a request failed, for the user, naming the request: "PUT http://host/site/a.html: 507
-// Insufficient Storage", "cannot reach HOST: ... (GET ...)", "HOST refused the user name and
-// password (PROPFIND ...: 401 Unauthorized)".
+// Insufficient Storage", "cannot reach HOST: ... (GET ...)", "no answer from HOST within 30 s
+// (PUT ...)", "HOST refused the user name and password (PROPFIND ...: 401 Unauthorized)".
 QString describeFailure(const DavAnswer &answer, const QUrl &site);
 
 // The condition under which a request changes the file only while it is as the answer (a GET's)
@@ -58,6 +70,8 @@ public:
     ~WebDavClient() override;
 
     void setCredentials(const QString &user, const QString &password);
+    // How long a request waits without a byte of answer before it ends as answered by none: 30 s.
+    void setAnswerTimeout(int ms) { m_answerTimeoutMs = ms; }
     QUrl site() const { return m_site; }
     // The address of a file or collection of the site, each folder name percent-encoded.
     QUrl urlOf(const QString &path, bool collection = false) const;
@@ -83,13 +97,25 @@ public:
 
     // Ends every request under way; their Done is not called.
     void abandon();
+    // For a publish asked to stop, which is to end within a second or two whether the server
+    // answers or not: ends the requests under way at once when `stopUnderWay` (answered as
+    // stopped), else gives each at most `waitMs` more without a byte of answer, as every request
+    // sent from now on. Once one of them got no answer, the rest are not sent.
+    void hurry(int waitMs, bool stopUnderWay);
     int requestsUnderWay() const { return int(m_replies.size()); }
     // Whether the server asked for a user name and password, and none was given.
     bool credentialsWanted() const { return m_credentialsWanted; }
+    // Whether the server refused the user name and password given.
+    bool credentialsRefused() const { return m_credentialsRefused; }
 
 private:
     QNetworkRequest requestFor(const QUrl &url) const;
-    void send(QNetworkReply *reply, const Done &done);
+    // Sends the request with the method and body, unless the server has kept silent since hurry.
+    void send(const QNetworkRequest &request, const QByteArray &verb, const QByteArray &body,
+              const Done &done);
+    void heard(QNetworkReply *reply, const Done &done);
+    // Ends the reply once it has waited m_waitMs without a byte.
+    void watch(QNetworkReply *reply);
     void makeCollectionAt(const QUrl &url, int levelsAbove, const Done &done);
 
     QUrl m_site;
@@ -98,4 +124,9 @@ private:
     QString m_password;
     QList<QNetworkReply *> m_replies;
     bool m_credentialsWanted = false;
+    bool m_credentialsRefused = false;
+    int m_answerTimeoutMs;
+    // Set by hurry: how long a request may wait without a byte, and whether one did in vain.
+    int m_waitMs = 0;
+    bool m_silent = false;
 };

@@ -10,9 +10,13 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <csignal>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/types.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
@@ -182,6 +186,10 @@ bool ApacheServer::launch()
     if (!m_setup.locking)
         setup += QStringLiteral("  AllowMethods GET HEAD OPTIONS PUT DELETE PROPFIND PROPPATCH "
                                 "MKCOL COPY MOVE\n");
+    if (!m_setup.refusedDeletion.isEmpty())
+        setup += QStringLiteral("  <Files \"%1\">\n    <Limit DELETE>\n      Require all denied\n"
+                                "    </Limit>\n  </Files>\n")
+                     .arg(m_setup.refusedDeletion);
     config += QStringLiteral("TypesConfig /etc/mime.types\nDocumentRoot %1\n"
                              "DavLockDB %2/lock/davlock\n"
                              "KeepAlive On\nMaxKeepAliveRequests 0\nKeepAliveTimeout 30\n"
@@ -236,8 +244,45 @@ bool ApacheServer::running() const
     return m_process.state() == QProcess::Running;
 }
 
+bool ApacheServer::pause()
+{
+    resume();
+    const qint64 main = m_process.processId();
+    if (main <= 0)
+        return false;
+    // The workers are the main process's children: stopped first, so that none is started anew.
+    QList<qint64> processes{main};
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 process = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "PID (NAME) STATE PPID ...", the name being anything up to the last ")".
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == main)
+            processes << process;
+    }
+    for (const qint64 process : std::as_const(processes)) {
+        if (::kill(pid_t(process), SIGSTOP) == 0)
+            m_paused << process;
+    }
+    return m_paused.contains(main);
+}
+
+void ApacheServer::resume()
+{
+    for (const qint64 process : std::exchange(m_paused, {}))
+        ::kill(pid_t(process), SIGCONT);
+}
+
 void ApacheServer::stop()
 {
+    resume();
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();

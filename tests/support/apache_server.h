@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -15,6 +16,8 @@ struct ApacheSetup
     bool directoryIndex = false;
     // False for a server without WebDAV locks (class 1): LOCK and UNLOCK are not allowed.
     bool locking = true;
+    // A file name whose deletion the server refuses (403 Forbidden), as a server's rules may.
+    QString refusedDeletion;
 
     bool operator==(const ApacheSetup &) const = default;
 };
@@ -42,6 +45,10 @@ public:
     bool restart(const ApacheSetup &setup);
     const ApacheSetup &setup() const { return m_setup; }
     bool running() const;
+    // Stops Apache and its workers where they are (SIGSTOP), so that connections are still taken
+    // but nothing is answered, as a server that hangs does; resume lets them go on (SIGCONT).
+    bool pause();
+    void resume();
     QString error() const { return m_error; }
 
     quint16 port() const { return m_port; }
@@ -63,4 +70,6 @@ private:
     quint16 m_port = 0;
     ApacheSetup m_setup;
     QString m_error;
+    // The processes pause stopped.
+    QList<qint64> m_paused;
 };
