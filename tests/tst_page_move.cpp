@@ -509,6 +509,11 @@ void PageMoveTest::movePageCommandRefusals_data()
                                  << "news/a.qvif cannot be moved: ";
     QTest::newRow("out of the site")
         << QStringList{"news/a.qvif", "../a.qvif"} << "is outside the site";
+    QTest::newRow("out of the site through a symbolic link")
+        << QStringList{"news/a.qvif", "away/a.qvif"}
+        << "is outside the site: a symbolic link leads out of it";
+    QTest::newRow("a line break in the name")
+        << QStringList{"news/a.qvif", "a\nb.qvif"} << "cannot hold a line break";
     QTest::newRow("a picture") << QStringList{"news/pic.png", "pic2.png"}
                                << "news/pic.png is no page of the site";
     QTest::newRow("one place") << QStringList{"news/a.qvif"} << "--move-page takes";
@@ -518,6 +523,9 @@ void PageMoveTest::movePageCommandRefusals()
 {
     QFETCH(QStringList, pages);
     QFETCH(QString, error);
+    // A folder of the site that is a symbolic link to one outside it.
+    QTemporaryDir outside;
+    QVERIFY(QFile::link(outside.path(), path("away")));
     const SiteFiles before = snapshot();
     const ProgramRun run =
         runProgram(QUORVANE_BINARY, QStringList{"--move-page", m_site->path()} + pages);
@@ -526,6 +534,7 @@ void PageMoveTest::movePageCommandRefusals()
              run.errors.constData());
     QCOMPARE(run.lines, QStringList());
     QCOMPARE(snapshot(), before);
+    QVERIFY(QDir(outside.path()).isEmpty());
 }
 
 // A crash interrupted the move of a page once its new version was on disk: the next move names

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -35,6 +36,18 @@ QString referenceTo(const QString &target, const QString &pageFolder, const QStr
     return QDir(pageFolder).relativeFilePath(target);
 }
 
+// Whether a place lies in the folder once symbolic links are followed: the nearest folder of it
+// that is there decides, as the page is made in it.
+bool reallyInside(const QString &place, const QString &folder)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    QString existing = QFileInfo(place).absolutePath();
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
+        existing = QFileInfo(existing).path();
+    const QString real = QFileInfo(existing).canonicalFilePath();
+    return root.isEmpty() || real == root || real.startsWith(root + QLatin1Char('/'));
+}
+
 } // namespace
 
 std::variant<PageMove, QString> planPageMove(const QString &folder, const QString &from,
@@ -53,6 +66,14 @@ std::variant<PageMove, QString> planPageMove(const QString &folder, const QStrin
         return QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(move.from));
     if (QFileInfo::exists(move.to))
         return QStringLiteral("%1 already exists").arg(QDir::toNativeSeparators(move.to));
+    // A link is one line of a page file: a name with a line break in it cannot be linked to.
+    if (std::any_of(move.to.cbegin(), move.to.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QStringLiteral("a page's name cannot hold a line break or another control "
+                              "character");
+    if (!reallyInside(move.to, move.folder))
+        return QStringLiteral("%1 is outside the site: a symbolic link leads out of it")
+            .arg(QDir::toNativeSeparators(move.to));
     const QDir root(folder);
     for (const QString &file : sitePageFiles(folder)) {
         const QString page = QDir::cleanPath(root.absoluteFilePath(file));
