@@ -266,17 +266,21 @@ void SiteCheckTest::problems_data()
         << 1;
     QTest::newRow("clipped")
         << SiteFiles{{"a.qvif",
-                      page(2, 2, 0,
+                      page(2, 3, 0,
                            {button(1, 10, 10, 30, 30, "A caption far too long for its button"),
                             button(2, 10, 50, 200, 40, "Fits"),
                             "1lx=10\n1ly=100\n1lwidth=60\n1lheight=14\n1lcap=Many words that "
                             "wrap onto lines the label has no room for\n1lfontsize=12",
-                            "2lx=10\n2ly=150\n2lwidth=300\n2lheight=60\n2lcap=Fits well"})}}
+                            "2lx=10\n2ly=150\n2lwidth=300\n2lheight=60\n2lcap=Fits well",
+                            // No size of its own: drawn at the page font's.
+                            "3lx=10\n3ly=220\n3lwidth=20\n3lheight=10\n3lcap=No size given"})}}
         << QStringList{"a.qvif:Button 1: clipped: \"A caption far too long for its button\" does "
                        "not fit its box of 30 x 30",
                        "a.qvif:Label 1: clipped: \"Many words that wrap onto lines the labe...\" "
                        "does not fit its box of 60 x 14 at 12 pt",
-                       "2 problems in 1 page"}
+                       "a.qvif:Label 3: clipped: \"No size given\" does not fit its box of 20 x 10 "
+                       "at 9 pt",
+                       "3 problems in 1 page"}
         << 1;
     QTest::newRow("off-page")
         << SiteFiles{{"a.qvif",

@@ -1,6 +1,7 @@
 #include "site/page_layout_check.h"
 
 #include "document/caption_fit.h"
+#include "document/page_font.h"
 
 namespace {
 
@@ -95,7 +96,8 @@ QList<SiteProblem> layoutProblems(const QString &file, const Page &page,
         if (element.place.kind == ElementKind::Label && measure.overflow(page.label(slot)))
             report(element, ProblemCategory::Clipped,
                    clippedDetail(page.label(slot).caption, element.box) +
-                       QStringLiteral(" at %1 pt").arg(double(page.label(slot).fontSize)));
+                       QStringLiteral(" at %1 pt")
+                           .arg(pageFont(page.label(slot).fontSize).pointSizeF()));
         report(element, ProblemCategory::OffPage, offPageDetail(element.box));
 
         if (element.link.isEmpty() || element.box.isEmpty())
