@@ -425,6 +425,8 @@ void SiteCheckTest::cannotCheck_data()
                                     << "no such folder";
     QTest::newRow("a file") << "page.qvif"
                             << "not a folder";
+    QTest::newRow("no page files") << "notes"
+                                   << "holds no page files";
 }
 
 void SiteCheckTest::cannotCheck()
@@ -433,6 +435,7 @@ void SiteCheckTest::cannotCheck()
     QFETCH(QString, reason);
     QTemporaryDir place;
     QVERIFY(writeFile(place.filePath(QStringLiteral("page.qvif")), page(0, 0, 0, {})));
+    QVERIFY(writeFile(place.filePath(QStringLiteral("notes/list.txt")), "bread, milk"));
     const Run run = checkSite({place.filePath(name)});
     QCOMPARE(run.exitStatus, 2);
     QCOMPARE(run.output, QStringList());

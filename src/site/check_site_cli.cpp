@@ -66,6 +66,11 @@ int runCheckSite(const QString &folder, bool online, std::FILE *output, std::FIL
         std::fprintf(errors, "quorvane: %s: %s\n", qPrintable(folder), qPrintable(check.busy));
         return 2;
     }
+    // As an export and a publish refuse it: a check of no page would pass what it never judged.
+    if (check.pageCount == 0) {
+        std::fprintf(errors, "quorvane: %s holds no page files\n", qPrintable(folder));
+        return 2;
+    }
     if (online && !check.webReferences.isEmpty()) {
         WebLinkCheck web(check.webReferences);
         QEventLoop loop;
