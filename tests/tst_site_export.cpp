@@ -797,8 +797,14 @@ void SiteExportTest::pagesSayTheirLanguageAndTitle_data()
                                      << "pt-BR";
     QTest::newRow("with script") << "sr-Latn"
                                  << "sr-Latn";
+    QTest::newRow("with a variant") << "en-GB-oxendict"
+                                    << "en-GB-oxendict";
+    QTest::newRow("with an extension") << "en-us-U-CA-Gregory"
+                                       << "en-US-u-ca-gregory";
     QTest::newRow("unknown language") << "xx"
                                       << "";
+    QTest::newRow("unknown language with an extension") << "xx-u-ca-gregory"
+                                                        << "";
     QTest::newRow("unknown region") << "de-XX"
                                     << "";
     QTest::newRow("not a tag") << "en\" onload=\"x"

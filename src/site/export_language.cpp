@@ -1,5 +1,7 @@
 #include "site/export_language.h"
 
+#include "site/dictionary_language.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -36,32 +38,30 @@ QString environmentLocaleName()
 
 std::optional<QString> languageTag(const QString &tag)
 {
-    // A language of two or three letters, then a script of four letters and a region of two
-    // letters or three digits, each optional, as BCP 47 writes them.
+    const std::optional<QString> normal = normalLanguageTag(tag);
+    if (!normal)
+        return std::nullopt;
+    // The language, then a script of four letters and a region of two letters or three digits,
+    // each optional, must be ones Quorvane knows, as a checker of web pages knows them; variants,
+    // extensions and private use ("oxendict", "u-ca-gregory") follow as written.
     static const QRegularExpression form(
-        QStringLiteral("^([A-Za-z]{2,3})(?:[-_]([A-Za-z]{4}))?(?:[-_]([A-Za-z]{2}|[0-9]{3}))?$"));
-    const QRegularExpressionMatch parts = form.match(tag);
+        QStringLiteral("^([a-z]{2,3})(?:-([A-Z][a-z]{3}))?(?:-([A-Z]{2}|[0-9]{3}))?(-.+)?$"));
+    const QRegularExpressionMatch parts = form.match(*normal);
     if (!parts.hasMatch())
         return std::nullopt;
-    const QLocale locale(tag);
-    // QLocale reads a language it does not know as the C locale; every part must be one it knows,
-    // as a checker of web pages knows them.
+    const QString base = normal->left(normal->size() - parts.captured(4).size());
+    const QLocale locale(base);
+    // QLocale reads a language it does not know as the C locale.
     if (locale.language() == QLocale::C ||
-        QLocale::languageToCode(locale.language())
-                .compare(parts.captured(1), Qt::CaseInsensitive) != 0)
+        QLocale::languageToCode(locale.language()).compare(parts.captured(1)) != 0)
         return std::nullopt;
-    QString written = QLocale::languageToCode(locale.language());
-    if (const QString script = parts.captured(2); !script.isEmpty()) {
-        if (QLocale::scriptToCode(locale.script()).compare(script, Qt::CaseInsensitive) != 0)
-            return std::nullopt;
-        written += QLatin1Char('-') + QLocale::scriptToCode(locale.script());
-    }
-    if (const QString region = parts.captured(3); !region.isEmpty()) {
-        if (QLocale::territoryToCode(locale.territory()).compare(region, Qt::CaseInsensitive) != 0)
-            return std::nullopt;
-        written += QLatin1Char('-') + QLocale::territoryToCode(locale.territory());
-    }
-    return written;
+    if (const QString script = parts.captured(2);
+        !script.isEmpty() && QLocale::scriptToCode(locale.script()) != script)
+        return std::nullopt;
+    if (const QString region = parts.captured(3);
+        !region.isEmpty() && QLocale::territoryToCode(locale.territory()) != region)
+        return std::nullopt;
+    return *normal;
 }
 
 std::optional<QString> languageOfLocaleName(const QString &name)
