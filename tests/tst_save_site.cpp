@@ -41,6 +41,7 @@ private slots:
     void savingAgainKeepsAnEditedFileAndTakesAChangedServerPage();
     void followsOnlyWhatThePageReaderReads();
     void saveSiteAsRemembersTheFolder();
+    void symbolicLinksInTheFolderAreLeftAsTheyAre();
     void saveSiteCommand();
     void saveSiteCommandRefusals_data();
     void saveSiteCommandRefusals();
@@ -316,6 +317,35 @@ void SaveSiteTest::savingAgainKeepsAnEditedFileAndTakesAChangedServerPage()
     QTRY_COMPARE(window()->statusText(),
                  "Nothing to save: the 4 files in " + site +
                      " are up to date (1 file kept: a.qvif; see Site Problems)");
+}
+
+// A symbolic link in the folder saved into is the user's: neither the link nor what it leads to
+// outside the folder is replaced.
+void SaveSiteTest::symbolicLinksInTheFolderAreLeftAsTheyAre()
+{
+    const QString site = folder.filePath("site");
+    const QString outside = folder.filePath("outside");
+    QVERIFY(QDir().mkpath(site) && QDir().mkpath(outside));
+    QVERIFY(writeBytes(outside + "/victim.qvif", "mine"));
+    QVERIFY(QFile::link(outside + "/victim.qvif", site + "/a.qvif"));
+    QVERIFY(QFile::link(outside, site + "/img"));
+    saveSite(2);
+    QTRY_COMPARE(window()->statusText(),
+                 "Saved 3 files to " + QDir::toNativeSeparators(site) +
+                     " (2 files kept: a.qvif, img/bg.png; see Site Problems)");
+    auto *problems = window()->findChild<QListWidget *>(QStringLiteral("lstProblems"));
+    QVERIFY(problems);
+    QStringList lines;
+    for (int row = 0; row < problems->count(); ++row)
+        lines << problems->item(row)->text();
+    QCOMPARE(lines, QStringList({saved("a.qvif") + ": kept: a symbolic link is there",
+                                 saved("img/bg.png") +
+                                     ": kept: a symbolic link leads from it out of the folder"}));
+    QVERIFY(QFileInfo(site + "/a.qvif").isSymLink());
+    QCOMPARE(readBytes(outside + "/victim.qvif"), QByteArray("mine"));
+    QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::NoDotAndDotDot),
+             QStringList("victim.qvif"));
+    QCOMPARE(savedPage("b.qvif").value(u"Title"), QString("B"));
 }
 
 // The folder dialog starts in the folder the server's site was saved into last, where saving

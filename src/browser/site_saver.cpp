@@ -8,6 +8,7 @@
 #include "page/page_reader.h"
 #include "page/page_text.h"
 #include "page/page_writer.h"
+#include "site/site_files.h"
 #include "site/site_pages.h"
 #include "site/site_write.h"
 #include "site/site_write_journal.h"
@@ -232,6 +233,15 @@ void SiteSaver::writeArrived()
         if (!item.arrived)
             continue;
         const QString path = m_folder + QLatin1Char('/') + item.savedPath;
+        // What a symbolic link of the user's leads to is not the folder's to replace.
+        if (QFileInfo(path).isSymLink()) {
+            keep(item.savedPath, QStringLiteral("a symbolic link is there"));
+            continue;
+        }
+        if (!reallyInside(path, m_folder)) {
+            keep(item.savedPath, QStringLiteral("a symbolic link leads from it out of the folder"));
+            continue;
+        }
         const QByteArray bytes = item.page ? savedPage(item) : item.bytes;
         const QByteArray hash = contentHash(bytes);
         const std::optional<QByteArray> current = fileContentHash(path);

@@ -36,18 +36,6 @@ QString referenceTo(const QString &target, const QString &pageFolder, const QStr
     return QDir(pageFolder).relativeFilePath(target);
 }
 
-// Whether a place lies in the folder once symbolic links are followed: the nearest folder of it
-// that is there decides, as the page is made in it.
-bool reallyInside(const QString &place, const QString &folder)
-{
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    QString existing = QFileInfo(place).absolutePath();
-    while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
-        existing = QFileInfo(existing).path();
-    const QString real = QFileInfo(existing).canonicalFilePath();
-    return root.isEmpty() || real == root || real.startsWith(root + QLatin1Char('/'));
-}
-
 } // namespace
 
 std::variant<PageMove, QString> planPageMove(const QString &folder, const QString &from,

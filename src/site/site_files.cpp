@@ -85,6 +85,16 @@ QString siteRootPath(const QString &reference, const QString &siteFolder)
     return QDir::cleanPath(folder + path);
 }
 
+bool reallyInside(const QString &place, const QString &folder)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    QString existing = QFileInfo(place).absolutePath();
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
+        existing = QFileInfo(existing).path();
+    const QString real = QFileInfo(existing).canonicalFilePath();
+    return root.isEmpty() || real == root || real.startsWith(root + QLatin1Char('/'));
+}
+
 bool isNetworkPath(const QString &reference)
 {
     const QStringView text = QStringView(reference).trimmed();

@@ -32,6 +32,10 @@ QStringList siteFoldersToWatch(const QString &folder, qsizetype most = 1000);
 // at that path from the site's folder, as the site is published at its server's root.
 QString siteRootPath(const QString &reference, const QString &siteFolder);
 
+// Whether a place (a file, there or to be made) lies in the folder once symbolic links are
+// followed: the nearest folder of it that is there decides, as the file is made in it.
+bool reallyInside(const QString &place, const QString &folder);
+
 // "//example.com/x" or "\\server\share": another computer's path, which a web page would
 // read as the address of another server, or as nothing.
 bool isNetworkPath(const QString &reference);
