@@ -43,6 +43,7 @@ private slots:
     void saveSiteAsRemembersTheFolder();
     void symbolicLinksInTheFolderAreLeftAsTheyAre();
     void saveSiteCommand();
+    void saveKilledMidwayIsFinishedOrUndoneByTheNext();
     void saveSiteCommandRefusals_data();
     void saveSiteCommandRefusals();
 
@@ -441,6 +442,31 @@ void SaveSiteTest::saveSiteCommand()
         qPrintable(run.lines.first()));
     QCOMPARE(run.lines.last(), "Saved 0 files to " + none);
     QCOMPARE(run.exitCode, 2);
+}
+
+// A save killed while it writes is finished or undone by the next save into the folder, which
+// says so and then finds every file as the save before left it: none is called changed since.
+void SaveSiteTest::saveKilledMidwayIsFinishedOrUndoneByTheNext()
+{
+    const QString address = fixture.url("/index.qvif");
+    fixture.serve("/b.qvif", changedB());
+    QSet<QString> outcomes;
+    for (const int step : {2, 4, 6, 8, 10}) {
+        const QString site = folder.filePath(QStringLiteral("killed%1").arg(step));
+        QCOMPARE(runProgram(QUORVANE_BINARY, {"--save-site", address, site}).exitCode, 0);
+        // The server's page changes, and the save that would bring it is killed.
+        fixture.serve("/b.qvif", step % 4 == 0 ? changedB() : TestPage().title("B3").bytes());
+        QProcessEnvironment kill;
+        kill.insert("QUORVANE_KILL_AT_SITE_WRITE_STEP", QString::number(step));
+        QVERIFY(runProgram(QUORVANE_BINARY, {"--save-site", address, site}, kill).killed);
+        const ProgramRun next = runProgram(QUORVANE_BINARY, {"--save-site", address, site});
+        const QString said = QString::fromUtf8(next.errors);
+        QVERIFY2(said.contains(" was interrupted and "), qPrintable(said));
+        outcomes << (said.contains("interrupted and completed") ? "completed" : "undone");
+        QVERIFY2(!next.lines.join('\n').contains("kept"), qPrintable(next.lines.join('\n')));
+        QCOMPARE(next.exitCode, 0);
+    }
+    QCOMPARE(outcomes.size(), 2);
 }
 
 void SaveSiteTest::saveSiteCommandRefusals_data()

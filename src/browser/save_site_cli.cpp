@@ -33,6 +33,8 @@ int runSaveSite(int &argc, char **argv, const QString &address, const QString &f
     saver.start();
     if (!end)
         loop.exec();
+    for (const QString &line : saver.recovered())
+        std::fprintf(stderr, "quorvane: %s\n", qPrintable(line));
     for (const QString &line : saver.messages(folder))
         std::printf("%s\n", qPrintable(line));
     if (end == SiteSaver::End::Limited)

@@ -168,6 +168,9 @@ void SaveSiteCommand::ended(SiteSaver::End end)
         message += keptSummary(kept);
     if (failures > 0)
         message += tr(" (%1 could not be saved)").arg(failures);
+    // Finishing or undoing an interrupted save is said first, as it changed the folder.
+    if (!m_saver->recovered().isEmpty())
+        message = m_saver->recovered().join(QStringLiteral("; ")) + QStringLiteral("; ") + message;
     if (m_checkSite)
         m_checkSite->showReport(problems, m_saver->folder(), m_saver->messages(m_saver->folder()));
     m_window.showStatus(message);

@@ -224,6 +224,10 @@ void SiteSaver::writeArrived()
         FileChange change;
     };
     QList<Planned> planned;
+    // A save that was interrupted is finished or undone first: its record and its files then agree
+    // again, and no file it wrote looks changed since.
+    if (QFileInfo(m_folder).isDir())
+        m_recovered = recoverInterruptedSiteWrites(m_folder);
     const SavedFilesRecord record = SavedFilesRecord::read(m_folder);
     const auto keep = [this](const QString &savedPath, const QString &why) {
         ++m_kept;

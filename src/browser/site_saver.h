@@ -69,6 +69,8 @@ public:
         QString detail;
     };
     const QList<Note> &notes() const { return m_notes; }
+    // What finishing or undoing an interrupted save or move in the folder did first, a line each.
+    const QStringList &recovered() const { return m_recovered; }
 
 signals:
     // Of the addresses found so far, how many have been fetched.
@@ -97,6 +99,7 @@ private:
 
     QUrl m_site;
     QString m_folder;
+    QStringList m_recovered;
     int m_depth;
     CachedNetwork *m_network;
     QList<Item> m_items;
