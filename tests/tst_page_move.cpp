@@ -22,11 +22,12 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <QThread>
+#include <sys/stat.h>
 
 using SiteFiles = QMap<QString, QByteArray>;
 
@@ -116,6 +117,7 @@ private slots:
     void aRewrittenPageKeepsItsLineEndsAndEncoding();
     void aReadOnlyPageChangesNothing();
     void cannotMoveOntoAPage();
+    void aLinkToNoPageStopsNoMove();
     void aPageChangedDuringTheQuestionIsNotPutBack();
     void aMoveFailingOrStoppedAtAnyStepIsWholeOrUndone();
     void aPageEditedAfterACrashOnceRewrittenIsKept_data();
@@ -285,6 +287,22 @@ void PageMoveTest::cannotMoveOntoAPage()
     const auto planned = planPageMove(m_site->path(), path("news/a.qvif"), path("news/b.qvif"));
     QVERIFY(std::holds_alternative<QString>(planned));
     QVERIFY(std::get<QString>(planned).contains("already exists"));
+}
+
+// A page file that is a symbolic link to nothing (to a page moved before) holds no link to
+// rewrite: later moves go on, while a page that cannot be read stops them.
+void PageMoveTest::aLinkToNoPageStopsNoMove()
+{
+    QVERIFY(QFile::link(path("gone.qvif"), path("alias.qvif")));
+    const auto planned = planPageMove(m_site->path(), path("news/a.qvif"), path("archive/a2.qvif"));
+    QVERIFY(std::holds_alternative<PageMove>(planned));
+    QCOMPARE(std::get<PageMove>(planned).rewrites.size(), 3);
+    // A pipe in a page's place is no page that can be read, for any user.
+    QCOMPARE(mkfifo(QFile::encodeName(path("pipe.qvif")).constData(), 0600), 0);
+    const auto stopped = planPageMove(m_site->path(), path("news/a.qvif"), path("archive/a2.qvif"));
+    QVERIFY(std::holds_alternative<QString>(stopped));
+    QVERIFY2(std::get<QString>(stopped).startsWith("pipe.qvif cannot be read"),
+             qPrintable(std::get<QString>(stopped)));
 }
 
 void PageMoveTest::aPageChangedDuringTheQuestionIsNotPutBack()

@@ -66,6 +66,9 @@ std::variant<PageMove, QString> planPageMove(const QString &folder, const QStrin
     for (const QString &file : sitePageFiles(folder)) {
         const QString page = QDir::cleanPath(root.absoluteFilePath(file));
         const bool moved = page == move.from;
+        // A symbolic link to nothing holds no link to rewrite, and stops no move.
+        if (!QFileInfo::exists(page) && QFileInfo(page).isSymLink())
+            continue;
         const PageFileReading reading = readPageFile(page);
         if (reading.status != PageFileReading::Status::Read)
             return QStringLiteral("%1 cannot be read: %2").arg(file, reading.error);
