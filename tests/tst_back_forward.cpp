@@ -30,6 +30,7 @@ private slots:
     void goingSomewhereNewDropsTheForwardPages_data();
     void goingSomewhereNewDropsTheForwardPages();
     void failedBackStaysWhereItWas();
+    void aPageOfTheEditorIsAPlaceInTheHistory();
     void reloadKeys_data();
     void reloadKeys();
     void editorModeLeavesTheKeysAndButtonsAlone();
@@ -100,6 +101,38 @@ void BackForwardTest::backTwiceAndForwardOnce()
     QVERIFY(canGoForward());
     QCOMPARE(fixture.server->requests(),
              QStringList({"/a.qvif", "/b.qvif", "/c.qvif", "/b.qvif", "/a.qvif", "/b.qvif"}));
+}
+
+// A page opened in the editor and then browsed from is a place in the history, as a page browsed
+// to is: Back comes to it, and a page that does not arrive leaves it on the canvas.
+void BackForwardTest::aPageOfTheEditorIsAPlaceInTheHistory()
+{
+    serveChain();
+    fixture.goTo(fixture.url("/a.qvif"));
+    QCOMPARE(title(), QStringLiteral("A"));
+    const QString local = fixture.site->filePath("mine.qvif");
+    QFile file(local);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(TestPage().title("Mine").button(1, "To B", fixture.url("/b.qvif")).bytes()) >
+            0);
+    file.close();
+    action(*window(), "mnuWorkspace")->trigger();
+    window()->openPageFile(local);
+    action(*window(), "mnuInternet")->trigger();
+    QVERIFY(window()->browserMode());
+    QCOMPARE(title(), QStringLiteral("Mine"));
+
+    fixture.goTo(QStringLiteral("http://127.0.0.1:1/gone.qvif"));
+    QTRY_VERIFY(window()->statusText().startsWith("Could not load"));
+    QCOMPARE(title(), QStringLiteral("Mine"));
+    QCOMPARE(fixture.addressShown(), QUrl::fromLocalFile(local).toString());
+
+    follow();
+    QCOMPARE(title(), QStringLiteral("B"));
+    QTest::mouseClick(control<QPushButton>(*window(), "Command1"), Qt::LeftButton);
+    QCOMPARE(title(), QStringLiteral("Mine"));
+    QTest::mouseClick(control<QPushButton>(*window(), "Command1"), Qt::LeftButton);
+    QCOMPARE(title(), QStringLiteral("A"));
 }
 
 void BackForwardTest::eachWay_data()

@@ -47,9 +47,12 @@ void Form1::switchMode()
         UnlockElements();
     if (m_menus.mnuWorkspace->isChecked())
         ClearPage();
-    // The page kept from the editor is named in the address box, as any page browsed to is.
+    // The page kept from the editor is named in the address box, as any page browsed to is, and
+    // is a page of the history, from its file as saved.
     if (BrowserMode && !pageAddress().isEmpty())
         m_strip->txtAddress->setText(addressToShow(pageAddress()));
+    if (BrowserMode && !pageFilePath().isEmpty() && QFileInfo(pageFilePath()).isFile())
+        m_navigation->showPageOfEditor(pageFilePath());
     Form_Resize();
     updateBrowserCommands();
     refreshWindowTitle();

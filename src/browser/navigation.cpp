@@ -14,14 +14,17 @@
 #include "browser/picture_queue.h"
 #include "browser/site_reference.h"
 #include "browser/transfer_limits.h"
+#include "page/page_text.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
 #include <utility>
 
@@ -260,6 +263,19 @@ void Navigation::endNavigation()
     m_navigationEnded = true;
     m_pendingNavigation.reset();
     transfer().Stop();
+}
+
+void Navigation::showPageOfEditor(const QString &file)
+{
+    QFile page(file);
+    if (page.size() > MaximumPageFileSize || !page.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = page.readAll();
+    if (page.error() != QFileDevice::NoError)
+        return;
+    writeTemporaryPage(m_host.programDirectory(), TemporaryPageName, bytes);
+    m_temporaryPageAddress = QUrl::fromLocalFile(file).toString();
+    m_history.visit(m_temporaryPageAddress);
 }
 
 void Navigation::cmdGo_Click()

@@ -87,6 +87,9 @@ public:
     void mnuStop_Click();
     // The user's command wins: a navigation still running ends without building its page.
     void endNavigation();
+    // The page file the editor had is the page browser mode shows now: a place in the history, as
+    // a page browsed to is, and the page built again should the next page not arrive.
+    void showPageOfEditor(const QString &file);
     bool navigating() const { return m_navigating; }
     void Timer1_Timer();
     // The browser side of a click on an element: follows its link, if it has one.
