@@ -122,6 +122,13 @@ void ExportSiteCommandTest::exportsTheSiteOfThePage()
     QVERIFY(!control<ExportSiteCommand>(*m_window, "siteExport")->running());
     QTRY_VERIFY(!control<ExportSiteCommand>(*m_window, "siteExport")->progress());
     QVERIFY(m_dialogs->errors.isEmpty());
+
+    // The next export offers the language given last.
+    m_dialogs->folderAnswers << m_site << m_out;
+    m_dialogs->textAnswers << QStringLiteral("de-CH");
+    exportAction()->trigger();
+    QTRY_VERIFY(!control<ExportSiteCommand>(*m_window, "siteExport")->running());
+    QCOMPARE(m_dialogs->textSuggestions.last(), QStringLiteral("de-CH"));
 }
 
 void ExportSiteCommandTest::refusesAFolderOfTheUsers()

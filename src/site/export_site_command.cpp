@@ -10,7 +10,15 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
+
+namespace {
+
+// The user's settings key of the language the pages were last exported in.
+const QString LanguageKey = QStringLiteral("ExportSite/language");
+
+} // namespace
 
 ExportSiteCommand::ExportSiteCommand(PageWindow &window)
     : QObject(&window), m_window(window), m_action(new QAction(tr("Export Site..."), this))
@@ -58,8 +66,11 @@ void ExportSiteCommand::run()
         return;
     // The desktop's colours and font are read here: the export runs on a thread of its own.
     ExportLook look = applicationLook();
+    // The language given last is offered again, so that an export into the same folder keeps it.
+    QSettings settings(QStringLiteral("Quorvane"), QStringLiteral("Quorvane"));
+    const QString last = settings.value(LanguageKey).toString();
     std::optional<QString> language;
-    for (QString asked = look.language;;) {
+    for (QString asked = languageTag(last) ? last : look.language;;) {
         const std::optional<QString> answer = m_window.commonDialog().askText(
             &m_window, tr("Export Site: the Pages' Language"),
             tr("The language the pages are written in, as a tag such as en or de-CH:"), asked);
@@ -74,6 +85,7 @@ void ExportSiteCommand::run()
         asked = *answer;
     }
     look.language = *language;
+    settings.setValue(LanguageKey, *language);
 
     m_cancelled = std::make_shared<std::atomic<bool>>(false);
     m_progress = new QProgressDialog(tr("Exporting the site..."), tr("Cancel"), 0, 1, &m_window);

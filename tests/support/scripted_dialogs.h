@@ -92,10 +92,13 @@ public:
         return gridSizeAnswers.isEmpty() ? std::nullopt : gridSizeAnswers.dequeue();
     }
     QQueue<std::optional<QString>> textAnswers;
+    // The text each question offered.
+    QStringList textSuggestions;
     std::optional<QString> askText(QWidget *, const QString &, const QString &label,
-                                   const QString &) override
+                                   const QString &suggested) override
     {
         questions << label;
+        textSuggestions << suggested;
         return textAnswers.isEmpty() ? std::nullopt : textAnswers.dequeue();
     }
     QQueue<std::optional<QString>> savePictureAnswers;
