@@ -26,13 +26,15 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = readCommandLine(arguments, QDir::currentPath());
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
+    // A write past the file size limit fails and is told, in every mode, rather than ending the
+    // program in the middle of it.
+    letWritesFailAtFileSizeLimit();
     if (const std::optional<int> status = runCommandLineMode(commandLine, argc, argv))
         return *status;
 
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("io.github.quorvane.Quorvane"));
     quitOnTerminationSignals();
-    letWritesFailAtFileSizeLimit();
 
     const std::unique_ptr<PageWindow> window = createPageWindow();
     // The page asked for, or the work recovered, is built before the window is shown, so that its

@@ -21,6 +21,10 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <cerrno>
+
+#include <sys/resource.h>
+
 namespace {
 
 const QString DemoPage = QStringLiteral(QUORVANE_SOURCE_DIR "/examples/site/index.qvif");
@@ -47,9 +51,19 @@ struct Run
 };
 
 // Runs the real program as a script would on a machine with no display and no session.
-Run runProgram(const QStringList &arguments, const QString &workingDirectory = QString())
+Run runProgram(const QStringList &arguments, const QString &workingDirectory = QString(),
+               rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     QProcess program;
+    // A file size limit fails a write part of the way through, as a full disk does.
+    program.setChildProcessModifier([fileSizeLimit] {
+        if (fileSizeLimit == RLIM_INFINITY)
+            return;
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = fileSizeLimit;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
         environment.remove(QString::fromLatin1(name));
@@ -271,6 +285,8 @@ private slots:
     void replacesOnlyItsOwnDrawings();
     void largeButtonKeepsItsFace();
     void aPageBeyondTheLargestDrawingIsToldCut();
+    void aDrawingTheDiskCannotTakeKeepsTheOneBefore_data();
+    void aDrawingTheDiskCannotTakeKeepsTheOneBefore();
     void elementsLieInTheirOrder();
     void pdfShowsWhatTheWindowShows();
     void svgShowsWhatTheWindowShows();
@@ -558,6 +574,30 @@ void PageRenderTest::largeButtonKeepsItsFace()
         QVERIFY2(picture.pixelColor(edge) != page,
                  qPrintable(QStringLiteral("%1, %2").arg(edge.x()).arg(edge.y())));
     QVERIFY(picture.pixelColor(600, 990) != page);
+}
+
+void PageRenderTest::aDrawingTheDiskCannotTakeKeepsTheOneBefore_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG") << "page.png";
+    QTest::newRow("PDF") << "page.pdf";
+    QTest::newRow("SVG") << "page.svg";
+}
+
+// A drawing that the disk takes only in part is told as not written, with the system's reason,
+// and the drawing written before stays whole.
+void PageRenderTest::aDrawingTheDiskCannotTakeKeepsTheOneBefore()
+{
+    QFETCH(QString, name);
+    QCOMPARE(runProgram({"--render", DemoPage, path(name)}).exitCode, 0);
+    const QByteArray before = readFile(path(name));
+    QVERIFY(before.size() > 4096);
+    const Run run = runProgram({"--render", DemoPage, path(name)}, QString(), 4096);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.errors,
+             path(name) + ": error: cannot be written: " + qt_error_string(EFBIG) + "\n");
+    QVERIFY2(!run.output.contains("Drew"), qPrintable(run.output));
+    QCOMPARE(readFile(path(name)), before);
 }
 
 // An element placed farther than any drawing reaches is left out of it, and said to be.

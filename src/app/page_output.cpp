@@ -5,6 +5,7 @@
 #include "app/layered_svg.h"
 #include "app/page_drawing.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -16,6 +17,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -26,6 +28,14 @@ constexpr double PointsPerPixel = 72.0 / ScreenPixelsPerInch;
 
 const QString ProgramName = QStringLiteral("Quorvane");
 const QString SvgDescription = QStringLiteral("A page drawn by Quorvane");
+
+// The system's reason for the write that just failed ("No space left on device"), which Qt's
+// devices often do not keep; theirs when the system gave none.
+QString systemReasonOr(const QString &reason)
+{
+    const int error = errno;
+    return error != 0 ? qt_error_string(error) : reason;
+}
 
 // Each writer puts the program's name near the start of the file, where mayReplaceWithDrawing
 // finds it: the PNG's "Software" text, the PDF's creator (in UTF-16, as Qt writes it), the SVG's
@@ -56,16 +66,26 @@ std::optional<QString> writePng(const PageDrawing &drawing, QSaveFile &file)
     const QImage picture = drawing.picture();
     if (picture.isNull())
         return QObject::tr("the page is too large to draw");
-    QImageWriter writer(&file, "png");
+    // Made in memory, and written to the file at once, so that a disk that cannot take it is told
+    // in the system's words.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, "png");
     writer.setText(QStringLiteral("Software"), ProgramName);
     if (!writer.write(picture))
-        return file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+        return writer.errorString();
+    if (file.write(encoded.data()) != encoded.data().size())
+        return systemReasonOr(file.errorString());
     return std::nullopt;
 }
 
 std::optional<QString> writePdf(const PageDrawing &drawing, const QString &title, QSaveFile &file)
 {
-    QPdfWriter writer(&file);
+    // Qt's PDF writer does not look at what its writes to the device gave: the document is made in
+    // memory, and written to the file at once, where a short write is seen.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&document);
     writer.setCreator(ProgramName);
     writer.setTitle(title);
     writer.setResolution(ScreenPixelsPerInch);
@@ -84,6 +104,21 @@ std::optional<QString> writePdf(const PageDrawing &drawing, const QString &title
         return QObject::tr("the PDF could not be started");
     drawing.paint(painter, PageDrawing::Output::Document);
     painter.end();
+    if (file.write(document.data()) != document.data().size())
+        return systemReasonOr(file.errorString());
+    return std::nullopt;
+}
+
+std::optional<QString> writeSvg(const PageDrawing &drawing, const QString &title, QSaveFile &file)
+{
+    // Made in memory, and written to the file at once, as the PDF is.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    if (const std::optional<QString> failure =
+            writeLayeredSvg(drawing, title, SvgDescription, document))
+        return failure;
+    if (file.write(document.data()) != document.data().size())
+        return systemReasonOr(file.errorString());
     return std::nullopt;
 }
 
@@ -114,6 +149,7 @@ std::optional<QString> writePageOutput(const PageDrawing &drawing, const QString
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
+    errno = 0;
     std::optional<QString> failure;
     switch (format) {
     case PageOutputFormat::Png:
@@ -123,12 +159,11 @@ std::optional<QString> writePageOutput(const PageDrawing &drawing, const QString
         failure = writePdf(drawing, title, file);
         break;
     case PageOutputFormat::Svg:
-        failure = writeLayeredSvg(drawing, title, SvgDescription, file);
+        failure = writeSvg(drawing, title, file);
         break;
     }
-    // The PDF and SVG writers write to the file as they go and cannot say that a write failed.
     if (!failure && file.error() != QFileDevice::NoError)
-        failure = file.errorString();
+        failure = systemReasonOr(file.errorString());
     if (failure) {
         file.cancelWriting();
         return failure;

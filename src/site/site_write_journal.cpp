@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <array>
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -112,8 +113,15 @@ std::optional<QString> saveJournal(const SiteWriteJournal &journal)
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
     // QSaveFile syncs the new journal to disk before it takes the old one's place.
     QSaveFile file(journal.folder + QLatin1Char('/') + SiteWriteJournalName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        // The system's reason ("No space left on device"), which the file does not keep.
+        const int reason = errno;
+        return reason != 0 ? qt_error_string(reason) : file.errorString();
+    }
+    if (!file.commit())
         return file.errorString();
     if (!syncFolder(journal.folder))
         return QStringLiteral("the folder %1 cannot be synced to disk")
