@@ -117,7 +117,7 @@ private slots:
     void aRewrittenPageKeepsItsLineEndsAndEncoding();
     void aReadOnlyPageChangesNothing();
     void cannotMoveOntoAPage();
-    void aLinkToNoPageStopsNoMove();
+    void symbolicLinksToPagesStayLinks();
     void aPageChangedDuringTheQuestionIsNotPutBack();
     void aMoveFailingOrStoppedAtAnyStepIsWholeOrUndone();
     void aPageEditedAfterACrashOnceRewrittenIsKept_data();
@@ -289,17 +289,31 @@ void PageMoveTest::cannotMoveOntoAPage()
     QVERIFY(std::get<QString>(planned).contains("already exists"));
 }
 
-// A page file that is a symbolic link to nothing (to a page moved before) holds no link to
-// rewrite: later moves go on, while a page that cannot be read stops them.
-void PageMoveTest::aLinkToNoPageStopsNoMove()
+// A page file that is a symbolic link is the user's: it stays a link, the page it leads to being
+// rewritten where it is, and one that leads to nothing (a page moved before) stops no move. A page
+// that cannot be read does.
+void PageMoveTest::symbolicLinksToPagesStayLinks()
 {
-    QVERIFY(QFile::link(path("gone.qvif"), path("alias.qvif")));
+    QVERIFY(QFile::link(path("gone.qvif"), path("dangling.qvif")));
+    QVERIFY(QFile::link("b.qvif", path("news/alias.qvif")));
     const auto planned = planPageMove(m_site->path(), path("news/a.qvif"), path("archive/a2.qvif"));
     QVERIFY(std::holds_alternative<PageMove>(planned));
     QCOMPARE(std::get<PageMove>(planned).rewrites.size(), 3);
+    QCOMPARE(carryOut(std::get<PageMove>(planned)), std::nullopt);
+    QCOMPARE(QFile::symLinkTarget(path("news/alias.qvif")), path("news/b.qvif"));
+    QCOMPARE(linksOf("news/alias.qvif"), linksOf("news/b.qvif"));
+    QVERIFY(linksOf("news/b.qvif").contains("../archive/a2.qvif"));
+
+    const auto aLink = planPageMove(m_site->path(), path("news/alias.qvif"), path("x.qvif"));
+    QVERIFY(std::holds_alternative<QString>(aLink));
+    QVERIFY(std::get<QString>(aLink).contains("is a symbolic link"));
+    const auto ontoALink = planPageMove(m_site->path(), path("index.qvif"), path("dangling.qvif"));
+    QVERIFY(std::holds_alternative<QString>(ontoALink));
+    QVERIFY(std::get<QString>(ontoALink).contains("already exists"));
+
     // A pipe in a page's place is no page that can be read, for any user.
     QCOMPARE(mkfifo(QFile::encodeName(path("pipe.qvif")).constData(), 0600), 0);
-    const auto stopped = planPageMove(m_site->path(), path("news/a.qvif"), path("archive/a2.qvif"));
+    const auto stopped = planPageMove(m_site->path(), path("index.qvif"), path("home.qvif"));
     QVERIFY(std::holds_alternative<QString>(stopped));
     QVERIFY2(std::get<QString>(stopped).startsWith("pipe.qvif cannot be read"),
              qPrintable(std::get<QString>(stopped)));

@@ -52,7 +52,10 @@ std::variant<PageMove, QString> planPageMove(const QString &folder, const QStrin
     move.to = QDir::cleanPath(QFileInfo(to).absoluteFilePath());
     if (!QFileInfo(move.from).isFile())
         return QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(move.from));
-    if (QFileInfo::exists(move.to))
+    if (QFileInfo(move.from).isSymLink())
+        return QStringLiteral("%1 is a symbolic link; move the page it leads to")
+            .arg(QDir::toNativeSeparators(move.from));
+    if (QFileInfo::exists(move.to) || QFileInfo(move.to).isSymLink())
         return QStringLiteral("%1 already exists").arg(QDir::toNativeSeparators(move.to));
     // A link is one line of a page file: a name with a line break in it cannot be linked to.
     if (std::any_of(move.to.cbegin(), move.to.cend(),
@@ -66,8 +69,9 @@ std::variant<PageMove, QString> planPageMove(const QString &folder, const QStrin
     for (const QString &file : sitePageFiles(folder)) {
         const QString page = QDir::cleanPath(root.absoluteFilePath(file));
         const bool moved = page == move.from;
-        // A symbolic link to nothing holds no link to rewrite, and stops no move.
-        if (!QFileInfo::exists(page) && QFileInfo(page).isSymLink())
+        // A symbolic link is the user's and stays one: the page it leads to is rewritten where it
+        // is, and a link to nothing holds no link to rewrite.
+        if (QFileInfo(page).isSymLink())
             continue;
         const PageFileReading reading = readPageFile(page);
         if (reading.status != PageFileReading::Status::Read)
