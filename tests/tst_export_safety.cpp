@@ -505,6 +505,10 @@ void ExportSafetyTest::symbolicLinks()
                                    "site";
     QVERIFY2(result.messages.contains(site + "/stolen.qvif" + outsideWarning),
              qPrintable(result.messages.join('\n')));
+    // And so are the pages of a folder that a link brings in from outside, said once.
+    QVERIFY2(result.messages.contains(site + "/d" + outsideWarning),
+             qPrintable(result.messages.join('\n')));
+    QVERIFY(!result.messages.contains(site + "/pictures" + outsideWarning));
     // A picture that leads outside is an empty box on its page, and never read.
     for (const QString &picture : {"1ppicture: warning: picture d/passwd", "2ppicture: warning: "
                                                                            "picture secret.png"})

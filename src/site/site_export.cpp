@@ -324,7 +324,13 @@ SiteExportResult exportSite(const QString &source, const QString &output, const 
 
     // Every page is read first for its title: a picture's alt text is the title of the page it
     // links to. Only the titles are kept, so that a large site takes no more memory than a small.
-    QStringList pageFiles = sitePageFiles(site);
+    QStringList linkedFolders;
+    QStringList pageFiles = sitePageFiles(site, nullptr, &linkedFolders);
+    // The pages of a folder that a symbolic link brings in from outside are no pages of the site.
+    for (const QString &folder : std::as_const(linkedFolders)) {
+        if (!reallyInside(QDir(site).filePath(folder) + QStringLiteral("/x"), site))
+            report.warn(folder, {}, outsideTheSite());
+    }
     if (!outputInSite.isEmpty())
         pageFiles.removeIf([&](const QString &path) { return isInside(path, outputInSite); });
     // A folder of no pages is a wrong folder, not a site: nothing is written for it.

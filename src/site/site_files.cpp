@@ -35,20 +35,25 @@ std::optional<Leftover> leftoverOf(const QString &name)
     return std::nullopt;
 }
 
-QStringList sitePageFiles(const QString &folder, QStringList *leftovers)
+QStringList sitePageFiles(const QString &folder, QStringList *leftovers, QStringList *linkedFolders)
 {
     const QDir root(folder);
     QStringList files;
     // Without FollowSymlinks the walk does not enter folders that are symbolic links. System lists
     // a page file become a symbolic link to nothing or a FIFO, so that it is reported as a page
     // that cannot be read rather than taken as removed (and its web page deleted on publishing).
-    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDir::Filters filter = QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    if (linkedFolders)
+        filter |= QDir::Dirs;
+    QDirIterator it(folder, filter, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         const QString name = it.fileName();
-        if (it.fileInfo().isDir())
+        if (it.fileInfo().isDir()) {
+            if (linkedFolders && it.fileInfo().isSymLink())
+                *linkedFolders << root.relativeFilePath(it.filePath());
             continue;
+        }
         if (name.size() >= 5 &&
             name.right(5).compare(QLatin1String(".qvif"), Qt::CaseInsensitive) == 0)
             files << root.relativeFilePath(it.filePath());
@@ -58,6 +63,8 @@ QStringList sitePageFiles(const QString &folder, QStringList *leftovers)
     files.sort();
     if (leftovers)
         leftovers->sort();
+    if (linkedFolders)
+        linkedFolders->sort();
     return files;
 }
 

@@ -10,8 +10,10 @@
 // (a symbolic link to nothing, a FIFO), which are pages of the site all the same. Folders that are
 // symbolic links are not entered, so a link back up the tree cannot make the walk endless. With
 // `leftovers`, the files that writes of several files left beside a page in the same way
-// ("a.qvif.quorvane-old", "a.qvif.as-it-was"; see leftoverOf) are listed there too.
-QStringList sitePageFiles(const QString &folder, QStringList *leftovers = nullptr);
+// ("a.qvif.quorvane-old", "a.qvif.as-it-was"; see leftoverOf) are listed there too; with
+// `linkedFolders`, the folders that are symbolic links.
+QStringList sitePageFiles(const QString &folder, QStringList *leftovers = nullptr,
+                          QStringList *linkedFolders = nullptr);
 
 // What a file that a site write leaves beside a file is, by its name: the file it was beside, and
 // why it is there in words for the user; nothing for any other file.
