@@ -515,7 +515,14 @@ void PageRenderTest::replacesOnlyItsOwnDrawings()
     QVERIFY(readFile(path(name)).size() > 1000);
     QCOMPARE(runProgram({"--render", DemoPage, path(name)}).exitCode, 0);
 
-    // Changed since, the drawing keeps the program's mark but is the user's now.
+    // A copy carries the program's mark, but nothing tells it was not changed since.
+    const QByteArray drawn = readFile(path(name));
+    QVERIFY(writeFile(path("copy-" + name), drawn));
+    QCOMPARE(runProgram({"--render", DemoPage, path("copy-" + name)}).exitCode, 2);
+    QCOMPARE(readFile(path("copy-" + name)), drawn);
+
+    // Changed since, the drawing keeps the program's mark but is the user's now, by whatever name.
+    QVERIFY(QFile::link(m_folder->path(), path("alias")));
     QFile drawing(path(name));
     QVERIFY(drawing.open(QIODevice::Append));
     QVERIFY(drawing.write("\n% my notes\n") > 0);
@@ -524,6 +531,7 @@ void PageRenderTest::replacesOnlyItsOwnDrawings()
     const Run refused = runProgram({"--render", DemoPage, path(name)});
     QCOMPARE(refused.exitCode, 2);
     QVERIFY2(refused.errors.contains("or changed since it drew it"), qPrintable(refused.errors));
+    QCOMPARE(runProgram({"--render", DemoPage, path("alias/" + name)}).exitCode, 2);
     QCOMPARE(readFile(path(name)), edited);
 
     // A file of the same kind that another program made is the user's.

@@ -16,9 +16,11 @@ constexpr qsizetype MostDrawings = 1000;
 // A record far larger than MostDrawings lines is no record of ours.
 constexpr qint64 MostRecordBytes = 4 * 1024 * 1024;
 
+// The file's real path, symbolic links followed, so that every name of one file finds its record.
 QString absolute(const QString &path)
 {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return real.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : real;
 }
 
 std::optional<QByteArray> hashOfFile(const QString &path)

@@ -5,7 +5,7 @@
 #include <optional>
 
 // The drawings of pages that Quorvane wrote for this user (--render, Export Page as Picture), each
-// by its path and the SHA-256 hash of its bytes, in the lines `sha256sum` reads. A drawing the
+// by its real path and the SHA-256 hash of its bytes, in the lines `sha256sum` reads. A drawing the
 // user changed since carries Quorvane's mark still, and only this record tells that it is no
 // longer what was drawn.
 class DrawingRecord

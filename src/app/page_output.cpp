@@ -218,7 +218,8 @@ bool mayReplaceWithDrawing(const QString &path)
     if (!format || !file.open(QIODevice::ReadOnly) ||
         !file.read(MarkSearchBytes).contains(markOf(*format)))
         return false;
-    // Marked, but changed since it was drawn here, it is the user's now. One drawn by an earlier
-    // version, which kept no record, is replaced as it was then.
-    return DrawingRecord().isAsDrawn(path).value_or(true);
+    // Marked, it is replaced only when the record of drawings says it is as it was drawn: one
+    // changed since is the user's now, and so is one of no record (drawn by another user, on
+    // another computer, or before drawings were recorded), as nothing tells it was not changed.
+    return DrawingRecord().isAsDrawn(path).value_or(false);
 }
