@@ -356,10 +356,13 @@ void NavigationTest::refusedConnectionIsTold()
     // then be shown as an offline copy.
     WebCache::shared()->remove(QUrl(nowhere + "index.qvif"));
     QVERIFY(!WebCache::holds(QUrl(nowhere + "index.qvif")));
+    // With no page before, the canvas stays as the program started it.
+    const QImage before = window->canvas()->grab().toImage();
     goTo(nowhere);
     QCOMPARE(status(),
              QStringLiteral("Could not load %1index.qvif: connection refused").arg(nowhere));
     QCOMPARE(address()->text(), nowhere + "index.qvif");
+    QCOMPARE(window->canvas()->grab().toImage(), before);
 }
 
 void NavigationTest::failureStaysToldOverThePageBefore()

@@ -169,6 +169,14 @@ void Navigation::runNavigation(QString &address, NavigationKind how)
         // built again; it keeps the address it came from.
         if (download.ok())
             m_temporaryPageAddress = download.finalAddress;
+        // With no page before, the canvas stays as it is: there is nothing to build again.
+        if (!download.ok() &&
+            !readTemporaryPage(m_host.programDirectory(), TemporaryPageName)) {
+            m_strip.txtAddress->setText(address);
+            m_window.showStatus(tr("Could not load %1: %2").arg(address, download.reason));
+            m_pageFailureShown = true;
+            return true;
+        }
         const std::optional<PageFileProblem> problem =
             m_host.showTemporaryPage(m_temporaryPageAddress);
         if (m_pendingNavigation || m_navigationEnded)
