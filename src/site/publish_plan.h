@@ -104,7 +104,8 @@ struct KeptOnServer
 struct PublishPlan
 {
     // In the order that keeps the live site whole: collections, then pictures and stylesheets, then
-    // pages (each after the new pages it links to), then deletions of pages, then of the rest.
+    // pages (each after the pages it links to that the server does not hold yet), then deletions
+    // of pages, then of the rest.
     QList<PublishAction> actions;
     QList<KeptOnServer> kept;
     // The manifest's entries that hold whatever the actions do: files unchanged, kept, or found to
