@@ -147,6 +147,8 @@ private slots:
     void deletionsComeLastPagesFirst();
     void pagesAreDeletedBeforeThePagesTheyLinkTo_data();
     void pagesAreDeletedBeforeThePagesTheyLinkTo();
+    void pagesKeptOnTheServerKeepWhatTheyLinkTo_data();
+    void pagesKeptOnTheServerKeepWhatTheyLinkTo();
     void carriedEntriesFollowTheServer();
     void filesToCompare_data();
     void filesToCompare();
@@ -485,7 +487,7 @@ void PublishPlanTest::pagesAreDeletedBeforeThePagesTheyLinkTo()
     }
     plan.actions << PublishAction{PublishAction::Kind::Delete, QStringLiteral("old.png")};
     plan.actions.last().afterAllBefore = 4;
-    QCOMPARE(pageDeletionsToOrder(plan), (QStringList{"a.html", "b.html", "c.html"}));
+    QCOMPARE(serverPagesToRead(plan), (QStringList{"a.html", "b.html", "c.html"}));
 
     PageLinks known;
     for (const QString &row : std::as_const(links)) {
@@ -515,7 +517,78 @@ void PublishPlanTest::pagesAreDeletedBeforeThePagesTheyLinkTo()
 
     // One page alone needs no order.
     plan.actions.remove(1, 2);
-    QVERIFY(pageDeletionsToOrder(plan).isEmpty());
+    QVERIFY(serverPagesToRead(plan).isEmpty());
+}
+
+void PublishPlanTest::pagesKeptOnTheServerKeepWhatTheyLinkTo_data()
+{
+    // Published: index -> x -> y -> z -> index, z using z.png; here x, y, z and z.png are gone,
+    // and x.html was changed on the server, so it is kept.
+    // The server's pages as pagesAreDeletedBeforeThePagesTheyLinkTo takes them.
+    QTest::addColumn<QStringList>("links");
+    // The deletions in order, "held" for those not to be made.
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("the kept page still links on")
+        << QStringList{"x.html>y.html", "y.html>z.html", "z.html>index.html,z.png"}
+        << QStringList{"y.html held", "z.html held", "z.png held"};
+    QTest::newRow("the kept page uses the picture alone")
+        << QStringList{"x.html>z.png", "y.html>z.html", "z.html>index.html"}
+        << QStringList{"y.html", "z.html", "z.png held"};
+    QTest::newRow("the kept page links to the last of the chain")
+        << QStringList{"x.html>z.html", "y.html>z.html", "z.html>index.html"}
+        << QStringList{"y.html", "z.html held", "z.png held"};
+    QTest::newRow("the kept page links nowhere now")
+        << QStringList{"x.html>", "y.html>z.html", "z.html>index.html,z.png"}
+        << QStringList{"y.html", "z.html", "z.png"};
+    QTest::newRow("the kept page could not be read")
+        << QStringList{"x.html?", "y.html>z.html", "z.html>index.html,z.png"}
+        << QStringList{"y.html held", "z.html held", "z.png held"};
+}
+
+void PublishPlanTest::pagesKeptOnTheServerKeepWhatTheyLinkTo()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, expected);
+    PublishPlan plan =
+        planPublish(localFiles({"index.html=i2"}),
+                    manifestOf({"index.html=i@\"1\"", "x.html=x@\"2\"", "y.html=y@\"3\"",
+                                "z.html=z@\"4\"", "z.png=p@\"5\""}),
+                    serverOf({"index.html@\"1\"", "x.html@\"20\"#changed", "y.html@\"3\"",
+                              "z.html@\"4\"", "z.png@\"5\""}),
+                    {});
+    QCOMPARE(plan.kept,
+             (QList<KeptOnServer>{
+                 {"x.html", "changed on the server since the last publish; not deleted"}}));
+    // The pages to delete, in the plan's order, then the page kept.
+    QStringList toRead = serverPagesToRead(plan);
+    QCOMPARE(toRead.takeLast(), QStringLiteral("x.html"));
+    toRead.sort();
+    QCOMPARE(toRead, (QStringList{"y.html", "z.html"}));
+
+    PageLinks known;
+    for (const QString &row : std::as_const(links)) {
+        if (row.endsWith(QLatin1Char('?')))
+            known.insert(row.chopped(1), std::nullopt);
+        else
+            known.insert(
+                row.section(QLatin1Char('>'), 0, 0),
+                row.section(QLatin1Char('>'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    }
+    orderPageDeletions(plan, known);
+    holdBackDeletionsKeptPagesNeed(plan, known);
+    QStringList order;
+    for (const PublishAction &action : std::as_const(plan.actions)) {
+        if (action.kind == PublishAction::Kind::Delete)
+            order << (action.heldBack ? action.path + QStringLiteral(" held") : action.path);
+        else
+            QVERIFY(!action.heldBack);
+    }
+    QCOMPARE(order, expected);
+
+    // Nothing to delete: no page needs reading.
+    plan.actions.removeIf(
+        [](const PublishAction &action) { return action.kind == PublishAction::Kind::Delete; });
+    QVERIFY(serverPagesToRead(plan).isEmpty());
 }
 
 void PublishPlanTest::carriedEntriesFollowTheServer()

@@ -90,6 +90,8 @@ struct PublishAction
     QByteArray hash;
     // What the manifest holds for the path until the action succeeds.
     std::optional<PublishedFile> previous;
+    // A deletion not to be made in this publish: a page left on the server refers to the file.
+    bool heldBack = false;
 };
 
 // A file left as it is on the server, and why.
