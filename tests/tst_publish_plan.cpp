@@ -141,9 +141,14 @@ private slots:
     void uploadsWaitForWhatTheyReferTo();
     void aCircleOfPagesGoesUpTogether();
     void homePagesGoLastInTheirCircle();
+    void onlyPagesNotOnTheServerYetAreWaitedFor_data();
+    void onlyPagesNotOnTheServerYetAreWaitedFor();
+    void aLongChainOfNewPagesGoesUpFromItsEnd();
     void deletionsComeLastPagesFirst();
     void pagesAreDeletedBeforeThePagesTheyLinkTo_data();
     void pagesAreDeletedBeforeThePagesTheyLinkTo();
+    void pagesKeptOnTheServerKeepWhatTheyLinkTo_data();
+    void pagesKeptOnTheServerKeepWhatTheyLinkTo();
     void carriedEntriesFollowTheServer();
     void filesToCompare_data();
     void filesToCompare();
@@ -346,8 +351,86 @@ void PublishPlanTest::homePagesGoLastInTheirCircle()
     // The folder's home page waits for the rest of the circle, the site's for that too.
     QCOMPARE(plan.actions.at(3).after, (QList<int>{1, 2}));
     QCOMPARE(plan.actions.at(4).after, (QList<int>{0, 1, 2, 3}));
-    // A page outside the circle that links into it waits for the home page.
-    QCOMPARE(plan.actions.at(5).after, QList<int>{4});
+    // A page outside the circle that links into it waits for the whole circle.
+    QCOMPARE(plan.actions.at(5).after, (QList<int>{1, 2, 3, 4}));
+}
+
+void PublishPlanTest::onlyPagesNotOnTheServerYetAreWaitedFor_data()
+{
+    // The local pages as localFiles takes them; the server's files as serverOf takes them.
+    QTest::addColumn<QStringList>("local");
+    QTest::addColumn<QStringList>("server");
+    // The uploads in order, each with the uploads it waits for.
+    QTest::addColumn<QStringList>("expected");
+    // Home, published before and changed, leads into new pages that lead back home: the server's
+    // home page is there all along, so the new ones go up from the far end of the chain.
+    QTest::newRow("a chain of new pages back to home")
+        << QStringList{"a.html=a>b.html", "b.html=b>c.html", "c.html=c>index.html",
+                       "index.html=i2>a.html"}
+        << QStringList{"index.html@\"1\""}
+        << QStringList{"c.html", "b.html after c.html", "a.html after b.html",
+                       "index.html after a.html"};
+    // A page changed that links to another changed one does not wait for it either.
+    QTest::newRow("changed pages linking to each other")
+        << QStringList{"a.html=a2>b.html", "b.html=b2>a.html,n.html", "n.html=n>a.html"}
+        << QStringList{"a.html@\"1\"", "b.html@\"2\""}
+        << QStringList{"a.html", "n.html", "b.html after n.html"};
+    // New pages that link to each other still go up together, and a page linking to one of them
+    // waits for them all.
+    QTest::newRow("a circle of new pages")
+        << QStringList{"a.html=a>b.html,index.html", "b.html=b>a.html", "index.html=i2>a.html"}
+        << QStringList{"index.html@\"1\""}
+        << QStringList{"a.html", "b.html", "index.html after a.html,b.html"};
+    QTest::newRow("a first publish: nothing there")
+        << QStringList{"a.html=a>index.html", "index.html=i>a.html"} << QStringList{}
+        << QStringList{"a.html", "index.html after a.html"};
+}
+
+void PublishPlanTest::onlyPagesNotOnTheServerYetAreWaitedFor()
+{
+    QFETCH(QStringList, local);
+    QFETCH(QStringList, server);
+    QFETCH(QStringList, expected);
+    QStringList published;
+    for (const QString &row : std::as_const(server))
+        published << row.section(QLatin1Char('@'), 0, 0) + QStringLiteral("=old@") +
+                         row.section(QLatin1Char('@'), 1);
+    const PublishPlan plan =
+        planPublish(localFiles(local), manifestOf(published), serverOf(server), {});
+    QStringList order;
+    for (int i = 0; i < plan.actions.size(); ++i) {
+        const PublishAction &action = plan.actions.at(i);
+        QCOMPARE(action.kind, PublishAction::Kind::Upload);
+        QStringList after;
+        for (const int before : action.after) {
+            QVERIFY(before < i);
+            after << plan.actions.at(before).path;
+        }
+        order << (after.isEmpty() ? action.path
+                                  : action.path + QStringLiteral(" after ") + after.join(','));
+    }
+    QCOMPARE(order, expected);
+}
+
+void PublishPlanTest::aLongChainOfNewPagesGoesUpFromItsEnd()
+{
+    // 300 new pages, each linking to the next, the last back home; home, changed, to the first.
+    // Broken off anywhere, the server holds the end of the chain whole, and home as it was.
+    QStringList rows{"index.html=i2>n0001.html"};
+    for (int i = 1; i <= 300; ++i)
+        rows << QStringLiteral("n%1.html=%1>").arg(i, 4, 10, QLatin1Char('0')) +
+                    (i == 300 ? QStringLiteral("index.html")
+                              : QStringLiteral("n%1.html").arg(i + 1, 4, 10, QLatin1Char('0')));
+    const PublishPlan plan = planPublish(localFiles(rows), manifestOf({"index.html=i@\"1\""}),
+                                         serverOf({"index.html@\"1\""}), {});
+    QCOMPARE(plan.actions.size(), 301);
+    for (int k = 0; k < 300; ++k) {
+        const PublishAction &action = plan.actions.at(k);
+        QCOMPARE(action.path, QStringLiteral("n%1.html").arg(300 - k, 4, 10, QLatin1Char('0')));
+        QCOMPARE(action.after, k == 0 ? QList<int>{} : QList<int>{k - 1});
+    }
+    QCOMPARE(plan.actions.last().path, QStringLiteral("index.html"));
+    QCOMPARE(plan.actions.last().after, QList<int>{299});
 }
 
 void PublishPlanTest::deletionsComeLastPagesFirst()
@@ -404,7 +487,7 @@ void PublishPlanTest::pagesAreDeletedBeforeThePagesTheyLinkTo()
     }
     plan.actions << PublishAction{PublishAction::Kind::Delete, QStringLiteral("old.png")};
     plan.actions.last().afterAllBefore = 4;
-    QCOMPARE(pageDeletionsToOrder(plan), (QStringList{"a.html", "b.html", "c.html"}));
+    QCOMPARE(serverPagesToRead(plan), (QStringList{"a.html", "b.html", "c.html"}));
 
     PageLinks known;
     for (const QString &row : std::as_const(links)) {
@@ -434,7 +517,78 @@ void PublishPlanTest::pagesAreDeletedBeforeThePagesTheyLinkTo()
 
     // One page alone needs no order.
     plan.actions.remove(1, 2);
-    QVERIFY(pageDeletionsToOrder(plan).isEmpty());
+    QVERIFY(serverPagesToRead(plan).isEmpty());
+}
+
+void PublishPlanTest::pagesKeptOnTheServerKeepWhatTheyLinkTo_data()
+{
+    // Published: index -> x -> y -> z -> index, z using z.png; here x, y, z and z.png are gone,
+    // and x.html was changed on the server, so it is kept.
+    // The server's pages as pagesAreDeletedBeforeThePagesTheyLinkTo takes them.
+    QTest::addColumn<QStringList>("links");
+    // The deletions in order, "held" for those not to be made.
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("the kept page still links on")
+        << QStringList{"x.html>y.html", "y.html>z.html", "z.html>index.html,z.png"}
+        << QStringList{"y.html held", "z.html held", "z.png held"};
+    QTest::newRow("the kept page uses the picture alone")
+        << QStringList{"x.html>z.png", "y.html>z.html", "z.html>index.html"}
+        << QStringList{"y.html", "z.html", "z.png held"};
+    QTest::newRow("the kept page links to the last of the chain")
+        << QStringList{"x.html>z.html", "y.html>z.html", "z.html>index.html"}
+        << QStringList{"y.html", "z.html held", "z.png held"};
+    QTest::newRow("the kept page links nowhere now")
+        << QStringList{"x.html>", "y.html>z.html", "z.html>index.html,z.png"}
+        << QStringList{"y.html", "z.html", "z.png"};
+    QTest::newRow("the kept page could not be read")
+        << QStringList{"x.html?", "y.html>z.html", "z.html>index.html,z.png"}
+        << QStringList{"y.html held", "z.html held", "z.png held"};
+}
+
+void PublishPlanTest::pagesKeptOnTheServerKeepWhatTheyLinkTo()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, expected);
+    PublishPlan plan =
+        planPublish(localFiles({"index.html=i2"}),
+                    manifestOf({"index.html=i@\"1\"", "x.html=x@\"2\"", "y.html=y@\"3\"",
+                                "z.html=z@\"4\"", "z.png=p@\"5\""}),
+                    serverOf({"index.html@\"1\"", "x.html@\"20\"#changed", "y.html@\"3\"",
+                              "z.html@\"4\"", "z.png@\"5\""}),
+                    {});
+    QCOMPARE(plan.kept,
+             (QList<KeptOnServer>{
+                 {"x.html", "changed on the server since the last publish; not deleted"}}));
+    // The pages to delete, in the plan's order, then the page kept.
+    QStringList toRead = serverPagesToRead(plan);
+    QCOMPARE(toRead.takeLast(), QStringLiteral("x.html"));
+    toRead.sort();
+    QCOMPARE(toRead, (QStringList{"y.html", "z.html"}));
+
+    PageLinks known;
+    for (const QString &row : std::as_const(links)) {
+        if (row.endsWith(QLatin1Char('?')))
+            known.insert(row.chopped(1), std::nullopt);
+        else
+            known.insert(
+                row.section(QLatin1Char('>'), 0, 0),
+                row.section(QLatin1Char('>'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    }
+    orderPageDeletions(plan, known);
+    holdBackDeletionsKeptPagesNeed(plan, known);
+    QStringList order;
+    for (const PublishAction &action : std::as_const(plan.actions)) {
+        if (action.kind == PublishAction::Kind::Delete)
+            order << (action.heldBack ? action.path + QStringLiteral(" held") : action.path);
+        else
+            QVERIFY(!action.heldBack);
+    }
+    QCOMPARE(order, expected);
+
+    // Nothing to delete: no page needs reading.
+    plan.actions.removeIf(
+        [](const PublishAction &action) { return action.kind == PublishAction::Kind::Delete; });
+    QVERIFY(serverPagesToRead(plan).isEmpty());
 }
 
 void PublishPlanTest::carriedEntriesFollowTheServer()

@@ -1,10 +1,10 @@
 // Publishing to a real Apache 2 with mod_dav on 127.0.0.1, with locks, without, and with
 // DirectoryIndex in the same folder as Dav: a first publish, an incremental one, two publishes at
 // once, a file changed on the server before and during a publish or written again with the same
-// bytes, a manifest without tags, a publish broken off midway or by a crash and then completed,
-// collections made with their parents, refusals, the real program with credentials from ~/.netrc
-// and the environment, given a folder of no pages, and killed or asked to stop midway, also while
-// the server has stopped answering.
+// bytes (a page kept so keeping the pages it links to), a manifest without tags, a publish broken
+// off midway or by a crash and then completed, collections made with their parents, refusals, the
+// real program with credentials from ~/.netrc and the environment, given a folder of no pages, and
+// killed or asked to stop midway, also while the server has stopped answering.
 
 #include "site/publish_folder.h"
 #include "site/publish_manifest.h"
@@ -114,6 +114,8 @@ private slots:
     void brokenOffMidwayThenCompleted();
     void cancelledWhileTheServerKeepsSilent();
     void failedPageDeletionLeavesNoBrokenLink();
+    void pageKeptOnTheServerKeepsWhatItLinksTo_data();
+    void pageKeptOnTheServerKeepsWhatItLinksTo();
     void crashBetweenUploadsLeavesAManifest();
     void missingCollectionsAreMadeWithTheirParents();
     void refusals_data();
@@ -515,18 +517,23 @@ void PublishServerTest::sameBytesAreNotAChange()
 
 void PublishServerTest::changeDuringThePublishIsCaught()
 {
-    writeSite({{"pic.png", "p1"}, {"page.html", "<img src=\"pic.png\">1"}});
+    writeSite({{"pic.png", "p1"},
+               {"page.html", "<img src=\"pic.png\"><a href=\"old.html\">1</a>"},
+               {"old.html", "old"}});
     QCOMPARE(publish().status, PublishReport::Status::Published);
     QVERIFY(writeFile(m_local->filePath(QStringLiteral("pic.png")), "p2"));
     QVERIFY(writeFile(m_local->filePath(QStringLiteral("page.html")), "<img src=\"pic.png\">2"));
+    QVERIFY(QFile::remove(m_local->filePath(QStringLiteral("old.html"))));
 
     // The page is changed on the server after it was listed and before its upload, which waits
     // for the picture: its condition fails, whether it names a strong tag or, within the second of
-    // the first publish, a weak one.
+    // the first publish, a weak one. The page it linked to, gone here, stays there, as the page
+    // kept may still link to it.
     PublishOptions options;
-    options.betweenActions = [this](int ended) {
+    const QByteArray theirs = "<a href=\"old.html\">changed meanwhile</a>";
+    options.betweenActions = [this, theirs](int ended) {
         if (ended == 1) {
-            writeFile(served(QStringLiteral("page.html")), "changed meanwhile");
+            writeFile(served(QStringLiteral("page.html")), theirs);
             m_apache.giveToServer(QStringLiteral("site/page.html"));
         }
         return true;
@@ -535,8 +542,11 @@ void PublishServerTest::changeDuringThePublishIsCaught()
     QCOMPARE(report.status, PublishReport::Status::Partly);
     QCOMPARE(report.lines,
              (QStringList{"upload pic.png",
-                          "page.html: kept: changed on the server since the last publish"}));
-    QCOMPARE(readFile(served(QStringLiteral("page.html"))), QByteArray("changed meanwhile"));
+                          "page.html: kept: changed on the server since the last publish",
+                          "old.html: error: not deleted; the next publish does it"}));
+    QCOMPARE(readFile(served(QStringLiteral("page.html"))), theirs);
+    QVERIFY2(brokenReferences(served()).isEmpty(),
+             qPrintable(brokenReferences(served()).join(", ")));
 }
 
 void PublishServerTest::brokenOffMidwayThenCompleted()
@@ -1136,6 +1146,63 @@ void PublishServerTest::failedPageDeletionLeavesNoBrokenLink()
     QCOMPARE(report.status, PublishReport::Status::Published);
     QCOMPARE(report.deleted, 3);
     QCOMPARE(filesIn(served()), (QStringList{"a.html", "index.html"}));
+}
+
+void PublishServerTest::pageKeptOnTheServerKeepsWhatItLinksTo_data()
+{
+    // What someone else put in x.html on the server.
+    QTest::addColumn<QByteArray>("theirs");
+    QTest::addColumn<bool>("dryRun");
+    // The pages and picture left on the server after the publish.
+    QTest::addColumn<QStringList>("left");
+    const QByteArray linking = "<a href=\"y.html\">y, changed</a>";
+    QTest::newRow("still linking on")
+        << linking << false << QStringList{"index.html", "x.html", "y.html", "z.html", "z.png"};
+    QTest::newRow("still linking on, a dry run")
+        << linking << true << QStringList{"index.html", "x.html", "y.html", "z.html", "z.png"};
+    QTest::newRow("linking nowhere")
+        << QByteArray("changed, no links") << false << QStringList{"index.html", "x.html"};
+}
+
+void PublishServerTest::pageKeptOnTheServerKeepsWhatItLinksTo()
+{
+    QFETCH(QByteArray, theirs);
+    QFETCH(bool, dryRun);
+    QFETCH(QStringList, left);
+    writeSite({{"index.html", "<a href=\"x.html\">x</a>"},
+               {"x.html", "<a href=\"y.html\">y</a>"},
+               {"y.html", "<a href=\"z.html\">z</a>"},
+               {"z.html", "<img src=\"z.png\"><a href=\"index.html\">home</a>"},
+               {"z.png", "picture"}});
+    QCOMPARE(publish().status, PublishReport::Status::Published);
+
+    // The chain goes here, home links nowhere; someone else changes x.html on the server.
+    for (const char *file : {"x.html", "y.html", "z.html", "z.png"})
+        QVERIFY(QFile::remove(m_local->filePath(QString::fromLatin1(file))));
+    QVERIFY(writeFile(m_local->filePath(QStringLiteral("index.html")), "home alone"));
+    QVERIFY(writeFile(served(QStringLiteral("x.html")), theirs));
+    m_apache.giveToServer(QStringLiteral("site/x.html"));
+
+    PublishOptions options;
+    options.dryRun = dryRun;
+    const PublishReport report = publish(options);
+    QCOMPARE(report.status, PublishReport::Status::Partly);
+    QVERIFY(report.lines.contains(
+        QStringLiteral("x.html: kept: changed on the server since the last publish; not deleted")));
+    QVERIFY(report.lines.contains(QStringLiteral("upload index.html")));
+    const bool held = left.contains(QStringLiteral("y.html"));
+    for (const char *file : {"y.html", "z.html", "z.png"}) {
+        const QString path = QString::fromLatin1(file);
+        QVERIFY2(report.lines.contains(
+                     held ? path + QStringLiteral(": error: not deleted; the next publish does it")
+                          : QStringLiteral("delete ") + path),
+                 qPrintable(report.lines.join('\n')));
+    }
+    QCOMPARE(report.deleted, held ? 0 : 3);
+    if (!dryRun)
+        QCOMPARE(filesIn(served()), left);
+    QVERIFY2(brokenReferences(served()).isEmpty(),
+             qPrintable(brokenReferences(served()).join(", ")));
 }
 
 void PublishServerTest::cancelledWhileTheServerKeepsSilent()

@@ -1,8 +1,9 @@
 // File > Publish Site... in the real window: the address remembered per site, Preview, Publish to a
 // real Apache with the results listed, a publish cancelled midway (its progress counting the files
-// as the command line does, the status bar saying it publishes), a folder of no pages refused, and
-// no keyring to remember the password in (as in the tests, with no session bus): asked again, with
-// no hang. Its user name and password are not ASCII, as the server receives them in UTF-8.
+// as the command line does, the status bar saying it publishes) or while the server is asked what
+// it holds, a folder of no pages refused, and no keyring to remember the password in (as in the
+// tests, with no session bus): asked again, with no hang. Its user name and password are not
+// ASCII, as the server receives them in UTF-8.
 
 #include "app/elements.h"
 #include "app/page_window.h"
@@ -55,6 +56,7 @@ private slots:
     void previewThenPublish();
     void cancelledMidwayIsCompletedNextTime_data();
     void cancelledMidwayIsCompletedNextTime();
+    void cancelledWhileAskingTheServerSaysSo();
     void folderOfNoPagesIsRefused();
     void unsavedChangesAreOfferedToBeSaved_data();
     void unsavedChangesAreOfferedToBeSaved();
@@ -247,6 +249,29 @@ void PublishWindowTest::cancelledMidwayIsCompletedNextTime()
                  QStringLiteral("Published 51 files to %1").arg(address())),
              qPrintable(m_window->statusText()));
     QVERIFY(!m_window->statusText().contains(QLatin1String("(51 uploaded")));
+}
+
+void PublishWindowTest::cancelledWhileAskingTheServerSaysSo()
+{
+    // The server does not answer; the user gives up while it is asked what it holds.
+    QVERIFY(m_apache.pause());
+    m_dialogs->folderAnswers << m_site;
+    m_dialogs->publishAnswers << CommonDialog::PublishChoice{address(), User, Password, false,
+                                                             false};
+    publishAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(sitePublish()->progress() &&
+                                 sitePublish()->progress()->labelText() ==
+                                     QLatin1String("Asking the server what it holds..."),
+                             30000);
+    sitePublish()->progress()->findChild<QPushButton *>()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(results(), 10000);
+    m_apache.resume();
+    QCOMPARE(results()->findChild<QLabel *>(QStringLiteral("publishSummary"))->text(),
+             QStringLiteral("Publish cancelled: 0 uploaded, 0 deleted; the next publish "
+                            "completes it"));
+    QCOMPARE(listed(results()),
+             QStringList{"Publish cancelled before any file was uploaded or deleted."});
+    QVERIFY(QDir(m_apache.documentRoot() + QStringLiteral("/site")).isEmpty());
 }
 
 void PublishWindowTest::unsavedChangesAreOfferedToBeSaved_data()

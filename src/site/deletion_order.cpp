@@ -22,12 +22,20 @@ QList<int> pageDeletions(const PublishPlan &plan)
 
 } // namespace
 
-QStringList pageDeletionsToOrder(const PublishPlan &plan)
+QStringList serverPagesToRead(const PublishPlan &plan)
 {
     QStringList paths;
     for (const int i : pageDeletions(plan))
         paths << plan.actions.at(i).path;
-    return paths.size() < 2 ? QStringList() : paths;
+    if (paths.size() < 2)
+        paths.clear();
+    if (plan.count(PublishAction::Kind::Delete) == 0)
+        return paths;
+    for (const KeptOnServer &kept : plan.kept) {
+        if (isWebPage(kept.path))
+            paths << kept.path;
+    }
+    return paths;
 }
 
 void orderPageDeletions(PublishPlan &plan, const PageLinks &links)
@@ -74,4 +82,33 @@ void orderPageDeletions(PublishPlan &plan, const PageLinks &links)
     }
     for (int k = 0; k < ordered.size(); ++k)
         plan.actions[first + k] = ordered.at(k);
+}
+
+void holdBackDeletionsKeptPagesNeed(PublishPlan &plan, const PageLinks &links)
+{
+    QSet<QString> needed;
+    bool everything = false;
+    for (const KeptOnServer &kept : std::as_const(plan.kept)) {
+        if (!isWebPage(kept.path))
+            continue;
+        const std::optional<QStringList> targets = links.value(kept.path, std::nullopt);
+        if (!targets)
+            everything = true;
+        else
+            needed.unite(QSet<QString>(targets->cbegin(), targets->cend()));
+    }
+    if (!everything && needed.isEmpty())
+        return;
+    // The deletions of pages come first, each after those of the pages linking to it, then the
+    // rest, which a page held back may use.
+    bool pageHeld = false;
+    for (PublishAction &action : plan.actions) {
+        if (action.kind != PublishAction::Kind::Delete)
+            continue;
+        const bool page = isWebPage(action.path);
+        action.heldBack = everything || needed.contains(action.path) || (!page && pageHeld) ||
+                          std::any_of(action.after.cbegin(), action.after.cend(),
+                                      [&](int before) { return plan.actions.at(before).heldBack; });
+        pageHeld = pageHeld || (page && action.heldBack);
+    }
 }

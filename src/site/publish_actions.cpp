@@ -51,6 +51,10 @@ bool PublishActions::mayStart(int index)
     const auto settled = [](State state) {
         return state == State::Succeeded || state == State::Found || state == State::Kept;
     };
+    // A page kept on the server while the publish ran may link to any file deleted: its links
+    // there were not read.
+    if (action.heldBack || (action.kind == PublishAction::Kind::Delete && m_pageLeft))
+        return notDone();
     for (const int before : action.after) {
         const State state = m_states.at(before);
         // A page kept rather than deleted still links to the pages deleted after it.
@@ -217,6 +221,7 @@ void PublishActions::ended(int index, State state, const QString &detail)
         break;
     case State::Kept:
         emit line(QStringLiteral("%1: kept: %2").arg(shown, detail));
+        m_pageLeft = m_pageLeft || isWebPage(action.path);
         break;
     default:
         emit line(QStringLiteral("%1: error: %2").arg(shown, detail));

@@ -15,11 +15,13 @@ struct DavAnswer;
 
 // Carries out the actions of a publish plan, several at once in the plan's order: each starts once
 // the actions it waits for have succeeded, and is not done when one of them failed (or, for a
-// deletion, was kept: a page still there that may link to this one). A failure of
-// the server or of the way there starts nothing more. An upload or deletion whose condition fails
-// is looked at again before the file is called changed: a file that holds what is being uploaded
-// is as good as uploaded, and one that still holds what was published (written again with the same
-// bytes, so with a new entity tag) is replaced or deleted on the condition of its new tag.
+// deletion, was kept: a page still there that may link to this one). A deletion the plan holds
+// back is not done, nor is any once a page was kept on the server meanwhile, as its links there
+// are not known. A failure of the server or of the way there starts nothing more. An upload or
+// deletion whose condition fails is looked at again before the file is called changed: a file that
+// holds what is being uploaded is as good as uploaded, and one that still holds what was published
+// (written again with the same bytes, so with a new entity tag) is replaced or deleted on the
+// condition of its new tag.
 class PublishActions : public QObject
 {
     Q_OBJECT
@@ -75,6 +77,8 @@ private:
     QHash<QString, PublishedFile> m_found;
     bool m_stopped = false;
     bool m_over = false;
+    // A page was kept on the server, changed there since it was listed: no more deletions.
+    bool m_pageLeft = false;
     int m_underWay = 0;
     int m_nextWaiting = 0;
     // All actions before this one succeeded or were kept.

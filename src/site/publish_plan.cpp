@@ -343,10 +343,13 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
         plan.actions << action;
     }
 
-    // Then the uploads, each after the uploads it refers to. Files that refer to each other in a
-    // circle (pages linking to each other) form one group whose order cannot be kept: they wait
-    // only for what the group refers to outside itself, and go up together. Pictures and
-    // stylesheets are taken first, so that they all come before the pages.
+    // Then the uploads, each after the uploads it refers to of files the server does not hold
+    // yet: a file there already, in its old version, is no missing one, and waiting for its new
+    // version would only tie pages into circles they are not in (a new page linking back home,
+    // home linking to it). Files that refer to each other in a circle (new pages linking to each
+    // other) form one group whose order cannot be kept: they wait only for what the group refers
+    // to outside itself, and go up together. Pictures and stylesheets are taken first, so that
+    // they all come before the pages.
     std::stable_sort(uploads.begin(), uploads.end(),
                      [](const PublishAction &a, const PublishAction &b) {
                          return !isWebPage(a.path) && isWebPage(b.path);
@@ -357,6 +360,8 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
     QList<QList<int>> references(uploads.size());
     for (int i = 0; i < uploads.size(); ++i) {
         for (const QString &reference : localByPath.value(uploads.at(i).path)->references) {
+            if (server.files.contains(reference))
+                continue;
             const int referenced = uploadIndex.value(reference, -1);
             if (referenced >= 0 && referenced != i)
                 references[i] << referenced;
@@ -383,9 +388,14 @@ PublishPlan planPublish(const QList<LocalFile> &local, const PublishManifest &ma
             if (const auto folder = collectionAction.constFind(folderOf(ordered.path));
                 folder != collectionAction.cend())
                 ordered.after << *folder;
+            // A circle it links into is waited for whole: one of its pages alone would lead to
+            // the others before they are there.
             for (const int referenced : references.at(i)) {
-                if (groupOf.at(referenced) != group)
-                    ordered.after << placed.at(referenced);
+                const int other = groupOf.at(referenced);
+                if (other == group || ordered.after.contains(placed.at(referenced)))
+                    continue;
+                for (const int member : groups.at(other))
+                    ordered.after << placed.at(member);
             }
             std::sort(ordered.after.begin(), ordered.after.end());
             ordered.after.erase(std::unique(ordered.after.begin(), ordered.after.end()),

@@ -90,6 +90,8 @@ struct PublishAction
     QByteArray hash;
     // What the manifest holds for the path until the action succeeds.
     std::optional<PublishedFile> previous;
+    // A deletion not to be made in this publish: a page left on the server refers to the file.
+    bool heldBack = false;
 };
 
 // A file left as it is on the server, and why.
@@ -104,7 +106,8 @@ struct KeptOnServer
 struct PublishPlan
 {
     // In the order that keeps the live site whole: collections, then pictures and stylesheets, then
-    // pages (each after the new pages it links to), then deletions of pages, then of the rest.
+    // pages (each after the pages it links to that the server does not hold yet), then deletions
+    // of pages, then of the rest.
     QList<PublishAction> actions;
     QList<KeptOnServer> kept;
     // The manifest's entries that hold whatever the actions do: files unchanged, kept, or found to

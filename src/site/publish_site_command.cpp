@@ -312,7 +312,11 @@ void PublishSiteCommand::published()
     }
     summary += m_keyringNote;
     m_window.showStatus(summary);
-    showResults(summary, m_exportLines + report.lines);
+    QStringList lines = m_exportLines + report.lines;
+    // A publish that said nothing was cancelled before it sent a file, not left with nothing to do.
+    if (report.status == PublishReport::Status::Cancelled && report.lines.isEmpty())
+        lines << tr("Publish cancelled before any file was uploaded or deleted.");
+    showResults(summary, lines);
 }
 
 void PublishSiteCommand::showResults(const QString &summary, const QStringList &lines)

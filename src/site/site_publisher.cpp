@@ -158,30 +158,41 @@ void SitePublisher::plan()
             m_planned.files.insert(action.path, *action.previous);
     }
 
-    if (m_options.dryRun) {
-        for (const PublishAction &action : std::as_const(m_plan.actions)) {
-            if (action.kind == PublishAction::Kind::Upload) {
-                say(QStringLiteral("upload ") + action.path);
-                ++m_report.uploaded;
-            } else if (action.kind == PublishAction::Kind::Delete) {
-                say(QStringLiteral("delete ") + action.path);
-                ++m_report.deleted;
-            }
-        }
-        m_report.published = int(m_plan.upToDate.size()) + m_report.uploaded;
-        return finish(m_report.kept > 0 ? PublishReport::Status::Partly
-                                        : PublishReport::Status::Published);
-    }
-    // The pages to delete are ordered by their links, which only the server's copies still hold.
-    const QStringList pagesToOrder = pageDeletionsToOrder(m_plan);
-    if (pagesToOrder.isEmpty())
-        return carryOut();
-    readServerPageLinks(*m_client, pagesToOrder, [this](const PageLinks &links) {
+    // The pages to delete are ordered by their links, and those a page kept on the server links
+    // to are held back: only the server's copies hold those links. A dry run reads them too, to
+    // say what a publish would do.
+    const QStringList pagesToRead = serverPagesToRead(m_plan);
+    if (pagesToRead.isEmpty())
+        return planned();
+    readServerPageLinks(*m_client, pagesToRead, [this](const PageLinks &links) {
         if (m_cancelled)
             return fail({});
         orderPageDeletions(m_plan, links);
-        carryOut();
+        holdBackDeletionsKeptPagesNeed(m_plan, links);
+        planned();
     });
+}
+
+void SitePublisher::planned()
+{
+    if (!m_options.dryRun)
+        return carryOut();
+    for (const PublishAction &action : std::as_const(m_plan.actions)) {
+        if (action.kind == PublishAction::Kind::Upload) {
+            say(QStringLiteral("upload ") + action.path);
+            ++m_report.uploaded;
+        } else if (action.heldBack) {
+            say(QStringLiteral("%1: error: not deleted; the next publish does it")
+                    .arg(action.path));
+            ++m_report.failed;
+        } else if (action.kind == PublishAction::Kind::Delete) {
+            say(QStringLiteral("delete ") + action.path);
+            ++m_report.deleted;
+        }
+    }
+    m_report.published = int(m_plan.upToDate.size()) + m_report.uploaded;
+    finish(m_report.kept > 0 || m_report.failed > 0 ? PublishReport::Status::Partly
+                                                    : PublishReport::Status::Published);
 }
 
 void SitePublisher::carryOut()

@@ -65,7 +65,8 @@ struct PublishReport
 
 // Publishes an exported site's folder to a WebDAV collection: takes the site's lock (see
 // PublishLock), reads the manifest the last publish left there and what the server holds, plans
-// (ordering the deletions of pages by the links of the server's copies), writes the manifest with
+// (ordering the deletions of pages by the links of the server's copies, and holding back those of
+// the files a page kept there links to), writes the manifest with
 // the uploads about to be made (so that a publish broken off is completed by the next), carries
 // out the plan (see PublishActions), and writes the manifest of what the server now holds (see
 // ManifestWriter), then lets the lock go.
@@ -101,6 +102,8 @@ private:
 
     void survey();
     void plan();
+    // The plan made and its deletions ordered: carries it out, or says it for a dry run.
+    void planned();
     // Writes the intent where there are uploads, then runs the actions.
     void carryOut();
     void writeIntent();
