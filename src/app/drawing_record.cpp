@@ -1,10 +1,11 @@
 #include "app/drawing_record.h"
 
+#include "page/whole_file.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <utility>
@@ -87,8 +88,5 @@ void DrawingRecord::drawn(const QString &path) const
     // A drawing not recorded is replaced as one of an earlier version is: the record only ever
     // keeps a file from being replaced, so failing to write it loses nothing of the user's.
     QDir().mkpath(QFileInfo(m_file).absolutePath());
-    QSaveFile record(m_file);
-    if (record.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        record.write(text) == text.size())
-        record.commit();
+    writeWholeFile(m_file, text);
 }

@@ -4,6 +4,7 @@
 #include "app/drawing_record.h"
 #include "app/layered_svg.h"
 #include "app/page_drawing.h"
+#include "page/whole_file.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,9 +16,7 @@
 #include <QPdfWriter>
 #include <QPicture>
 #include <QPrinter>
-#include <QSaveFile>
 
-#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -28,14 +27,6 @@ constexpr double PointsPerPixel = 72.0 / ScreenPixelsPerInch;
 
 const QString ProgramName = QStringLiteral("Quorvane");
 const QString SvgDescription = QStringLiteral("A page drawn by Quorvane");
-
-// The system's reason for the write that just failed ("No space left on device"), which Qt's
-// devices often do not keep; theirs when the system gave none.
-QString systemReasonOr(const QString &reason)
-{
-    const int error = errno;
-    return error != 0 ? qt_error_string(error) : reason;
-}
 
 // Each writer puts the program's name near the start of the file, where mayReplaceWithDrawing
 // finds it: the PNG's "Software" text, the PDF's creator (in UTF-16, as Qt writes it), the SVG's
@@ -61,31 +52,25 @@ QByteArray markOf(PageOutputFormat format)
 // information, the SVG's opening lines.
 constexpr qint64 MarkSearchBytes = 4096;
 
-std::optional<QString> writePng(const PageDrawing &drawing, QSaveFile &file)
+// Each format's drawing is made in memory and written to its file at once (writeWholeFile): Qt's
+// PDF writer does not look at what its writes to a file gave, and libpng would tell a disk that
+// cannot take it in words of its own.
+
+std::optional<QString> drawPng(const PageDrawing &drawing, QIODevice &out)
 {
     const QImage picture = drawing.picture();
     if (picture.isNull())
         return QObject::tr("the page is too large to draw");
-    // Made in memory, and written to the file at once, so that a disk that cannot take it is told
-    // in the system's words.
-    QBuffer encoded;
-    encoded.open(QIODevice::WriteOnly);
-    QImageWriter writer(&encoded, "png");
+    QImageWriter writer(&out, "png");
     writer.setText(QStringLiteral("Software"), ProgramName);
     if (!writer.write(picture))
         return writer.errorString();
-    if (file.write(encoded.data()) != encoded.data().size())
-        return systemReasonOr(file.errorString());
     return std::nullopt;
 }
 
-std::optional<QString> writePdf(const PageDrawing &drawing, const QString &title, QSaveFile &file)
+std::optional<QString> drawPdf(const PageDrawing &drawing, const QString &title, QIODevice &out)
 {
-    // Qt's PDF writer does not look at what its writes to the device gave: the document is made in
-    // memory, and written to the file at once, where a short write is seen.
-    QBuffer document;
-    document.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&document);
+    QPdfWriter writer(&out);
     writer.setCreator(ProgramName);
     writer.setTitle(title);
     writer.setResolution(ScreenPixelsPerInch);
@@ -104,21 +89,6 @@ std::optional<QString> writePdf(const PageDrawing &drawing, const QString &title
         return QObject::tr("the PDF could not be started");
     drawing.paint(painter, PageDrawing::Output::Document);
     painter.end();
-    if (file.write(document.data()) != document.data().size())
-        return systemReasonOr(file.errorString());
-    return std::nullopt;
-}
-
-std::optional<QString> writeSvg(const PageDrawing &drawing, const QString &title, QSaveFile &file)
-{
-    // Made in memory, and written to the file at once, as the PDF is.
-    QBuffer document;
-    document.open(QIODevice::WriteOnly);
-    if (const std::optional<QString> failure =
-            writeLayeredSvg(drawing, title, SvgDescription, document))
-        return failure;
-    if (file.write(document.data()) != document.data().size())
-        return systemReasonOr(file.errorString());
     return std::nullopt;
 }
 
@@ -146,32 +116,25 @@ std::optional<QString> writePageOutput(const PageDrawing &drawing, const QString
 {
     if (drawing.size().isEmpty())
         return QObject::tr("the page has no size");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    errno = 0;
+    QBuffer drawn;
+    drawn.open(QIODevice::WriteOnly);
     std::optional<QString> failure;
     switch (format) {
     case PageOutputFormat::Png:
-        failure = writePng(drawing, file);
+        failure = drawPng(drawing, drawn);
         break;
     case PageOutputFormat::Pdf:
-        failure = writePdf(drawing, title, file);
+        failure = drawPdf(drawing, title, drawn);
         break;
     case PageOutputFormat::Svg:
-        failure = writeSvg(drawing, title, file);
+        failure = writeLayeredSvg(drawing, title, SvgDescription, drawn);
         break;
     }
-    if (!failure && file.error() != QFileDevice::NoError)
-        failure = systemReasonOr(file.errorString());
-    if (failure) {
-        file.cancelWriting();
-        return failure;
-    }
-    if (!file.commit())
-        return file.errorString();
-    DrawingRecord().drawn(path);
-    return std::nullopt;
+    if (!failure)
+        failure = writeWholeFile(path, drawn.data());
+    if (!failure)
+        DrawingRecord().drawn(path);
+    return failure;
 }
 
 std::optional<double> printPage(const PageDrawing &drawing, QPrinter &printer)

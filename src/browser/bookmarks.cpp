@@ -6,6 +6,7 @@
 #include "browser/bookmarks_dialog.h"
 #include "document/page_document.h"
 #include "page/regular_file.h"
+#include "page/whole_file.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -65,14 +65,7 @@ QString BookmarkFile::write(const XbelDocument &document) const
         return QObject::tr("it would be larger than %1 MiB").arg(MaximumSize / (1024 * 1024));
     if (!QDir().mkpath(QFileInfo(m_path).path()))
         return QObject::tr("its folder cannot be made");
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    return {};
+    return writeWholeFile(m_path, bytes).value_or(QString());
 }
 
 QString BookmarkFile::setAside() const

@@ -2,10 +2,10 @@
 
 #include "browser/address.h"
 #include "browser/inet.h"
+#include "page/whole_file.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -26,13 +26,10 @@ TransferResult writeWhole(const QString &directory, const QString &fileName,
         return result;
     }
     const QString path = directory + QLatin1Char('/') + fileName;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(transfer.bytes) != transfer.bytes.size() || !file.commit()) {
-        file.cancelWriting();
+    if (const std::optional<QString> failure = writeWholeFile(path, transfer.bytes)) {
         result.status = TransferResult::Status::Failed;
-        result.reason = QObject::tr("cannot write %1 (%2)")
-                            .arg(QDir::toNativeSeparators(path), file.errorString());
+        result.reason =
+            QObject::tr("cannot write %1 (%2)").arg(QDir::toNativeSeparators(path), *failure);
     }
     return result;
 }

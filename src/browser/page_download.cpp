@@ -3,10 +3,10 @@
 #include "browser/address.h"
 #include "browser/inet.h"
 #include "browser/module1.h"
+#include "page/whole_file.h"
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace {
 
@@ -95,10 +95,7 @@ void writeTemporaryPage(const QString &directory, const QString &fileName,
         QFile::remove(path);
         return;
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        file.write(*bytes) == bytes->size())
-        file.commit();
+    writeWholeFile(path, *bytes);
 }
 
 CacheUse pictureUse(const PageDownload &page, PageSource source, bool reload)

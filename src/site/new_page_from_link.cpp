@@ -7,10 +7,10 @@
 #include "browser/site_reference.h"
 #include "page/page.h"
 #include "page/page_writer.h"
+#include "page/whole_file.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 std::optional<QString> missingPageOfLink(const QString &link, const QString &pageAddress)
 {
@@ -34,17 +34,7 @@ std::optional<QString> createEmptyPage(const QString &path, const QString &title
     Page page;
     page.title = title;
     const QByteArray bytes = encodePageText(writePage(page));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return writeWholeFile(path, bytes);
 }
 
 void newPageFromLink(PageWindow &window)

@@ -2,6 +2,7 @@
 
 #include "app/common_dialog.h"
 #include "app/page_window.h"
+#include "page/whole_file.h"
 #include "site/background_reading.h"
 #include "site/site_files.h"
 #include "site/site_map.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolBar>
@@ -159,10 +159,8 @@ void SiteMapPanel::exportMap()
     const std::optional<QString> path = dialogs.showSaveMap(&m_window, suggested);
     if (!path)
         return;
-    QSaveFile file(*path);
     const QByteArray svg = siteMapSvg(m_view->map(), m_view->layout()).toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(svg) != svg.size() ||
-        !file.commit())
+    if (const std::optional<QString> failure = writeWholeFile(*path, svg))
         dialogs.showError(&m_window, tr("Export Site Map"),
-                          tr("%1 cannot be written: %2").arg(*path, file.errorString()));
+                          tr("%1 cannot be written: %2").arg(*path, *failure));
 }

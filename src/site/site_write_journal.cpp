@@ -1,5 +1,7 @@
 #include "site/site_write_journal.h"
 
+#include "page/whole_file.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -7,10 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <array>
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -112,17 +112,9 @@ std::optional<QString> saveJournal(const SiteWriteJournal &journal)
         {QStringLiteral("files"), entries}};
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
     // QSaveFile syncs the new journal to disk before it takes the old one's place.
-    QSaveFile file(journal.folder + QLatin1Char('/') + SiteWriteJournalName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        // The system's reason ("No space left on device"), which the file does not keep.
-        const int reason = errno;
-        return reason != 0 ? qt_error_string(reason) : file.errorString();
-    }
-    if (!file.commit())
-        return file.errorString();
+    if (const std::optional<QString> failure =
+            writeWholeFile(journal.folder + QLatin1Char('/') + SiteWriteJournalName, bytes))
+        return failure;
     if (!syncFolder(journal.folder))
         return QStringLiteral("the folder %1 cannot be synced to disk")
             .arg(QDir::toNativeSeparators(journal.folder));

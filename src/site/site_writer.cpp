@@ -1,18 +1,17 @@
 #include "site/site_writer.h"
 
 #include "page/page_text.h"
+#include "page/whole_file.h"
 #include "site/local_target.h"
 #include "site/site_pages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -69,23 +68,13 @@ SiteWriter::writeNewVersion(const Entry &entry, const QByteArray &bytes,
 {
     if (!mayChange())
         return QStringLiteral("the write failed");
-    // Unbuffered, so that a write the disk cannot take fails here rather than unseen when the
-    // file is closed.
-    QSaveFile file(m_journal.newVersionOf(entry));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        // The system's reason ("No space left on device"), which the file does not keep.
-        const int reason = errno;
-        return reason != 0 ? qt_error_string(reason) : file.errorString();
-    }
-    if (!file.commit())
-        return file.errorString();
-    if (permissions && !QFile::setPermissions(file.fileName(), *permissions))
+    const QString path = m_journal.newVersionOf(entry);
+    if (const std::optional<QString> failure = writeWholeFile(path, bytes))
+        return failure;
+    if (permissions && !QFile::setPermissions(path, *permissions))
         return QStringLiteral("its permissions cannot be set");
     // No file is replaced by a new version that is not whole.
-    if (fileContentHash(file.fileName()) != entry.after)
+    if (fileContentHash(path) != entry.after)
         return QStringLiteral("it could not be written whole");
     return std::nullopt;
 }
