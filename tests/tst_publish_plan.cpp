@@ -128,6 +128,22 @@ QStringList planText(const PublishPlan &plan)
     return lines;
 }
 
+// The server's pages and their links from rows "a.html>b.html,c.html"; "a.html?" for a page whose
+// links could not be read.
+PageLinks pageLinksOf(const QStringList &rows)
+{
+    PageLinks links;
+    for (const QString &row : rows) {
+        if (row.endsWith(QLatin1Char('?')))
+            links.insert(row.chopped(1), std::nullopt);
+        else
+            links.insert(
+                row.section(QLatin1Char('>'), 0, 0),
+                row.section(QLatin1Char('>'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    }
+    return links;
+}
+
 } // namespace
 
 class PublishPlanTest : public QObject
@@ -489,15 +505,7 @@ void PublishPlanTest::pagesAreDeletedBeforeThePagesTheyLinkTo()
     plan.actions.last().afterAllBefore = 4;
     QCOMPARE(serverPagesToRead(plan), (QStringList{"a.html", "b.html", "c.html"}));
 
-    PageLinks known;
-    for (const QString &row : std::as_const(links)) {
-        if (row.endsWith(QLatin1Char('?')))
-            known.insert(row.chopped(1), std::nullopt);
-        else
-            known.insert(
-                row.section(QLatin1Char('>'), 0, 0),
-                row.section(QLatin1Char('>'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts));
-    }
+    const PageLinks known = pageLinksOf(links);
     orderPageDeletions(plan, known);
     QStringList order;
     for (int i = 1; i < plan.actions.size(); ++i) {
@@ -565,15 +573,7 @@ void PublishPlanTest::pagesKeptOnTheServerKeepWhatTheyLinkTo()
     toRead.sort();
     QCOMPARE(toRead, (QStringList{"y.html", "z.html"}));
 
-    PageLinks known;
-    for (const QString &row : std::as_const(links)) {
-        if (row.endsWith(QLatin1Char('?')))
-            known.insert(row.chopped(1), std::nullopt);
-        else
-            known.insert(
-                row.section(QLatin1Char('>'), 0, 0),
-                row.section(QLatin1Char('>'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts));
-    }
+    const PageLinks known = pageLinksOf(links);
     orderPageDeletions(plan, known);
     holdBackDeletionsKeptPagesNeed(plan, known);
     QStringList order;
