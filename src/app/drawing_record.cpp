@@ -18,7 +18,7 @@ constexpr qsizetype MostDrawings = 1000;
 constexpr qint64 MostRecordBytes = 4 * 1024 * 1024;
 
 // The file's real path, symbolic links followed, so that every name of one file finds its record.
-QString absolute(const QString &path)
+QString realPath(const QString &path)
 {
     const QString real = QFileInfo(path).canonicalFilePath();
     return real.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : real;
@@ -62,7 +62,7 @@ DrawingRecord::DrawingRecord(QString file) : m_file(std::move(file)) {}
 
 std::optional<bool> DrawingRecord::isAsDrawn(const QString &path) const
 {
-    const QString name = absolute(path);
+    const QString name = realPath(path);
     const auto drawings = readRecord(m_file);
     for (auto each = drawings.crbegin(); each != drawings.crend(); ++each) {
         if (each->second == name)
@@ -73,7 +73,7 @@ std::optional<bool> DrawingRecord::isAsDrawn(const QString &path) const
 
 void DrawingRecord::drawn(const QString &path) const
 {
-    const QString name = absolute(path);
+    const QString name = realPath(path);
     const std::optional<QByteArray> hash = hashOfFile(name);
     if (!hash)
         return;

@@ -15,9 +15,9 @@
 #include "browser/site_reference.h"
 #include "browser/transfer_limits.h"
 #include "page/page_text.h"
+#include "page/regular_file.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,13 +275,11 @@ void Navigation::endNavigation()
 
 void Navigation::showPageOfEditor(const QString &file)
 {
-    QFile page(file);
-    if (page.size() > MaximumPageFileSize || !page.open(QIODevice::ReadOnly))
+    const RegularFileReading page =
+        readRegularFile(file, MaximumPageFileSize, SymbolicLinks::Follow);
+    if (page.status != RegularFileReading::Status::Read)
         return;
-    const QByteArray bytes = page.readAll();
-    if (page.error() != QFileDevice::NoError)
-        return;
-    writeTemporaryPage(m_host.programDirectory(), TemporaryPageName, bytes);
+    writeTemporaryPage(m_host.programDirectory(), TemporaryPageName, page.bytes);
     m_temporaryPageAddress = QUrl::fromLocalFile(file).toString();
     m_history.visit(m_temporaryPageAddress);
 }
