@@ -170,8 +170,7 @@ void Navigation::runNavigation(QString &address, NavigationKind how)
         if (download.ok())
             m_temporaryPageAddress = download.finalAddress;
         // With no page before, the canvas stays as it is: there is nothing to build again.
-        if (!download.ok() &&
-            !readTemporaryPage(m_host.programDirectory(), TemporaryPageName)) {
+        if (!download.ok() && !readTemporaryPage(m_host.programDirectory(), TemporaryPageName)) {
             m_strip.txtAddress->setText(address);
             m_window.showStatus(tr("Could not load %1: %2").arg(address, download.reason));
             m_pageFailureShown = true;
