@@ -398,6 +398,18 @@ void PageReaderTest::writeThenReadGivesThePageBack_data()
     texts.buttonCount = 1;
     texts.button(1) = ButtonBlock{1, 0, 0, 81, 33, "", "", true};
     QTest::newRow("texts and an empty caption") << texts;
+
+    // Values that repeat are read once and shared; values of the same length, middle and end
+    // look alike to that sharing, and each must still be read as its own.
+    Page alike;
+    alike.buttonCount = 6;
+    const QStringList links = {"a.qvif", "b.qvif", "a.qvif", "c.qvif", "b.qvif", "a.qvif"};
+    for (int i = 1; i <= 6; ++i)
+        alike.button(i) = ButtonBlock{i, 0, 0, 81, 33, i % 2 ? "Go" : "Do", links[i - 1], true};
+    alike.pictureCount = 2;
+    alike.picture(1) = PictureBlock{1, 0, 0, 9, 9, "b.qvif", "a.qvif", 0, true};
+    alike.picture(2) = PictureBlock{2, 0, 0, 9, 9, "a.qvif", "b.qvif", 0, true};
+    QTest::newRow("values repeated and values alike") << alike;
 }
 
 void PageReaderTest::writeThenReadGivesThePageBack()

@@ -1,6 +1,7 @@
 #include "page/page_fields.h"
 
 #include "page/page_text.h"
+#include "page/shared_texts.h"
 #include "page/value_forms.h"
 
 #include <QtGlobal>
@@ -16,7 +17,7 @@ using FC = FieldControl;
 // Each row: the number, the suffix, the value form and the member; then the field's row on its
 // kind's panel: the control, its objectName, its caption and its row from the top.
 // clang-format off
-const std::array<Field<ButtonBlock>, 6> ButtonFields = {{
+constexpr std::array<Field<ButtonBlock>, 6> ButtonFields = {{
     {0, L("bx"), ValueForm::Number, &ButtonBlock::left,
         {FC::Number, L("txtcmdX"), L("X:"), 1}},
     {1, L("by"), ValueForm::Number, &ButtonBlock::top,
@@ -31,7 +32,7 @@ const std::array<Field<ButtonBlock>, 6> ButtonFields = {{
         {FC::Text, L("txtcmdLink"), L("Link:"), PanelFootRow}},
 }};
 
-const std::array<Field<LabelBlock>, 12> LabelFields = {{
+constexpr std::array<Field<LabelBlock>, 12> LabelFields = {{
     {6, L("lx"), ValueForm::Number, &LabelBlock::left,
         {FC::Number, L("txtlblX"), L("X:"), 1}},
     {7, L("ly"), ValueForm::Number, &LabelBlock::top,
@@ -60,7 +61,7 @@ const std::array<Field<LabelBlock>, 12> LabelFields = {{
         {FC::Number, L("txtlblFontSize"), L("FontSize:"), 10}},
 }};
 
-const std::array<Field<PictureBlock>, 7> PictureFields = {{
+constexpr std::array<Field<PictureBlock>, 7> PictureFields = {{
     {18, L("px"), ValueForm::Number, &PictureBlock::left,
         {FC::Number, L("txtpicX"), L("X:"), 0}},
     {19, L("py"), ValueForm::Number, &PictureBlock::top,
@@ -165,14 +166,15 @@ template <typename Block> QString fieldText(const Block &block, const Field<Bloc
 }
 
 template <typename Block>
-bool readField(Block &block, const Field<Block> &field, std::optional<QStringView> value)
+bool readField(Block &block, const Field<Block> &field, std::optional<QStringView> value,
+               SharedTexts &texts)
 {
     return std::visit(
         [&](auto member) -> bool {
             auto &target = block.*member;
             using Value = std::decay_t<decltype(target)>;
             if constexpr (std::is_same_v<Value, QString>) {
-                target = value ? value->toString() : QString();
+                target = value ? texts.take(*value) : QString();
                 return true;
             } else if constexpr (std::is_same_v<Value, float>) {
                 const std::optional<float> number = value ? ValueForms::readNumber(*value) : 0.0f;
@@ -202,9 +204,12 @@ bool readField(Block &block, const Field<Block> &field, std::optional<QStringVie
 template QString fieldText(const ButtonBlock &, const Field<ButtonBlock> &);
 template QString fieldText(const LabelBlock &, const Field<LabelBlock> &);
 template QString fieldText(const PictureBlock &, const Field<PictureBlock> &);
-template bool readField(ButtonBlock &, const Field<ButtonBlock> &, std::optional<QStringView>);
-template bool readField(LabelBlock &, const Field<LabelBlock> &, std::optional<QStringView>);
-template bool readField(PictureBlock &, const Field<PictureBlock> &, std::optional<QStringView>);
+template bool readField(ButtonBlock &, const Field<ButtonBlock> &, std::optional<QStringView>,
+                        SharedTexts &);
+template bool readField(LabelBlock &, const Field<LabelBlock> &, std::optional<QStringView>,
+                        SharedTexts &);
+template bool readField(PictureBlock &, const Field<PictureBlock> &, std::optional<QStringView>,
+                        SharedTexts &);
 
 namespace {
 
@@ -233,13 +238,13 @@ std::optional<SlotAndSuffix> splitElementKey(QStringView key)
 // A suffix's letters, seven bits each, in one number, so that telling two suffixes apart is one
 // comparison: different texts of up to nine ASCII letters pack into different numbers. 0 for text
 // that can be no suffix, too long or not ASCII.
-inline std::uint64_t packedSuffix(QStringView suffix)
+template <typename Text> constexpr std::uint64_t packedSuffix(Text suffix)
 {
     if (suffix.isEmpty() || suffix.size() > 9)
         return 0;
     std::uint64_t packed = 0;
-    for (const QChar letter : suffix) {
-        const char16_t code = letter.unicode();
+    for (qsizetype at = 0; at < suffix.size(); ++at) {
+        const char16_t code = QChar(suffix.at(at)).unicode();
         if (code == 0 || code >= 128)
             return 0;
         packed = packed << 7 | code;
@@ -253,12 +258,7 @@ inline std::uint64_t packedSuffix(QStringView suffix)
 class SuffixTable
 {
 public:
-    SuffixTable()
-    {
-        add(ButtonFields);
-        add(LabelFields);
-        add(PictureFields);
-    }
+    constexpr SuffixTable();
 
     // The field number of a suffix, or -1.
     int numberOf(QStringView suffix) const
@@ -283,16 +283,16 @@ private:
         int number = -1;
     };
 
-    static std::size_t placeOf(std::uint64_t packed)
+    static constexpr std::size_t placeOf(std::uint64_t packed)
     {
         return std::size_t((packed * 0x9E3779B97F4A7C15u) >> 58);
     }
 
     template <typename Block, std::size_t Count>
-    void add(const std::array<Field<Block>, Count> &fields)
+    constexpr void add(const std::array<Field<Block>, Count> &fields)
     {
         for (const Field<Block> &field : fields) {
-            const std::uint64_t packed = packedSuffix(QString(field.suffix));
+            const std::uint64_t packed = packedSuffix(field.suffix);
             std::size_t at = placeOf(packed);
             while (m_entries[at].packed != 0)
                 at = (at + 1) % Size;
@@ -303,11 +303,20 @@ private:
     std::array<Entry, Size> m_entries;
 };
 
+constexpr SuffixTable::SuffixTable()
+{
+    add(ButtonFields);
+    add(LabelFields);
+    add(PictureFields);
+}
+
+// Made by the compiler: the lookup every line of a page makes asks no guard whether it is made.
+constexpr SuffixTable Suffixes;
+
 // The field number of a suffix, or -1.
 inline int fieldNumberOf(QStringView suffix)
 {
-    static const SuffixTable table;
-    return table.numberOf(suffix);
+    return Suffixes.numberOf(suffix);
 }
 
 const QString *const PageKeysInPlaceOrder[] = {
@@ -317,7 +326,7 @@ const QString *const PageKeysInPlaceOrder[] = {
 
 } // namespace
 
-std::optional<int> keyPlaceOf(QStringView key)
+int keyPlaceOf(QStringView key)
 {
     // Only element keys start with a digit; no page key does.
     if (key.isEmpty() || key.front().unicode() < u'0' || key.front().unicode() > u'9') {
@@ -325,29 +334,29 @@ std::optional<int> keyPlaceOf(QStringView key)
             if (key == *PageKeysInPlaceOrder[place])
                 return place;
         }
-        return std::nullopt;
+        return NoKeyPlace;
     }
-    // Every line of a page comes here: the slot is read in the same pass that finds its end, and a
-    // slot past 100 stops it at once.
-    const char16_t *const letters = key.utf16();
-    if (letters[0] == u'0')
-        return std::nullopt;
+    // Every line of a page comes here: its slot and its suffix's letters are read in one pass, and
+    // a slot past 100 stops it at once.
+    const char16_t *at = key.utf16();
+    const char16_t *const end = at + key.size();
+    if (*at == u'0')
+        return NoKeyPlace;
     int slot = 0;
-    qsizetype at = 0;
-    for (; at < key.size() && letters[at] >= u'0' && letters[at] <= u'9'; ++at) {
-        slot = slot * 10 + (letters[at] - u'0');
+    for (; at != end && *at >= u'0' && *at <= u'9'; ++at) {
+        slot = slot * 10 + (*at - u'0');
         if (slot > Page::SlotCount)
-            return std::nullopt;
+            return NoKeyPlace;
     }
-    const int number = fieldNumberOf(key.sliced(at));
+    const int number = fieldNumberOf(QStringView(at, end));
     if (number < 0)
-        return std::nullopt;
+        return NoKeyPlace;
     return PageKeyCount + number * Page::SlotCount + (slot - 1);
 }
 
 bool isPageKey(QStringView key)
 {
-    if (keyPlaceOf(key))
+    if (keyPlaceOf(key) != NoKeyPlace)
         return true;
     const std::optional<SlotAndSuffix> split = splitElementKey(key);
     return split && fieldNumberOf(split->suffix) >= 0;

@@ -97,9 +97,10 @@ template <typename Block> int keyPlace(const Field<Block> &field, int slot)
 {
     return PageKeyCount + field.number * Page::SlotCount + (slot - 1);
 }
-// The place of a key that a page is read by; nothing for any other key, a slot above 100 among
-// them.
-std::optional<int> keyPlaceOf(QStringView key);
+// The place of a key that a page is read by; NoKeyPlace for any other key, a slot above 100 among
+// them. A plain number, not an optional: every line of every page read is asked.
+inline constexpr int NoKeyPlace = -1;
+int keyPlaceOf(QStringView key);
 
 // Each kind's fields in the order a page file has them.
 std::span<const Field<ButtonBlock>> buttonFields();
@@ -119,8 +120,11 @@ template <typename Block> QString fieldText(const Block &block, const Field<Bloc
 // Sets a field of a block from the value a page gives it; a value that is absent is the empty
 // value, 0 or empty text. False, leaving the block as it was, when a value present is not of the
 // field's form (an empty number among them).
+// Text values come from `texts`, which shares those that repeat.
+class SharedTexts;
 template <typename Block>
-bool readField(Block &block, const Field<Block> &field, std::optional<QStringView> value);
+bool readField(Block &block, const Field<Block> &field, std::optional<QStringView> value,
+               SharedTexts &texts);
 // The value a field has in a slot no element has used, as written.
 template <typename Block> QString templateValue(const Field<Block> &field)
 {

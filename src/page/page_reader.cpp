@@ -2,6 +2,7 @@
 
 #include "page/page_fields.h"
 #include "page/page_text.h"
+#include "page/shared_texts.h"
 #include "page/value_forms.h"
 
 #include <array>
@@ -29,12 +30,12 @@ const QString &slotTarget(int slot)
 // Reads the fields of one block in read order until one is not of its form. `afterField` runs
 // after each field that was read.
 template <typename Block, typename AfterField>
-const Field<Block> *readBlock(const PageText &text, Block &block,
+const Field<Block> *readBlock(const PageText &text, SharedTexts &texts, Block &block,
                               std::span<const Field<Block>> fields, AfterField afterField)
 {
     for (const Field<Block> &field : fields) {
         const std::optional<QStringView> value = text.at(keyPlace(field, block.slot));
-        if (!readField(block, field, value))
+        if (!readField(block, field, value, texts))
             return &field;
         afterField(field);
     }
@@ -45,7 +46,8 @@ template <typename Block>
 const Field<Block> *readBlock(const PageText &text, Block &block,
                               std::span<const Field<Block>> fields)
 {
-    return readBlock(text, block, fields, [](const Field<Block> &) {});
+    SharedTexts texts;
+    return readBlock(text, texts, block, fields, [](const Field<Block> &) {});
 }
 
 // A kind's loop bound, its count + 1, in the counters' 16 bits: a count of 32767 has none.
@@ -112,9 +114,9 @@ private:
             if (i > Page::SlotCount)
                 return stop(elementKey(i, fields.front().suffix), noSuchSlot());
             Block &block = slotOf(i);
-            if (const auto *bad = readBlock(m_text, block, fields, [&](const Field<Block> &field) {
-                    afterField(block, field);
-                })) {
+            if (const auto *bad =
+                    readBlock(m_text, m_texts, block, fields,
+                              [&](const Field<Block> &field) { afterField(block, field); })) {
                 m_reading.stoppedIn = StoppedSlot{kind, i, int(bad - fields.data())};
                 return stop(elementKey(i, bad->suffix), notOfItsForm(bad->form));
             }
@@ -213,6 +215,7 @@ private:
     }
 
     const PageText &m_text;
+    SharedTexts m_texts;
     PageReading m_reading;
 };
 

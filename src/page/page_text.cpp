@@ -107,9 +107,9 @@ PageText PageText::fromText(const QString &text)
 
 void PageText::takeKeyLine(QStringView key, QStringView value)
 {
-    if (const std::optional<int> place = keyPlaceOf(key)) {
-        m_places[std::size_t(*place)] = value;
-        m_present.set(std::size_t(*place));
+    if (const int place = keyPlaceOf(key); place != NoKeyPlace) {
+        m_places[std::size_t(place)] = value;
+        m_present.set(std::size_t(place));
         m_hasPageLines = true;
         return;
     }
@@ -171,8 +171,8 @@ std::optional<QString> PageText::find(QStringView key) const
 
 std::optional<QStringView> PageText::view(QStringView key) const
 {
-    if (const std::optional<int> place = keyPlaceOf(key))
-        return at(*place);
+    if (const int place = keyPlaceOf(key); place != NoKeyPlace)
+        return at(place);
     // A key is the text before a line's first "=": one holding "=" or none at all is no key.
     if (key.isEmpty() || key.contains(QLatin1Char('=')))
         return std::nullopt;
