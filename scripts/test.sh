@@ -1,8 +1,9 @@
 #!/bin/bash
-# Installs what is missing, builds everything and runs the whole test suite twice: as built for
-# use with gcc, and built with clang under AddressSanitizer and UndefinedBehaviorSanitizer; that
-# second build also holds the fuzzers, which then fuzz the page reader and the window's loader for
-# a minute. Exits non-zero on the first failure or sanitizer report.
+# Installs what is missing, builds and runs the whole test suite: the program built for use with
+# gcc, with the tests of its package and of its exports by the web's checkers; then everything
+# built with clang under AddressSanitizer and UndefinedBehaviorSanitizer, which runs every other
+# test and holds the fuzzers, which then fuzz the page reader and the window's loader for a
+# minute. Exits non-zero on the first failure or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,10 +21,15 @@ mkdir -p "$web_tools"
 npm install --prefix "$web_tools" --no-save --no-audit --no-fund --no-package-lock \
     --ignore-scripts playwright-core@1.65.1 axe-core@4.14.1 vnu-jar@26.9.27
 
-echo "== Build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_WEB_TOOLS="$web_tools"
-cmake --build build -j2
-ctest --test-dir build --output-on-failure -j2
+echo "== Build for use with gcc, with the benchmarks, and run the tests that need that build"
+# Each test runs where it finds most: these judge the installed files, the package and the exported
+# pages, and hold the program to its memory bounds, which the sanitized build is allowed more of;
+# every other test runs under the sanitizers below. Line tables are debug information enough for a
+# stack trace, and far quicker to build than the full kind.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DQUORVANE_WEB_TOOLS="$web_tools"
+cmake --build build -j2 --target tests_of_the_build_for_use quorvane_bench
+ctest --test-dir build --output-on-failure -j2 -L "packaging|web-checkers|memory"
 
 echo "== Build with clang under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzzers"
 # At -O1, as the sanitizers advise, with line tables for their reports: every access is checked as
@@ -37,9 +43,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 
 echo "== Test under the sanitizers"
-# Left out: what checks the installed files and the package, and the exported pages as the web's
-# checkers and a browser judge them; the program's code they run is run by the other tests too,
-# and they ran above.
+# All but those of the package and of the exports by the web's checkers, which ran above.
 ctest --test-dir build-sanitize --output-on-failure -j2 -LE "packaging|web-checkers"
 
 echo "== Fuzz the page reader for 45 seconds and the window's page loader for 15"
