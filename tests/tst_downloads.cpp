@@ -1,6 +1,7 @@
 #include "browser/bounded_network.h"
 #include "browser/inet.h"
 #include "browser/module1.h"
+#include "support/empty_web_cache.h"
 #include "support/http_server.h"
 
 #include <QFile>
@@ -86,6 +87,7 @@ private:
 
 void DownloadsTest::init()
 {
+    QVERIFY(emptyWebCache());
     site = std::make_unique<QTemporaryDir>();
     directory = std::make_unique<QTemporaryDir>();
     server = std::make_unique<HttpServer>();

@@ -7,6 +7,7 @@
 #include "browser/picture_queue.h"
 #include "browser/web_cache.h"
 #include "document/page_document.h"
+#include "support/empty_web_cache.h"
 #include "support/http_server.h"
 #include "support/picture_ticks.h"
 #include "support/scripted_dialogs.h"
@@ -82,6 +83,7 @@ private:
 
 void NavigationTest::init()
 {
+    QVERIFY(emptyWebCache());
     site = std::make_unique<QTemporaryDir>();
     server = std::make_unique<HttpServer>();
     server->setRoot(site->path());

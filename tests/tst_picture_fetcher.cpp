@@ -4,6 +4,7 @@
 #include "browser/inet.h"
 #include "browser/picture_queue.h"
 #include "document/page_document.h"
+#include "support/empty_web_cache.h"
 #include "support/http_server.h"
 #include "support/picture_ticks.h"
 #include "support/scripted_dialogs.h"
@@ -65,6 +66,7 @@ private:
 
 void PictureFetcherTest::init()
 {
+    QVERIFY(emptyWebCache());
     site = std::make_unique<QTemporaryDir>();
     server = std::make_unique<HttpServer>();
     server->setRoot(site->path());

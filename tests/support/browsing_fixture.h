@@ -3,6 +3,7 @@
 #include "app/page_window.h"
 #include "browser/inet.h"
 #include "browser/picture_queue.h"
+#include "support/empty_web_cache.h"
 #include "support/http_server.h"
 #include "support/scripted_dialogs.h"
 #include "support/window_controls.h"
@@ -30,6 +31,7 @@ struct BrowsingFixture
     void start()
     {
         using namespace std::chrono_literals;
+        QVERIFY(emptyWebCache());
         site = std::make_unique<QTemporaryDir>();
         server = std::make_unique<HttpServer>();
         server->setRoot(site->path());
