@@ -297,6 +297,15 @@ void ElementClipboardTest::referencesLeadFromThePagePastedInto_data()
                                                          << "/site/index.qvif"
                                                          << "/site/about/us.qvif"
                                                          << "../logo#1.png";
+    // Spaces around a name are part of it: the rewritten link names the same (missing) file.
+    QTest::newRow("trailing space") << "a.qvif "
+                                    << "/site/index.qvif"
+                                    << "/site/about/us.qvif"
+                                    << "../a.qvif ";
+    QTest::newRow("leading space") << " images/a.png"
+                                   << "/site/index.qvif"
+                                   << "/site/about/us.qvif"
+                                   << "../ images/a.png";
     QTest::newRow("place in a web page itself")
         << "#top" << web << "http://127.0.0.1:8080/site/about/us.qvif"
         << "#top";

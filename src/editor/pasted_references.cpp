@@ -95,8 +95,8 @@ QString rebasedReference(const QString &reference, const QString &fromPage, cons
         return reference;
     if (from->local) {
         // A file of this computer is found by the name before a place or a query; these follow the
-        // rebased name unchanged.
-        const LinkParts parts = splitLink(reference.trimmed());
+        // rebased name unchanged. Spaces around the name are part of it, as where it is followed.
+        const LinkParts parts = splitLink(reference);
         const QString named = resolveReference(parts.page, fromPage);
         // A page with no file yet, or one of the web, reads a file of this computer by its path.
         QString rebased = !to || !to->local ? named : QDir(to->folder).relativeFilePath(named);
@@ -105,7 +105,7 @@ QString rebasedReference(const QString &reference, const QString &fromPage, cons
             rebased += QLatin1Char('/');
         return rebased + parts.rest;
     }
-    const QString named = resolveReference(reference.trimmed(), fromPage);
+    const QString named = resolveReference(reference, fromPage);
     const QUrl address(named);
     if (to && !to->local && sameServer(address, to->url))
         return relativeWebReference(address, to->url);
