@@ -56,6 +56,7 @@ private slots:
     void failedNavigationShowsTheOldPageAndTellsWhy();
     void refusedConnectionIsTold();
     void failureStaysToldOverThePageBefore();
+    void failedLinkIsToldUnderThePointer();
     void vanishedDownloadDirectoryIsMadeAgain();
     void noDownloadDirectoryIsToldAndWritesNothingElsewhere();
     void networkPageCannotOpenLocalFiles();
@@ -384,6 +385,22 @@ void NavigationTest::failureStaysToldOverThePageBefore()
     QCOMPARE(status(), failure);
     QTRY_VERIFY(pictureRequests(*window).isEmpty());
     QCOMPARE(status(), failure);
+}
+
+void NavigationTest::failedLinkIsToldUnderThePointer()
+{
+    serve("/index.qvif", TestPage().title("Before").button(1, "Gone", "gone.qvif").bytes());
+    goTo(server->url("/"));
+    QTRY_VERIFY(window->button(1)->isVisible());
+    QTest::mouseMove(window->button(1));
+    QTRY_COMPARE(window->statusBar()->currentMessage(), server->url("/gone.qvif"));
+    QTest::mouseClick(window->button(1), Qt::LeftButton);
+    // The page before is built again under the pointer at rest; its link's address, shown again,
+    // would hide why the page asked for is not there.
+    QCOMPARE(window->document().page().title, QStringLiteral("Before"));
+    QVERIFY(
+        status().startsWith(QStringLiteral("Could not load %1: ").arg(server->url("/gone.qvif"))));
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
 }
 
 void NavigationTest::networkPageCannotOpenLocalFiles()

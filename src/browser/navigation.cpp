@@ -133,6 +133,8 @@ void Navigation::Navigate(QString &address, NavigationKind how)
         runNavigation(next.address, next.how);
     }
     m_strip.picLoading->hide();
+    if (std::exchange(m_pageNoteShown, false))
+        m_browserMouse->forgetLink();
     m_navigating = false;
     // Stopped, the window shows the page it had, with its address, and Reload reloads that page.
     if (std::exchange(m_navigationStopped, false)) {
@@ -151,6 +153,7 @@ void Navigation::runNavigation(QString &address, NavigationKind how)
     // Replaces what the last page left there, a "Stopped" or a failure, until the page is built.
     m_window.showStatus(tr("Loading %1").arg(completePageAddress(address)));
     m_pageFailureShown = false;
+    m_pageNoteShown = false;
     PageSource source = PageSource::Revalidate;
     if (m_menus.mnuWorkOffline->isChecked())
         source = PageSource::Offline;
@@ -174,6 +177,7 @@ void Navigation::runNavigation(QString &address, NavigationKind how)
             m_strip.txtAddress->setText(address);
             m_window.showStatus(tr("Could not load %1: %2").arg(address, download.reason));
             m_pageFailureShown = true;
+            m_pageNoteShown = true;
             return true;
         }
         const std::optional<PageFileProblem> problem =
@@ -189,8 +193,10 @@ void Navigation::runNavigation(QString &address, NavigationKind how)
             // The page before is built again; a note about its pictures must not hide why the
             // page asked for could not be shown.
             m_pageFailureShown = true;
+            m_pageNoteShown = true;
         } else if (problem) {
             m_window.showStatus(describePageFileProblem(*problem, address));
+            m_pageNoteShown = true;
         } else if (page.offlineCopy) {
             m_window.showStatus(offlineCopyMessage(*page.offlineCopy));
         }

@@ -131,6 +131,9 @@ private:
     bool m_navigationEnded = false;
     // The status bar tells why the page asked for could not be shown.
     bool m_pageFailureShown = false;
+    // The status bar tells why the page asked for could not be shown, or what is wrong with it: the
+    // address of a link under the pointer, shown when the loading overlay goes, must not hide it.
+    bool m_pageNoteShown = false;
     struct PendingNavigation
     {
         QString address;
