@@ -174,7 +174,10 @@ bool readField(Block &block, const Field<Block> &field, std::optional<QStringVie
             auto &target = block.*member;
             using Value = std::decay_t<decltype(target)>;
             if constexpr (std::is_same_v<Value, QString>) {
-                target = value ? texts.take(*value) : QString();
+                if (value)
+                    texts.put(target, *value);
+                else
+                    target = QString();
                 return true;
             } else if constexpr (std::is_same_v<Value, float>) {
                 const std::optional<float> number = value ? ValueForms::readNumber(*value) : 0.0f;

@@ -7,20 +7,28 @@
 
 // The strings of one page's values, where a value repeats (the same link under many elements)
 // shared by its elements: each string a page holds is an allocation of its own, and making them
-// is most of what reading a page takes. A value is looked for among the last few taken that look
+// is most of what reading a page takes. A value is looked for among the last few put that look
 // alike, not among all of them: finding it must cost less than the allocation it saves.
+//
+// It remembers where it put each value, not a copy: the strings it puts must stay where they are,
+// unchanged, while it is used, as the fields of a page being read do.
 class SharedTexts
 {
 public:
-    // The value as a string; the one taken before when it was equal and is still at hand.
-    QString take(QStringView value)
+    // Sets `target` to the value, sharing the string put before when it was equal.
+    void put(QString &target, QStringView value)
     {
-        if (value.isEmpty())
-            return value.toString();
-        QString &kept = m_kept[placeOf(value)];
-        if (kept != value)
-            kept = value.toString();
-        return kept;
+        if (value.isEmpty()) {
+            target = value.toString();
+            return;
+        }
+        const QString *&kept = m_kept[placeOf(value)];
+        if (kept && *kept == value) {
+            target = *kept;
+            return;
+        }
+        target = value.toString();
+        kept = &target;
     }
 
 private:
@@ -34,5 +42,5 @@ private:
                Size;
     }
 
-    std::array<QString, Size> m_kept;
+    std::array<const QString *, Size> m_kept{};
 };
