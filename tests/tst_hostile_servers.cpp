@@ -158,19 +158,15 @@ void HostileServersTest::endlessPicturesKeepMemoryBounded()
                                     tooLargeReason(Inet::PictureSizeLimit)));
     }
     sample.stop();
+#ifndef QUORVANE_ADDRESS_SANITIZER
+    // Judged only without AddressSanitizer, whose quarantine, shadow memory and guard zones come
+    // to hundreds of MiB more, and whose allocator keeps freed memory for its own reuse rather
+    // than giving it back: the suite runs this test on the build for use too.
     // Six downloads at a time, each held to the picture size limit and no further.
     const double limitMiB = double(Inet::PictureSizeLimit) / (1024 * 1024);
-#ifdef QUORVANE_ADDRESS_SANITIZER
-    // AddressSanitizer holds freed memory back in its quarantine, 256 MiB of it at most.
-    const double quarantineMiB = 256;
-#else
-    const double quarantineMiB = 0;
-#endif
-    QVERIFY2(most - before < 6 * limitMiB + 64 + quarantineMiB,
+    QVERIFY2(most - before < 6 * limitMiB + 64,
              qPrintable(QStringLiteral("memory rose by %1 MiB").arg(most - before)));
-#ifndef QUORVANE_ADDRESS_SANITIZER
-    // And what they held is given back. (AddressSanitizer's allocator keeps freed memory for its
-    // own reuse rather than giving it back to the system, so this is judged only without it.)
+    // And what they held is given back.
     QVERIFY2(ProcessMemory::residentMiB() - before < 32,
              qPrintable(QStringLiteral("%1 MiB still held after the pictures")
                             .arg(ProcessMemory::residentMiB() - before)));
