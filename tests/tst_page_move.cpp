@@ -99,6 +99,18 @@ QStringList leftovers(const SiteFiles &files)
     return found;
 }
 
+// Plans the move of a page of the site and carries it out until it stops before step `step`, as a
+// crash there would; nothing when it could not be planned or ended before that step.
+std::optional<SiteWriteFailure> moveStoppedAt(const QString &site, const QString &from,
+                                              const QString &to, int step)
+{
+    const auto planned = planPageMove(site, from, to);
+    if (!std::holds_alternative<PageMove>(planned))
+        return std::nullopt;
+    return carryOut(std::get<PageMove>(planned),
+                    [step](int at) { return at == step ? StepFault::Stop : StepFault::None; });
+}
+
 } // namespace
 
 // Moving a page keeps every link to it: the links of three pages are rewritten, relative ones
@@ -516,11 +528,7 @@ void PageMoveTest::movePageCommand()
 
     // A move that was interrupted is undone by the next run, which says so.
     QVERIFY(QFile::setPermissions(path("other/c.qvif"), QFile::ReadOwner | QFile::WriteOwner));
-    const auto planned = planPageMove(site, path("archive/a2.qvif"), path("news/a.qvif"));
-    QVERIFY(std::holds_alternative<PageMove>(planned));
-    const auto stopped = carryOut(std::get<PageMove>(planned), [](int step) {
-        return step == 3 ? StepFault::Stop : StepFault::None;
-    });
+    const auto stopped = moveStoppedAt(site, path("archive/a2.qvif"), path("news/a.qvif"), 3);
     QVERIFY(stopped && stopped->kind == SiteWriteFailure::Kind::Stopped);
     const ProgramRun recovering =
         runProgram(QUORVANE_BINARY, {"--move-page", site, "index.qvif", "home.qvif"});
@@ -577,11 +585,8 @@ void PageMoveTest::movePageCommandFinishesTheMoveItsPageWasIn()
     bool interrupted = false;
     for (int step = 1; !interrupted; ++step) {
         makeSite();
-        const auto planned = planPageMove(site, path("news/a.qvif"), path("archive/a2.qvif"));
-        QVERIFY(std::holds_alternative<PageMove>(planned));
-        const auto stopped = carryOut(std::get<PageMove>(planned), [step](int at) {
-            return at == step ? StepFault::Stop : StepFault::None;
-        });
+        const auto stopped =
+            moveStoppedAt(site, path("news/a.qvif"), path("archive/a2.qvif"), step);
         QVERIFY2(stopped, "the move ended before any step left it to be completed");
         QString problem;
         const std::optional<SiteWriteJournal> journal = loadJournal(site, &problem);
